@@ -1,0 +1,228 @@
+#include "plat/PlatFile.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string PlatNativePath(std::string_view path)
+{
+    std::string native(path);
+    for (char& c : native)
+    {
+        if (c == '\\')
+            c = '/';
+    }
+    return native;
+}
+
+std::string PlatJoinPath(std::string_view folder, std::string_view name)
+{
+    std::string joined = PlatNativePath(folder);
+    std::string tail = PlatNativePath(name);
+    while (!joined.empty() && joined.back() == '/' && joined.size() > 1)
+        joined.pop_back();
+    size_t skip = 0;
+    while (skip < tail.size() && tail[skip] == '/')
+        ++skip;
+    if (joined.empty())
+        return tail;
+    if (joined.back() != '/')
+        joined += '/';
+    return joined + tail.substr(skip);
+}
+
+bool PlatFileExists(const std::string& path)
+{
+    struct stat info{};
+    return stat(path.c_str(), &info) == 0;
+}
+
+namespace
+{
+bool FindEntryIgnoringCase(const std::string& folder, const std::string& name, std::string& found)
+{
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return false;
+    bool matched = false;
+    while (dirent* entry = readdir(dir))
+    {
+        if (strcasecmp(entry->d_name, name.c_str()) == 0)
+        {
+            found = entry->d_name;
+            matched = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return matched;
+}
+} // namespace
+
+bool PlatFindPath(std::string& path)
+{
+    std::string native = PlatNativePath(path);
+    if (PlatFileExists(native))
+    {
+        path = native;
+        return true;
+    }
+    std::string resolved = native.starts_with('/') ? "/" : "";
+    size_t start = native.starts_with('/') ? 1 : 0;
+    while (start <= native.size())
+    {
+        size_t end = native.find('/', start);
+        if (end == std::string::npos)
+            end = native.size();
+        std::string component = native.substr(start, end - start);
+        start = end + 1;
+        if (component.empty() || component == "." || component == "..")
+        {
+            if (!component.empty())
+                resolved += component + "/";
+            continue;
+        }
+        std::string candidate = resolved + component;
+        if (!PlatFileExists(candidate))
+        {
+            std::string found;
+            if (!FindEntryIgnoringCase(resolved, component, found))
+                return false;
+            candidate = resolved + found;
+        }
+        resolved = candidate;
+        if (end < native.size())
+            resolved += '/';
+    }
+    path = resolved;
+    return true;
+}
+
+bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info{};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        return false;
+    }
+    contents.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < contents.size())
+    {
+        ssize_t got = read(fd, contents.data() + done, contents.size() - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    close(fd);
+    if (done != contents.size())
+    {
+        contents.clear();
+        return false;
+    }
+    return true;
+}
+
+bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size)
+{
+    const std::string temporary = path + ".tmp-write";
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    size_t done = 0;
+    while (done < size)
+    {
+        ssize_t wrote = write(fd, bytes + done, size - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            break;
+        done += static_cast<size_t>(wrote);
+    }
+    const bool complete = done == size && fsync(fd) == 0;
+    if (close(fd) != 0 || !complete || rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PlatCreateFolders(const std::string& path)
+{
+    std::string native = PlatNativePath(path);
+    for (size_t slash = native.find('/', 1); ; slash = native.find('/', slash + 1))
+    {
+        std::string prefix = native.substr(0, slash);
+        if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info{};
+    return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string PlatProgramFile()
+{
+    std::string buffer(4096, '\0');
+    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+    if (length <= 0)
+        return {};
+    buffer.resize(static_cast<size_t>(length));
+    return buffer;
+}
+
+CPlatMappedFile::~CPlatMappedFile()
+{
+    Close();
+}
+
+bool CPlatMappedFile::Open(const std::string& path)
+{
+    Close();
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info{};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        return false;
+    }
+    m_size = static_cast<size_t>(info.st_size);
+    if (m_size > 0)
+    {
+        void* view = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (view == MAP_FAILED)
+        {
+            close(fd);
+            m_size = 0;
+            return false;
+        }
+        m_data = static_cast<const uint8_t*>(view);
+        m_mapped = true;
+    }
+    close(fd);
+    return true;
+}
+
+void CPlatMappedFile::Close()
+{
+    if (m_mapped)
+        munmap(const_cast<uint8_t*>(m_data), m_size);
+    m_data = nullptr;
+    m_size = 0;
+    m_mapped = false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The one place where the Windows separator of stored and built paths becomes "/".
+std::string PlatNativePath(std::string_view path);
+
+// Joins a folder and a relative name (either may use "\") into a native path.
+std::string PlatJoinPath(std::string_view folder, std::string_view name);
+
+// Finds an existing file or folder: by its exact name, else component by component
+// ignoring case, as Windows would. On success path becomes the name found on disk.
+bool PlatFindPath(std::string& path);
+
+bool PlatFileExists(const std::string& path);
+bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
+
+// Writes to a temporary file beside the target and renames it over the target, so that a
+// crash never leaves half a file behind.
+bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size);
+
+bool PlatCreateFolders(const std::string& path);
+
+// The full path of the running program.
+std::string PlatProgramFile();
+
+// A read-only view of a whole file.
+class CPlatMappedFile
+{
+public:
+    CPlatMappedFile() = default;
+    CPlatMappedFile(const CPlatMappedFile&) = delete;
+    CPlatMappedFile& operator=(const CPlatMappedFile&) = delete;
+    ~CPlatMappedFile();
+
+    bool Open(const std::string& path);
+    void Close();
+    const uint8_t* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+
+private:
+    const uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+    bool m_mapped = false;
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// The folder below which the program writes everything: $LEXAVANT_HOME, else
+// $XDG_DATA_HOME/lexavant, else ~/.local/share/lexavant. Created on first use.
+std::string PlatUserHome();

@@ -1,0 +1,54 @@
+#include "plat/PlatFile.h"
+
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+TEST(PlatFile, PathsUseTheNativeSeparator)
+{
+    EXPECT_EQ(PlatNativePath("a\\b/c"), "a/b/c");
+    EXPECT_EQ(PlatJoinPath("/opt/game", "\\OrvexNA\\NAList.daw"), "/opt/game/OrvexNA/NAList.daw");
+    EXPECT_EQ(PlatJoinPath("/opt/game/", "Data"), "/opt/game/Data");
+    EXPECT_EQ(PlatJoinPath("", "Data"), "Data");
+}
+
+TEST(PlatFile, FindsFilesIgnoringCaseComponentByComponent)
+{
+    CTemporaryFolder folder;
+    folder.Write("OrvexNA/NAList.daw", "x");
+    std::string exact = folder.File("OrvexNA/NAList.daw");
+    EXPECT_TRUE(PlatFindPath(exact));
+    std::string wrongCase = folder.Path() + "\\orvexna\\nalist.DAW";
+    ASSERT_TRUE(PlatFindPath(wrongCase));
+    EXPECT_EQ(wrongCase, folder.File("OrvexNA/NAList.daw"));
+    std::string missing = folder.File("OrvexNA/none.daw");
+    EXPECT_FALSE(PlatFindPath(missing));
+    EXPECT_EQ(missing, folder.File("OrvexNA/none.daw"));
+}
+
+TEST(PlatFile, ReadsWritesAndMapsWholeFiles)
+{
+    CTemporaryFolder folder;
+    const std::string path = folder.File("data.bin");
+    const std::string contents("ab\0cd", 5);
+    ASSERT_TRUE(PlatWriteFileAtomically(path, contents.data(), contents.size()));
+    EXPECT_FALSE(PlatFileExists(path + ".tmp-write"));
+
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(PlatReadWholeFile(path, read));
+    EXPECT_EQ(std::string(read.begin(), read.end()), contents);
+
+    CPlatMappedFile mapped;
+    ASSERT_TRUE(mapped.Open(path));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.Data()), mapped.Size()), contents);
+
+    EXPECT_FALSE(PlatReadWholeFile(folder.File("missing"), read));
+    EXPECT_FALSE(PlatReadWholeFile(folder.Path(), read));
+}
+
+TEST(PlatFile, CreatesNestedFolders)
+{
+    CTemporaryFolder folder;
+    EXPECT_TRUE(PlatCreateFolders(folder.File("a/b/c")));
+    EXPECT_TRUE(PlatFileExists(folder.File("a/b/c")));
+}

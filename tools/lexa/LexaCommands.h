@@ -1,0 +1,9 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// Each command gets the words after its name and returns the process's exit code.
+using LexaArguments = std::span<const std::string_view>;
+
+int RunHash(LexaArguments arguments);

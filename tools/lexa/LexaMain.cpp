@@ -1,0 +1,50 @@
+#include "tools/lexa/LexaCommands.h"
+
+#include "wordgame/RegistryValue.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct LexaCommand
+{
+    const char* name;
+    const char* usage;
+    int (*run)(LexaArguments arguments);
+};
+
+constexpr LexaCommand kCommands[] = {
+    {"hash", "hash TEXT", RunHash},
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: lexa [--install DIR] COMMAND ...\ncommands:\n");
+    for (const LexaCommand& command : kCommands)
+        std::fprintf(stderr, "  lexa %s\n", command.usage);
+    return 2;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> words(argv + 1, argv + argc);
+    std::string install = LEXAVANT_PROGRAM_DIR;
+    size_t first = 0;
+    if (words.size() >= 2 && words[0] == "--install")
+    {
+        install = std::string(words[1]);
+        first = 2;
+    }
+    if (first >= words.size())
+        return Usage();
+    SetInstallPathOverride(install);
+    for (const LexaCommand& command : kCommands)
+    {
+        if (words[first] == command.name)
+            return command.run(LexaArguments(words).subspan(first + 1));
+    }
+    return Usage();
+}
