@@ -34,11 +34,13 @@ bool COrvexPlayer::AddLeaveValue(COrvexPlayer* player, const char*, int32_t)
 bool COrvexPlayer::AcceptFirstMove(COrvexPlayer* player, const char* word, int32_t start)
 {
     const int32_t length = static_cast<int32_t>(std::strlen(word));
-    float evaluation = player->LeaveValue() + player->m_evaluator->m_first[std::clamp(length, 0, 7)];
+    float evaluation =
+        player->LeaveValue() + player->m_evaluator->m_first[std::clamp(length, 0, 7)];
     if (player->m_rules->m_gameType == 0)
     {
         const int32_t end = start + length;
-        auto letterAt = [&](int32_t column) { return column >= start && column < end ? word[column - start] : 0; };
+        auto letterAt = [&](int32_t column)
+        { return column >= start && column < end ? word[column - start] : 0; };
         if (start < 5 || end > 10)
             evaluation -= 0.1f;
         if (end == 10 && word[length - 1] != 's')
@@ -65,7 +67,8 @@ void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
     const bool across = m_current.across != 0;
     if (m_pickIndex < 0)
     {
-        if (m_candidateCount >= m_candidateCapacity && Total(m_candidates[m_candidateCount - 1]) >= total)
+        if (m_candidateCount >= m_candidateCapacity &&
+            Total(m_candidates[m_candidateCount - 1]) >= total)
             return;
     }
     else
@@ -81,7 +84,8 @@ void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
         }
         if (m_candidateCount >= kSampleSize)
         {
-            std::move(m_candidates + drawn + 1, m_candidates + m_candidateCount, m_candidates + drawn);
+            std::move(m_candidates + drawn + 1, m_candidates + m_candidateCount,
+                      m_candidates + drawn);
             --m_candidateCount;
         }
     }
@@ -94,7 +98,8 @@ void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
         if (Total(listed) < total)
             break;
     }
-    const int32_t capacity = m_pickIndex < 0 ? m_candidateCapacity : std::min(m_candidateCapacity, kSampleSize);
+    const int32_t capacity =
+        m_pickIndex < 0 ? m_candidateCapacity : std::min(m_candidateCapacity, kSampleSize);
     if (place >= capacity)
         return;
     const int32_t last = std::min(m_candidateCount, capacity - 1);
@@ -103,8 +108,8 @@ void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
     CMove& entry = m_candidates[place];
     entry = CMove("");
     entry.Set(word, static_cast<int8_t>(m_current.line), static_cast<int8_t>(start), across,
-              static_cast<int8_t>(m_current.blank1), static_cast<int8_t>(m_current.blank2), m_current.wholeRack != 0,
-              static_cast<uint8_t>(m_current.tilesPlaced));
+              static_cast<int8_t>(m_current.blank1), static_cast<int8_t>(m_current.blank2),
+              m_current.wholeRack != 0, static_cast<uint8_t>(m_current.tilesPlaced));
     entry.m_score = static_cast<int16_t>(m_current.score);
     entry.m_value = m_current.evaluation;
     entry.m_rackSlots = m_evaluator->m_currentSubset;

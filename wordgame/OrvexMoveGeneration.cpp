@@ -75,9 +75,11 @@ void COrvexPlayer::EvaluatePassAndExchange()
         char thrown[20];
         const uint16_t kept = m_evaluator->ChooseExchange(m_evaluator->m_rackString, thrown);
         seed.InitTiles(thrown);
-        seed.m_value = (kept < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[kept] : 0.0f) + m_exchangeBias;
+        seed.m_value = (kept < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[kept] : 0.0f) +
+                       m_exchangeBias;
         if (m_game->m_playerCount == 2 && m_rules->m_gameType != 2 && m_unseenCount > kRackTiles)
-            seed.m_value += -2.0f * m_evaluator->SumOfSingleValues(thrown) / static_cast<float>(m_unseenCount - kRackTiles);
+            seed.m_value += -2.0f * m_evaluator->SumOfSingleValues(thrown) /
+                            static_cast<float>(m_unseenCount - kRackTiles);
         if (m_game->IsBoardEmpty())
             seed.m_value += m_evaluator->m_first[0];
         seed.m_rackSlots = kept;
@@ -98,19 +100,22 @@ void COrvexPlayer::EvaluatePassAndExchange()
     m_current.tilesPlaced = static_cast<int32_t>(std::strlen(seed.m_word));
 }
 
-void COrvexPlayer::OnLineWord(const char* word, int32_t start, void* argument)
+int32_t COrvexPlayer::OnLineWord(const char* word, int32_t start, void* argument)
 {
     static_cast<COrvexPlayer*>(argument)->RecordMove(word, start);
+    return 0;
 }
 
-void COrvexPlayer::OnFirstMoveWord(const char* word, void* argument)
+int32_t COrvexPlayer::OnFirstMoveWord(const char* word, void* argument)
 {
     auto* player = static_cast<COrvexPlayer*>(argument);
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     const int32_t size = player->m_rules->m_boardSize;
     const int32_t centre = player->m_rules->m_startColumn;
-    for (int32_t start = std::max(centre - length + 1, 0); start <= std::min(centre, size - length); ++start)
+    for (int32_t start = std::max(centre - length + 1, 0); start <= std::min(centre, size - length);
+         ++start)
         player->RecordMove(word, start);
+    return 0;
 }
 
 void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks)
@@ -185,15 +190,17 @@ void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
             if (position > 0 && pattern[position - 1] != 0)
             {
                 const int32_t start = m_game->FindWordStart(line, position, across);
-                m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, start, m_lineMasks, stacking);
+                m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, start, m_lineMasks,
+                                        stacking, size);
             }
             else
             {
-                m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, position, m_lineMasks, stacking);
+                m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, position,
+                                        m_lineMasks, stacking, size);
                 const int32_t leftParts = std::min(position - previousAnchor - 1, kRackTiles);
                 if (leftParts > 0)
-                    m_cursor->EnumeratePattern(m_workCounts, pattern, OnLineWord, this, position, leftParts,
-                                               m_lineMasks, stacking);
+                    m_cursor->EnumeratePattern(m_workCounts, pattern, OnLineWord, this, position,
+                                               leftParts, m_lineMasks, stacking, size);
             }
         }
         previousAnchor = position;
@@ -259,12 +266,16 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
             if (blankCount < 2)
                 blankLetters[blankCount++] = letter;
         }
-        const int32_t letterMultiplier = onBoard ? 1 : m_rules->m_letterMultiplier[square.row][square.column];
-        const int32_t wordMultiplier = onBoard ? 1 : m_rules->m_wordMultiplier[square.row][square.column];
+        const int32_t letterMultiplier =
+            onBoard ? 1 : m_rules->m_letterMultiplier[square.row][square.column];
+        const int32_t wordMultiplier =
+            onBoard ? 1 : m_rules->m_wordMultiplier[square.row][square.column];
         wordFactor *= wordMultiplier;
         score += value * letterMultiplier;
         if (m_game->HasTileBeside(line, position, across))
-            crossTotal += (m_game->GetCrossLetterSum(line, position, across) + value * letterMultiplier) * wordMultiplier;
+            crossTotal +=
+                (m_game->GetCrossLetterSum(line, position, across) + value * letterMultiplier) *
+                wordMultiplier;
     }
     m_evaluator->m_currentSubset = subset;
     m_current.score = score * wordFactor + crossTotal;
@@ -273,8 +284,8 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
 }
 
 // Each blank goes to the new tile of its letter whose square weighs least.
-void COrvexPlayer::PlaceBlanks(const char* word, int32_t start, const char* blankLetters, int32_t blankCount,
-                               int32_t wordFactor)
+void COrvexPlayer::PlaceBlanks(const char* word, int32_t start, const char* blankLetters,
+                               int32_t blankCount, int32_t wordFactor)
 {
     const bool across = m_current.across != 0;
     const int32_t line = m_current.line;
@@ -289,7 +300,8 @@ void COrvexPlayer::PlaceBlanks(const char* word, int32_t start, const char* blan
             const Square square = SquareOf(line, start + index, across);
             if (m_game->m_letters[square.row][square.column] == word[index])
                 continue;
-            const int32_t weight = m_game->GetSquareHeuristic(line, start + index, across, wordFactor);
+            const int32_t weight =
+                m_game->GetSquareHeuristic(line, start + index, across, wordFactor);
             if (weight < best)
             {
                 best = weight;
@@ -309,10 +321,12 @@ bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
 {
     if (m_current.tilesPlaced > kRackTiles)
         return true;
-    if (m_current.tilesPlaced == 1 && m_game->CheckPluralRule(word, m_current.line, start, across) != 0)
+    if (m_current.tilesPlaced == 1 &&
+        m_game->CheckPluralRule(word, m_current.line, start, across) != 0)
         return true;
     if (m_rules->m_stackLimit >= 2 &&
-        (m_current.tilesPlaced == 0 || m_game->ContradictsBoard(word, m_current.line, start, across)))
+        (m_current.tilesPlaced == 0 ||
+         m_game->ContradictsBoard(word, m_current.line, start, across)))
         return true;
     if (m_rules->m_requiredWord[0] != 0 && std::strcmp(word, m_rules->m_requiredWord) != 0)
         return true;
@@ -328,12 +342,14 @@ void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bo
     const int32_t reach = std::min(m_rackLength, kRackTiles);
     uint32_t masks[32] = {};
     const bool across = move.m_across != 0;
-    auto isEmpty = [&](int32_t line, int32_t position, bool lineAcross) {
+    auto isEmpty = [&](int32_t line, int32_t position, bool lineAcross)
+    {
         const Square square = SquareOf(line, position, lineAcross);
         return m_game->m_letters[square.row][square.column] == 0;
     };
     // Marks the squares of a line from which a move could reach the changed square.
-    auto markAround = [&](int32_t line, int32_t position, bool lineAcross) {
+    auto markAround = [&](int32_t line, int32_t position, bool lineAcross)
+    {
         uint32_t& mask = masks[lineAcross ? line : size + line];
         mask |= 1u << position;
         for (int32_t back = position - 1, empties = 0; back >= 0 && empties < reach; --back)

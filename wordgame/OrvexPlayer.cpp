@@ -50,7 +50,8 @@ void COrvexPlayer::SetState(bool rulesChanged)
         return;
     m_fullCursor.reset(m_rules->NewLexiconCursor());
     m_commonCursor.reset(m_rules->NewSecondLexiconCursor());
-    m_evaluator = std::make_unique<CRackEvaluator>(RackTableFileFor(m_rules->m_gameType, m_rules->m_boardSize), m_rules);
+    m_evaluator = std::make_unique<CRackEvaluator>(
+        RackTableFileFor(m_rules->m_gameType, m_rules->m_boardSize), m_rules);
 }
 
 // The pause before a move ends early when the referee cuts the request short or ends the game:
@@ -74,8 +75,8 @@ bool COrvexPlayer::GetChallenge(CEvent*, CEvent*)
     return m_game && m_game->LastMoveFormedInvalidWord();
 }
 
-void COrvexPlayer::SetStrength(bool restrictVocabulary, int32_t keepPer1024, int32_t pickIndex, bool quickEndgame,
-                               bool treeEndgame, bool simulate)
+void COrvexPlayer::SetStrength(bool restrictVocabulary, int32_t keepPer1024, int32_t pickIndex,
+                               bool quickEndgame, bool treeEndgame, bool simulate)
 {
     m_restrictVocabulary = restrictVocabulary;
     m_keepPer1024 = keepPer1024;
@@ -89,7 +90,8 @@ void COrvexPlayer::SetStrength(bool restrictVocabulary, int32_t keepPer1024, int
 void COrvexPlayer::ApplyRating()
 {
     auto chooseCursor = [this] {
-        m_cursor = m_restrictVocabulary && m_commonCursor ? m_commonCursor.get() : m_fullCursor.get();
+        m_cursor =
+            m_restrictVocabulary && m_commonCursor ? m_commonCursor.get() : m_fullCursor.get();
     };
     chooseCursor();
     if (!m_useRating)
@@ -107,11 +109,13 @@ void COrvexPlayer::ApplyRating()
 EOrvexStrategy COrvexPlayer::ChooseStrategy() const
 {
     const bool deeper = m_rules->m_gameType == 0 && m_game->m_playerCount == 2 &&
-                        !m_game->m_players[m_otherSeat].m_removed && m_keepPer1024 == 1024 && !m_restrictVocabulary;
+                        !m_game->m_players[m_otherSeat].m_removed && m_keepPer1024 == 1024 &&
+                        !m_restrictVocabulary;
     if (!deeper)
         return EOrvexStrategy::Static;
     if (m_unseenCount < 8)
-        return m_treeEndgame && !m_quickEndgame ? EOrvexStrategy::TreeEndgame : EOrvexStrategy::PreEndgame;
+        return m_treeEndgame && !m_quickEndgame ? EOrvexStrategy::TreeEndgame
+                                                : EOrvexStrategy::PreEndgame;
     if (m_simulate)
         return m_quickEndgame ? EOrvexStrategy::Static : EOrvexStrategy::Simulation;
     if (m_unseenCount <= 16)
@@ -166,9 +170,10 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent*, int32_t cap
         const char* rack = m_game->GetRack(m_seat);
         bool holdsRackLetterSet = true;
         for (const char* c = rack; *c; ++c)
-            holdsRackLetterSet = holdsRackLetterSet && (!m_rules->IsInLetterSet(*c) || std::strchr(list[0].m_word, *c));
-        list[0].m_letterSetDraws = m_game->GetLetterSetTilesInBag(m_seat) > 0 && !list[0].IsPassOrExchange() &&
-                                   holdsRackLetterSet;
+            holdsRackLetterSet = holdsRackLetterSet &&
+                                 (!m_rules->IsInLetterSet(*c) || std::strchr(list[0].m_word, *c));
+        list[0].m_letterSetDraws = m_game->GetLetterSetTilesInBag(m_seat) > 0 &&
+                                   !list[0].IsPassOrExchange() && holdsRackLetterSet;
     }
     return filled;
 }

@@ -41,8 +41,8 @@ public:
 
     // Fills the list with up to capacity candidates, best first; entry 0 is the move to play.
     int32_t Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, int32_t capacity);
-    void SetStrength(bool restrictVocabulary, int32_t keepPer1024, int32_t pickIndex, bool quickEndgame,
-                     bool treeEndgame, bool simulate);
+    void SetStrength(bool restrictVocabulary, int32_t keepPer1024, int32_t pickIndex,
+                     bool quickEndgame, bool treeEndgame, bool simulate);
     void SetRating(int32_t rating);
     void ApplyRating();
     void FindQuickMove(AcceptMove accept);
@@ -87,12 +87,13 @@ private:
         uint8_t wholeRack;
     };
 
-    static void OnLineWord(const char* word, int32_t start, void* argument);
-    static void OnFirstMoveWord(const char* word, void* argument);
+    static int32_t OnLineWord(const char* word, int32_t start, void* argument);
+    static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
     void BuildLineMasks(int32_t line, bool across);
     void ScoreStandard(const char* word, int32_t start);
-    void PlaceBlanks(const char* word, int32_t start, const char* blankLetters, int32_t blankCount, int32_t wordFactor);
+    void PlaceBlanks(const char* word, int32_t start, const char* blankLetters, int32_t blankCount,
+                     int32_t wordFactor);
     float LeaveValue() const;
     EOrvexStrategy ChooseStrategy() const;
 

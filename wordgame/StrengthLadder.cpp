@@ -28,8 +28,10 @@ int StrengthRowAbove(int32_t rating)
 int ChooseStrengthRow(int32_t rating, uint32_t randomValue)
 {
     const int row = StrengthRowAbove(rating);
-    const int32_t upper = kStrengthLadder[row].m_rating + (kStrengthLadder[row].m_rating == rating ? 1 : 0);
+    const int32_t upper =
+        kStrengthLadder[row].m_rating + (kStrengthLadder[row].m_rating == rating ? 1 : 0);
     const int32_t lower = kStrengthLadder[row + 1].m_rating;
-    const int32_t drawn = lower + static_cast<int32_t>(randomValue % static_cast<uint32_t>(upper - lower));
+    const int32_t drawn =
+        lower + static_cast<int32_t>(randomValue % static_cast<uint32_t>(upper - lower));
     return drawn > rating ? row + 1 : row;
 }
