@@ -319,7 +319,8 @@ void COrvexPlayer::PlaceBlanks(const char* word, int32_t start, const char* blan
 
 bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
 {
-    if (m_current.tilesPlaced > kRackTiles)
+    // A record names at most two blanks.
+    if (m_current.tilesPlaced > kRackTiles || m_usedCounts[Code(kBlankTile)] > 2)
         return true;
     if (m_current.tilesPlaced == 1 &&
         m_game->CheckPluralRule(word, m_current.line, start, across) != 0)

@@ -23,14 +23,15 @@ struct CRulesDeleter
 } // namespace
 
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
-                      const SelfPlayObserver& observe)
+                      const SelfPlayObserver& observe, CGameRules* givenRules)
 {
     *result = CSelfPlayGame();
-    std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    std::unique_ptr<CGameRules, CRulesDeleter> ownRules(givenRules ? nullptr : CreateStandardRulesB());
+    CGameRules* const rules = givenRules ? givenRules : ownRules.get();
     CSubtractiveRng rng(seed);
     CGameState game;
-    game.Init(rules.get(), 2);
-    DealRacks(rules.get(), &game, &rng);
+    game.Init(rules, 2);
+    DealRacks(rules, &game, &rng);
     std::unique_ptr<COrvexPlayer> players[2] = {
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[0], 0)),
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[1], 0))};
@@ -45,7 +46,7 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
         if (observe)
             observe(game, seat);
         COrvexPlayer& player = *players[seat];
-        player.SetGameState(game, rules.get(), seat);
+        player.SetGameState(game, rules, seat);
         CMove move;
         player.GetMove(&move, nullptr, nullptr);
         CMove applied = move;

@@ -24,8 +24,9 @@ struct CSelfPlayGame
 // Called before every move with the position and the seat on turn.
 using SelfPlayObserver = std::function<void(const CGameState& game, int32_t seat)>;
 
+// With null rules the game makes its own standard rules.
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
-                      const SelfPlayObserver& observe = {});
+                      const SelfPlayObserver& observe = {}, CGameRules* rules = nullptr);
 
 // The outcome of paired games: each deal is played twice with the seats swapped.
 struct CMatchResult
