@@ -38,7 +38,7 @@ Square SquareOf(int32_t line, int32_t position, bool across)
 
 int32_t COrvexPlayer::SeatOnTurn() const
 {
-    return m_game->m_playerCount > 0 ? m_game->m_moveCount % m_game->m_playerCount : 0;
+    return m_game->GetSeatOnTurn();
 }
 
 void COrvexPlayer::PrepareSearch(const char* rack, int32_t capacity)
@@ -70,14 +70,14 @@ float COrvexPlayer::LeaveValue() const
 void COrvexPlayer::EvaluatePassAndExchange()
 {
     CMove& seed = m_candidates[0];
-    if (m_rules->CanExchange(m_unseenCount, m_game->m_playerCount))
+    if (m_rules->CanExchange(m_unseenCount, m_game->GetPlayerCount()))
     {
         char thrown[20];
         const uint16_t kept = m_evaluator->ChooseExchange(m_evaluator->m_rackString, thrown);
         seed.InitTiles(thrown);
         seed.m_value = (kept < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[kept] : 0.0f) +
                        m_exchangeBias;
-        if (m_game->m_playerCount == 2 && m_rules->m_gameType != 2 && m_unseenCount > kRackTiles)
+        if (m_game->GetPlayerCount() == 2 && m_rules->m_gameType != 2 && m_unseenCount > kRackTiles)
             seed.m_value += -2.0f * m_evaluator->SumOfSingleValues(thrown) /
                             static_cast<float>(m_unseenCount - kRackTiles);
         if (m_game->IsBoardEmpty())
@@ -146,8 +146,8 @@ void COrvexPlayer::BuildLineMasks(int32_t line, bool across)
     for (int32_t position = size - 1; position >= 0; --position)
     {
         const Square square = SquareOf(line, position, across);
-        const char letter = static_cast<char>(m_game->m_letters[square.row][square.column]);
-        const int32_t height = m_game->m_height[square.row][square.column];
+        const char letter = static_cast<char>(m_game->GetLetter(square.row, square.column));
+        const int32_t height = m_game->GetHeight(square.row, square.column);
         if (letter && height >= m_rules->m_stackLimit)
             m_lineMasks[position] = LetterBit(letter);
         else if (!m_game->HasTileBeside(line, position, across))
@@ -241,11 +241,11 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
         const char letter = word[index];
         const int32_t position = start + index;
         const Square square = SquareOf(line, position, across);
-        const char onBoard = static_cast<char>(m_game->m_letters[square.row][square.column]);
+        const char onBoard = static_cast<char>(m_game->GetLetter(square.row, square.column));
         const int32_t value = m_rules->m_letterValue[Code(letter)];
         if (onBoard == letter)
         {
-            if (!m_game->m_blank[square.row][square.column])
+            if (!m_game->IsBlank(square.row, square.column))
                 score += value;
             continue;
         }
@@ -298,7 +298,7 @@ void COrvexPlayer::PlaceBlanks(const char* word, int32_t start, const char* blan
             if (word[index] != blankLetters[blank] || index == chosen[0])
                 continue;
             const Square square = SquareOf(line, start + index, across);
-            if (m_game->m_letters[square.row][square.column] == word[index])
+            if (m_game->GetLetter(square.row, square.column) == word[index])
                 continue;
             const int32_t weight =
                 m_game->GetSquareHeuristic(line, start + index, across, wordFactor);
@@ -346,7 +346,7 @@ void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bo
     auto isEmpty = [&](int32_t line, int32_t position, bool lineAcross)
     {
         const Square square = SquareOf(line, position, lineAcross);
-        return m_game->m_letters[square.row][square.column] == 0;
+        return m_game->GetLetter(square.row, square.column) == 0;
     };
     // Marks the squares of a line from which a move could reach the changed square.
     auto markAround = [&](int32_t line, int32_t position, bool lineAcross)
@@ -366,7 +366,7 @@ void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bo
             mask |= 1u << ahead;
         }
     };
-    CGameState::UndoRecord undo{};
+    CUndoRecord undo;
     undo.m_line = static_cast<uint32_t>(move.m_line);
     undo.m_across = move.m_across;
     char before[20];
@@ -386,5 +386,5 @@ void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bo
     }
     GenerateMoves(accept, masks);
     if (apply)
-        m_game->UndoPlacement(&undo);
+        m_game->UndoPlacement(undo);
 }

@@ -108,8 +108,8 @@ void COrvexPlayer::ApplyRating()
 
 EOrvexStrategy COrvexPlayer::ChooseStrategy() const
 {
-    const bool deeper = m_rules->m_gameType == 0 && m_game->m_playerCount == 2 &&
-                        !m_game->m_players[m_otherSeat].m_removed && m_keepPer1024 == 1024 &&
+    const bool deeper = m_rules->m_gameType == 0 && m_game->GetPlayerCount() == 2 &&
+                        !m_game->GetPlayerRecord(m_otherSeat).m_removed && m_keepPer1024 == 1024 &&
                         !m_restrictVocabulary;
     if (!deeper)
         return EOrvexStrategy::Static;

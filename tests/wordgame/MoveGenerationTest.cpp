@@ -74,7 +74,8 @@ char LetterAt(const CGameState& game, int line, int position, bool across)
 {
     if (line < 0 || line >= kBoard || position < 0 || position >= kBoard)
         return 0;
-    return static_cast<char>(across ? game.m_letters[line][position] : game.m_letters[position][line]);
+    return static_cast<char>(across ? game.GetLetter(line, position)
+                                    : game.GetLetter(position, line));
 }
 
 // Every legal placement of the rack, found by trying every word on every square: the move set
@@ -98,7 +99,8 @@ std::vector<CWordLetters> CountWordLetters(const std::set<std::string>& words)
     return counted;
 }
 
-std::set<Placement> BruteForceMoves(const CGameState& game, const char* rack, const std::set<std::string>& words,
+std::set<Placement> BruteForceMoves(const CGameState& game, const char* rack,
+                                    const std::set<std::string>& words,
                                     const std::vector<CWordLetters>& counted)
 {
     std::set<Placement> found;
@@ -131,7 +133,8 @@ std::set<Placement> BruteForceMoves(const CGameState& game, const char* rack, co
                 const int length = static_cast<int>(word.size());
                 for (int start = 0; start + length <= kBoard; ++start)
                 {
-                    if (LetterAt(game, line, start - 1, across) || LetterAt(game, line, start + length, across))
+                    if (LetterAt(game, line, start - 1, across) ||
+                        LetterAt(game, line, start + length, across))
                         continue;
                     TileCounts counts{};
                     CountLetters(counts, rack);
@@ -187,7 +190,8 @@ std::set<Placement> BruteForceMoves(const CGameState& game, const char* rack, co
     return found;
 }
 
-std::vector<CMove> GenerateAll(const CGameState& game, const CGameRules* rules, int seat, const char* rack)
+std::vector<CMove> GenerateAll(const CGameState& game, const CGameRules* rules, int seat,
+                               const char* rack)
 {
     CGameState position = game;
     position.SetRack(seat, rack);
@@ -203,7 +207,8 @@ std::vector<CMove> GenerateAll(const CGameState& game, const CGameRules* rules, 
 
 // Every generated placement is applied to a copy of the position; DoMove must take it and give
 // it the generator's own score.
-void ExpectDoMoveAgrees(const CGameState& game, int seat, const char* rack, const std::vector<CMove>& moves)
+void ExpectDoMoveAgrees(const CGameState& game, int seat, const char* rack,
+                        const std::vector<CMove>& moves)
 {
     for (const CMove& move : moves)
     {
@@ -213,8 +218,10 @@ void ExpectDoMoveAgrees(const CGameState& game, int seat, const char* rack, cons
         copy.SetRack(seat, rack);
         CMove applied = move;
         char text[256];
-        ASSERT_EQ(copy.DoMove(&applied, nullptr), 0) << FormatMove(text, &move, false) << " rack " << rack;
-        ASSERT_EQ(applied.m_score, move.m_score) << FormatMove(text, &move, false) << " rack " << rack;
+        ASSERT_EQ(copy.DoMove(&applied, nullptr), 0)
+            << FormatMove(text, move, false) << " rack " << rack;
+        ASSERT_EQ(applied.m_score, move.m_score)
+            << FormatMove(text, move, false) << " rack " << rack;
     }
 }
 
@@ -225,8 +232,11 @@ std::vector<std::pair<CGameState, int>> SelfPlayPositions(int games, CGameRules*
     {
         const int32_t ratings[2] = {2140, 1800};
         CSelfPlayGame game;
-        PlaySelfPlayGame(ratings, static_cast<uint32_t>(seed), &game,
-                         [&](const CGameState& position, int32_t seat) { positions.emplace_back(position, seat); }, rules);
+        PlaySelfPlayGame(
+            ratings, static_cast<uint32_t>(seed), &game,
+            [&](const CGameState& position, int32_t seat)
+            { positions.emplace_back(position, seat); },
+            rules);
         EXPECT_EQ(game.m_error, "");
     }
     return positions;
@@ -249,7 +259,8 @@ TEST(MoveGeneration, FindsExactlyTheBruteForceMovesAndScoresThemAsDoMoveDoes)
         // The rack as dealt, and with blanks in place of its last tiles.
         std::string letters = dealt;
         letters.erase(std::remove(letters.begin(), letters.end(), '?'), letters.end());
-        for (std::string rack : {dealt, letters.substr(0, std::min<size_t>(letters.size(), 6)) + "?"})
+        for (std::string rack :
+             {dealt, letters.substr(0, std::min<size_t>(letters.size(), 6)) + "?"})
         {
             std::sort(rack.begin(), rack.end());
             const std::vector<CMove> generated = GenerateAll(game, rules.get(), seat, rack.c_str());
@@ -258,10 +269,13 @@ TEST(MoveGeneration, FindsExactlyTheBruteForceMovesAndScoresThemAsDoMoveDoes)
             {
                 if (move.m_line < 0)
                     continue;
-                EXPECT_TRUE(found.insert({move.m_word, move.m_line, move.m_start, move.m_across != 0}).second)
+                EXPECT_TRUE(
+                    found.insert({move.m_word, move.m_line, move.m_start, move.m_across != 0})
+                        .second)
                     << "listed twice: " << move.m_word;
             }
-            const std::set<Placement> expected = BruteForceMoves(game, rack.c_str(), words, counted);
+            const std::set<Placement> expected =
+                BruteForceMoves(game, rack.c_str(), words, counted);
             if (game.IsBoardEmpty())
             {
                 // An opening keeps only the best square of each word.
@@ -278,12 +292,13 @@ TEST(MoveGeneration, FindsExactlyTheBruteForceMovesAndScoresThemAsDoMoveDoes)
             else
             {
                 for (const Placement& placement : expected)
-                    EXPECT_TRUE(found.count(placement)) << "missed " << std::get<0>(placement) << " "
-                                                        << std::get<1>(placement) << "," << std::get<2>(placement)
-                                                        << (std::get<3>(placement) ? " across" : " down") << " rack "
-                                                        << rack;
+                    EXPECT_TRUE(found.count(placement))
+                        << "missed " << std::get<0>(placement) << " " << std::get<1>(placement)
+                        << "," << std::get<2>(placement)
+                        << (std::get<3>(placement) ? " across" : " down") << " rack " << rack;
                 for (const Placement& placement : found)
-                    EXPECT_TRUE(expected.count(placement)) << "extra " << std::get<0>(placement) << " rack " << rack;
+                    EXPECT_TRUE(expected.count(placement))
+                        << "extra " << std::get<0>(placement) << " rack " << rack;
             }
             ExpectDoMoveAgrees(game, seat, rack.c_str(), generated);
             ++compared;
@@ -304,7 +319,8 @@ TEST(MoveGeneration, TheListIsSortedByTotalAndBlanksGoWhereTheyCostLeast)
         const auto& [game, seat] = positions[index];
         const std::vector<CMove> moves = GenerateAll(game, rules.get(), seat, "??aerst");
         for (size_t at = 1; at < moves.size(); ++at)
-            ASSERT_GE(moves[at - 1].m_score + moves[at - 1].m_value, moves[at].m_score + moves[at].m_value);
+            ASSERT_GE(moves[at - 1].m_score + moves[at - 1].m_value,
+                      moves[at].m_score + moves[at].m_value);
         for (const CMove& move : moves)
         {
             if (move.m_line < 0 || move.m_blank1 < 0)
@@ -312,7 +328,8 @@ TEST(MoveGeneration, TheListIsSortedByTotalAndBlanksGoWhereTheyCostLeast)
             // Moving a blank to any other new tile of its letter never scores more.
             for (int other = 0; move.m_word[other]; ++other)
             {
-                if (other == move.m_blank1 || other == move.m_blank2 || move.m_word[other] != move.m_word[move.m_blank1])
+                if (other == move.m_blank1 || other == move.m_blank2 ||
+                    move.m_word[other] != move.m_word[move.m_blank1])
                     continue;
                 const int position = move.m_start + other;
                 if (LetterAt(game, move.m_line, position, move.m_across != 0))

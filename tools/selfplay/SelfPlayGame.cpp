@@ -4,6 +4,7 @@
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
 #include "wordgame/OrvexPlayer.h"
+#include "wordgame/StartingPositions.h"
 #include "wordgame/SubtractiveRng.h"
 
 #include <atomic>
@@ -26,7 +27,8 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
                       const SelfPlayObserver& observe, CGameRules* givenRules)
 {
     *result = CSelfPlayGame();
-    std::unique_ptr<CGameRules, CRulesDeleter> ownRules(givenRules ? nullptr : CreateStandardRulesB());
+    std::unique_ptr<CGameRules, CRulesDeleter> ownRules(givenRules ? nullptr
+                                                                   : CreateStandardRulesB());
     CGameRules* const rules = givenRules ? givenRules : ownRules.get();
     CSubtractiveRng rng(seed);
     CGameState game;
@@ -55,15 +57,15 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
         {
             char text[256];
             result->m_error = std::string("refused ") + std::to_string(code) + ": " +
-                              FormatMove(text, &move, false);
+                              FormatMove(text, move, false);
             return false;
         }
         game.RefillRack(rng);
-        const CMove& stored = game.GetMove(game.GetMoveCount() - 1);
+        const CMove& stored = *game.GetMove(game.GetMoveCount() - 1);
         if (stored.m_line >= 0 && stored.m_tileCount >= 7)
             ++result->m_bingos[seat];
         char text[256];
-        result->m_moves.push_back(FormatMove(text, &stored, false));
+        result->m_moves.push_back(FormatMove(text, stored, false));
     }
     result->m_moveCount = game.GetMoveCount();
     for (int32_t seat = 0; seat < 2; ++seat)
