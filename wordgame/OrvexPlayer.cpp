@@ -21,6 +21,14 @@ bool IsPlainPass(const CMove& move)
 }
 } // namespace
 
+int32_t ChooseSampleEntry(const CMove* sample, int32_t count, int32_t pickIndex)
+{
+    int32_t index = std::min(pickIndex, count - 1);
+    while (index > 0 && IsPlainPass(sample[index]))
+        --index;
+    return std::max(index, 0);
+}
+
 COrvexPlayer::COrvexPlayer(uint32_t delayMs) : m_delayMs(delayMs) {}
 
 COrvexPlayer::~COrvexPlayer() = default;
@@ -156,10 +164,7 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent*, int32_t cap
     int32_t filled = m_candidateCount;
     if (sampleMode)
     {
-        int32_t index = std::min(m_pickIndex, m_candidateCount - 1);
-        while (index > 0 && IsPlainPass(sample[index]))
-            --index;
-        list[0] = sample[std::max(index, 0)];
+        list[0] = sample[ChooseSampleEntry(sample, m_candidateCount, m_pickIndex)];
         m_candidates = list;
         m_keepPer1024 = 0;
         // Only entry 0 of the caller's list was written.

@@ -139,3 +139,7 @@ private:
 
 // A computer player of the given rating (clamped to the ladder), pausing before each move.
 COrvexPlayer* CreateOrvexPlayer(int32_t rating, uint32_t delayMs);
+
+// The entry of a sample list (sorted best first) that a pick index plays: lowered to the last
+// entry, then past plain passes towards the first.
+int32_t ChooseSampleEntry(const CMove* sample, int32_t count, int32_t pickIndex);
