@@ -381,7 +381,8 @@ void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bo
     {
         const int32_t position = move.m_start + index;
         markAround(move.m_line, position, across);
-        if (index < length && before[position] == 0)
+        // A move already on the board does not tell its new tiles: every square of it counts.
+        if (index < length && (before[position] == 0 || !apply))
             markAround(position, move.m_line, !across);
     }
     GenerateMoves(accept, masks);

@@ -192,14 +192,12 @@ void COrvexPlayer::FindStaticBestMove()
 
 void COrvexPlayer::FindQuickMove(AcceptMove accept)
 {
-    CMove best[1];
-    m_candidates = best;
+    m_candidates = &m_quickMove;
     PrepareSearch(m_game->GetRack(m_seat), 1);
     ApplyRating();
     m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
     EvaluatePassAndExchange();
     GenerateMoves(accept, nullptr);
-    m_candidates = nullptr;
 }
 
 void COrvexPlayer::SetCandidateList(CMove* list, int32_t capacity)

@@ -45,7 +45,9 @@ public:
                      bool quickEndgame, bool treeEndgame, bool simulate);
     void SetRating(int32_t rating);
     void ApplyRating();
+    // The static search with a one-entry list of the player's own (GetQuickMove).
     void FindQuickMove(AcceptMove accept);
+    const CMove& GetQuickMove() const { return m_quickMove; }
     void FindStaticBestMove();
 
     uint16_t GetCurrentSubset() const;
@@ -133,6 +135,7 @@ private:
     CEvent* m_pollEvent = &m_ownPollEvent;
     uint32_t m_delayMs;
     EOrvexStrategy m_lastStrategy = EOrvexStrategy::Static;
+    CMove m_quickMove;
 
     static constexpr int32_t kDefaultRating = 2140;
 };
