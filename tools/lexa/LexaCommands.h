@@ -10,3 +10,5 @@ int RunHash(LexaArguments arguments);
 int RunIsWord(LexaArguments arguments);
 int RunAnagram(LexaArguments arguments);
 int RunPick(LexaArguments arguments);
+int RunSelfPlay(LexaArguments arguments);
+int RunMatch(LexaArguments arguments);
