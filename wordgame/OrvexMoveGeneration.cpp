@@ -227,7 +227,8 @@ void COrvexPlayer::RecordMove(const char* word, int32_t start)
 }
 
 // Scores the word as the game state would, taking its new tiles from the rack: real copies
-// first, then blanks, which then move to the squares where they cost least.
+// first, then blanks, which then move to the squares where they cost least. The stacking and
+// territory games have no rule set in this system; their own scoring is not built.
 void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
 {
     const bool across = m_current.across != 0;
