@@ -120,6 +120,8 @@ int32_t COrvexPlayer::OnFirstMoveWord(const char* word, void* argument)
 
 void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks)
 {
+    if (!m_cursor)
+        return;
     const int32_t size = m_rules->m_boardSize;
     if (m_game->IsBoardEmpty())
     {
@@ -225,7 +227,8 @@ void COrvexPlayer::RecordMove(const char* word, int32_t start)
 }
 
 // Scores the word as the game state would, taking its new tiles from the rack: real copies
-// first, then blanks, which then move to the squares where they cost least.
+// first, then blanks, which then move to the squares where they cost least. The stacking and
+// territory games have no rule set in this system; their own scoring is not built.
 void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
 {
     const bool across = m_current.across != 0;
@@ -337,53 +340,68 @@ bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
     return (m_rng.Next() & 1023) >= static_cast<uint32_t>(m_keepPer1024);
 }
 
+// A move changes what can be played near it: on its own line, on the lines across it and on
+// the lines beside it (parallel plays). Every square from which a move of the searched rack
+// could reach a square of the word, the squares just before and after it or the squares beside
+// it is marked in both its row and its column, and generation runs only at the marked anchors.
 void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply)
 {
     const int32_t size = m_rules->m_boardSize;
     const int32_t reach = std::min(m_rackLength, kRackTiles);
-    uint32_t masks[32] = {};
-    const bool across = move.m_across != 0;
-    auto isEmpty = [&](int32_t line, int32_t position, bool lineAcross)
+    uint32_t masks[2 * 16] = {};
+    auto mark = [&](int32_t row, int32_t column)
     {
-        const Square square = SquareOf(line, position, lineAcross);
-        return m_game->GetLetter(square.row, square.column) == 0;
+        masks[row] |= 1u << column;
+        masks[size + column] |= 1u << row;
     };
-    // Marks the squares of a line from which a move could reach the changed square.
-    auto markAround = [&](int32_t line, int32_t position, bool lineAcross)
+    // From the square outwards in the four directions, up to the reach-th empty square.
+    auto markReach = [&](int32_t row, int32_t column)
     {
-        uint32_t& mask = masks[lineAcross ? line : size + line];
-        mask |= 1u << position;
-        for (int32_t back = position - 1, empties = 0; back >= 0 && empties < reach; --back)
+        mark(row, column);
+        const int32_t steps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        for (const auto& step : steps)
         {
-            if (isEmpty(line, back, lineAcross))
-                ++empties;
-            mask |= 1u << back;
-        }
-        for (int32_t ahead = position + 1, empties = 0; ahead < size && empties < reach; ++ahead)
-        {
-            if (isEmpty(line, ahead, lineAcross))
-                ++empties;
-            mask |= 1u << ahead;
+            int32_t empties = 0;
+            for (int32_t r = row + step[0], c = column + step[1];
+                 r >= 0 && r < size && c >= 0 && c < size && empties < reach;
+                 r += step[0], c += step[1])
+            {
+                if (m_game->GetLetter(r, c) == 0)
+                    ++empties;
+                mark(r, c);
+            }
         }
     };
     CUndoRecord undo;
     undo.m_line = static_cast<uint32_t>(move.m_line);
     undo.m_across = move.m_across;
-    char before[20];
-    m_game->GetLine(before, move.m_line, across);
     if (apply)
     {
         CMove applied = move;
-        m_game->DoMove(&applied, &undo);
+        applied.m_drawnValid = 0;
+        if (m_game->DoMove(&applied, &undo) != 0)
+            apply = false;
     }
+    const bool across = move.m_across != 0;
     const int32_t length = static_cast<int32_t>(std::strlen(move.m_word));
-    for (int32_t index = 0; index <= length && move.m_start + index < size; ++index)
+    for (int32_t index = -1; index <= length; ++index)
     {
         const int32_t position = move.m_start + index;
-        markAround(move.m_line, position, across);
-        // A move already on the board does not tell its new tiles: every square of it counts.
-        if (index < length && (before[position] == 0 || !apply))
-            markAround(position, move.m_line, !across);
+        if (position < 0 || position >= size)
+            continue;
+        const Square square = SquareOf(move.m_line, position, across);
+        markReach(square.row, square.column);
+        // The squares beside the word get new cross words: moves through them from further
+        // along their own lines change too.
+        for (int32_t side : {-1, 1})
+        {
+            const int32_t line = move.m_line + side;
+            if (line >= 0 && line < size)
+            {
+                const Square beside = SquareOf(line, position, across);
+                markReach(beside.row, beside.column);
+            }
+        }
     }
     GenerateMoves(accept, masks);
     if (apply)

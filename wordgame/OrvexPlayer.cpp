@@ -58,6 +58,7 @@ void COrvexPlayer::SetState(bool rulesChanged)
         return;
     m_fullCursor.reset(m_rules->NewLexiconCursor());
     m_commonCursor.reset(m_rules->NewSecondLexiconCursor());
+    m_cursor = m_fullCursor.get();
     m_evaluator = std::make_unique<CRackEvaluator>(
         RackTableFileFor(m_rules->m_gameType, m_rules->m_boardSize), m_rules);
 }
