@@ -69,8 +69,13 @@ int32_t COrvexPlayer::GetMove(CMove* answer, CEvent* endOfMove, CEvent* endOfGam
 {
     if (m_delayMs != 0)
     {
-        CEvent* events[2] = {endOfMove, endOfGame};
-        const int count = endOfGame ? 2 : endOfMove ? 1 : 0;
+        CEvent* events[2] = {};
+        int count = 0;
+        for (CEvent* event : {endOfMove, endOfGame})
+        {
+            if (event)
+                events[count++] = event;
+        }
         if (count == 0)
             CEvent(true, false).Wait(m_delayMs);
         else if (WaitForEvents(events, count, m_delayMs) != PLAT_WAIT_TIMEOUT)
