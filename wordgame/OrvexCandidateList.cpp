@@ -36,7 +36,7 @@ bool COrvexPlayer::AcceptFirstMove(COrvexPlayer* player, const char* word, int32
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     float evaluation =
         player->LeaveValue() + player->m_evaluator->m_first[std::clamp(length, 0, 7)];
-    if (player->m_rules->m_gameType == 0)
+    if (player->m_rules->m_gameType == GAME_STANDARD)
     {
         const int32_t end = start + length;
         auto letterAt = [&](int32_t column)

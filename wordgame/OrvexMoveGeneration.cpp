@@ -77,7 +77,8 @@ void COrvexPlayer::EvaluatePassAndExchange()
         seed.InitTiles(thrown);
         seed.m_value = (kept < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[kept] : 0.0f) +
                        m_exchangeBias;
-        if (m_game->GetPlayerCount() == 2 && m_rules->m_gameType != 2 && m_unseenCount > kRackTiles)
+        if (m_game->GetPlayerCount() == 2 && m_rules->m_gameType != GAME_TERRITORY &&
+            m_unseenCount > kRackTiles)
             seed.m_value += -2.0f * m_evaluator->SumOfSingleValues(thrown) /
                             static_cast<float>(m_unseenCount - kRackTiles);
         if (m_game->IsBoardEmpty())
