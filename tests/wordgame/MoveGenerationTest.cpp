@@ -466,3 +466,48 @@ TEST(MoveGeneration, RepliesAfterAMoveFindEveryMoveItOpenedOrChanged)
     ReleaseLexiconTable();
     ClearInstallPathOverride();
 }
+
+// The stacking game has no rule set of its own in this system; one built here shows that the
+// generator scores stacks as the game state does and that the game takes every move.
+TEST(MoveGeneration, StackingMovesScoreAsDoMoveScoresThem)
+{
+    ReleaseLexiconTable();
+    SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
+    std::unique_ptr<CGameRules, CRulesDeleter> rules(NewGameRules(
+        15, 0, 50, true, 7, 7, 700, 3, true, 5, GAME_STACKING, kStandardDistribution, true, "aes"));
+    ASSERT_TRUE(rules);
+    int covering = 0;
+    for (uint32_t seed = 1; seed <= 2; ++seed)
+    {
+        std::vector<std::pair<CGameState, int>> positions;
+        const int32_t ratings[2] = {2140, 2140};
+        CSelfPlayGame game;
+        PlaySelfPlayGame(
+            ratings, seed, &game,
+            [&](const CGameState& position, int32_t seat)
+            { positions.emplace_back(position, seat); },
+            rules.get());
+        ASSERT_EQ(game.m_error, "");
+        for (size_t index = 0; index < positions.size(); index += 2)
+        {
+            const auto& [position, seat] = positions[index];
+            const std::vector<CMove> moves =
+                GenerateAll(position, rules.get(), seat, position.GetRack(seat));
+            ExpectDoMoveAgrees(position, seat, position.GetRack(seat), moves);
+            for (const CMove& move : moves)
+            {
+                for (int at = 0; move.m_line >= 0 && move.m_word[at]; ++at)
+                {
+                    const char board =
+                        LetterAt(position, move.m_line, move.m_start + at, move.m_across != 0);
+                    covering += board && board != move.m_word[at];
+                }
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(covering, 0);
+    ReleaseLexiconTable();
+    ClearInstallPathOverride();
+}
