@@ -36,7 +36,7 @@ bool COrvexPlayer::AcceptFirstMove(COrvexPlayer* player, const char* word, int32
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     float evaluation =
         player->LeaveValue() + player->m_evaluator->m_first[std::clamp(length, 0, 7)];
-    if (player->m_rules->m_gameType == 0)
+    if (player->m_rules->m_gameType == GAME_STANDARD)
     {
         const int32_t end = start + length;
         auto letterAt = [&](int32_t column)
@@ -148,7 +148,7 @@ void COrvexPlayer::EvaluateMove(CMove* move)
     m_current.tilesPlaced = 0;
     m_current.blank1 = m_current.blank2 = -1;
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
-    ScoreStandard(move->m_word, move->m_start);
+    ScoreMove(move->m_word, move->m_start);
     if (m_current.tilesPlaced == 7)
         m_current.score += m_rules->m_bingoBonus;
     if (!m_acceptMove || !m_acceptMove(this, move->m_word, move->m_start))

@@ -77,7 +77,8 @@ void COrvexPlayer::EvaluatePassAndExchange()
         seed.InitTiles(thrown);
         seed.m_value = (kept < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[kept] : 0.0f) +
                        m_exchangeBias;
-        if (m_game->GetPlayerCount() == 2 && m_rules->m_gameType != 2 && m_unseenCount > kRackTiles)
+        if (m_game->GetPlayerCount() == 2 && m_rules->m_gameType != GAME_TERRITORY &&
+            m_unseenCount > kRackTiles)
             seed.m_value += -2.0f * m_evaluator->SumOfSingleValues(thrown) /
                             static_cast<float>(m_unseenCount - kRackTiles);
         if (m_game->IsBoardEmpty())
@@ -120,6 +121,8 @@ int32_t COrvexPlayer::OnFirstMoveWord(const char* word, void* argument)
 
 void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks)
 {
+    if (!m_cursor)
+        return;
     const int32_t size = m_rules->m_boardSize;
     if (m_game->IsBoardEmpty())
     {
@@ -213,7 +216,7 @@ void COrvexPlayer::RecordMove(const char* word, int32_t start)
     m_current.blank1 = m_current.blank2 = -1;
     m_current.score = 0;
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
-    ScoreStandard(word, start);
+    ScoreMove(word, start);
     m_current.wholeRack = m_current.tilesPlaced == m_rackLength ? 1 : 0;
     if (m_current.tilesPlaced == kRackTiles)
         m_current.score += m_rules->m_bingoBonus;
@@ -224,8 +227,29 @@ void COrvexPlayer::RecordMove(const char* word, int32_t start)
     m_usedCounts[Code(kBlankTile)] = 0;
 }
 
+// Takes a new tile of the word from the rack: a real copy while any is left, else a blank. The
+// evaluator's current subset loses the tile's slot (the lowest copy first). True for a blank.
+bool COrvexPlayer::TakeRackTile(char letter)
+{
+    const bool blank = m_usedCounts[Code(letter)] >= m_rackCounts[Code(letter)];
+    const char tile = blank ? kBlankTile : letter;
+    const uint16_t used = m_usedCounts[Code(tile)]++;
+    if (used < CRackEvaluator::kMostOccurrences)
+        m_evaluator->m_currentSubset &= m_evaluator->m_slotMask[Code(tile)][used];
+    return blank;
+}
+
+void COrvexPlayer::ScoreMove(const char* word, int32_t start)
+{
+    if (m_rules->m_gameType == GAME_STACKING)
+        ScoreStacking(word, start);
+    else
+        ScoreStandard(word, start);
+}
+
 // Scores the word as the game state would, taking its new tiles from the rack: real copies
-// first, then blanks, which then move to the squares where they cost least.
+// first, then blanks, which then move to the squares where they cost least. The territory game
+// has no rule set in this system; its own scoring is not built.
 void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
 {
     const bool across = m_current.across != 0;
@@ -235,7 +259,6 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
     int32_t score = 0;
     char blankLetters[2] = {};
     int32_t blankCount = 0;
-    uint16_t subset = m_evaluator->m_currentSubset;
     for (int32_t index = 0; word[index]; ++index)
     {
         const char letter = word[index];
@@ -250,22 +273,8 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
             continue;
         }
         ++m_current.tilesPlaced;
-        const uint16_t used = m_usedCounts[Code(letter)];
-        if (used < m_rackCounts[Code(letter)])
-        {
-            if (used < CRackEvaluator::kMostOccurrences)
-                subset &= m_evaluator->m_slotMask[Code(letter)][used];
-            ++m_usedCounts[Code(letter)];
-        }
-        else
-        {
-            const uint16_t blanks = m_usedCounts[Code(kBlankTile)];
-            if (blanks < CRackEvaluator::kMostOccurrences)
-                subset &= m_evaluator->m_slotMask[Code(kBlankTile)][blanks];
-            ++m_usedCounts[Code(kBlankTile)];
-            if (blankCount < 2)
-                blankLetters[blankCount++] = letter;
-        }
+        if (TakeRackTile(letter) && blankCount < 2)
+            blankLetters[blankCount++] = letter;
         const int32_t letterMultiplier =
             onBoard ? 1 : m_rules->m_letterMultiplier[square.row][square.column];
         const int32_t wordMultiplier =
@@ -277,10 +286,61 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
                 (m_game->GetCrossLetterSum(line, position, across) + value * letterMultiplier) *
                 wordMultiplier;
     }
-    m_evaluator->m_currentSubset = subset;
     m_current.score = score * wordFactor + crossTotal;
     if (blankCount > 0)
         PlaceBlanks(word, start, blankLetters, blankCount, wordFactor);
+}
+
+// The stacking game counts heights: the word's stacks, and each cross word's stacks through a
+// new tile; words of single tiles count double. A blank scores as its letter there, so it
+// stays where the rack ran out of the letter.
+void COrvexPlayer::ScoreStacking(const char* word, int32_t start)
+{
+    const bool across = m_current.across != 0;
+    const int32_t line = m_current.line;
+    const int32_t length = static_cast<int32_t>(std::strlen(word));
+    int32_t heightsBefore = 0;
+    int32_t crossTotal = 0;
+    int32_t bonus = 0;
+    int32_t blanks[2] = {-1, -1};
+    int32_t blankCount = 0;
+    for (int32_t index = 0; index < length; ++index)
+    {
+        const char letter = word[index];
+        const int32_t position = start + index;
+        const Square square = SquareOf(line, position, across);
+        const int32_t height = m_game->GetHeight(square.row, square.column);
+        heightsBefore += height;
+        if (m_game->GetLetter(square.row, square.column) == letter)
+            continue;
+        ++m_current.tilesPlaced;
+        if (TakeRackTile(letter) && blankCount < 2)
+            blanks[blankCount++] = index;
+        if (std::strchr(m_rules->m_bonusLetters, letter))
+            ++bonus;
+        if (!m_game->HasTileBeside(line, position, across))
+            continue;
+        int32_t heights = height + 1;
+        int32_t squares = 1;
+        for (int32_t side : {-1, 1})
+        {
+            for (int32_t other = line + side; other >= 0 && other < m_rules->m_boardSize;
+                 other += side)
+            {
+                const Square beside = SquareOf(other, position, across);
+                if (!m_game->GetLetter(beside.row, beside.column))
+                    break;
+                heights += m_game->GetHeight(beside.row, beside.column);
+                ++squares;
+            }
+        }
+        crossTotal += (heights == squares ? 2 * heights : heights) + (letter == 'q' ? 2 : 0);
+    }
+    const bool singleTiles = heightsBefore == length - m_current.tilesPlaced;
+    m_current.score =
+        (singleTiles ? 2 * length + 2 * bonus : heightsBefore + m_current.tilesPlaced) + crossTotal;
+    m_current.blank1 = blanks[0];
+    m_current.blank2 = blanks[1];
 }
 
 // Each blank goes to the new tile of its letter whose square weighs least.
@@ -337,53 +397,68 @@ bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
     return (m_rng.Next() & 1023) >= static_cast<uint32_t>(m_keepPer1024);
 }
 
+// A move changes what can be played near it: on its own line, on the lines across it and on
+// the lines beside it (parallel plays). Every square from which a move of the searched rack
+// could reach a square of the word, the squares just before and after it or the squares beside
+// it is marked in both its row and its column, and generation runs only at the marked anchors.
 void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply)
 {
     const int32_t size = m_rules->m_boardSize;
     const int32_t reach = std::min(m_rackLength, kRackTiles);
-    uint32_t masks[32] = {};
-    const bool across = move.m_across != 0;
-    auto isEmpty = [&](int32_t line, int32_t position, bool lineAcross)
+    uint32_t masks[2 * 16] = {};
+    auto mark = [&](int32_t row, int32_t column)
     {
-        const Square square = SquareOf(line, position, lineAcross);
-        return m_game->GetLetter(square.row, square.column) == 0;
+        masks[row] |= 1u << column;
+        masks[size + column] |= 1u << row;
     };
-    // Marks the squares of a line from which a move could reach the changed square.
-    auto markAround = [&](int32_t line, int32_t position, bool lineAcross)
+    // From the square outwards in the four directions, up to the reach-th empty square.
+    auto markReach = [&](int32_t row, int32_t column)
     {
-        uint32_t& mask = masks[lineAcross ? line : size + line];
-        mask |= 1u << position;
-        for (int32_t back = position - 1, empties = 0; back >= 0 && empties < reach; --back)
+        mark(row, column);
+        const int32_t steps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        for (const auto& step : steps)
         {
-            if (isEmpty(line, back, lineAcross))
-                ++empties;
-            mask |= 1u << back;
-        }
-        for (int32_t ahead = position + 1, empties = 0; ahead < size && empties < reach; ++ahead)
-        {
-            if (isEmpty(line, ahead, lineAcross))
-                ++empties;
-            mask |= 1u << ahead;
+            int32_t empties = 0;
+            for (int32_t r = row + step[0], c = column + step[1];
+                 r >= 0 && r < size && c >= 0 && c < size && empties < reach;
+                 r += step[0], c += step[1])
+            {
+                if (m_game->GetLetter(r, c) == 0)
+                    ++empties;
+                mark(r, c);
+            }
         }
     };
     CUndoRecord undo;
     undo.m_line = static_cast<uint32_t>(move.m_line);
     undo.m_across = move.m_across;
-    char before[20];
-    m_game->GetLine(before, move.m_line, across);
     if (apply)
     {
         CMove applied = move;
-        m_game->DoMove(&applied, &undo);
+        applied.m_drawnValid = 0;
+        if (m_game->DoMove(&applied, &undo) != 0)
+            apply = false;
     }
+    const bool across = move.m_across != 0;
     const int32_t length = static_cast<int32_t>(std::strlen(move.m_word));
-    for (int32_t index = 0; index <= length && move.m_start + index < size; ++index)
+    for (int32_t index = -1; index <= length; ++index)
     {
         const int32_t position = move.m_start + index;
-        markAround(move.m_line, position, across);
-        // A move already on the board does not tell its new tiles: every square of it counts.
-        if (index < length && (before[position] == 0 || !apply))
-            markAround(position, move.m_line, !across);
+        if (position < 0 || position >= size)
+            continue;
+        const Square square = SquareOf(move.m_line, position, across);
+        markReach(square.row, square.column);
+        // The squares beside the word get new cross words: moves through them from further
+        // along their own lines change too.
+        for (int32_t side : {-1, 1})
+        {
+            const int32_t line = move.m_line + side;
+            if (line >= 0 && line < size)
+            {
+                const Square beside = SquareOf(line, position, across);
+                markReach(beside.row, beside.column);
+            }
+        }
     }
     GenerateMoves(accept, masks);
     if (apply)

@@ -58,6 +58,7 @@ void COrvexPlayer::SetState(bool rulesChanged)
         return;
     m_fullCursor.reset(m_rules->NewLexiconCursor());
     m_commonCursor.reset(m_rules->NewSecondLexiconCursor());
+    m_cursor = m_fullCursor.get();
     m_evaluator = std::make_unique<CRackEvaluator>(
         RackTableFileFor(m_rules->m_gameType, m_rules->m_boardSize), m_rules);
 }
@@ -68,8 +69,13 @@ int32_t COrvexPlayer::GetMove(CMove* answer, CEvent* endOfMove, CEvent* endOfGam
 {
     if (m_delayMs != 0)
     {
-        CEvent* events[2] = {endOfMove, endOfGame};
-        const int count = endOfGame ? 2 : endOfMove ? 1 : 0;
+        CEvent* events[2] = {};
+        int count = 0;
+        for (CEvent* event : {endOfMove, endOfGame})
+        {
+            if (event)
+                events[count++] = event;
+        }
         if (count == 0)
             CEvent(true, false).Wait(m_delayMs);
         else if (WaitForEvents(events, count, m_delayMs) != PLAT_WAIT_TIMEOUT)
@@ -116,7 +122,7 @@ void COrvexPlayer::ApplyRating()
 
 EOrvexStrategy COrvexPlayer::ChooseStrategy() const
 {
-    const bool deeper = m_rules->m_gameType == 0 && m_game->GetPlayerCount() == 2 &&
+    const bool deeper = m_rules->m_gameType == GAME_STANDARD && m_game->GetPlayerCount() == 2 &&
                         !m_game->GetPlayerRecord(m_otherSeat).m_removed && m_keepPer1024 == 1024 &&
                         !m_restrictVocabulary;
     if (!deeper)
@@ -156,10 +162,19 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent*, int32_t cap
         m_candidates = sample;
     }
 
-    // The look-ahead, the simulation and the endgame searches come with later work; until then
-    // every strategy plays the strongest static one.
     m_lastStrategy = ChooseStrategy();
-    FindStaticBestMove();
+    switch (m_lastStrategy)
+    {
+    case EOrvexStrategy::LookAhead:
+    case EOrvexStrategy::Simulation:
+    case EOrvexStrategy::TreeEndgame:
+    case EOrvexStrategy::PreEndgame:
+        // The look-ahead, the simulation and the endgame searches come with later work; until
+        // then these rows play the strongest static strategy.
+    case EOrvexStrategy::Static:
+        FindStaticBestMove();
+        break;
+    }
 
     int32_t filled = m_candidateCount;
     if (sampleMode)
@@ -170,7 +185,7 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent*, int32_t cap
         // Only entry 0 of the caller's list was written.
         filled = 1;
     }
-    if (m_rules->m_gameType == 2)
+    if (m_rules->m_gameType == GAME_TERRITORY)
     {
         const char* rack = m_game->GetRack(m_seat);
         bool holdsRackLetterSet = true;

@@ -95,7 +95,10 @@ private:
     static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
     void BuildLineMasks(int32_t line, bool across);
+    bool TakeRackTile(char letter);
+    void ScoreMove(const char* word, int32_t start);
     void ScoreStandard(const char* word, int32_t start);
+    void ScoreStacking(const char* word, int32_t start);
     void PlaceBlanks(const char* word, int32_t start, const char* blankLetters, int32_t blankCount,
                      int32_t wordFactor);
     float LeaveValue() const;

@@ -342,7 +342,7 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
         if (endgame)
         {
             m_leavePoints[subset] = SubsetPoints(static_cast<uint32_t>(subset));
-            if (gameType == 1)
+            if (gameType == GAME_STACKING)
             {
                 float value = 0;
                 for (const char* c = leave.letters; *c; ++c)
@@ -432,7 +432,7 @@ uint16_t CRackEvaluator::ChooseExchange(const char* rackLetters, char* thrown)
     thrown[0] = 0;
     const int gameType = m_rules ? m_rules->m_gameType : 0;
     uint16_t kept = kSubsets - 1;
-    if (gameType == 1 || gameType == 2)
+    if (gameType == GAME_STACKING || gameType == GAME_TERRITORY)
     {
         const uint16_t whole =
             m_subsetCount > 0 ? m_subsets[0] : static_cast<uint16_t>(kSubsets - 1);

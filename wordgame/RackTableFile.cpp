@@ -1,6 +1,7 @@
 #include "wordgame/RackEvaluator.h"
 
 #include "plat/PlatFile.h"
+#include "wordgame/GameRules.h"
 #include "wordgame/RegistryValue.h"
 
 #include <algorithm>
@@ -216,12 +217,12 @@ const char* RackTableFileFor(int32_t gameType, int32_t boardSize)
 {
     switch (gameType)
     {
-    case 0:
-    case 7:
+    case GAME_STANDARD:
+    case GAME_MOVE_LIMIT:
         return "\\OrvexNA\\LxvNA.rck";
-    case 1:
+    case GAME_STACKING:
         return boardSize == 8 ? "\\OrvexNA\\Kuj8NA.rck" : "\\OrvexNA\\Kuj10NA.rck";
-    case 2:
+    case GAME_TERRITORY:
         return boardSize == 8 ? "\\OrvexNA\\Nolb8NA.rck" : "\\OrvexNA\\Nolb10NA.rck";
     default:
         return nullptr;

@@ -6,6 +6,7 @@
 #include "wordgame/Lexicon.h"
 #include "wordgame/Move.h"
 #include "wordgame/OrvexPlayer.h"
+#include "wordgame/RackEvaluator.h"
 #include "wordgame/RegistryValue.h"
 
 #include <gtest/gtest.h>
@@ -394,6 +395,119 @@ TEST(MoveGeneration, RealListMovesAreNeverRefused)
             break;
     }
     EXPECT_GT(bingos, 0);
+    ReleaseLexiconTable();
+    ClearInstallPathOverride();
+}
+
+// The replies after a move are the moves it made possible or changed: generating only at the
+// squares it can reach finds every one of them.
+TEST(MoveGeneration, RepliesAfterAMoveFindEveryMoveItOpenedOrChanged)
+{
+    ReleaseLexiconTable();
+    SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
+    std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    const std::vector<std::pair<CGameState, int>> positions = SelfPlayPositions(1, rules.get());
+    int checked = 0;
+    for (size_t index = 0; index + 1 < positions.size(); index += 3)
+    {
+        const auto& [game, seat] = positions[index];
+        const CGameState& after = positions[index + 1].first;
+        const CMove& played = *after.GetMove(after.GetMoveCount() - 1);
+        if (played.m_line < 0)
+            continue;
+        const char* replyRack = after.GetRack(1 - seat);
+        auto key = [](const CMove& move)
+        {
+            return std::make_tuple(std::string(move.m_word), move.m_line, move.m_start,
+                                   move.m_across, move.m_score);
+        };
+        std::set<std::tuple<std::string, int, int, uint8_t, int16_t>> before;
+        const std::vector<CMove> beforeMoves = GenerateAll(game, rules.get(), seat, replyRack);
+        ExpectDoMoveAgrees(game, seat, replyRack, beforeMoves);
+        for (const CMove& move : beforeMoves)
+            before.insert(key(move));
+
+        std::unique_ptr<COrvexPlayer> player(CreateOrvexPlayer(2140, 0));
+        player->SetStrength(false, 1024, -1, false, false, false);
+        player->SetGameState(game, rules.get(), seat);
+        std::vector<CMove> replies(kEverything);
+        player->SetCandidateList(replies.data(), kEverything);
+        player->PrepareSearch(replyRack, kEverything);
+        TileCounts rackCounts{};
+        CountLetters(rackCounts, replyRack);
+        TileCounts unseen{};
+        game.GetUnseenTiles(seat, unseen);
+        player->GetEvaluator()->EvaluateLeaves(rackCounts, unseen);
+        CMove move = played;
+        player->GenerateRepliesAfter(move, COrvexPlayer::AddLeaveValue, true);
+        std::set<std::tuple<std::string, int, int, uint8_t, int16_t>> found;
+        for (int32_t at = 0; at < player->GetCandidateCount(); ++at)
+            found.insert(key(replies[static_cast<size_t>(at)]));
+        EXPECT_EQ(player->GetPrivateGame()->GetMoveCount(), game.GetMoveCount());
+
+        CGameState applied = game;
+        CMove again = played;
+        again.m_drawnValid = 0;
+        ASSERT_EQ(applied.DoMove(&again, nullptr), 0);
+        for (const CMove& reply : GenerateAll(applied, rules.get(), 1 - seat, replyRack))
+        {
+            if (reply.m_line < 0 || before.count(key(reply)))
+                continue;
+            EXPECT_TRUE(found.count(key(reply)))
+                << "missed " << reply.m_word << " " << int(reply.m_line) << ","
+                << int(reply.m_start) << (reply.m_across ? " across" : " down") << " after "
+                << played.m_word << " " << int(played.m_line) << "," << int(played.m_start);
+            ++checked;
+        }
+        if (HasFailure())
+            break;
+    }
+    EXPECT_GT(checked, 100);
+    ReleaseLexiconTable();
+    ClearInstallPathOverride();
+}
+
+// The stacking game has no rule set of its own in this system; one built here shows that the
+// generator scores stacks as the game state does and that the game takes every move.
+TEST(MoveGeneration, StackingMovesScoreAsDoMoveScoresThem)
+{
+    ReleaseLexiconTable();
+    SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
+    std::unique_ptr<CGameRules, CRulesDeleter> rules(NewGameRules(
+        15, 0, 50, true, 7, 7, 700, 3, true, 5, GAME_STACKING, kStandardDistribution, true, "aes"));
+    ASSERT_TRUE(rules);
+    int covering = 0;
+    for (uint32_t seed = 1; seed <= 2; ++seed)
+    {
+        std::vector<std::pair<CGameState, int>> positions;
+        const int32_t ratings[2] = {2140, 2140};
+        CSelfPlayGame game;
+        PlaySelfPlayGame(
+            ratings, seed, &game,
+            [&](const CGameState& position, int32_t seat)
+            { positions.emplace_back(position, seat); },
+            rules.get());
+        ASSERT_EQ(game.m_error, "");
+        for (size_t index = 0; index < positions.size(); index += 2)
+        {
+            const auto& [position, seat] = positions[index];
+            const std::vector<CMove> moves =
+                GenerateAll(position, rules.get(), seat, position.GetRack(seat));
+            ExpectDoMoveAgrees(position, seat, position.GetRack(seat), moves);
+            for (const CMove& move : moves)
+            {
+                for (int at = 0; move.m_line >= 0 && move.m_word[at]; ++at)
+                {
+                    const char board =
+                        LetterAt(position, move.m_line, move.m_start + at, move.m_across != 0);
+                    covering += board && board != move.m_word[at];
+                }
+            }
+            if (HasFailure())
+                return;
+        }
+    }
+    EXPECT_GT(covering, 0);
     ReleaseLexiconTable();
     ClearInstallPathOverride();
 }

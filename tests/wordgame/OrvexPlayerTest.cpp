@@ -1,5 +1,6 @@
 #include "wordgame/OrvexPlayer.h"
 #include "tools/selfplay/SelfPlayGame.h"
+#include "wordgame/Event.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Lexicon.h"
@@ -250,4 +251,21 @@ TEST(OrvexPlayer, TheLadderIsOrdered)
         ASSERT_TRUE(PlayMatch(ratings, 24, 1, 1, &match)) << match.m_error;
         EXPECT_GT(match.m_meanSpread, 0) << ratings[0] << " against " << ratings[1];
     }
+}
+
+TEST(OrvexPlayer, TheMoveDelayEndsWhenTheRequestIsCutShort)
+{
+    CRealInstallation installation;
+    CRulesPtr rules(CreateStandardRulesB());
+    CGameState game;
+    game.Init(rules.get(), 2);
+    game.SetInitialRack(0, "aeinrst");
+    game.SetInitialRack(1, "aeinrst");
+    std::unique_ptr<COrvexPlayer> player(CreateOrvexPlayer(2140, 600000));
+    player->SetGameState(game, rules.get(), 0);
+    CEvent endOfGame(true, true);
+    CMove answer;
+    answer.InitNoChallenge();
+    EXPECT_EQ(player->GetMove(&answer, nullptr, &endOfGame), 0);
+    EXPECT_TRUE(answer.IsNoChallenge());
 }

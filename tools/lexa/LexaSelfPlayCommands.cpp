@@ -3,6 +3,7 @@
 #include "tools/selfplay/SelfPlayGame.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -27,7 +28,6 @@ bool ParseLevels(std::string_view text, int32_t* ratings)
     return true;
 }
 
-// Reads "--name value" options; false on anything else.
 struct Options
 {
     int32_t ratings[2] = {};
@@ -37,23 +37,27 @@ struct Options
     int64_t jobs = 1;
 };
 
+// Reads "--name value" options; false on anything else.
 bool ParseOptions(LexaArguments arguments, Options* options)
 {
-    for (size_t index = 0; index + 1 < arguments.size() + 1; index += 2)
+    if (arguments.size() % 2 != 0)
+        return false;
+    for (size_t index = 0; index < arguments.size(); index += 2)
     {
-        if (index + 1 >= arguments.size())
-            return index == arguments.size();
         const std::string_view name = arguments[index];
         const std::string_view value = arguments[index + 1];
         bool parsed = false;
         if (name == "--levels")
             parsed = options->levels = ParseLevels(value, options->ratings);
         else if (name == "--seed")
-            parsed = ParseNumber(value, &options->seed) && options->seed >= 0;
+            parsed = ParseNumber(value, &options->seed) && options->seed >= 0 &&
+                     options->seed <= UINT32_MAX;
         else if (name == "--games")
-            parsed = ParseNumber(value, &options->games) && options->games > 0;
+            parsed = ParseNumber(value, &options->games) && options->games > 0 &&
+                     options->games <= 1000000;
         else if (name == "--jobs")
-            parsed = ParseNumber(value, &options->jobs) && options->jobs > 0;
+            parsed =
+                ParseNumber(value, &options->jobs) && options->jobs > 0 && options->jobs <= 256;
         if (!parsed)
             return false;
     }
