@@ -7,11 +7,16 @@
 #include "wordgame/StrengthLadder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace
 {
 constexpr int32_t kSampleSize = 10;
+
+// The caps that new players start with; set by tools and tests before they make players.
+std::atomic<int32_t> g_defaultSimulationIterations{0};
+std::atomic<int32_t> g_defaultTreeExpansions{0};
 
 // A plain pass: no tiles, and none of the records that only look like one.
 bool IsPlainPass(const CMove& move)
@@ -29,7 +34,24 @@ int32_t ChooseSampleEntry(const CMove* sample, int32_t count, int32_t pickIndex)
     return std::max(index, 0);
 }
 
-COrvexPlayer::COrvexPlayer(uint32_t delayMs) : m_delayMs(delayMs) {}
+COrvexPlayer::COrvexPlayer(uint32_t delayMs) : m_delayMs(delayMs)
+{
+    m_limits.m_simulationIterations = g_defaultSimulationIterations.load();
+    m_limits.m_treeExpansions = g_defaultTreeExpansions.load();
+}
+
+void COrvexPlayer::SetDefaultSearchLimits(const COrvexSearchLimits& limits)
+{
+    g_defaultSimulationIterations.store(limits.m_simulationIterations);
+    g_defaultTreeExpansions.store(limits.m_treeExpansions);
+}
+
+bool COrvexPlayer::ShouldStop()
+{
+    for (CEvent* event : m_stopEvents)
+        m_stopped = m_stopped || (event && event->Handle()->IsSet());
+    return m_stopped;
+}
 
 COrvexPlayer::~COrvexPlayer() = default;
 
@@ -137,9 +159,11 @@ EOrvexStrategy COrvexPlayer::ChooseStrategy() const
     return EOrvexStrategy::Static;
 }
 
-int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent*, int32_t capacity)
+int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, int32_t capacity)
 {
-    m_pollEvent = endOfMove ? endOfMove : &m_ownPollEvent;
+    m_stopEvents[0] = endOfMove;
+    m_stopEvents[1] = endOfGame;
+    m_stopped = false;
     if (!m_game || !m_rules || !m_evaluator || capacity < 1)
         return 0;
     if (m_game->CanChallenge(m_seat) && GetChallenge(nullptr, nullptr))
@@ -165,12 +189,17 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent*, int32_t cap
     m_lastStrategy = ChooseStrategy();
     switch (m_lastStrategy)
     {
-    case EOrvexStrategy::LookAhead:
-    case EOrvexStrategy::Simulation:
     case EOrvexStrategy::TreeEndgame:
+        SearchMoveTree(false, 0);
+        break;
     case EOrvexStrategy::PreEndgame:
-        // The look-ahead, the simulation and the endgame searches come with later work; until
-        // then these rows play the strongest static strategy.
+        EndgameFromMover();
+        break;
+    case EOrvexStrategy::Simulation:
+        Simulate();
+        break;
+    case EOrvexStrategy::LookAhead:
+        // The look-ahead comes with later work; until then its row plays the static strategy.
     case EOrvexStrategy::Static:
         FindStaticBestMove();
         break;

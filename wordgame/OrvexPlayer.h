@@ -11,6 +11,29 @@
 
 class CLexiconCursor;
 class CRackEvaluator;
+class CSquareMoveMap;
+struct CMoveEntry;
+struct CSearchNode;
+
+// Caps on the deeper searches for tests, benchmarks and offline matches; 0 leaves a search to
+// its own limits (1000 iterations or 1000 seconds, 10 seconds of tree search).
+struct COrvexSearchLimits
+{
+    int32_t m_simulationIterations = 0;
+    int32_t m_treeExpansions = 0;
+};
+
+// What the last endgame tree search and simulation did, for tests and benchmarks.
+struct COrvexSearchStats
+{
+    int32_t m_treeExpansions = 0;
+    // The tree search separated its best move (or answered its bounded question) by itself.
+    bool m_treeDecided = false;
+    int32_t m_simulationIterations = 0;
+    int64_t m_rollouts = 0;
+    int32_t m_simulationCandidates = 0;
+    bool m_simulationExhaustive = false;
+};
 
 // The strategy a move was chosen by.
 enum class EOrvexStrategy
@@ -77,6 +100,44 @@ public:
     int32_t GetMovesConsidered() const { return m_movesConsidered; }
     void SetCandidateList(CMove* list, int32_t capacity);
 
+    // True once either event of the request being answered is set (the move was cut short or
+    // the game ended): the referee ignores the answer then, so the delay and every long search
+    // stop as soon as they see it. Tutor calls lend no events and never stop.
+    bool ShouldStop();
+    void SetSearchLimits(const COrvexSearchLimits& limits) { m_limits = limits; }
+    // The limits that players made from now on start with.
+    static void SetDefaultSearchLimits(const COrvexSearchLimits& limits);
+    const COrvexSearchStats& GetSearchStats() const { return m_stats; }
+
+    // Endgame move-tree search for the side to move in the private copy, whose bag is empty:
+    // fills the candidate list ranked by pessimistic value. In bounded mode it only settles
+    // whether the side can reach more than the target spread.
+    void SearchMoveTree(bool bounded, int32_t targetSpread);
+    void ExpandRoot(CSearchNode* leaf);
+    // Bounds one own move (recorded in the current-move state, its leave the evaluator's
+    // current subset) by the opponent's best reply that does not conflict with it; true on a
+    // cut-off (both bounds below the thresholds).
+    bool EvaluateReplies(const char* word, int32_t line, int32_t start, bool across, int32_t score,
+                         int32_t ownLeavePoints, int32_t hiThreshold, int32_t loThreshold,
+                         int32_t* hi, int32_t* lo);
+
+    // Pre-endgame search (bag empty) for the side to move in the private copy: one move in
+    // entry 0 of the candidate list, with its chance of winning in m_wins.
+    void EndgameFromMover();
+    void EndgameSearch();
+
+    // Simulation (8 or more tiles unseen): candidates played out against sampled opponent
+    // racks and draws, ranked by their mean outcome.
+    void Simulate();
+    int32_t GatherSimulationCandidates(CMove* candidates);
+    void RunSimulation(CMove* candidates, int32_t count, int32_t capacity);
+    float Rollout(CMove* candidate, const char* opponentRack, const char* ownDraw, int32_t plyLimit,
+                  bool exact, float weight, CSubtractiveRng& rng);
+    static bool OnOpponentRack(const char* rack, int32_t multiplicity, void* context);
+    // Whether b is to be dropped in favour of a after that many iterations; b's source tag
+    // then names the rule.
+    static bool IsDominated(const CMove& a, CMove* b, int32_t iterations, double standardError);
+
 private:
     struct CurrentMove
     {
@@ -103,6 +164,67 @@ private:
                      int32_t wordFactor);
     float LeaveValue() const;
     EOrvexStrategy ChooseStrategy() const;
+
+    // The opponent's replies that bound the own moves in the endgame searches: a linked list
+    // with its square move map, and the pre-endgame search's singled-out opponent letter.
+    struct CEndgameReplies
+    {
+        CMoveEntry* first = nullptr;
+        CSquareMoveMap* map = nullptr;
+        char letter = 0;
+        uint16_t withoutLetter = 0;
+        // What the last bounding saw: the reply that set the bound, whether any reply could
+        // still be played, and whether one of those played out.
+        const CMoveEntry* refuting = nullptr;
+        bool compatible = false;
+        bool goOutSeen = false;
+    };
+    struct CMoveTreeSearch;
+
+    static bool CountMove(COrvexPlayer* player, const char* word, int32_t start);
+    static bool KeepOpponentMove(COrvexPlayer* player, const char* word, int32_t start);
+    static bool KeepOwnMove(COrvexPlayer* player, const char* word, int32_t start);
+    static bool EvaluateAndAddChild(COrvexPlayer* player, const char* word, int32_t start);
+    static bool TightenWithReply(COrvexPlayer* player, const char* word, int32_t start);
+    struct CPreEndgameSearch;
+
+    static bool OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start);
+    static bool OnOpponentPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start);
+    static bool BoundPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start);
+    static bool OnReplyMax(COrvexPlayer* player, const char* word, int32_t start);
+    static bool OnLeavePointsMove(COrvexPlayer* player, const char* word, int32_t start);
+    bool UpdateSamePlacement(const CMove& move);
+    void BoundCurrentMove(const char* word, int32_t start, bool placement);
+    void ChooseSingledOutLetter(int32_t opponentMoves);
+    void RefineCandidates(CMove* candidates, int32_t count);
+    void AddRefutation(const CMove& reply, CMove* candidates, int32_t count);
+    void DeepenCandidates();
+    // One line of the three-ply look: the own move, its answers and what the replies showed.
+    struct CLine
+    {
+        CMove* move;
+        const CMove* answers;
+        int32_t answerCount;
+        int32_t beta;
+        int32_t bestAnswer;
+        bool refuted;
+        bool opponentGoesOut;
+    };
+    bool TryReply(CLine* line, const CMove& reply, bool relocate);
+    int32_t SearchEndgame(int32_t beta, const CMove& own, const CMove& reply, const CMove* answers,
+                          int32_t answerCount, int32_t* bestAnswer);
+    int32_t SearchRelocatedGoOut(int32_t beta, const CMove& own, const CMove& reply,
+                                 const CMove* answers, int32_t answerCount, int32_t value,
+                                 int32_t* bestAnswer);
+    bool IsPlayableHere(const CMove& move);
+    int32_t RackPoints(const char* rack) const;
+    void BuildCandidateTables();
+    // The letter points of the rack tiles the move being recorded does not use.
+    int32_t CurrentLeavePoints() const;
+    void AddBoundedChild(const CMove& move, int32_t leavePoints);
+    void TightenChildren(CSearchNode* leaf);
+    CSearchNode* ChooseNextExpansion(CSearchNode* root, CSearchNode* from);
+    bool TimeIsUp(uint32_t startMs, uint32_t limitMs) const;
 
     char m_rack[20] = {};
     char m_unseenText[20] = {};
@@ -134,11 +256,16 @@ private:
     bool m_treeEndgame = false;
     bool m_simulate = false;
     bool m_useRating = false;
-    // The simulation polls the end-of-move event it is lent; the player's own event stands in
-    // when nobody lends one.
-    CEvent m_ownPollEvent{false, false};
-    CEvent* m_pollEvent = &m_ownPollEvent;
+    // The two events of the request being answered (either may be null), and whether one was
+    // seen set.
+    CEvent* m_stopEvents[2] = {};
+    bool m_stopped = false;
     uint32_t m_delayMs;
+    COrvexSearchLimits m_limits;
+    COrvexSearchStats m_stats;
+    CEndgameReplies m_replies;
+    CMoveTreeSearch* m_tree = nullptr;
+    CPreEndgameSearch* m_preEndgame = nullptr;
     EOrvexStrategy m_lastStrategy = EOrvexStrategy::Static;
     CMove m_quickMove;
 

@@ -1,0 +1,549 @@
+#include "wordgame/OrvexPlayer.h"
+
+#include "plat/PlatClock.h"
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/MoveEntry.h"
+#include "wordgame/OrvexSearchSupport.h"
+#include "wordgame/RackEvaluator.h"
+#include "wordgame/SearchNode.h"
+#include "wordgame/SquareMoveMap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kListSize = 10;
+constexpr int32_t kSubsets = CRackEvaluator::kSubsets;
+constexpr int32_t kWholeRack = kSubsets - 1;
+constexpr int32_t kUnbounded = CSearchNode::kUnbounded;
+constexpr uint32_t kTreeTimeLimitMs = 10000;
+// Value of a move that plays out in the move lists the tables keep.
+constexpr float kGoOutBonus = 20.0f;
+
+// A descending list of the ten highest values seen.
+void AddToTopTen(int32_t* top, int32_t value)
+{
+    int32_t place = kListSize;
+    while (place > 0 && top[place - 1] < value)
+        --place;
+    if (place >= kListSize)
+        return;
+    std::move_backward(top + place, top + kListSize - 1, top + kListSize);
+    top[place] = value;
+}
+
+} // namespace
+
+// Everything one tree search keeps while it expands its nodes.
+struct COrvexPlayer::CMoveTreeSearch
+{
+    CEndgameReplyTables replies;
+    CMove opponentList[kListSize];
+    CMove ownList[kListSize];
+
+    int32_t legalMoves = 0;
+    CSearchNode* leaf = nullptr;
+    int32_t ownPoints = 0;
+    int32_t opponentPoints = 0;
+    int32_t hiTop[kListSize] = {};
+    int32_t loTop[kListSize] = {};
+    CMove goOut;
+    bool hasGoOut = false;
+    bool outOfNodes = false;
+    CSearchNode* tightened = nullptr;
+    int32_t tightenedLeavePoints = 0;
+};
+
+int32_t COrvexPlayer::RackPoints(const char* rack) const
+{
+    return m_rules->GetTilesValue(rack);
+}
+
+bool COrvexPlayer::TimeIsUp(uint32_t startMs, uint32_t limitMs) const
+{
+    return PlatTickCount() - startMs > limitMs;
+}
+
+bool COrvexPlayer::CountMove(COrvexPlayer* player, const char*, int32_t)
+{
+    ++player->m_tree->legalMoves;
+    return false;
+}
+
+// The opponent's moves: every score goes to its leave's subset tables; per leave the best and
+// the second-best placement are kept apart, every other move competes for the list of ten.
+bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int32_t start)
+{
+    player->m_evaluator->RecordSubsetScore(player->m_current.score);
+    CMove move = player->CurrentMoveRecord(word, start);
+    move.m_value = move.m_emptiesRack ? kGoOutBonus : 0.0f;
+    CMove displaced;
+    bool hasDisplaced = false;
+    switch (player->m_tree->replies.Keep(move, &displaced, &hasDisplaced))
+    {
+    case CEndgameReplyTables::EKept::Yes:
+        if (hasDisplaced)
+            player->InsertMoveRecord(displaced);
+        break;
+    case CEndgameReplyTables::EKept::No:
+        player->InsertMoveRecord(move);
+        break;
+    case CEndgameReplyTables::EKept::SamePlace:
+        break;
+    }
+    return false;
+}
+
+bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char*, int32_t)
+{
+    player->m_evaluator->RecordSubsetScore(player->m_current.score);
+    player->m_current.evaluation = player->m_current.wholeRack ? kGoOutBonus : 0.0f;
+    return true;
+}
+
+void COrvexPlayer::BuildCandidateTables()
+{
+    CMoveTreeSearch& tree = *m_tree;
+    const int32_t mover = m_game->GetSeatOnTurn();
+    const std::string own = m_game->GetRack(mover);
+    const std::string opponent = m_game->GetRack(1 - mover);
+    tree.ownPoints = RackPoints(own.c_str());
+    tree.opponentPoints = RackPoints(opponent.c_str());
+    tree.replies.Clear();
+
+    PrepareSearch(opponent.c_str(), kListSize);
+    m_candidates = tree.opponentList;
+    m_evaluator->InitSubsets(m_rackCounts);
+    GenerateMoves(KeepOpponentMove, nullptr);
+    m_evaluator->BuildSubsetTables(0, false);
+    m_replies = CEndgameReplies();
+    m_replies.first = tree.replies.Link(tree.opponentList, m_candidateCount, m_game.get());
+    m_replies.map = &tree.replies.map;
+
+    PrepareSearch(own.c_str(), kListSize);
+    m_candidates = tree.ownList;
+    m_evaluator->InitSubsets(m_rackCounts);
+    GenerateMoves(KeepOwnMove, nullptr);
+    m_evaluator->BuildSubsetTables(1, false);
+}
+
+bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start, bool across,
+                                   int32_t score, int32_t ownLeavePoints, int32_t hiThreshold,
+                                   int32_t loThreshold, int32_t* hi, int32_t* lo)
+{
+    m_replies.refuting = nullptr;
+    m_replies.compatible = false;
+    m_replies.goOutSeen = false;
+    if (m_replies.map)
+        m_replies.map->ResetCache();
+    bool compatible = false;
+    CMoveEntry* previous = nullptr;
+    for (CMoveEntry* reply = m_replies.first; reply; previous = reply, reply = reply->m_next)
+    {
+        if (word[0] && m_replies.map && m_replies.map->Conflicts(*reply, word, line, start, across))
+            continue;
+        compatible = true;
+        int32_t optimistic;
+        int32_t pessimistic;
+        m_replies.goOutSeen = m_replies.goOutSeen || reply->m_emptiesRack;
+        if (reply->m_emptiesRack)
+            optimistic = pessimistic = score - reply->m_score - 2 * ownLeavePoints;
+        else
+        {
+            int32_t a = 0;
+            int32_t b = 0;
+            const uint16_t leave = reply->m_rackSlots & kWholeRack;
+            const bool keepsLetter =
+                m_replies.letter != 0 && (leave & ~m_replies.withoutLetter & kWholeRack) != 0;
+            const int32_t v = keepsLetter
+                                  ? m_evaluator->SpreadWithOutBonus(leave, m_replies.letter, &a, &b)
+                                  : m_evaluator->SpreadAgainstCurrent(leave, &a, &b);
+            optimistic = score - reply->m_score + v + a;
+            pessimistic = score - reply->m_score + v - b;
+        }
+        if (optimistic < *hi)
+        {
+            *hi = optimistic;
+            m_replies.refuting = reply;
+        }
+        if (pessimistic < *lo)
+        {
+            *lo = pessimistic;
+            if (!m_replies.refuting)
+                m_replies.refuting = reply;
+        }
+        if (*hi < hiThreshold && *lo < loThreshold)
+        {
+            // The reply that cut this move off is tried first on the next one.
+            if (previous)
+            {
+                previous->m_next = reply->m_next;
+                reply->m_next = m_replies.first;
+                m_replies.first = reply;
+            }
+            return true;
+        }
+    }
+    m_replies.compatible = compatible;
+    if (!compatible)
+    {
+        int32_t a = 0;
+        int32_t b = 0;
+        const int32_t v = m_evaluator->CurrentSubsetSpread(&a, &b);
+        *hi = score + v + a;
+        *lo = score + v - b;
+    }
+    return false;
+}
+
+// The bounding accept callback of an expansion: a move that plays out is kept aside (its value
+// is exact), any other is bounded by the replies and becomes a child unless it is cut off.
+bool COrvexPlayer::EvaluateAndAddChild(COrvexPlayer* player, const char* word, int32_t start)
+{
+    CMoveTreeSearch& tree = *player->m_tree;
+    const int32_t score = player->m_current.score;
+    if (player->m_current.wholeRack)
+    {
+        if (!tree.hasGoOut || score > tree.goOut.m_score)
+        {
+            tree.goOut = player->CurrentMoveRecord(word, start);
+            tree.hasGoOut = true;
+        }
+        return false;
+    }
+    const CMove move = player->CurrentMoveRecord(word, start);
+    // A move of the first round comes again when every move is generated.
+    for (const CSearchNode* child = tree.leaf->m_firstChild; child; child = child->m_nextSibling)
+    {
+        if (child->m_move.IsSameMove(move))
+            return false;
+    }
+    player->AddBoundedChild(move, player->CurrentLeavePoints());
+    return false;
+}
+
+void COrvexPlayer::AddBoundedChild(const CMove& move, int32_t leavePoints)
+{
+    CMoveTreeSearch& tree = *m_tree;
+    const int32_t score = move.m_score;
+    int32_t hi = kUnbounded;
+    int32_t lo = kUnbounded;
+    if (EvaluateReplies(move.m_word, move.m_line, move.m_start, move.m_across != 0, score,
+                        leavePoints, tree.hiTop[kListSize - 1], tree.loTop[kListSize - 1], &hi,
+                        &lo))
+        return;
+    if (!move.IsPlacement())
+    {
+        const int32_t cap = tree.opponentPoints - tree.ownPoints;
+        hi = std::min(hi, cap);
+        lo = std::min(lo, cap);
+    }
+    AddToTopTen(tree.hiTop, hi);
+    AddToTopTen(tree.loTop, lo);
+    CSearchNode* child = CSearchNode::New(move, score - hi, score - lo);
+    if (!child)
+    {
+        tree.outOfNodes = true;
+        return;
+    }
+    child->m_leavePoints = leavePoints;
+    tree.leaf->AddChild(child);
+}
+
+bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
+{
+    CMoveTreeSearch& tree = *player->m_tree;
+    CSearchNode& child = *tree.tightened;
+    const int32_t score = player->m_current.score;
+    if (player->m_current.wholeRack)
+    {
+        const int32_t value = score + 2 * tree.tightenedLeavePoints;
+        child.m_lower = std::max(child.m_lower, value);
+        child.m_upper = std::max(child.m_upper, value);
+        child.m_opponentGoesOut = 1;
+    }
+    else
+    {
+        int32_t a = 0;
+        int32_t b = 0;
+        const int32_t v =
+            player->m_evaluator->SpreadFromCurrent(child.m_move.m_rackSlots & kWholeRack, &a, &b);
+        child.m_upper = std::max(child.m_upper, score - v + a);
+        child.m_lower = std::max(child.m_lower, score - v - b);
+    }
+    child.m_upper = std::max(child.m_upper, child.m_lower);
+    child.m_repliesExamined = 1;
+    return false;
+}
+
+// The opponent's actual replies after the promising children can only make them worse.
+void COrvexPlayer::TightenChildren(CSearchNode* leaf)
+{
+    CMoveTreeSearch& tree = *m_tree;
+    struct CChild
+    {
+        CSearchNode* node;
+        int32_t leavePoints;
+    };
+    std::vector<CChild> children;
+    for (CSearchNode* child = leaf->m_firstChild; child; child = child->m_nextSibling)
+    {
+        if (child->IsLeaf() && child->m_move.IsPlacement() && !child->m_move.m_emptiesRack)
+            children.push_back({child, child->m_leavePoints});
+    }
+    if (children.empty())
+        return;
+    const std::string opponent = m_game->GetRack(1 - m_game->GetSeatOnTurn());
+    PrepareSearch(opponent.c_str(), 1);
+    m_evaluator->SetRack(m_rackCounts);
+    int32_t bestPessimistic = -1000000;
+    for (const CChild& child : children)
+    {
+        if (child.node->Optimistic() < bestPessimistic)
+            continue;
+        tree.tightened = child.node;
+        tree.tightenedLeavePoints = child.leavePoints;
+        GenerateRepliesAfter(child.node->m_move, TightenWithReply, true);
+        bestPessimistic = std::max(bestPessimistic, child.node->Pessimistic());
+    }
+}
+
+void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
+{
+    CMoveTreeSearch& tree = *m_tree;
+    tree.leaf = leaf;
+    BuildCandidateTables();
+    const int32_t ownCount = m_candidateCount;
+    if (ownCount == 0)
+    {
+        CSearchNode* child = m_game->HasEmptyRack()
+                                 ? CSearchNode::New(CMove(""), tree.ownPoints - tree.opponentPoints,
+                                                    tree.ownPoints - tree.opponentPoints)
+                                 : CSearchNode::New(CMove(""), -leaf->m_upper, -leaf->m_lower);
+        if (!child)
+        {
+            tree.outOfNodes = true;
+            return;
+        }
+        child->m_repliesExamined = 1;
+        leaf->AddChild(child);
+        return;
+    }
+    std::fill(std::begin(tree.hiTop), std::end(tree.hiTop), -kUnbounded);
+    std::fill(std::begin(tree.loTop), std::end(tree.loTop), -kUnbounded);
+    tree.hasGoOut = false;
+    // The best ten first, so that the thresholds cut the rest off early.
+    CMove first[kListSize];
+    std::copy(tree.ownList, tree.ownList + ownCount, first);
+    m_acceptMove = EvaluateAndAddChild;
+    for (int32_t index = 0; index < ownCount; ++index)
+    {
+        m_current.across = first[index].m_across;
+        m_current.line = first[index].m_line;
+        RecordMove(first[index].m_word, first[index].m_start);
+    }
+    if (ownCount == kListSize)
+        GenerateMoves(EvaluateAndAddChild, nullptr);
+    if (tree.hasGoOut)
+    {
+        CSearchNode* child =
+            CSearchNode::New(tree.goOut, -2 * tree.opponentPoints, -2 * tree.opponentPoints);
+        if (!child)
+        {
+            tree.outOfNodes = true;
+            return;
+        }
+        leaf->AddChild(child);
+    }
+    m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
+    AddBoundedChild(CMove(""), tree.ownPoints);
+    TightenChildren(leaf);
+}
+
+// From where the last expansion chose, the best unsettled child at every level down to a leaf.
+CSearchNode* COrvexPlayer::ChooseNextExpansion(CSearchNode* root, CSearchNode* from)
+{
+    CSearchNode* node = from;
+    if (node == root || node->IsSettled())
+    {
+        node = nullptr;
+        for (CSearchNode* child = root->m_firstChild; child; child = child->m_nextSibling)
+        {
+            if (!child->IsSettled() && !child->m_move.m_emptiesRack &&
+                (!node || child->Optimistic() > node->Optimistic()))
+                node = child;
+        }
+    }
+    return node;
+}
+
+void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
+{
+    const uint32_t startMs = PlatTickCount();
+    CMove* const callerList = m_candidates;
+    const int32_t callerCapacity = m_candidateCapacity;
+    const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
+    m_stats.m_treeExpansions = 0;
+    m_stats.m_treeDecided = false;
+
+    auto tree = std::make_unique<CMoveTreeSearch>();
+    CMoveTreeSearch* const outerTree = m_tree;
+    const CEndgameReplies outerReplies = m_replies;
+    m_tree = tree.get();
+    PrepareSearch(rack.c_str(), 1);
+    EvaluatePassAndExchange();
+    GenerateMoves(CountMove, nullptr);
+    if (tree->legalMoves == 0)
+    {
+        PrepareSearch(rack.c_str(), callerCapacity);
+        FindStaticBestMove();
+        m_tree = outerTree;
+        m_replies = outerReplies;
+        return;
+    }
+
+    CMove rootMove("ROOT");
+    rootMove.m_rackSlots = kWholeRack;
+    CSearchNode* root = CSearchNode::New(rootMove, -kUnbounded, kUnbounded);
+    root->m_repliesExamined = 1;
+    CPositionGuard guard(*m_game);
+    CSearchNode* expandFrom = root;
+    CSearchNode* previousStart = nullptr;
+    CSearchNode* best = nullptr;
+    CSearchNode* alt = nullptr;
+    bool takeAlt = false;
+    std::vector<CUndoRecord> line;
+    for (;;)
+    {
+        // Down the best line to a leaf, playing each move on the copy.
+        CSearchNode* node = expandFrom;
+        line.clear();
+        auto play = [&](const CSearchNode* step)
+        {
+            CMove played = step->m_move;
+            line.emplace_back();
+            m_game->DoMove(&played, &line.back());
+        };
+        if (node != root)
+            play(node);
+        while (!node->IsLeaf())
+        {
+            CSearchNode* next = nullptr;
+            for (CSearchNode* child = node->m_firstChild; child; child = child->m_nextSibling)
+            {
+                if (!child->IsSettled() && (!next || child->Optimistic() > next->Optimistic()))
+                    next = child;
+            }
+            if (!next)
+                break;
+            node = next;
+            play(node);
+        }
+        if (node->IsLeaf() && !node->m_move.m_emptiesRack)
+            ExpandRoot(node);
+        for (auto undo = line.rbegin(); undo != line.rend(); ++undo)
+            m_game->UndoPlacement(*undo);
+        root->BackUp();
+        ++m_stats.m_treeExpansions;
+
+        best = root->BestChild();
+        CSearchNode* second = root->SecondBestChild(best);
+        alt = root->BestPessimisticChild();
+        previousStart = expandFrom;
+        if (!best)
+            break;
+        if (ShouldStop() || tree->outOfNodes)
+        {
+            takeAlt = true;
+            break;
+        }
+        const bool capped =
+            m_limits.m_treeExpansions > 0 && m_stats.m_treeExpansions >= m_limits.m_treeExpansions;
+        if (capped || TimeIsUp(startMs, kTreeTimeLimitMs))
+        {
+            if (alt->IsLeaf() && !alt->m_move.m_emptiesRack && !capped)
+            {
+                expandFrom = alt;
+                continue;
+            }
+            takeAlt = true;
+            break;
+        }
+        if (bounded)
+        {
+            if (alt->Pessimistic() > targetSpread || best->Optimistic() < targetSpread)
+            {
+                m_stats.m_treeDecided = true;
+                takeAlt = true;
+                break;
+            }
+        }
+        else
+        {
+            if (!second)
+            {
+                m_stats.m_treeDecided = true;
+                break;
+            }
+            if (best->Pessimistic() >= second->Optimistic())
+            {
+                if (!best->IsLeaf() || best->m_move.m_emptiesRack)
+                {
+                    m_stats.m_treeDecided = true;
+                    break;
+                }
+                expandFrom = best;
+                continue;
+            }
+        }
+        expandFrom = best == alt && previousStart == best && second ? second : best;
+        expandFrom = ChooseNextExpansion(root, expandFrom);
+        if (!expandFrom)
+        {
+            // Every child is settled: the best one is known exactly.
+            m_stats.m_treeDecided = true;
+            break;
+        }
+    }
+    guard.Restore();
+
+    m_candidates = callerList;
+    m_candidateCapacity = callerCapacity;
+    m_candidateCount = 0;
+    const CSearchNode* chosen = takeAlt ? alt : best;
+    auto insert = [&](const CSearchNode* child)
+    {
+        CMove move = child->m_move;
+        move.m_value = static_cast<float>(-child->m_upper);
+        InsertMoveRecord(move);
+    };
+    if (chosen)
+        insert(chosen);
+    for (const CSearchNode* child = root->m_firstChild; child; child = child->m_nextSibling)
+    {
+        if (child != chosen)
+            insert(child);
+    }
+    const int32_t filled = m_candidateCount;
+    PrepareSearch(rack.c_str(), callerCapacity);
+    m_candidateCount = filled;
+    CSearchNode::DeleteTree(root);
+    m_tree = outerTree;
+    m_replies = outerReplies;
+}
+
+int32_t COrvexPlayer::CurrentLeavePoints() const
+{
+    int32_t points = 0;
+    for (int32_t code = 0; code < kTileCodes; ++code)
+    {
+        if (m_rackCounts[code] > m_usedCounts[code])
+            points += (m_rackCounts[code] - m_usedCounts[code]) * m_rules->m_letterValue[code];
+    }
+    return points;
+}

@@ -1,0 +1,913 @@
+#include "wordgame/OrvexPlayer.h"
+
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/OrvexSearchSupport.h"
+#include "wordgame/RackEvaluator.h"
+#include "wordgame/SearchNode.h"
+#include "wordgame/WinProbabilityTables.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t kListSize = 20;
+constexpr int32_t kAnswerListSize = 10;
+constexpr int32_t kWholeRack = CRackEvaluator::kSubsets - 1;
+constexpr float kGoOutBonus = 20.0f;
+constexpr int32_t kDeeperLookGap = 15;
+constexpr float kStartingValue = -1000000.0f;
+// The value of a line whose reply cannot be played.
+constexpr int32_t kNoLine = 100000;
+constexpr int32_t kImpossibleLine = 1000;
+constexpr float kDeepMargin = 5.0f;
+
+// Situation codes of the answer, which choose its table of winning chances.
+constexpr int16_t kCodeSingledOut = 0;
+constexpr int16_t kCodeBounded = 1;
+constexpr int16_t kCodeThreePly = 2;
+constexpr int16_t kCodeGoesOut = 3;
+constexpr int16_t kCodeOpponentGoesOut = 4;
+constexpr int16_t kCodeEqualBounds = 5;
+
+float Total(const CMove& move)
+{
+    return static_cast<float>(move.m_score) + move.m_value;
+}
+
+int32_t TruncatedTotal(const CMove& move)
+{
+    return static_cast<int32_t>(Total(move));
+}
+
+bool SamePlacement(const CMove& a, const CMove& b)
+{
+    return a.m_rackSlots == b.m_rackSlots && a.m_line == b.m_line && a.m_start == b.m_start &&
+           a.m_across == b.m_across;
+}
+} // namespace
+
+// Everything one pre-endgame search keeps.
+struct COrvexPlayer::CPreEndgameSearch
+{
+    struct CDeep
+    {
+        CMove move;
+        bool done;
+        int32_t upper;
+    };
+
+    CMove own[kListSize];
+    int32_t ownCount = 0;
+    CMove opponentList[kListSize];
+    CEndgameReplyTables replies;
+    CDeep deep[kListSize];
+    int32_t deepCount = 0;
+    CMoveEntry refutations[kListSize];
+    int32_t refutationCount = 0;
+    CMove best;
+
+    std::string ownRack;
+    std::string opponentRack;
+    TileCounts ownCounts = {};
+    TileCounts opponentCounts = {};
+    int32_t ownPoints = 0;
+    int32_t opponentPoints = 0;
+
+    // The bounds of the own move last bounded.
+    int32_t lower = 0;
+    int32_t upper = 0;
+    int32_t leavePoints = 0;
+    const CMoveEntry* refuting = nullptr;
+    bool deeper = false;
+    bool boundedByLetter = false;
+
+    // Opponent replies valued after one own move.
+    uint16_t candidateLeave = 0;
+    int32_t candidateLeavePoints = 0;
+    int32_t reachMax = 0;
+
+    // Own moves that bound a refutation, and own answers of the three-ply look.
+    const CMove* refuted = nullptr;
+    bool refutedGoesOut = false;
+    bool answering = false;
+    uint16_t answeredLeave = 0;
+    CMove one[1];
+    CMove work[kAnswerListSize];
+
+    void AddDeep(const CMove& move, int32_t bound)
+    {
+        if (deepCount < kListSize)
+            deep[deepCount++] = {move, false, bound};
+    }
+    void AddRefutation(const CMove& move)
+    {
+        if (refutationCount >= kListSize)
+            return;
+        CMoveEntry& entry = refutations[refutationCount];
+        static_cast<CMove&>(entry) = move;
+        entry.m_index = refutationCount;
+        entry.m_next = nullptr;
+        if (refutationCount > 0)
+            refutations[refutationCount - 1].m_next = &entry;
+        ++refutationCount;
+    }
+    const CMoveEntry* FirstRefutation() const
+    {
+        return refutationCount > 0 ? &refutations[0] : nullptr;
+    }
+};
+
+// A kept move of the same leave and place takes the better score (its value stays) and rises
+// past entries that are now worth less.
+bool COrvexPlayer::UpdateSamePlacement(const CMove& move)
+{
+    for (int32_t index = 0; index < m_candidateCount; ++index)
+    {
+        CMove& kept = m_candidates[index];
+        if (!SamePlacement(kept, move))
+            continue;
+        if (move.m_score > kept.m_score)
+        {
+            const float value = kept.m_value;
+            const int16_t tag = kept.m_sourceTag;
+            kept = move;
+            kept.m_value = value;
+            kept.m_sourceTag = tag;
+            for (int32_t place = index; place > 0 && Total(m_candidates[place - 1]) < Total(kept);
+                 --place)
+                std::swap(m_candidates[place - 1], m_candidates[place]);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool COrvexPlayer::OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
+{
+    CPreEndgameSearch& search = *player->m_preEndgame;
+    player->m_current.evaluation = player->m_current.wholeRack
+                                       ? static_cast<float>(2 * search.opponentPoints)
+                                       : static_cast<float>(-player->CurrentLeavePoints());
+    if (!player->UpdateSamePlacement(player->CurrentMoveRecord(word, start)))
+        player->m_evaluator->RecordSubsetScore(player->m_current.score);
+    return true;
+}
+
+// The opponent's moves, and the own answers of the three-ply look, whose leaves are taken
+// back to the whole own rack.
+bool COrvexPlayer::OnOpponentPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
+{
+    CPreEndgameSearch& search = *player->m_preEndgame;
+    CRackEvaluator& evaluator = *player->m_evaluator;
+    if (search.answering)
+        evaluator.m_currentSubset =
+            evaluator.CombineLeaves(search.answeredLeave, evaluator.m_currentSubset);
+    player->m_current.evaluation = static_cast<float>(-2 * player->CurrentLeavePoints()) +
+                                   (player->m_current.wholeRack ? kGoOutBonus : 0.0f);
+    CMove move = player->CurrentMoveRecord(word, start);
+    move.m_value = player->m_current.evaluation;
+    if (player->UpdateSamePlacement(move))
+        return false;
+    evaluator.RecordSubsetScore(player->m_current.score);
+    if (!search.answering)
+    {
+        CMove displaced;
+        bool hasDisplaced = false;
+        search.replies.Keep(move, &displaced, &hasDisplaced);
+    }
+    return true;
+}
+
+bool COrvexPlayer::OnLeavePointsMove(COrvexPlayer* player, const char*, int32_t)
+{
+    player->m_current.evaluation = static_cast<float>(-2 * player->CurrentLeavePoints());
+    return true;
+}
+
+bool COrvexPlayer::BoundPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
+{
+    CPreEndgameSearch& search = *player->m_preEndgame;
+    player->BoundCurrentMove(word, start, true);
+    if (search.refuted)
+    {
+        // A move that bounds a refutation: kept when it blocks or meets the reply.
+        if (!search.refutedGoesOut)
+        {
+            const CMove& reply = *search.refuted;
+            const bool across = player->m_current.across != 0;
+            const int32_t length = static_cast<int32_t>(std::strlen(word));
+            bool meets = false;
+            for (int32_t index = 0; index < length && !meets; ++index)
+            {
+                const int32_t row = across ? player->m_current.line : start + index;
+                const int32_t column = across ? start + index : player->m_current.line;
+                for (int32_t other = 0; other < reply.GetWordLength() && !meets; ++other)
+                {
+                    const int32_t replyRow = reply.m_across ? reply.m_line : reply.m_start + other;
+                    const int32_t replyColumn =
+                        reply.m_across ? reply.m_start + other : reply.m_line;
+                    meets = row == replyRow && column == replyColumn;
+                }
+            }
+            if (!meets)
+                return false;
+            player->m_current.evaluation = player->m_current.wholeRack
+                                               ? static_cast<float>(2 * search.opponentPoints)
+                                               : static_cast<float>(-search.leavePoints);
+        }
+        else
+            player->m_current.evaluation = static_cast<float>(search.lower);
+        return true;
+    }
+    return false;
+}
+
+// The bounds of the own move in the current-move state (its leave the evaluator's current
+// subset): its value against the opponent's best reply that it leaves possible.
+void COrvexPlayer::BoundCurrentMove(const char* word, int32_t start, bool placement)
+{
+    CPreEndgameSearch& search = *m_preEndgame;
+    const int32_t score = m_current.score;
+    const uint16_t leave = m_evaluator->m_currentSubset & kWholeRack;
+    search.leavePoints = CurrentLeavePoints();
+    search.deeper = false;
+    search.boundedByLetter = false;
+    search.refuting = nullptr;
+    if (placement && m_current.wholeRack)
+    {
+        search.lower = search.upper = 2 * search.opponentPoints;
+        return;
+    }
+    // Replies are walked until the move is shown no better than the best so far.
+    const int32_t bestTotal = TruncatedTotal(search.best);
+    int32_t hi = CSearchNode::kUnbounded;
+    int32_t lo = CSearchNode::kUnbounded;
+    EvaluateReplies(word, m_current.line, start, m_current.across != 0, score, search.leavePoints,
+                    bestTotal, bestTotal, &hi, &lo);
+    search.refuting = m_replies.refuting;
+    search.upper = hi - score;
+    search.lower = lo - score;
+    if (!placement)
+    {
+        search.lower = std::min(search.lower, search.opponentPoints - search.ownPoints);
+        return;
+    }
+    const bool refutedWithoutLetter =
+        !search.refuting ||
+        (search.refuting->m_rackSlots & ~m_replies.withoutLetter & kWholeRack) != 0;
+    if (m_replies.letter != 0 && refutedWithoutLetter)
+    {
+        search.boundedByLetter = true;
+        search.lower = search.upper;
+    }
+    else if (m_replies.compatible && !m_replies.goOutSeen && m_evaluator->m_onlyMove[leave])
+        search.deeper = true;
+    else
+        search.deeper = search.upper - search.lower > kDeeperLookGap;
+}
+
+bool COrvexPlayer::OnReplyMax(COrvexPlayer* player, const char*, int32_t)
+{
+    CPreEndgameSearch& search = *player->m_preEndgame;
+    int32_t reach;
+    if (player->m_current.wholeRack)
+    {
+        player->m_current.evaluation = static_cast<float>(2 * search.candidateLeavePoints);
+        reach = 2 * search.candidateLeavePoints;
+    }
+    else
+    {
+        int32_t a = 0;
+        int32_t b = 0;
+        const int32_t v = player->m_evaluator->SpreadFromCurrent(search.candidateLeave, &a, &b);
+        player->m_current.evaluation = static_cast<float>(-v - a);
+        reach = -v + b;
+    }
+    search.reachMax = std::max(search.reachMax, player->m_current.score + reach);
+    return true;
+}
+
+bool COrvexPlayer::IsPlayableHere(const CMove& move)
+{
+    CMove played = move;
+    CUndoRecord undo;
+    if (m_game->DoMove(&played, &undo) != MOVE_APPLIED)
+        return false;
+    const bool acceptable = !m_game->LastMoveFormedInvalidWord();
+    m_game->UndoPlacement(undo);
+    return acceptable;
+}
+
+void COrvexPlayer::ChooseSingledOutLetter(int32_t opponentMoves)
+{
+    CPreEndgameSearch& search = *m_preEndgame;
+    m_replies.letter = 0;
+    if (opponentMoves < kListSize)
+    {
+        // A letter that exactly one of the opponent's moves that do not play out uses.
+        for (const char* letter = search.opponentRack.c_str(); *letter; ++letter)
+        {
+            if (*letter == kBlankTile || std::strchr(letter + 1, *letter))
+                continue;
+            int32_t users = 0;
+            for (int32_t index = 0; index < m_candidateCount; ++index)
+            {
+                const CMove& move = search.opponentList[index];
+                const uint16_t without =
+                    m_evaluator->m_slotMask[static_cast<unsigned char>(*letter)][0];
+                users += !move.m_emptiesRack && (move.m_rackSlots & ~without & kWholeRack) == 0;
+            }
+            if (users == 1)
+            {
+                m_replies.letter = *letter;
+                break;
+            }
+        }
+    }
+    for (char heavy : {'j', 'z', 'q'})
+    {
+        if (search.opponentCounts[static_cast<unsigned char>(heavy)] > 0)
+            m_replies.letter = heavy;
+    }
+    if (m_replies.letter)
+        m_replies.withoutLetter =
+            m_evaluator->m_slotMask[static_cast<unsigned char>(m_replies.letter)][0] & kWholeRack;
+}
+
+void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
+{
+    CPreEndgameSearch& search = *m_preEndgame;
+    std::vector<int32_t> leavePoints(static_cast<size_t>(count), 0);
+    std::vector<bool> remaining(static_cast<size_t>(count), true);
+    CMove* const savedList = m_candidates;
+    const int32_t savedCapacity = m_candidateCapacity;
+
+    for (int32_t index = 0; index < count;)
+    {
+        CMove& candidate = candidates[index];
+        m_acceptMove = BoundPreEndgameMove;
+        m_current.across = candidate.m_across;
+        m_current.line = candidate.m_line;
+        RecordMove(candidate.m_word, candidate.m_start);
+        candidate.m_value = static_cast<float>(search.lower);
+        candidate.m_wins = static_cast<float>(search.upper);
+        candidate.m_sourceTag = search.refuting && search.refuting->m_emptiesRack ? 1 : 0;
+        leavePoints[static_cast<size_t>(index)] = search.leavePoints;
+        const bool deeper = search.deeper;
+        if (deeper)
+            search.AddDeep(candidate, search.upper);
+        if (m_replies.letter && search.refuting &&
+            (search.refuting->m_rackSlots & ~m_replies.withoutLetter & kWholeRack) != 0)
+        {
+            if (Total(candidate) > Total(search.best))
+            {
+                search.best = candidate;
+                search.best.m_sourceTag = kCodeSingledOut;
+            }
+            remaining[static_cast<size_t>(index)] = false;
+            ++index;
+            continue;
+        }
+        int32_t next = index + 1;
+        while (next < count && SamePlacement(candidates[next], candidate))
+        {
+            CMove& same = candidates[next];
+            same.m_value = candidate.m_value;
+            same.m_wins = candidate.m_wins;
+            same.m_sourceTag = candidate.m_sourceTag;
+            leavePoints[static_cast<size_t>(next)] = leavePoints[static_cast<size_t>(index)];
+            if (deeper)
+                search.AddDeep(same, search.upper);
+            ++next;
+        }
+        index = next;
+    }
+
+    bool opponentPrepared = false;
+    for (;;)
+    {
+        int32_t chosen = -1;
+        for (int32_t index = 0; index < count; ++index)
+        {
+            if (remaining[static_cast<size_t>(index)] &&
+                (chosen < 0 || Total(candidates[index]) > Total(candidates[chosen])))
+                chosen = index;
+        }
+        if (chosen < 0 || Total(candidates[chosen]) <= Total(search.best))
+            break;
+        CMove& candidate = candidates[chosen];
+        bool goesOut = candidate.m_sourceTag == 1;
+        if (!opponentPrepared)
+        {
+            PrepareSearch(search.opponentRack.c_str(), 1);
+            m_evaluator->InitSubsets(search.opponentCounts);
+            opponentPrepared = true;
+        }
+        m_candidates = search.one;
+        m_candidateCapacity = 1;
+        search.candidateLeave = candidate.m_rackSlots & kWholeRack;
+        search.candidateLeavePoints = leavePoints[static_cast<size_t>(chosen)];
+
+        if (search.refutationCount > 0)
+        {
+            CMove played = candidate;
+            CUndoRecord undo;
+            if (m_game->DoMove(&played, &undo) == MOVE_APPLIED)
+            {
+                search.reachMax = -10000000;
+                for (const CMoveEntry* reply = search.FirstRefutation(); reply;
+                     reply = reply->m_next)
+                {
+                    if (!IsPlayableHere(*reply))
+                        continue;
+                    m_candidateCount = 0;
+                    m_acceptMove = OnReplyMax;
+                    m_current.across = reply->m_across;
+                    m_current.line = reply->m_line;
+                    RecordMove(reply->m_word, reply->m_start);
+                    if (m_candidateCount == 0)
+                        continue;
+                    const float value = -Total(search.one[0]);
+                    if (value < candidate.m_value)
+                    {
+                        candidate.m_value = value;
+                        candidate.m_wins = static_cast<float>(-search.reachMax);
+                        goesOut = search.one[0].m_emptiesRack != 0;
+                    }
+                    if (Total(candidate) <= Total(search.best))
+                        break;
+                }
+                m_game->UndoPlacement(undo);
+            }
+        }
+        if (Total(candidate) > Total(search.best))
+        {
+            m_candidateCount = 0;
+            search.reachMax = -1000000;
+            GenerateRepliesAfter(candidate, OnReplyMax, true);
+            if (m_candidateCount > 0)
+            {
+                const CMove reply = search.one[0];
+                const float value = -Total(reply);
+                if (value < candidate.m_value)
+                {
+                    candidate.m_value = value;
+                    candidate.m_wins = static_cast<float>(-search.reachMax);
+                    goesOut = reply.m_emptiesRack != 0;
+                    search.AddRefutation(reply);
+                }
+            }
+        }
+        if (Total(candidate) > Total(search.best))
+        {
+            search.best = candidate;
+            search.best.m_sourceTag = goesOut                                 ? kCodeOpponentGoesOut
+                                      : candidate.m_value == candidate.m_wins ? kCodeEqualBounds
+                                                                              : kCodeBounded;
+        }
+        remaining[static_cast<size_t>(chosen)] = false;
+    }
+    if (opponentPrepared)
+    {
+        PrepareSearch(search.ownRack.c_str(), 1);
+        m_evaluator->InitSubsets(search.ownCounts);
+    }
+    m_candidates = savedList;
+    m_candidateCapacity = savedCapacity;
+    if (search.best.m_sourceTag == kCodeOpponentGoesOut)
+    {
+        for (int32_t index = 0; index < count; ++index)
+        {
+            const CMove& candidate = candidates[index];
+            const int32_t upper = static_cast<int32_t>(candidate.m_wins);
+            if (candidate.m_sourceTag == 0 &&
+                static_cast<float>(upper + candidate.m_score) > Total(search.best))
+                search.AddDeep(candidate, upper);
+        }
+    }
+}
+
+// The own moves at the squares a reply uses: for a reply that plays out, every one bounded
+// against the replies; otherwise those that block it.
+void COrvexPlayer::AddRefutation(const CMove& reply, CMove* candidates, int32_t count)
+{
+    CPreEndgameSearch& search = *m_preEndgame;
+    CMove* const savedList = m_candidates;
+    const int32_t savedCapacity = m_candidateCapacity;
+    PrepareSearch(search.ownRack.c_str(), kAnswerListSize);
+    m_evaluator->SetRack(search.ownCounts);
+    m_candidates = search.work;
+    search.refuted = &reply;
+    search.refutedGoesOut = reply.m_emptiesRack != 0;
+    GenerateRepliesAfter(reply, BoundPreEndgameMove, false);
+    search.refuted = nullptr;
+    CMove found[kAnswerListSize];
+    int32_t foundCount = 0;
+    for (int32_t index = 0; index < m_candidateCount; ++index)
+    {
+        bool known = false;
+        for (int32_t other = 0; other < count && !known; ++other)
+            known = candidates[other].IsSameMove(search.work[index]);
+        if (!known)
+            found[foundCount++] = search.work[index];
+    }
+    PrepareSearch(search.ownRack.c_str(), 1);
+    m_candidates = savedList;
+    m_candidateCapacity = savedCapacity;
+    if (foundCount > 0)
+        RefineCandidates(found, foundCount);
+}
+
+int32_t COrvexPlayer::SearchEndgame(int32_t beta, const CMove& own, const CMove& reply,
+                                    const CMove* answers, int32_t answerCount, int32_t* bestAnswer)
+{
+    const int32_t ownSeat = m_seat;
+    CMove played = reply;
+    CUndoRecord undo;
+    if (m_game->DoMove(&played, &undo) != MOVE_APPLIED)
+        return kNoLine;
+    if (m_game->LastMoveFormedInvalidWord())
+    {
+        m_game->UndoPlacement(undo);
+        return kNoLine;
+    }
+    int32_t result;
+    if (reply.m_emptiesRack)
+        result = own.m_score - played.m_score - 2 * RackPoints(m_game->GetRack(ownSeat));
+    else
+    {
+        result = -kNoLine;
+        const int32_t opponentLeft = RackPoints(m_game->GetRack(1 - ownSeat));
+        for (int32_t index = 0; index < answerCount && result < beta; ++index)
+        {
+            CMove answer = answers[index];
+            CUndoRecord answerUndo;
+            if (m_game->DoMove(&answer, &answerUndo) != MOVE_APPLIED)
+                continue;
+            if (!m_game->LastMoveFormedInvalidWord())
+            {
+                int32_t value = answer.m_score - played.m_score + own.m_score;
+                if (m_game->GetRack(ownSeat)[0] == 0)
+                    value += 2 * opponentLeft;
+                else
+                {
+                    int32_t a = 0;
+                    int32_t b = 0;
+                    value -= m_evaluator->PairSpreadReversed(
+                        reply.m_rackSlots & kWholeRack, answers[index].m_rackSlots & kWholeRack, &a,
+                        &b);
+                }
+                if (value > result)
+                {
+                    result = value;
+                    *bestAnswer = index;
+                }
+            }
+            m_game->UndoPlacement(answerUndo);
+        }
+    }
+    m_game->UndoPlacement(undo);
+    return result;
+}
+
+// A reply that played out through one board tile and cannot be played after the own move may
+// still play out through the same letter of the own move's word, laid across it.
+int32_t COrvexPlayer::SearchRelocatedGoOut(int32_t beta, const CMove& own, const CMove& reply,
+                                           const CMove* answers, int32_t answerCount, int32_t value,
+                                           int32_t* bestAnswer)
+{
+    CPreEndgameSearch& search = *m_preEndgame;
+    const int32_t length = reply.GetWordLength();
+    if (value <= kImpossibleLine || !reply.m_emptiesRack || length != reply.m_tileCount + 1)
+        return value;
+    TileCounts rack;
+    std::memcpy(rack, search.opponentCounts, sizeof rack);
+    char taken = 0;
+    for (int32_t index = 0; index < length && !taken; ++index)
+    {
+        const bool blank = index == reply.m_blank1 || index == reply.m_blank2;
+        const unsigned char tile =
+            static_cast<unsigned char>(blank ? kBlankTile : reply.m_word[index]);
+        if (rack[tile] > 0)
+            --rack[tile];
+        else
+            taken = static_cast<char>(tile);
+    }
+    if (!taken || taken == kBlankTile)
+        return value;
+    const int32_t size = m_rules->m_boardSize;
+    const int32_t ownLength = own.GetWordLength();
+    for (int32_t square = 0; square < ownLength; ++square)
+    {
+        if (own.m_word[square] != taken)
+            continue;
+        const int32_t row = own.m_across ? own.m_line : own.m_start + square;
+        const int32_t column = own.m_across ? own.m_start + square : own.m_line;
+        for (int32_t position = 0; position < length; ++position)
+        {
+            if (reply.m_word[position] != taken || position == reply.m_blank1 ||
+                position == reply.m_blank2)
+                continue;
+            CMove moved = reply;
+            moved.m_across = own.m_across ? 0 : 1;
+            moved.m_line = static_cast<int8_t>(own.m_across ? column : row);
+            const int32_t start = (own.m_across ? row : column) - position;
+            if (start < 0 || start + length > size)
+                continue;
+            moved.m_start = static_cast<int8_t>(start);
+            moved.m_emptiesRack = 1;
+            int32_t holding = 0;
+            bool free = true;
+            for (int32_t index = 0; index < length && free; ++index)
+            {
+                const int32_t r = moved.m_across ? moved.m_line : start + index;
+                const int32_t c = moved.m_across ? start + index : moved.m_line;
+                const uint8_t letter = m_game->GetLetter(r, c);
+                if (letter == static_cast<uint8_t>(reply.m_word[index]))
+                    ++holding;
+                else if (letter != 0 && m_game->GetHeight(r, c) >= m_rules->m_stackLimit)
+                    free = false;
+            }
+            if (free && holding == 1)
+                value = SearchEndgame(beta, own, moved, answers, answerCount, bestAnswer);
+        }
+    }
+    return value;
+}
+
+// One reply against the own move on the board: the line value with the best own answer. A
+// line below beta sets the move's value.
+bool COrvexPlayer::TryReply(CLine* line, const CMove& reply, bool relocate)
+{
+    int32_t answer = -1;
+    int32_t value =
+        SearchEndgame(line->beta, *line->move, reply, line->answers, line->answerCount, &answer);
+    if (relocate)
+        value = SearchRelocatedGoOut(line->beta, *line->move, reply, line->answers,
+                                     line->answerCount, value, &answer);
+    if (value >= line->beta)
+        return false;
+    line->beta = value;
+    line->refuted = true;
+    line->move->m_value = line->move->m_wins = static_cast<float>(value - line->move->m_score);
+    line->bestAnswer = answer;
+    line->opponentGoesOut = reply.m_emptiesRack != 0;
+    return true;
+}
+
+// The three-ply look (own move, reply, own answer) at the moves that could still be best.
+void COrvexPlayer::DeepenCandidates()
+{
+    CPreEndgameSearch& search = *m_preEndgame;
+    const int32_t ownSeat = m_seat;
+    CMove* const savedList = m_candidates;
+    const int32_t savedCapacity = m_candidateCapacity;
+    auto aboveBest = [&](const CMove& move) { return Total(move) > Total(search.best); };
+    const int32_t passes = search.deepCount;
+    for (int32_t pass = 0; pass < passes; ++pass)
+    {
+        int32_t chosen = -1;
+        for (int32_t index = search.deepCount - 1; index >= 0; --index)
+        {
+            CPreEndgameSearch::CDeep& record = search.deep[index];
+            if (record.done)
+                continue;
+            if (chosen < 0)
+            {
+                chosen = index;
+                continue;
+            }
+            const CPreEndgameSearch::CDeep& taken = search.deep[chosen];
+            const int32_t value = record.move.m_score + record.upper;
+            const int32_t takenValue = taken.move.m_score + taken.upper;
+            if (value > takenValue)
+                chosen = index;
+            else if (value == takenValue)
+            {
+                if (record.move.IsSameMove(taken.move))
+                    record.done = true;
+                else if (Total(record.move) > Total(taken.move))
+                    chosen = index;
+            }
+        }
+        if (chosen < 0)
+            break;
+        CPreEndgameSearch::CDeep& record = search.deep[chosen];
+        record.done = true;
+        CMove move = record.move;
+        const bool examine =
+            static_cast<float>(move.m_score + record.upper) >= Total(search.best) + kDeepMargin ||
+            (search.best.m_sourceTag == kCodeOpponentGoesOut && move.m_sourceTag == 0);
+        if (!examine)
+            continue;
+
+        CMove played = move;
+        CUndoRecord undo;
+        if (m_game->DoMove(&played, &undo) != MOVE_APPLIED)
+            continue;
+        // The own answers after the move, their leaves taken back to the whole own rack.
+        CMove answers[kAnswerListSize];
+        PrepareSearch(m_game->GetRack(ownSeat), kAnswerListSize);
+        m_evaluator->SetRack(search.ownCounts);
+        m_candidates = answers;
+        search.answering = true;
+        search.answeredLeave = move.m_rackSlots & kWholeRack;
+        GenerateMoves(OnOpponentPreEndgameMove, nullptr);
+        search.answering = false;
+        CLine line{&move, answers, m_candidateCount, kNoLine, -1, false, false};
+        for (const CMoveEntry* reply = m_replies.first; reply; reply = reply->m_next)
+        {
+            TryReply(&line, *reply, false);
+            if (!aboveBest(move))
+                break;
+        }
+        if (!line.refuted)
+            move.m_value = move.m_wins = static_cast<float>(record.upper);
+        if (aboveBest(move))
+        {
+            for (const CMoveEntry* reply = search.FirstRefutation(); reply; reply = reply->m_next)
+            {
+                TryReply(&line, *reply, true);
+                if (!aboveBest(move))
+                    break;
+            }
+        }
+        m_game->UndoPlacement(undo);
+
+        if (aboveBest(move))
+        {
+            // The opponent's replies that the move makes possible, then those at the squares
+            // of the best own answer.
+            CMove replies[kAnswerListSize];
+            PrepareSearch(search.opponentRack.c_str(), kAnswerListSize);
+            m_evaluator->SetRack(search.opponentCounts);
+            m_candidates = replies;
+            GenerateRepliesAfter(move, OnLeavePointsMove, true);
+            const int32_t replyCount = m_candidateCount;
+            CMove again = move;
+            CUndoRecord againUndo;
+            if (m_game->DoMove(&again, &againUndo) == MOVE_APPLIED)
+            {
+                for (int32_t index = 0; index < replyCount; ++index)
+                {
+                    TryReply(&line, replies[index], false);
+                    if (!aboveBest(move))
+                    {
+                        search.AddRefutation(replies[index]);
+                        break;
+                    }
+                }
+                if (aboveBest(move) && line.bestAnswer >= 0)
+                {
+                    m_candidateCount = 0;
+                    GenerateRepliesAfter(answers[line.bestAnswer], OnLeavePointsMove, false);
+                    const int32_t nearCount = m_candidateCount;
+                    for (int32_t index = 0; index < nearCount && aboveBest(move); ++index)
+                        TryReply(&line, replies[index], false);
+                }
+                if (aboveBest(move))
+                {
+                    search.best = move;
+                    search.best.m_sourceTag =
+                        line.opponentGoesOut ? kCodeOpponentGoesOut : kCodeThreePly;
+                }
+                m_game->UndoPlacement(againUndo);
+            }
+        }
+        PrepareSearch(search.ownRack.c_str(), 1);
+        m_evaluator->SetRack(search.ownCounts);
+    }
+    m_candidates = savedList;
+    m_candidateCapacity = savedCapacity;
+}
+
+void COrvexPlayer::EndgameSearch()
+{
+    CMove* const callerList = m_candidates;
+    const int32_t callerCapacity = m_candidateCapacity;
+    auto owned = std::make_unique<CPreEndgameSearch>();
+    CPreEndgameSearch& search = *owned;
+    CPreEndgameSearch* const outer = m_preEndgame;
+    const CEndgameReplies outerReplies = m_replies;
+    m_preEndgame = &search;
+    CPositionGuard guard(*m_game);
+    search.ownRack = m_game->GetRack(m_seat);
+    search.opponentRack = m_game->GetRack(m_otherSeat);
+    CountLetters(search.ownCounts, search.ownRack.c_str());
+    CountLetters(search.opponentCounts, search.opponentRack.c_str());
+    search.ownPoints = RackPoints(search.ownRack.c_str());
+    search.opponentPoints = RackPoints(search.opponentRack.c_str());
+
+    PrepareSearch(search.ownRack.c_str(), kListSize);
+    m_candidates = search.own;
+    m_evaluator->InitSubsets(search.ownCounts);
+    GenerateMoves(OnOwnPreEndgameMove, nullptr);
+    search.ownCount = m_candidateCount;
+
+    CMove answer;
+    if (search.ownCount > 0 && search.own[0].m_emptiesRack)
+    {
+        answer = search.own[0];
+        answer.m_sourceTag = kCodeGoesOut;
+    }
+    else
+    {
+        m_evaluator->BuildSubsetTables(1, false);
+        PrepareSearch(search.opponentRack.c_str(), kListSize);
+        m_candidates = search.opponentList;
+        search.replies.Clear();
+        m_evaluator->InitSubsets(search.opponentCounts);
+        GenerateMoves(OnOpponentPreEndgameMove, nullptr);
+        const int32_t opponentMoves = m_movesConsidered;
+        m_evaluator->BuildSubsetTables(0, false);
+        m_replies = CEndgameReplies();
+        m_replies.first = search.replies.Link(search.opponentList, m_candidateCount, m_game.get());
+        m_replies.map = &search.replies.map;
+        ChooseSingledOutLetter(opponentMoves);
+
+        PrepareSearch(search.ownRack.c_str(), 1);
+        m_evaluator->InitSubsets(search.ownCounts);
+        search.best = CMove("");
+        search.best.m_value = search.best.m_wins = kStartingValue;
+        m_current.score = 0;
+        m_current.wholeRack = 0;
+        m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
+        BoundCurrentMove("", -1, false);
+        search.best.m_value = static_cast<float>(search.lower);
+        search.best.m_wins = static_cast<float>(search.upper);
+        search.best.m_sourceTag = kCodeBounded;
+        RefineCandidates(search.own, search.ownCount);
+
+        if (m_replies.first)
+        {
+            const CMoveEntry* first = m_replies.first;
+            const CMove firstReply = *first;
+            AddRefutation(firstReply, search.own, search.ownCount);
+            const CMoveEntry* lettered = nullptr;
+            if (m_replies.letter)
+            {
+                for (const CMoveEntry* reply = m_replies.first; reply && !lettered;
+                     reply = reply->m_next)
+                {
+                    if ((reply->m_rackSlots & ~m_replies.withoutLetter & kWholeRack) == 0)
+                        lettered = reply;
+                }
+                if (lettered && !lettered->IsSameMove(firstReply))
+                    AddRefutation(*lettered, search.own, search.ownCount);
+            }
+            // The best again: what refutes it now is answered too.
+            m_current.score = search.best.m_score;
+            if (search.best.IsPlacement())
+            {
+                m_acceptMove = BoundPreEndgameMove;
+                m_current.across = search.best.m_across;
+                m_current.line = search.best.m_line;
+                RecordMove(search.best.m_word, search.best.m_start);
+            }
+            else
+            {
+                m_current.wholeRack = 0;
+                m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
+                BoundCurrentMove("", -1, false);
+            }
+            const CMoveEntry* refuting = search.refuting;
+            if (refuting && !refuting->IsSameMove(firstReply) &&
+                !(lettered && refuting->IsSameMove(*lettered)))
+                AddRefutation(*refuting, search.own, search.ownCount);
+        }
+        DeepenCandidates();
+        answer = search.best;
+    }
+
+    guard.Restore();
+    const int32_t spread = m_game->GetPlayerScore(m_seat) - m_game->GetPlayerScore(m_otherSeat);
+    const int32_t code = answer.m_sourceTag;
+    const int32_t final = TruncatedTotal(answer) + spread;
+    answer.m_wins = GetWinProbability(code, final);
+    answer.m_value = GetWinProbabilityOffset(code, answer.m_value);
+    PrepareSearch(search.ownRack.c_str(), callerCapacity);
+    m_candidates = callerList;
+    m_candidates[0] = answer;
+    m_candidateCount = 1;
+    m_preEndgame = outer;
+    m_replies = outerReplies;
+}
+
+void COrvexPlayer::EndgameFromMover()
+{
+    const int32_t seat = m_seat;
+    const int32_t otherSeat = m_otherSeat;
+    const int32_t capacity = m_candidateCapacity;
+    m_seat = m_game->GetMoveCount() % 2;
+    m_otherSeat = 1 - m_seat;
+    EndgameSearch();
+    m_seat = seat;
+    m_otherSeat = otherSeat;
+    m_candidateCapacity = capacity;
+}

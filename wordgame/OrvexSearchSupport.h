@@ -1,0 +1,73 @@
+#pragma once
+
+#include "wordgame/GameState.h"
+
+#include <cstdint>
+#include <cstring>
+
+// Puts the private copy of the game back where a search found it: the searches play moves on
+// it as a scratch board and take them back with undo records, which leave the last words and
+// the order of the rack tiles behind; a replay and the saved racks restore both.
+class CPositionGuard
+{
+public:
+    explicit CPositionGuard(CGameState& game) : m_game(game), m_moveCount(game.GetMoveCount())
+    {
+        for (int32_t seat = 0; seat < kSeats; ++seat)
+            std::strncpy(m_racks[seat], game.GetRack(seat), kRackSize - 1);
+    }
+    ~CPositionGuard() { Restore(); }
+    CPositionGuard(const CPositionGuard&) = delete;
+    CPositionGuard& operator=(const CPositionGuard&) = delete;
+
+    void Restore()
+    {
+        m_game.ReplayTo(m_moveCount);
+        for (int32_t seat = 0; seat < kSeats; ++seat)
+            m_game.SetRack(seat, m_racks[seat]);
+    }
+    const char* Rack(int32_t seat) const { return m_racks[seat]; }
+
+private:
+    static constexpr int32_t kSeats = 2;
+
+    CGameState& m_game;
+    int32_t m_moveCount;
+    char m_racks[kSeats][kRackSize] = {};
+};
+
+#include "wordgame/MoveEntry.h"
+#include "wordgame/RackEvaluator.h"
+#include "wordgame/SquareMoveMap.h"
+
+// The opponent's replies of an endgame search: per leave its best and second-best scoring
+// placement, linked after a list of further moves into the reply list the bounds walk, with
+// the square move map of that list.
+struct CEndgameReplyTables
+{
+    static constexpr int32_t kMostListed = 20;
+    static constexpr int32_t kSubsets = CRackEvaluator::kSubsets;
+    static constexpr int32_t kMostReplies = kMostListed + 2 * kSubsets;
+
+    enum class EKept
+    {
+        No,
+        Yes,
+        SamePlace,
+    };
+
+    void Clear();
+    // Keeps the move when it is one of the two best of its leave; a move it pushes out of the
+    // tables is given back in displaced.
+    EKept Keep(const CMove& move, CMove* displaced, bool* hasDisplaced);
+    // The list first, then per leave from 127 down; numbered in that order. Null when empty.
+    CMoveEntry* Link(const CMove* list, int32_t count, const CGameState* game);
+
+    CMoveEntry best[kSubsets];
+    CMoveEntry second[kSubsets];
+    bool hasBest[kSubsets] = {};
+    bool hasSecond[kSubsets] = {};
+    CMoveEntry entries[kMostReplies];
+    int32_t entryCount = 0;
+    CSquareMoveMap map;
+};
