@@ -389,6 +389,7 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     const int32_t callerCapacity = m_candidateCapacity;
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
     m_stats.m_treeExpansions = 0;
+    m_stats.m_treeNodes = 0;
     m_stats.m_treeDecided = false;
 
     auto tree = std::make_unique<CMoveTreeSearch>();
@@ -444,12 +445,17 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
             node = next;
             play(node);
         }
+        CSearchNode* expandedFrom = nullptr;
         if (node->IsLeaf() && !node->m_move.m_emptiesRack)
+        {
             ExpandRoot(node);
+            expandedFrom = node;
+        }
         for (auto undo = line.rbegin(); undo != line.rend(); ++undo)
             m_game->UndoPlacement(*undo);
         root->BackUp();
         ++m_stats.m_treeExpansions;
+        m_stats.m_treeNodes += expandedFrom ? expandedFrom->CountChildren() : 0;
 
         best = root->BestChild();
         CSearchNode* second = root->SecondBestChild(best);
@@ -515,20 +521,27 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     m_candidates = callerList;
     m_candidateCapacity = callerCapacity;
     m_candidateCount = 0;
-    const CSearchNode* chosen = takeAlt ? alt : best;
-    auto insert = [&](const CSearchNode* child)
+    // The chosen move first, then every other root move, each valued pessimistically.
+    struct CInsertion
     {
+        COrvexPlayer* player;
+        const CSearchNode* chosen;
+    };
+    auto insert = [](CSearchNode* child, void* argument)
+    {
+        const auto* insertion = static_cast<CInsertion*>(argument);
+        if (child == insertion->chosen)
+            return;
         CMove move = child->m_move;
         move.m_value = static_cast<float>(-child->m_upper);
-        InsertMoveRecord(move);
+        insertion->player->InsertMoveRecord(move);
     };
+    CSearchNode* chosen = takeAlt ? alt : best;
+    CInsertion first{this, nullptr};
     if (chosen)
-        insert(chosen);
-    for (const CSearchNode* child = root->m_firstChild; child; child = child->m_nextSibling)
-    {
-        if (child != chosen)
-            insert(child);
-    }
+        insert(chosen, &first);
+    CInsertion rest{this, chosen};
+    root->ForEachChild(insert, &rest);
     const int32_t filled = m_candidateCount;
     PrepareSearch(rack.c_str(), callerCapacity);
     m_candidateCount = filled;

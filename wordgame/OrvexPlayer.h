@@ -21,12 +21,14 @@ struct COrvexSearchLimits
 {
     int32_t m_simulationIterations = 0;
     int32_t m_treeExpansions = 0;
+    int32_t m_treeNodes = 0;
 };
 
 // What the last endgame tree search and simulation did, for tests and benchmarks.
 struct COrvexSearchStats
 {
     int32_t m_treeExpansions = 0;
+    int32_t m_treeNodes = 0;
     // The tree search separated its best move (or answered its bounded question) by itself.
     bool m_treeDecided = false;
     int32_t m_simulationIterations = 0;
@@ -107,7 +109,7 @@ public:
     void SetSearchLimits(const COrvexSearchLimits& limits) { m_limits = limits; }
     // The limits that players made from now on start with.
     static void SetDefaultSearchLimits(const COrvexSearchLimits& limits);
-    const COrvexSearchStats& GetSearchStats() const { return m_stats; }
+    const COrvexSearchStats& GetLastSearchStats() const { return m_stats; }
 
     // Endgame move-tree search for the side to move in the private copy, whose bag is empty:
     // fills the candidate list ranked by pessimistic value. In bounded mode it only settles
@@ -191,6 +193,8 @@ private:
     static bool OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start);
     static bool OnOpponentPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start);
     static bool BoundPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start);
+    static bool BoundWithLetter(COrvexPlayer* player, const char* word, int32_t start);
+    static bool TouchesMove(COrvexPlayer* player, const char* word, int32_t start);
     static bool OnReplyMax(COrvexPlayer* player, const char* word, int32_t start);
     static bool OnLeavePointsMove(COrvexPlayer* player, const char* word, int32_t start);
     bool UpdateSamePlacement(const CMove& move);

@@ -92,9 +92,9 @@ struct COrvexPlayer::CPreEndgameSearch
     int32_t candidateLeavePoints = 0;
     int32_t reachMax = 0;
 
-    // Own moves that bound a refutation, and own answers of the three-ply look.
+    // The reply whose squares the own moves are looked for at, and own answers of the
+    // three-ply look.
     const CMove* refuted = nullptr;
-    bool refutedGoesOut = false;
     bool answering = false;
     uint16_t answeredLeave = 0;
     CMove one[1];
@@ -192,40 +192,44 @@ bool COrvexPlayer::OnLeavePointsMove(COrvexPlayer* player, const char*, int32_t)
 
 bool COrvexPlayer::BoundPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
 {
-    CPreEndgameSearch& search = *player->m_preEndgame;
     player->BoundCurrentMove(word, start, true);
-    if (search.refuted)
-    {
-        // A move that bounds a refutation: kept when it blocks or meets the reply.
-        if (!search.refutedGoesOut)
-        {
-            const CMove& reply = *search.refuted;
-            const bool across = player->m_current.across != 0;
-            const int32_t length = static_cast<int32_t>(std::strlen(word));
-            bool meets = false;
-            for (int32_t index = 0; index < length && !meets; ++index)
-            {
-                const int32_t row = across ? player->m_current.line : start + index;
-                const int32_t column = across ? start + index : player->m_current.line;
-                for (int32_t other = 0; other < reply.GetWordLength() && !meets; ++other)
-                {
-                    const int32_t replyRow = reply.m_across ? reply.m_line : reply.m_start + other;
-                    const int32_t replyColumn =
-                        reply.m_across ? reply.m_start + other : reply.m_line;
-                    meets = row == replyRow && column == replyColumn;
-                }
-            }
-            if (!meets)
-                return false;
-            player->m_current.evaluation = player->m_current.wholeRack
-                                               ? static_cast<float>(2 * search.opponentPoints)
-                                               : static_cast<float>(-search.leavePoints);
-        }
-        else
-            player->m_current.evaluation = static_cast<float>(search.lower);
-        return true;
-    }
     return false;
+}
+
+// An own move at the squares of a reply that plays out, valued by its bounds.
+bool COrvexPlayer::BoundWithLetter(COrvexPlayer* player, const char* word, int32_t start)
+{
+    player->BoundCurrentMove(word, start, true);
+    player->m_current.evaluation = static_cast<float>(player->m_preEndgame->lower);
+    return true;
+}
+
+// An own move at the squares of a reply, kept when it lays a tile on the reply's word.
+bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t start)
+{
+    const CPreEndgameSearch& search = *player->m_preEndgame;
+    const CMove& reply = *search.refuted;
+    const bool across = player->m_current.across != 0;
+    const int32_t length = static_cast<int32_t>(std::strlen(word));
+    const int32_t replyLength = reply.GetWordLength();
+    bool meets = false;
+    for (int32_t index = 0; index < length && !meets; ++index)
+    {
+        const int32_t row = across ? player->m_current.line : start + index;
+        const int32_t column = across ? start + index : player->m_current.line;
+        for (int32_t other = 0; other < replyLength && !meets; ++other)
+        {
+            const int32_t replyRow = reply.m_across ? reply.m_line : reply.m_start + other;
+            const int32_t replyColumn = reply.m_across ? reply.m_start + other : reply.m_line;
+            meets = row == replyRow && column == replyColumn;
+        }
+    }
+    if (!meets)
+        return false;
+    player->m_current.evaluation = player->m_current.wholeRack
+                                       ? static_cast<float>(2 * search.opponentPoints)
+                                       : static_cast<float>(-player->CurrentLeavePoints());
+    return true;
 }
 
 // The bounds of the own move in the current-move state (its leave the evaluator's current
@@ -504,8 +508,7 @@ void COrvexPlayer::AddRefutation(const CMove& reply, CMove* candidates, int32_t 
     m_evaluator->SetRack(search.ownCounts);
     m_candidates = search.work;
     search.refuted = &reply;
-    search.refutedGoesOut = reply.m_emptiesRack != 0;
-    GenerateRepliesAfter(reply, BoundPreEndgameMove, false);
+    GenerateRepliesAfter(reply, reply.m_emptiesRack ? BoundWithLetter : TouchesMove, false);
     search.refuted = nullptr;
     CMove found[kAnswerListSize];
     int32_t foundCount = 0;

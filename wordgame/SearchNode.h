@@ -42,8 +42,6 @@ struct CSearchNode
     CSearchNode* m_nextSibling = nullptr;
     int32_t m_lower = -kUnbounded;
     int32_t m_upper = kUnbounded;
-    // A lowering of the lower bound noted for the node while its siblings are bounded.
-    int32_t m_pendingCorrection = 0;
     // The letter points the move leaves on its player's rack.
     int32_t m_leavePoints = 0;
     uint8_t m_repliesExamined = 0;

@@ -1,9 +1,11 @@
 // Makes the fixed set of endgames: positions with an empty bag and two to seven tiles on each
 // rack from seeded games of the static computer player, each solved by the exact solver. The
 // positions the solver cannot finish within its budget are left out. Run offline; the output is
-// committed (tests/fixtures/endgames.txt) with the command line that made it.
+// committed (tests/fixtures/endgames.txt) with the command line that made it. Each seed's cases
+// are also kept in a file of the folder, so that a run that is stopped goes on where it was.
 //
 //   endgame_corpus --seeds FIRST LAST --budget NODES --window POINTS --per-game N --jobs J
+//                  --folder DIR
 
 #include "tests/wordgame/EndgameCorpus.h"
 #include "tests/wordgame/ExactEndgameSolver.h"
@@ -17,8 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -39,6 +41,7 @@ struct COptions
     int32_t window = 100;
     int32_t perGame = 2;
     int32_t jobs = 1;
+    std::string folder = ".";
 };
 
 int32_t UnseenBy(const CGameState& game, int32_t seat)
@@ -71,10 +74,13 @@ bool SolveCase(const CGameState& game, CGameRules* rules, const COptions& option
     endgame->m_fingerprint = FingerprintMoves(legal);
     std::vector<CMove> moves = legal;
     moves.emplace_back("");
+    // The values of all moves together get four times the budget of the position.
+    const uint64_t last = solver.Nodes() + 4 * options.budget;
     for (const CMove& move : moves)
     {
         int32_t moveValue = 0;
-        if (!solver.ValueOfMove(move, 4 * options.budget, &moveValue, value - options.window))
+        if (solver.Nodes() >= last ||
+            !solver.ValueOfMove(move, last - solver.Nodes(), &moveValue, value - options.window))
             return false;
         if (moveValue >= value - options.window)
             endgame->m_moves.emplace_back(move, moveValue);
@@ -101,6 +107,8 @@ bool ParseOptions(int argc, char** argv, COptions* options)
             options->perGame = std::atoi(argv[++index]);
         else if (word == "--jobs" && next(1))
             options->jobs = std::atoi(argv[++index]);
+        else if (word == "--folder" && next(1))
+            options->folder = argv[++index];
         else
             return false;
     }
@@ -114,7 +122,7 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, &options))
     {
         std::fprintf(stderr, "usage: endgame_corpus --seeds FIRST LAST --budget NODES "
-                             "--window POINTS --per-game N --jobs J\n");
+                             "--window POINTS --per-game N --jobs J --folder DIR\n");
         return 2;
     }
     SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
@@ -123,13 +131,16 @@ int main(int argc, char** argv)
     // Loads the word list once, before the threads share it.
     delete rules->NewLexiconCursor();
 
-    std::map<uint32_t, std::vector<CEndgameCase>> found;
     std::mutex lock;
     std::atomic<uint32_t> nextSeed{options.firstSeed};
+    auto seedFile = [&](uint32_t seed)
+    { return options.folder + "/seed-" + std::to_string(seed) + ".txt"; };
     auto work = [&]
     {
         for (uint32_t seed = nextSeed++; seed <= options.lastSeed; seed = nextSeed++)
         {
+            if (std::ifstream(seedFile(seed)))
+                continue;
             std::vector<CGameState> positions;
             const int32_t ratings[2] = {kCorpusRating, kCorpusRating};
             CSelfPlayGame played;
@@ -141,22 +152,28 @@ int main(int argc, char** argv)
                         positions.push_back(game);
                 },
                 rules.get());
-            std::vector<CEndgameCase> cases;
+            std::ostringstream out;
+            int32_t solved = 0;
             for (const CGameState& game : positions)
             {
-                if (static_cast<int32_t>(cases.size()) >= options.perGame)
+                if (solved >= options.perGame)
                     break;
                 CEndgameCase endgame;
                 char name[32];
                 std::snprintf(name, sizeof name, "s%um%d", seed, game.GetMoveCount());
                 endgame.m_name = name;
-                if (SolveCase(game, rules.get(), options, &endgame))
-                    cases.push_back(std::move(endgame));
+                if (!SolveCase(game, rules.get(), options, &endgame))
+                    continue;
+                WriteEndgameCase(out, endgame);
+                ++solved;
             }
+            // Written whole under another name first: a stopped run leaves no half file.
+            const std::string path = seedFile(seed);
+            std::ofstream(path + ".part") << out.str();
+            std::rename((path + ".part").c_str(), path.c_str());
             const std::lock_guard<std::mutex> guard(lock);
-            std::fprintf(stderr, "seed %u: %zu of %zu positions solved\n", seed, cases.size(),
+            std::fprintf(stderr, "seed %u: %d of %zu positions solved\n", seed, solved,
                          positions.size());
-            found[seed] = std::move(cases);
         }
     };
     std::vector<std::thread> threads;
@@ -169,12 +186,12 @@ int main(int argc, char** argv)
     std::printf("# endgame_corpus --seeds %u %u --budget %llu --window %d --per-game %d\n",
                 options.firstSeed, options.lastSeed,
                 static_cast<unsigned long long>(options.budget), options.window, options.perGame);
-    std::ostringstream out;
-    for (const auto& [seed, cases] : found)
+    for (uint32_t seed = options.firstSeed; seed <= options.lastSeed; ++seed)
     {
-        for (const CEndgameCase& endgame : cases)
-            WriteEndgameCase(out, endgame);
+        std::ifstream in(seedFile(seed));
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::fputs(text.str().c_str(), stdout);
     }
-    std::fputs(out.str().c_str(), stdout);
     return 0;
 }

@@ -138,7 +138,7 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
         CMove move;
         ASSERT_EQ(player->Think(&move, nullptr, nullptr, 1), 1);
         EXPECT_EQ(player->GetLastStrategy(), EOrvexStrategy::TreeEndgame);
-        EXPECT_TRUE(player->GetSearchStats().m_treeDecided) << endgame.m_name;
+        EXPECT_TRUE(player->GetLastSearchStats().m_treeDecided) << endgame.m_name;
         int32_t value = 0;
         char text[kMoveTextSize];
         ASSERT_TRUE(endgame.ValueOf(move, &value))
@@ -211,8 +211,8 @@ TEST(EndgameTree, BoundedModeStopsOnceTheOutcomeAgainstTheTargetIsCertain)
         player->SetCandidateList(&move, 1);
         player->ApplyRating();
         player->SearchMoveTree(true, target);
-        EXPECT_EQ(player->GetSearchStats().m_treeExpansions, 1) << target;
-        EXPECT_TRUE(player->GetSearchStats().m_treeDecided) << target;
+        EXPECT_EQ(player->GetLastSearchStats().m_treeExpansions, 1) << target;
+        EXPECT_TRUE(player->GetLastSearchStats().m_treeDecided) << target;
         EXPECT_GT(player->GetCandidateCount(), 0);
     }
 }
@@ -228,7 +228,7 @@ TEST(EndgameTree, StopsAfterTenSecondsOnItsClock)
         auto free = SearchingPlayer(game, installation.Rules(), false, true, false);
         CMove move;
         free->Think(&move, nullptr, nullptr, 1);
-        const int32_t needed = free->GetSearchStats().m_treeExpansions;
+        const int32_t needed = free->GetLastSearchStats().m_treeExpansions;
         if (needed < 4)
             continue;
         ++tried;
@@ -237,8 +237,8 @@ TEST(EndgameTree, StopsAfterTenSecondsOnItsClock)
         auto hurried = SearchingPlayer(game, installation.Rules(), false, true, false);
         CMove list[kWholeList];
         const int32_t count = hurried->Think(list, nullptr, nullptr, kWholeList);
-        EXPECT_FALSE(hurried->GetSearchStats().m_treeDecided);
-        EXPECT_LE(hurried->GetSearchStats().m_treeExpansions, count + 1);
+        EXPECT_FALSE(hurried->GetLastSearchStats().m_treeDecided);
+        EXPECT_LE(hurried->GetLastSearchStats().m_treeExpansions, count + 1);
         CGameState copy = game;
         EXPECT_EQ(copy.DoMove(&list[0], nullptr), MOVE_APPLIED);
     }

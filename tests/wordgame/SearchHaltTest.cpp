@@ -84,7 +84,7 @@ TEST(SearchHalt, AHaltDuringASimulationEndsTheTurnPromptly)
     auto player = SearchingPlayer(game, installation.Rules(), false, false, true);
     EXPECT_LE(HaltDuringMove(*player), kPromptly);
     EXPECT_EQ(player->GetLastStrategy(), EOrvexStrategy::Simulation);
-    EXPECT_LT(player->GetSearchStats().m_simulationIterations, 1000);
+    EXPECT_LT(player->GetLastSearchStats().m_simulationIterations, 1000);
 }
 
 TEST(SearchHalt, AHaltDuringATreeSearchEndsTheTurnPromptly)
@@ -102,14 +102,14 @@ TEST(SearchHalt, AHaltDuringATreeSearchEndsTheTurnPromptly)
             auto probe = SearchingPlayer(g, installation.Rules(), false, true, false);
             CMove move;
             probe->Think(&move, nullptr, nullptr, 1);
-            return probe->GetSearchStats().m_treeExpansions >= 20;
+            return probe->GetLastSearchStats().m_treeExpansions >= 20;
         });
     CSlowClock clock;
     CClockOverride slow(&clock);
     auto player = SearchingPlayer(game, installation.Rules(), false, true, false);
     EXPECT_LE(HaltDuringMove(*player), kPromptly);
     EXPECT_EQ(player->GetLastStrategy(), EOrvexStrategy::TreeEndgame);
-    EXPECT_FALSE(player->GetSearchStats().m_treeDecided);
+    EXPECT_FALSE(player->GetLastSearchStats().m_treeDecided);
 }
 
 // The referee's own halt, with both seats played by the strongest computer, returns as soon as

@@ -142,8 +142,8 @@ TEST(Simulation, ASingleCandidateEndsAfterItsFirstIteration)
     player->FindStaticBestMove();
     CMove candidates[1] = {list[0]};
     player->RunSimulation(candidates, 1, 1);
-    EXPECT_EQ(player->GetSearchStats().m_simulationIterations, 1);
-    EXPECT_EQ(player->GetSearchStats().m_rollouts, 1);
+    EXPECT_EQ(player->GetLastSearchStats().m_simulationIterations, 1);
+    EXPECT_EQ(player->GetLastSearchStats().m_rollouts, 1);
     EXPECT_TRUE(list[0].IsSameMove(candidates[0]));
 }
 
@@ -162,8 +162,8 @@ TEST(Simulation, ShortRolloutsCountNoWinsAndTheSamePositionGivesTheSameChoice)
         player->SetSearchLimits({3, 0});
         counts[list == second] = player->Think(list, nullptr, nullptr, 10);
         EXPECT_EQ(player->GetLastStrategy(), EOrvexStrategy::Simulation);
-        EXPECT_EQ(player->GetSearchStats().m_simulationIterations, 3);
-        EXPECT_FALSE(player->GetSearchStats().m_simulationExhaustive);
+        EXPECT_EQ(player->GetLastSearchStats().m_simulationIterations, 3);
+        EXPECT_FALSE(player->GetLastSearchStats().m_simulationExhaustive);
         EXPECT_EQ(PositionText(*player->GetPrivateGame()), PositionText(game));
     }
     ASSERT_GT(counts[0], 1);
@@ -208,7 +208,7 @@ TEST(Simulation, EightUnseenTilesPlayEveryOpponentRackOnce)
     }
     ASSERT_EQ(candidates.size(), 2u);
     player->RunSimulation(candidates.data(), 2, 2);
-    EXPECT_TRUE(player->GetSearchStats().m_simulationExhaustive);
+    EXPECT_TRUE(player->GetLastSearchStats().m_simulationExhaustive);
     for (const CMove& candidate : candidates)
         EXPECT_EQ(candidate.m_wins, 8.0f);
     EXPECT_EQ(PositionText(*player->GetPrivateGame()), PositionText(game));
@@ -222,7 +222,7 @@ TEST(Simulation, ARequestAlreadyCutShortStopsAfterOneRollout)
     CEvent endOfMove(false, true);
     CMove move;
     ASSERT_EQ(player->Think(&move, &endOfMove, nullptr, 1), 1);
-    EXPECT_EQ(player->GetSearchStats().m_rollouts, 1);
-    EXPECT_EQ(player->GetSearchStats().m_simulationIterations, 1);
+    EXPECT_EQ(player->GetLastSearchStats().m_rollouts, 1);
+    EXPECT_EQ(player->GetLastSearchStats().m_simulationIterations, 1);
     EXPECT_TRUE(IsLegal(game, move));
 }

@@ -17,8 +17,12 @@ struct LexaCommand
 
 constexpr LexaCommand kCommands[] = {
     {"hash", "hash TEXT", RunHash},
-    {"selfplay", "selfplay --levels R1,R2 --seed N", RunSelfPlay},
-    {"match", "match --levels R1,R2 --games N --seed S [--jobs J]", RunMatch},
+    {"selfplay", "selfplay --levels R1,R2 --seed N [--sim-iterations K] [--tree-expansions E]",
+     RunSelfPlay},
+    {"match",
+     "match --levels R1,R2 --games N --seed S [--jobs J] [--sim-iterations K] "
+     "[--tree-expansions E]",
+     RunMatch},
     {"isword", "isword WORD...", RunIsWord},
     {"anagram", "anagram TILES", RunAnagram},
     {"pick", "pick [--seed N] [--count K]", RunPick},

@@ -1,6 +1,7 @@
 #include "tools/lexa/LexaCommands.h"
 
 #include "tools/selfplay/SelfPlayGame.h"
+#include "wordgame/OrvexPlayer.h"
 
 #include <charconv>
 #include <cstdint>
@@ -35,6 +36,9 @@ struct Options
     int64_t seed = 1;
     int64_t games = 0;
     int64_t jobs = 1;
+    // Caps on the top rows' simulation and tree search; 0 leaves them as they are.
+    int64_t simulationIterations = 0;
+    int64_t treeExpansions = 0;
 };
 
 // Reads "--name value" options; false on anything else.
@@ -58,9 +62,17 @@ bool ParseOptions(LexaArguments arguments, Options* options)
         else if (name == "--jobs")
             parsed =
                 ParseNumber(value, &options->jobs) && options->jobs > 0 && options->jobs <= 256;
+        else if (name == "--sim-iterations")
+            parsed = ParseNumber(value, &options->simulationIterations) &&
+                     options->simulationIterations >= 0 && options->simulationIterations <= 1000;
+        else if (name == "--tree-expansions")
+            parsed = ParseNumber(value, &options->treeExpansions) && options->treeExpansions >= 0 &&
+                     options->treeExpansions <= 1000000;
         if (!parsed)
             return false;
     }
+    COrvexPlayer::SetDefaultSearchLimits({static_cast<int32_t>(options->simulationIterations),
+                                          static_cast<int32_t>(options->treeExpansions)});
     return true;
 }
 } // namespace
@@ -71,7 +83,8 @@ int RunSelfPlay(LexaArguments arguments)
     if (!ParseOptions(arguments, &options) || !options.levels || options.games != 0 ||
         options.jobs != 1)
     {
-        std::fprintf(stderr, "usage: lexa selfplay --levels R1,R2 --seed N\n");
+        std::fprintf(stderr, "usage: lexa selfplay --levels R1,R2 --seed N [--sim-iterations K] "
+                             "[--tree-expansions E]\n");
         return 2;
     }
     CSelfPlayGame game;
@@ -93,7 +106,8 @@ int RunMatch(LexaArguments arguments)
     Options options;
     if (!ParseOptions(arguments, &options) || !options.levels || options.games == 0)
     {
-        std::fprintf(stderr, "usage: lexa match --levels R1,R2 --games N --seed S [--jobs J]\n");
+        std::fprintf(stderr, "usage: lexa match --levels R1,R2 --games N --seed S [--jobs J] "
+                             "[--sim-iterations K] [--tree-expansions E]\n");
         return 2;
     }
     CMatchResult match;
