@@ -15,7 +15,8 @@ namespace
 {
 constexpr int32_t kRackTiles = 7;
 constexpr int32_t kOwnList = 10;
-constexpr int32_t kByteMapSize = 65536;
+// A bit for every reply and set of at most sixteen pool slots.
+constexpr size_t kSeenSetWords = size_t{CReplyTable::kCapacity} * 65536 / 64;
 constexpr float kNotComputed = 200000000.0f;
 // Replies over this score are what the simulation's risk ranking counts.
 constexpr int32_t kBigReply = 60;
@@ -48,11 +49,11 @@ struct COrvexPlayer::CLookAheadScope::CSaved
 
 COrvexPlayer::CLookAheadScope::CLookAheadScope(COrvexPlayer& player)
     : m_player(player), m_saved(new (std::nothrow) CSaved{player.m_lookAhead, player.m_acceptMove}),
-      m_byteMap(new (std::nothrow) uint8_t[kByteMapSize])
+      m_seenSets(new (std::nothrow) uint64_t[kSeenSetWords])
 {
     LookAheadState& state = player.m_lookAhead;
     state = LookAheadState{};
-    state.byteMap = m_byteMap.get();
+    state.seenSets = m_seenSets.get();
     state.lowestReplyValue = kNotComputed;
     std::fill(std::begin(state.fallback), std::end(state.fallback), kNotComputed);
 }

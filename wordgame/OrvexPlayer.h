@@ -109,6 +109,8 @@ public:
     static bool InsertReply(COrvexPlayer* player, const char* word, int32_t start);
     static bool AddReplyRacks(COrvexPlayer* player, const char* word, int32_t start);
     int32_t CountReplyRacks(const char* word, int32_t start, int32_t tag);
+    // Marks the set of pool slots as counted for the reply; false when it was already.
+    bool MarkSetCounted(int32_t tag, uint16_t slots);
     void WeightAndLinkReplies(CReplyTable* table) const;
     int32_t BuildRackClasses(CRackClasses* classes, CReplyTable* first, CReplyTable* second) const;
 
@@ -118,9 +120,9 @@ public:
     float GetQPenalty() const { return m_lookAhead.qPenalty; }
 
     // What the look-ahead keeps on the player lives for one scope: the scope saves the
-    // player's look-ahead state and gives it a byte map of its own, and on leaving puts the
-    // saved state back, so that a nested search leaves the outer one's tables in place and no
-    // pointer to a table outlives the call that owns it.
+    // player's look-ahead state and gives it a map of counted pool sets of its own, and on leaving
+    // puts the saved state back, so that a nested search leaves the outer one's tables in place and
+    // no pointer to a table outlives the call that owns it.
     class CLookAheadScope
     {
     public:
@@ -133,7 +135,7 @@ public:
         struct CSaved;
         COrvexPlayer& m_player;
         std::unique_ptr<CSaved> m_saved;
-        std::unique_ptr<uint8_t[]> m_byteMap;
+        std::unique_ptr<uint64_t[]> m_seenSets;
     };
 
 private:
@@ -194,7 +196,8 @@ private:
         CReplyTable* second;
         CRackClasses* classes;
         CSquareMoveMap* squareMap;
-        uint8_t* byteMap;
+        // One bit per reply and set of pool slots: the sets counted for the reply.
+        uint64_t* seenSets;
         CLookAheadExtraLists* extra;
         int32_t lastFound[16];
         float fallback[16];

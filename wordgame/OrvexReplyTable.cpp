@@ -16,7 +16,6 @@ namespace
 constexpr int32_t kRackTiles = 7;
 constexpr int32_t kMostPool = 16;
 constexpr float kNoThreshold = -200000000.0f;
-constexpr uint8_t kNoEntry = 0xFF;
 // Only high-scoring replies are worth counting the racks that play them with a blank.
 constexpr int32_t kBlankReplyScore = 50;
 
@@ -201,7 +200,7 @@ int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t t
     int32_t extra = 0;
     if (m_current.score > kBlankReplyScore && m_unseenCounts[Code(kBlankTile)] > 0)
     {
-        if (!state.byteMap)
+        if (!state.seenSets)
         {
             int32_t keyCopies = 0;
             for (const char letter : state.keyLetters)
@@ -237,17 +236,30 @@ int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t t
                 const uint16_t blankSlot =
                     full & ~m_evaluator->m_slotMask[Code(kBlankTile)][blanksUsed];
                 const uint16_t left = static_cast<uint16_t>((unused | letterSlot) & ~blankSlot);
-                if (state.byteMap[left] == tag)
-                    continue;
-                extra += copies;
-                state.byteMap[left] = static_cast<uint8_t>(tag);
+                if (MarkSetCounted(tag, left))
+                    extra += copies;
             }
         }
     }
     return product + extra;
 }
 
-// Counts the racks that can play each reply of the table, once per set of pool tiles.
+// A set of pool slots is named by the slots it leaves unused; the bits of one reply follow those
+// of the one before it.
+bool COrvexPlayer::MarkSetCounted(int32_t tag, uint16_t slots)
+{
+    const size_t bit = (static_cast<size_t>(tag) << m_unseenCount) | slots;
+    uint64_t& word = m_lookAhead.seenSets[bit / 64];
+    const uint64_t mask = uint64_t{1} << (bit % 64);
+    if (word & mask)
+        return false;
+    word |= mask;
+    return true;
+}
+
+// Counts the racks that can play each reply of the table, once per set of pool tiles: a bit
+// per reply and set, rather than one mark per set naming the reply that counted it last, since
+// the lexicon walk can take up another reply between two words of the same one.
 bool COrvexPlayer::AddReplyRacks(COrvexPlayer* player, const char* word, int32_t start)
 {
     float estimate = 0;
@@ -258,13 +270,10 @@ bool COrvexPlayer::AddReplyRacks(COrvexPlayer* player, const char* word, int32_t
     if (!entry)
         return false;
     const uint16_t unused = player->m_evaluator->m_currentSubset;
-    uint8_t* byteMap = player->m_lookAhead.byteMap;
-    if (byteMap && byteMap[unused] == entry->m_index)
+    if (player->m_lookAhead.seenSets && !player->MarkSetCounted(entry->m_index, unused))
         return false;
     entry->m_weight += player->CountReplyRacks(word, start, entry->m_index);
     entry->m_requiredTiles &= static_cast<uint16_t>(~unused & player->m_lookAhead.poolSlots);
-    if (byteMap)
-        byteMap[unused] = static_cast<uint8_t>(entry->m_index);
     return false;
 }
 
@@ -276,8 +285,8 @@ void COrvexPlayer::BuildReplyTable(CReplyTable* table, const CMove* move)
     table->m_threshold = move ? state.lowestReplyValue : kNoThreshold;
     if (m_unseenCount <= kRackTiles || m_unseenCount > kMostPool)
         return;
-    if (state.byteMap)
-        std::memset(state.byteMap, kNoEntry, size_t{1} << m_unseenCount);
+    if (state.seenSets)
+        std::memset(state.seenSets, 0, (size_t{CReplyTable::kCapacity} << m_unseenCount) / 8);
     std::fill(std::begin(state.lastFound), std::end(state.lastFound), -1);
     // The replies are never candidates: the list is only set aside while they are generated.
     CMove* const list = m_candidates;

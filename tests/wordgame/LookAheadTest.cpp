@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -306,10 +307,12 @@ TEST_F(CLookAheadFixture, ReplyCountsEqualABruteForceCountOverEveryRack)
 {
     const std::set<std::string> words(s_words->begin(), s_words->end());
     int compared = 0;
+    // Replies whose count runs past 16 bits before it is limited to the number of racks.
+    int beyondShort = 0;
     for (const CPosition& position : *s_positions)
     {
-        // Small pools without blanks, whose racks a brute force walks quickly.
-        if (position.unseen > 12 || position.pool.find('?') != std::string::npos)
+        // Pools without blanks, whose racks the brute force below can name by their tiles.
+        if (position.pool.find('?') != std::string::npos)
             continue;
         std::unique_ptr<COrvexPlayer> player = LookAheadPlayer(position, s_rules);
         CMove list[10];
@@ -383,6 +386,7 @@ TEST_F(CLookAheadFixture, ReplyCountsEqualABruteForceCountOverEveryRack)
                                    {entry.m_keyCounts[0], entry.m_keyCounts[1],
                                     entry.m_keyCounts[2], entry.m_keyCounts[3]}};
             const int64_t count = std::min<int64_t>(racks[shape], Binomial(unseen, kRackTiles));
+            beyondShort += racks[shape] > INT16_MAX;
             EXPECT_EQ(entry.m_weight, count)
                 << entry.m_word << " at " << std::get<0>(shape) << "," << std::get<1>(shape);
             uint16_t required = 0xFFFF;
@@ -398,6 +402,7 @@ TEST_F(CLookAheadFixture, ReplyCountsEqualABruteForceCountOverEveryRack)
             return;
     }
     EXPECT_GE(compared, 3);
+    EXPECT_GT(beyondShort, 0);
 }
 
 namespace
