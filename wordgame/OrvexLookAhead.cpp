@@ -115,7 +115,7 @@ float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) co
     const float leftover = reply.m_leftover;
     const float evalQ = state.tileEval[Code('q')];
     const bool qPending = m_unseenCounts[Code('q')] > 0 && reply.m_keyCounts[0] == 0;
-    const float blankValue = m_evaluator->PatternValue("?");
+    const float blankValue = state.blankValue;
     const float leave = move.leave;
     const int32_t tiles = move.tiles;
     const float t = static_cast<float>(tiles);
@@ -248,8 +248,6 @@ void COrvexPlayer::ValueOwnMove(const OwnMove& move, float* value, float* expect
     double sumReply = 0;
     double big = 0;
     float last = first.m_threshold;
-    state.ownRack = kRackTiles;
-    state.opponentRack = kRackTiles;
     state.bag = m_unseenCount - kRackTiles;
     state.squareMap->ResetCache();
     const CReplyEntry* one = first.m_first;

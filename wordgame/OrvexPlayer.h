@@ -186,6 +186,7 @@ private:
         float tileEval[kTileCodes];
         float tileEvalSum;
         float quValue;
+        float blankValue;
         char keyLetters[4];
         float qPenalty;
         uint16_t letterSlots[kTileCodes];
@@ -203,8 +204,6 @@ private:
         float fallback[16];
         float lowestReplyValue;
         int32_t totalRacks;
-        int32_t ownRack;
-        int32_t opponentRack;
         int32_t bag;
     };
 

@@ -337,8 +337,6 @@ void COrvexPlayer::BuildReplyTable(CReplyTable* table, const CMove* move)
     m_candidateCount = count;
     m_candidateCapacity = capacity;
     state.totalRacks = Binomial(m_unseenCount, kRackTiles);
-    state.ownRack = kRackTiles;
-    state.opponentRack = kRackTiles;
     state.bag = m_unseenCount - kRackTiles;
 }
 

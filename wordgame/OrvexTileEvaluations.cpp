@@ -62,6 +62,7 @@ void COrvexPlayer::ComputeTileEvaluations()
     state.tileEval[Code('q')] -= 30.0f;
     state.tileEval[Code('z')] -= 10.0f;
     state.quValue = m_evaluator->PatternValue("qu");
+    state.blankValue = m_evaluator->PatternValue("?");
     const bool qAround = m_rackCounts[Code('q')] > 0 || m_unseenCounts[Code('q')] > 0;
     state.qPenalty =
         qAround && unseen > kRackTiles ? -5.0f / static_cast<float>(unseen - kRackTiles) : 0.0f;
