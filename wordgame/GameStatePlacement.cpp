@@ -405,7 +405,8 @@ void CGameState::UndoPlacement(const CUndoRecord& undo)
         const int32_t column = across ? position : line;
         if (!IsOnBoard(row, column))
             continue;
-        const char tile = m_blank[row][column] ? kBlankTile : static_cast<char>(m_letters[row][column]);
+        const char tile =
+            m_blank[row][column] ? kBlankTile : static_cast<char>(m_letters[row][column]);
         m_letters[row][column] = undo.m_entries[entry].m_letter;
         m_blank[row][column] = 0;
         if (m_height[row][column] > 0)

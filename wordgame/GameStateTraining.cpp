@@ -17,7 +17,7 @@ bool FitsRoundLetters(const CGameRules& rules, const char* word, int32_t length)
         // One letter hooked in front of the word of the round, or behind it.
         const size_t rest = static_cast<size_t>(length - 1);
         return length >= 1 && (std::strncmp(word + 1, rules.m_suffix, rest) == 0 ||
-                                std::strncmp(word, rules.m_prefix, rest) == 0);
+                               std::strncmp(word, rules.m_prefix, rest) == 0);
     }
     const std::string begins = std::string(rules.m_prefix) + "*";
     const std::string ends = "*" + std::string(rules.m_suffix);

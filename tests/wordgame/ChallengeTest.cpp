@@ -19,8 +19,9 @@ void ServeLostTurn(CGameState& game)
     const CPlayerRecord& player = game.GetPlayerRecord(game.GetSeatOnTurn());
     ASSERT_GT(player.m_pendingLostTurnCount, 0u);
     CMove lost;
-    lost.InitLostTurn(static_cast<uint16_t>(player.m_pendingLostTurns[player.m_pendingLostTurnCount - 1]),
-                      player.m_rack);
+    lost.InitLostTurn(
+        static_cast<uint16_t>(player.m_pendingLostTurns[player.m_pendingLostTurnCount - 1]),
+        player.m_rack);
     ASSERT_EQ(game.PlayMove(&lost), MOVE_APPLIED);
 }
 } // namespace

@@ -72,9 +72,11 @@ TEST(GameTurns, SixScorelessTurnsInARowEndATwoPlayerGame)
         {"five passes", {Pass(), Pass(), Pass(), Pass(), Pass()}, false},
         {"a mix", {Exchange("ab"), Withdrawn(), Lost(), Pass(), Exchange("c"), Pass()}, true},
         {"a mix of five", {Scoring(10), Withdrawn(), Lost(), Pass(), Exchange("c"), Pass()}, false},
-        {"after a scoring play", {Pass(), Pass(), Scoring(5), Pass(), Pass(), Pass(), Pass()},
+        {"after a scoring play",
+         {Pass(), Pass(), Scoring(5), Pass(), Pass(), Pass(), Pass()},
          false},
-        {"negative scores count", {Scoring(-10), Scoring(-5), Pass(), Pass(), Pass(), Pass()},
+        {"negative scores count",
+         {Scoring(-10), Scoring(-5), Pass(), Pass(), Pass(), Pass()},
          true},
     };
     for (const auto& c : cases)

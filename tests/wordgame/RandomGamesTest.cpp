@@ -186,8 +186,8 @@ private:
         for (int32_t index = 0; index < length; ++index)
         {
             const int32_t square = start + index;
-            const char letter = static_cast<char>(
-                across ? m_game.GetLetter(line, square) : m_game.GetLetter(square, line));
+            const char letter = static_cast<char>(across ? m_game.GetLetter(line, square)
+                                                         : m_game.GetLetter(square, line));
             if (letter)
             {
                 word += letter;
