@@ -44,7 +44,7 @@ struct CSignedCounts
 
 int32_t CGameState::SeatOf(int32_t moveIndex) const
 {
-    return m_playerCount > 0 ? moveIndex % m_playerCount : 0;
+    return m_playerCount > 0 ? ((moveIndex % m_playerCount) + m_playerCount) % m_playerCount : 0;
 }
 
 int32_t CGameState::GetSeatOnTurn() const

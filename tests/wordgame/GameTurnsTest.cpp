@@ -156,6 +156,10 @@ TEST(GameTurns, ExchangeNeedsSevenUnseenTilesPerPlayer)
     CGameState refused = NewGame(thirteen.get(), {"aaaabbb", "bccccdd"});
     uint16_t counts[kTileCodes];
     EXPECT_EQ(refused.GetUnseenTiles(0, counts), 13);
+    // Seats count modulo the players.
+    EXPECT_EQ(refused.GetUnseenTiles(-2, counts), 13);
+    EXPECT_STREQ(refused.GetRack(3), "bccccdd");
+    EXPECT_STREQ(refused.GetRack(-1), "bccccdd");
     EXPECT_EQ(counts[static_cast<int>('a')], 0);
     EXPECT_EQ(counts[static_cast<int>('c')], 4);
     EXPECT_FALSE(refused.CanExchangeNow());
