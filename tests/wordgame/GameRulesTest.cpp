@@ -32,7 +32,7 @@ char Premium(const CGameRules& rules, int row, int column)
 }
 } // namespace
 
-TEST(GameRules, StandardLayoutHasTheSpecifiedPremiums)
+TEST(GameRules, StandardLayoutHasItsPremiumSquares)
 {
     const RulesPtr rules = StandardRules();
     int counts[4] = {};

@@ -137,7 +137,7 @@ TEST(Move, SameMoveComparesPlaceAndBlanksOnly)
     EXPECT_FALSE(QuizAt8H().IsSameMove(down));
 }
 
-TEST(Move, WritesTheSpecifiedPassLine)
+TEST(Move, WritesThePassLineOfASavedGame)
 {
     CMove pass;
     pass.InitTiles("");
