@@ -1,0 +1,4 @@
+#include "core/CoreDirectDraw.h"
+
+CPlatDisplay* g_pDirectDraw = nullptr;
+CPlatDisplaySurface* g_pPrimarySurface = nullptr;
