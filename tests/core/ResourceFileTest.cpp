@@ -5,6 +5,7 @@
 #include "core/CorePalette.h"
 #include "core/CorePaletteTable.h"
 #include "core/CoreResourceFile.h"
+#include "core/FoundationPending.h"
 #include "tests/core/GraphicsTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 
