@@ -8,8 +8,8 @@ class CCoreSurface;
 // conversion. Blt* convert and overwrite; AlphaBlt* draw a premultiplied source over the
 // destination. Each returns false for a null surface, a missing palette, rectangles of
 // different sizes or a failed lock, and leaves both surfaces unlocked.
-#define CORE_BLIT_KERNEL(name)                                                                   \
-    bool name(CCoreSurface* source, CCoreSurface* dest, const CCoreRect* sourceRect,             \
+#define CORE_BLIT_KERNEL(name)                                                                     \
+    bool name(CCoreSurface* source, CCoreSurface* dest, const CCoreRect* sourceRect,               \
               const CCoreRect* destRect)
 
 CORE_BLIT_KERNEL(AlphaBlt32To32);

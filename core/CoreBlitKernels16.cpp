@@ -42,7 +42,8 @@ struct CWidening
 
     uint32_t operator()(uint32_t s) const
     {
-        return CoreShiftLeft(s & sourceMasks[0], shifts[0]) | CoreShiftLeft(s & sourceMasks[1], shifts[1]) |
+        return CoreShiftLeft(s & sourceMasks[0], shifts[0]) |
+               CoreShiftLeft(s & sourceMasks[1], shifts[1]) |
                CoreShiftLeft(s & sourceMasks[2], shifts[2]);
     }
 };
@@ -50,30 +51,30 @@ struct CWidening
 
 CORE_BLIT_KERNEL(Blt565To32)
 {
-    return CoreBlitLoop<2, 4>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        CoreStore32(dp, Widen565(CoreLoad16(sp)) | 0xFF000000u);
-    });
+    return CoreBlitLoop<2, 4>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              { CoreStore32(dp, Widen565(CoreLoad16(sp)) | 0xFF000000u); });
 }
 
 CORE_BLIT_KERNEL(Blt565To24)
 {
-    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        CoreStore24(dp, Widen565(CoreLoad16(sp)));
-    });
+    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              { CoreStore24(dp, Widen565(CoreLoad16(sp))); });
 }
 
 CORE_BLIT_KERNEL(Blt565To24A)
 {
-    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        CoreStore24(dp, Narrow565To555(CoreLoad16(sp)) | 0xFF0000u);
-    });
+    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              { CoreStore24(dp, Narrow565To555(CoreLoad16(sp)) | 0xFF0000u); });
 }
 
 CORE_BLIT_KERNEL(Blt565To555)
 {
-    return CoreBlitLoop<2, 2>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        CoreStore16(dp, Narrow565To555(CoreLoad16(sp)) | 0x8000u);
-    });
+    return CoreBlitLoop<2, 2>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              { CoreStore16(dp, Narrow565To555(CoreLoad16(sp)) | 0x8000u); });
 }
 
 CORE_BLIT_KERNEL(Blt555To32)
@@ -81,10 +82,12 @@ CORE_BLIT_KERNEL(Blt555To32)
     if (!source || !dest)
         return false;
     const CWidening widen(source, dest);
-    return CoreBlitLoop<2, 4>(source, dest, sourceRect, destRect, [&](const uint8_t* sp, uint8_t* dp) {
-        const uint32_t s = CoreLoad16(sp);
-        CoreStore32(dp, widen(s) | ((s & 0x8000) ? 0xFF000000u : 0u));
-    });
+    return CoreBlitLoop<2, 4>(source, dest, sourceRect, destRect,
+                              [&](const uint8_t* sp, uint8_t* dp)
+                              {
+                                  const uint32_t s = CoreLoad16(sp);
+                                  CoreStore32(dp, widen(s) | ((s & 0x8000) ? 0xFF000000u : 0u));
+                              });
 }
 
 CORE_BLIT_KERNEL(Blt555To24)
@@ -92,24 +95,26 @@ CORE_BLIT_KERNEL(Blt555To24)
     if (!source || !dest)
         return false;
     const CWidening widen(source, dest);
-    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect, [&](const uint8_t* sp, uint8_t* dp) {
-        CoreStore24(dp, widen(CoreLoad16(sp)));
-    });
+    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect,
+                              [&](const uint8_t* sp, uint8_t* dp)
+                              { CoreStore24(dp, widen(CoreLoad16(sp))); });
 }
 
 CORE_BLIT_KERNEL(Blt555To24A)
 {
-    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        const uint32_t s = CoreLoad16(sp);
-        CoreStore24(dp, (s & 0x7FFF) | ((s & 0x8000) ? 0xFF0000u : 0u));
-    });
+    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              {
+                                  const uint32_t s = CoreLoad16(sp);
+                                  CoreStore24(dp, (s & 0x7FFF) | ((s & 0x8000) ? 0xFF0000u : 0u));
+                              });
 }
 
 CORE_BLIT_KERNEL(Blt555To565)
 {
-    return CoreBlitLoop<2, 2>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        CoreStore16(dp, Widen555To565(CoreLoad16(sp)));
-    });
+    return CoreBlitLoop<2, 2>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              { CoreStore16(dp, Widen555To565(CoreLoad16(sp))); });
 }
 
 CORE_BLIT_KERNEL(AlphaBlt555To32)
@@ -118,11 +123,13 @@ CORE_BLIT_KERNEL(AlphaBlt555To32)
         return false;
     const CWidening widen(source, dest);
     const uint32_t alpha = dest->GetRequestedFormat().alphaMask;
-    return CoreBlitLoop<2, 4>(source, dest, sourceRect, destRect, [&](const uint8_t* sp, uint8_t* dp) {
-        const uint32_t s = CoreLoad16(sp);
-        if (s & 0x8000)
-            CoreStore32(dp, widen(s) | alpha);
-    });
+    return CoreBlitLoop<2, 4>(source, dest, sourceRect, destRect,
+                              [&](const uint8_t* sp, uint8_t* dp)
+                              {
+                                  const uint32_t s = CoreLoad16(sp);
+                                  if (s & 0x8000)
+                                      CoreStore32(dp, widen(s) | alpha);
+                              });
 }
 
 CORE_BLIT_KERNEL(AlphaBlt555To24)
@@ -130,27 +137,32 @@ CORE_BLIT_KERNEL(AlphaBlt555To24)
     if (!source || !dest)
         return false;
     const CWidening widen(source, dest);
-    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect, [&](const uint8_t* sp, uint8_t* dp) {
-        const uint32_t s = CoreLoad16(sp);
-        if (s & 0x8000)
-            CoreStore24(dp, widen(s));
-    });
+    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect,
+                              [&](const uint8_t* sp, uint8_t* dp)
+                              {
+                                  const uint32_t s = CoreLoad16(sp);
+                                  if (s & 0x8000)
+                                      CoreStore24(dp, widen(s));
+                              });
 }
 
 CORE_BLIT_KERNEL(AlphaBlt555To24A)
 {
-    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        const uint32_t s = CoreLoad16(sp);
-        if (s & 0x8000)
-            CoreStore24(dp, (s & 0x7FFF) | 0xFF0000u);
-    });
+    return CoreBlitLoop<2, 3>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              {
+                                  const uint32_t s = CoreLoad16(sp);
+                                  if (s & 0x8000)
+                                      CoreStore24(dp, (s & 0x7FFF) | 0xFF0000u);
+                              });
 }
 
 CORE_BLIT_KERNEL(AlphaBlt555To565)
 {
-    return CoreBlitLoop<2, 2>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        const uint32_t s = CoreLoad16(sp);
-        if (s & 0x8000)
-            CoreStore16(dp, Widen555To565(s));
-    });
+    return CoreBlitLoop<2, 2>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              {
+                                  const uint32_t s = CoreLoad16(sp);
+                                  CoreStore16(dp, (s & 0x8000) ? Widen555To565(s) : CoreLoad16(dp));
+                              });
 }

@@ -14,9 +14,9 @@ uint32_t To555(const uint8_t* s)
 
 CORE_BLIT_KERNEL(Blt24To32)
 {
-    return CoreBlitLoop<3, 4>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        CoreStore32(dp, CoreLoad24(sp) | 0xFF000000u);
-    });
+    return CoreBlitLoop<3, 4>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              { CoreStore32(dp, CoreLoad24(sp) | 0xFF000000u); });
 }
 
 CORE_BLIT_KERNEL(Blt24To555)
@@ -32,25 +32,31 @@ CORE_BLIT_KERNEL(Blt24To555)
     const int32_t shifts[3] = {MaskShiftDifference(masks[0], to.redMask),
                                MaskShiftDifference(masks[1], to.greenMask),
                                MaskShiftDifference(masks[2], to.blueMask)};
-    return CoreBlitLoop<3, 2>(source, dest, sourceRect, destRect, [&](const uint8_t* sp, uint8_t* dp) {
-        const uint32_t s = CoreLoad24(sp);
-        const uint32_t word = CoreShiftRight(s & masks[0], shifts[0]) |
-                              CoreShiftRight(s & masks[1], shifts[1]) |
-                              CoreShiftRight(s & masks[2], shifts[2]);
-        CoreStore16(dp, word & 0x7FFF);
-    });
+    return CoreBlitLoop<3, 2>(source, dest, sourceRect, destRect,
+                              [&](const uint8_t* sp, uint8_t* dp)
+                              {
+                                  const uint32_t s = CoreLoad24(sp);
+                                  const uint32_t word = CoreShiftRight(s & masks[0], shifts[0]) |
+                                                        CoreShiftRight(s & masks[1], shifts[1]) |
+                                                        CoreShiftRight(s & masks[2], shifts[2]);
+                                  CoreStore16(dp, word & 0x7FFF);
+                              });
 }
 
 CORE_BLIT_KERNEL(Blt24To565)
 {
-    return CoreBlitLoop<3, 2>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        CoreStore16(dp, uint32_t(sp[2] >> 3) << 11 | uint32_t(sp[1] >> 2) << 5 | uint32_t(sp[0] >> 3));
-    });
+    return CoreBlitLoop<3, 2>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              {
+                                  CoreStore16(dp, uint32_t(sp[2] >> 3) << 11 |
+                                                      uint32_t(sp[1] >> 2) << 5 |
+                                                      uint32_t(sp[0] >> 3));
+                              });
 }
 
 CORE_BLIT_KERNEL(Blt24To24A)
 {
-    return CoreBlitLoop<3, 3>(source, dest, sourceRect, destRect, [](const uint8_t* sp, uint8_t* dp) {
-        CoreStore24(dp, To555(sp) | 0xFF0000u);
-    });
+    return CoreBlitLoop<3, 3>(source, dest, sourceRect, destRect,
+                              [](const uint8_t* sp, uint8_t* dp)
+                              { CoreStore24(dp, To555(sp) | 0xFF0000u); });
 }

@@ -77,14 +77,18 @@ bool CoreBlitLoop(CCoreSurface* source, CCoreSurface* dest, const CCoreRect* sou
         source->Unlock(sourceRect);
         return false;
     }
+    // Copies the pixel stores cannot alias, so that the loop bounds stay in registers.
+    const int32_t rows = height, columns = width;
     const size_t sourcePitch = source->GetPitch();
     const size_t destPitch = dest->GetPitch();
-    for (int32_t y = 0; y < height; ++y)
+    // The rows of the two surfaces never overlap (a surface cannot be locked twice), which
+    // lets the compiler keep pixels in registers.
+    for (int32_t y = 0; y < rows; ++y)
     {
-        const uint8_t* s = from + size_t(y) * sourcePitch;
-        uint8_t* d = to + size_t(y) * destPitch;
-        for (int32_t x = 0; x < width; ++x, s += SourceBytes, d += DestBytes)
-            rule(s, d);
+        const uint8_t* __restrict s = from + size_t(y) * sourcePitch;
+        uint8_t* __restrict d = to + size_t(y) * destPitch;
+        for (int32_t x = 0; x < columns; ++x)
+            rule(s + size_t(x) * SourceBytes, d + size_t(x) * DestBytes);
     }
     source->Unlock(sourceRect);
     dest->Unlock(destRect);

@@ -37,8 +37,9 @@ void GetBltSizes(const CCoreRect* sourceRect, int32_t* sourceWidth, int32_t* sou
                  const CCoreSurface* source, const CCoreRect* destRect, int32_t* destWidth,
                  int32_t* destHeight, const CCoreSurface* dest)
 {
-    const auto size = [](const CCoreRect* rect, const CCoreSurface* surface, int32_t* width,
-                         int32_t* height) {
+    const auto size =
+        [](const CCoreRect* rect, const CCoreSurface* surface, int32_t* width, int32_t* height)
+    {
         if (rect)
         {
             *width = int32_t(int64_t(rect->right) - rect->left);
@@ -97,7 +98,8 @@ CCoreBltRoute PlainRoute(C from, C to)
     {
         CCoreBltRoute to32, to24, to24A, to565, to555;
     };
-    const auto pick = [to](const CRow& row) -> CCoreBltRoute {
+    const auto pick = [to](const CRow& row) -> CCoreBltRoute
+    {
         switch (to)
         {
         case C::Bits32:
@@ -117,20 +119,20 @@ CCoreBltRoute PlainRoute(C from, C to)
     switch (from)
     {
     case C::Bits32:
-        return pick({Surface("Blt32To32"), Kernel(Blt32To24), Kernel(Blt32To24A), Kernel(Blt32To565),
-                     Kernel(Blt32To555)});
+        return pick({Surface("Blt32To32"), Kernel(Blt32To24), Kernel(Blt32To24A),
+                     Kernel(Blt32To565), Kernel(Blt32To555)});
     case C::Bits24A:
         return pick({Kernel(Blt24ATo32), Kernel(Blt24ATo24), Result(), Kernel(Blt24ATo565),
                      Kernel(Blt24ATo555)});
     case C::Bits24:
-        return pick({Kernel(Blt24To32), Surface("Blt32To32"), Kernel(Blt24To24A), Kernel(Blt24To565),
-                     Kernel(Blt24To555)});
+        return pick({Kernel(Blt24To32), Surface("Blt32To32"), Kernel(Blt24To24A),
+                     Kernel(Blt24To565), Kernel(Blt24To555)});
     case C::Bits565:
-        return pick({Kernel(Blt565To32), Kernel(Blt565To24), Kernel(Blt565To24A), Surface("Blt16To16"),
-                     Kernel(Blt565To555)});
+        return pick({Kernel(Blt565To32), Kernel(Blt565To24), Kernel(Blt565To24A),
+                     Surface("Blt16To16"), Kernel(Blt565To555)});
     case C::Bits555:
-        return pick({Kernel(Blt555To32), Kernel(Blt555To24), Kernel(Blt555To24A), Kernel(Blt555To565),
-                     Surface("Blt16To16")});
+        return pick({Kernel(Blt555To32), Kernel(Blt555To24), Kernel(Blt555To24A),
+                     Kernel(Blt555To565), Surface("Blt16To16")});
     default:
         return {};
     }

@@ -39,9 +39,9 @@ using CoreBlitKernel = bool (*)(CCoreSurface* source, CCoreSurface* dest,
 
 enum class ECoreBltRouteKind
 {
-    None,        // no entry: false, nothing done
-    SurfaceBlt,  // the destination's own copy; name is its place on the debugger output
-    ResultBlt,   // the destination's own copy, its result returned without a debugger line
+    None,       // no entry: false, nothing done
+    SurfaceBlt, // the destination's own copy; name is its place on the debugger output
+    ResultBlt,  // the destination's own copy, its result returned without a debugger line
     Kernel
 };
 

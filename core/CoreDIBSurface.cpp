@@ -57,9 +57,9 @@ bool CCoreDIBSurface::Blt(const CCoreRect* destRect, CCoreSurface* source,
     if (!m_dib || !source || !source->GetDisplaySurface())
         return false;
     // A copy of the source rectangle's size to the destination's top left corner.
-    const CCoreRect from = sourceRect ? *sourceRect
-                                      : CCoreRect{0, 0, int32_t(source->GetWidth()),
-                                                  int32_t(source->GetHeight())};
+    const CCoreRect from =
+        sourceRect ? *sourceRect
+                   : CCoreRect{0, 0, int32_t(source->GetWidth()), int32_t(source->GetHeight())};
     const CCoreRect at = destRect ? *destRect : CCoreRect{0, 0, 0, 0};
     const CCoreRect to{at.left, at.top, at.left + (from.right - from.left),
                        at.top + (from.bottom - from.top)};

@@ -221,7 +221,8 @@ bool CCoreDXSurface::IsPixelTransparent(int32_t x, int32_t y)
         transparent = value == 0 || (palette && palette->GetEntries()[4 * (value & 0xFF) + 3] == 0);
     }
     else
-        transparent = m_requestedFormat.alphaMask != 0 && (value & m_requestedFormat.alphaMask) == 0;
+        transparent =
+            m_requestedFormat.alphaMask != 0 && (value & m_requestedFormat.alphaMask) == 0;
     Unlock(&one);
     return transparent;
 }
@@ -233,8 +234,8 @@ static uint32_t PlaceComponent(uint32_t component, uint32_t mask)
         return 0;
     const uint32_t low = uint32_t(__builtin_ctz(mask));
     const uint32_t width = uint32_t(__builtin_popcount(mask));
-    const uint32_t value = width <= 8 ? (component & 0xFF) >> (8 - width)
-                                      : (component & 0xFF) << (width - 8);
+    const uint32_t value =
+        width <= 8 ? (component & 0xFF) >> (8 - width) : (component & 0xFF) << (width - 8);
     return (value << low) & mask;
 }
 
@@ -243,7 +244,8 @@ bool CCoreDXSurface::FindColor(uint32_t* outX, uint32_t* outY, uint32_t red, uin
 {
     const CCorePixelFormat& format = m_requestedFormat;
     uint32_t mask = format.redMask | format.greenMask | format.blueMask;
-    uint32_t target = PlaceComponent(red, format.redMask) | PlaceComponent(green, format.greenMask) |
+    uint32_t target = PlaceComponent(red, format.redMask) |
+                      PlaceComponent(green, format.greenMask) |
                       PlaceComponent(blue, format.blueMask);
     if (!ignoreAlpha)
     {

@@ -110,8 +110,8 @@ bool CCoreGraphic::ReadHeader(CCoreFile* file)
     m_header.height = GetI16(bytes + 6);
     m_header.x = GetI16(bytes + 8);
     m_header.y = GetI16(bytes + 10);
-    m_header.format = {GetU32(bytes + 12), GetU32(bytes + 16), GetU32(bytes + 20), GetU32(bytes + 24),
-                       GetU32(bytes + 28)};
+    m_header.format = {GetU32(bytes + 12), GetU32(bytes + 16), GetU32(bytes + 20),
+                       GetU32(bytes + 24), GetU32(bytes + 28)};
     m_header.colourKey = GetU32(bytes + 32);
     m_header.paletteIndex = size == 36 ? -1 : int32_t(GetU32(bytes + 36));
     return true;
@@ -134,12 +134,14 @@ bool CCoreGraphic::Load(CCoreFile* file)
         Error("CCoreGraphic::Load: Corrupt graphic data encountered.", __LINE__);
         return false;
     }
-    const uint64_t rowBytes = uint64_t(CoreBytesPerPixel(m_header.format.bitDepth)) * uint16_t(m_header.width);
+    const uint64_t rowBytes =
+        uint64_t(CoreBytesPerPixel(m_header.format.bitDepth)) * uint16_t(m_header.width);
     const uint64_t dataBytes = rowBytes * uint16_t(m_header.height);
     const uint32_t position = file->Seek(0, 1);
     const uint32_t end = file->Seek(0, 2);
-    if (position == 0xFFFFFFFF || end == 0xFFFFFFFF || file->Seek(int32_t(position), 0) != position ||
-        end < position || end - position < dataBytes)
+    if (position == 0xFFFFFFFF || end == 0xFFFFFFFF ||
+        file->Seek(int32_t(position), 0) != position || end < position ||
+        end - position < dataBytes)
     {
         Error("CCoreGraphic::Load: Failed to read from file.", __LINE__);
         return false;
@@ -167,7 +169,8 @@ bool CCoreGraphic::Load(CCoreFile* file)
         std::vector<uint8_t> block(static_cast<size_t>(dataBytes));
         read = file->Read(block.data(), 1, uint32_t(dataBytes)) == dataBytes;
         for (uint32_t y = 0; read && y < uint16_t(m_header.height); ++y)
-            std::memcpy(pixels + size_t(y) * pitch, block.data() + size_t(y) * rowBytes, size_t(rowBytes));
+            std::memcpy(pixels + size_t(y) * pitch, block.data() + size_t(y) * rowBytes,
+                        size_t(rowBytes));
     }
     m_surface->Unlock(nullptr);
     if (!read)
@@ -206,7 +209,8 @@ bool CCoreGraphic::Save(CCoreFile* file)
         Error("CCoreGraphic::Save: Lock for source surface failed.", __LINE__);
         return false;
     }
-    const size_t rowBytes = size_t(CoreBytesPerPixel(m_header.format.bitDepth)) * uint16_t(m_header.width);
+    const size_t rowBytes =
+        size_t(CoreBytesPerPixel(m_header.format.bitDepth)) * uint16_t(m_header.width);
     const size_t height = uint16_t(m_header.height);
     const uint32_t pitch = m_surface->GetPitch();
     bool written;
@@ -259,7 +263,8 @@ bool CCoreGraphic::CreateSurface(uint32_t surfaceKind)
                                              &m_header.format))
     {
         char text[128];
-        std::snprintf(text, sizeof text, "CCoreGraphic::CreateSurface: Failed to create a graphic surface of %dx%dx%d",
+        std::snprintf(text, sizeof text,
+                      "CCoreGraphic::CreateSurface: Failed to create a graphic surface of %dx%dx%d",
                       m_header.width, m_header.height, int(m_header.format.bitDepth));
         Error(text, __LINE__);
         return false;
@@ -320,7 +325,8 @@ bool CCoreGraphic::CreateFromGraphic(CCoreSurface* source, const CCoreRect* rect
     return true;
 }
 
-bool CCoreGraphic::Draw(CCoreSurface* dest, int32_t x, int32_t y, const CCoreRect* clip, uint8_t alpha)
+bool CCoreGraphic::Draw(CCoreSurface* dest, int32_t x, int32_t y, const CCoreRect* clip,
+                        uint8_t alpha)
 {
     if (x == CORE_GRAPHIC_UNSET)
     {

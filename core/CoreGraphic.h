@@ -43,7 +43,8 @@ public:
                                    const CCorePixelFormat* format);
     virtual void Free();
     // x = 32767 draws at the graphic's own position.
-    virtual bool Draw(CCoreSurface* dest, int32_t x, int32_t y, const CCoreRect* clip, uint8_t alpha);
+    virtual bool Draw(CCoreSurface* dest, int32_t x, int32_t y, const CCoreRect* clip,
+                      uint8_t alpha);
     virtual bool Blit(const CCoreRect* sourceRect, CCoreSurface* dest, const CCoreRect* destRect,
                       const CCoreRect* clip, uint8_t alpha);
     virtual void Erase(const CCoreRect* rect, uint32_t colour);

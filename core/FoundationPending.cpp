@@ -45,9 +45,7 @@ void CoreDebugPrint(const char* text, ...)
 
 void* g_pLogBuffer = nullptr;
 
-void CoreLogWrite(const char*, const char*, int32_t, int32_t)
-{
-}
+void CoreLogWrite(const char*, const char*, int32_t, int32_t) {}
 
 std::function<void(const std::string& caption, const std::string& text)> g_messageBoxHook;
 

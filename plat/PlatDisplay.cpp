@@ -70,8 +70,8 @@ int32_t CPlatDisplaySurface::Make(uint32_t width, uint32_t height, uint32_t pitc
     return DD_OK;
 }
 
-int32_t CPlatDisplaySurface::Create(uint32_t width, uint32_t height,
-                                    const CPlatPixelFormat& format, CPlatDisplaySurface** out)
+int32_t CPlatDisplaySurface::Create(uint32_t width, uint32_t height, const CPlatPixelFormat& format,
+                                    CPlatDisplaySurface** out)
 {
     const uint64_t row = uint64_t(width) * PlatBytesPerPixel(format.bitDepth);
     const uint64_t pitch = (row + 3) & ~uint64_t(3);
@@ -84,7 +84,8 @@ int32_t CPlatDisplaySurface::CreateDibSection(uint32_t width, uint32_t height,
                                               const CPlatPixelFormat& format,
                                               CPlatDisplaySurface** out)
 {
-    const uint64_t pitch = ((uint64_t(width) + 3) & ~uint64_t(3)) * PlatBytesPerPixel(format.bitDepth);
+    const uint64_t pitch =
+        ((uint64_t(width) + 3) & ~uint64_t(3)) * PlatBytesPerPixel(format.bitDepth);
     if (pitch > UINT32_MAX)
         return PLAT_DISPLAY_OUT_OF_MEMORY;
     return Make(width, height, static_cast<uint32_t>(pitch), format, out);
@@ -172,9 +173,11 @@ int32_t CPlatDisplaySurface::Blt(const CPlatRect* destRect, CPlatDisplaySurface*
     const uint32_t bytes = PlatBytesPerPixel(m_format.bitDepth);
     if (bytes != PlatBytesPerPixel(source->m_format.bitDepth))
         return PLAT_DISPLAY_INVALID_PARAMS;
-    const CPlatRect dest = destRect ? *destRect : CPlatRect{0, 0, int32_t(m_width), int32_t(m_height)};
-    const CPlatRect from = sourceRect ? *sourceRect
-                                      : CPlatRect{0, 0, int32_t(source->m_width), int32_t(source->m_height)};
+    const CPlatRect dest =
+        destRect ? *destRect : CPlatRect{0, 0, int32_t(m_width), int32_t(m_height)};
+    const CPlatRect from =
+        sourceRect ? *sourceRect
+                   : CPlatRect{0, 0, int32_t(source->m_width), int32_t(source->m_height)};
     if (!Contains(dest) || !source->Contains(from))
         return PLAT_DISPLAY_INVALID_RECT;
     const int64_t width = int64_t(dest.right) - dest.left;
@@ -183,8 +186,8 @@ int32_t CPlatDisplaySurface::Blt(const CPlatRect* destRect, CPlatDisplaySurface*
         return PLAT_DISPLAY_INVALID_RECT;
     const size_t rowBytes = size_t(width) * bytes;
     uint8_t* to = m_pixels.data() + size_t(dest.top) * m_pitch + size_t(dest.left) * bytes;
-    const uint8_t* in = source->m_pixels.data() + size_t(from.top) * source->m_pitch +
-                        size_t(from.left) * bytes;
+    const uint8_t* in =
+        source->m_pixels.data() + size_t(from.top) * source->m_pitch + size_t(from.left) * bytes;
     // A copy within one surface may overlap: walk the rows from the end that is safe.
     if (source == this && dest.top > from.top)
     {
@@ -313,7 +316,8 @@ int32_t CPlatDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t b
 
 int32_t CPlatDisplay::CreatePrimarySurface(bool withBackBuffer, CPlatDisplaySurface** out)
 {
-    int32_t result = CPlatDisplaySurface::Create(m_current.width, m_current.height, m_currentFormat, out);
+    int32_t result =
+        CPlatDisplaySurface::Create(m_current.width, m_current.height, m_currentFormat, out);
     if (result != DD_OK)
         return result;
     Track(*out);
@@ -342,7 +346,8 @@ int32_t CPlatDisplay::CreateSurface(uint32_t width, uint32_t height, const CPlat
     return result;
 }
 
-int32_t CPlatDisplay::CreatePalette(const uint8_t* entries, std::unique_ptr<CPlatDisplayPalette>* out)
+int32_t CPlatDisplay::CreatePalette(const uint8_t* entries,
+                                    std::unique_ptr<CPlatDisplayPalette>* out)
 {
     if (!entries || !out)
         return PLAT_DISPLAY_INVALID_PARAMS;

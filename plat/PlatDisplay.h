@@ -67,8 +67,8 @@ public:
     static int32_t Create(uint32_t width, uint32_t height, const CPlatPixelFormat& format,
                           CPlatDisplaySurface** out);
     // Pitch of a device-independent bitmap: the width rounded up to a multiple of 4 pixels.
-    static int32_t CreateDibSection(uint32_t width, uint32_t height,
-                                    const CPlatPixelFormat& format, CPlatDisplaySurface** out);
+    static int32_t CreateDibSection(uint32_t width, uint32_t height, const CPlatPixelFormat& format,
+                                    CPlatDisplaySurface** out);
 
     uint32_t AddRef();
     uint32_t Release();
@@ -78,7 +78,8 @@ public:
     int32_t Lock(const CPlatRect* rect, CPlatSurfaceDesc* desc);
     int32_t Unlock(const CPlatRect* rect);
     // Copies a rectangle of a surface with the same bytes per pixel; nothing is stretched.
-    int32_t Blt(const CPlatRect* destRect, CPlatDisplaySurface* source, const CPlatRect* sourceRect);
+    int32_t Blt(const CPlatRect* destRect, CPlatDisplaySurface* source,
+                const CPlatRect* sourceRect);
     // Writes the colour's low bytes into every pixel of the rectangle, clipped to the surface.
     int32_t ColourFill(const CPlatRect* rect, uint32_t colour);
     int32_t Restore();

@@ -18,16 +18,19 @@ std::string Describe(const CCoreBltRoute& route)
 {
     static const std::map<CoreBlitKernel, std::string> names = {
 #define NAME(k) {k, #k}
-        NAME(AlphaBlt32To32),  NAME(Blt32To24),        NAME(AlphaBlt32To24),   NAME(Blt32To555),
-        NAME(AlphaBlt32To555), NAME(AlphaBlt32To565),  NAME(Blt32To565),       NAME(AlphaBlt32To24A),
-        NAME(Blt32To24A),      NAME(Blt24To32),        NAME(Blt24To555),       NAME(Blt24To565),
-        NAME(Blt24To24A),      NAME(Blt565To32),       NAME(Blt565To24),       NAME(Blt565To24A),
-        NAME(Blt565To555),     NAME(Blt555To32),       NAME(Blt555To24),       NAME(Blt555To24A),
-        NAME(Blt555To565),     NAME(AlphaBlt555To32),  NAME(AlphaBlt555To24),  NAME(AlphaBlt555To24A),
-        NAME(AlphaBlt555To565), NAME(Blt24ATo32),      NAME(Blt24ATo24),       NAME(Blt24ATo565),
-        NAME(Blt24ATo555),     NAME(AlphaBlt24ATo32),  NAME(AlphaBlt24ATo24),  NAME(AlphaBlt24ATo555),
-        NAME(AlphaBlt24ATo565), NAME(Blt8To32),        NAME(AlphaBlt8To32),    NAME(Blt8To24),
-        NAME(Blt8To16),        NAME(AlphaBlt8To16),
+        NAME(AlphaBlt32To32),   NAME(Blt32To24),        NAME(AlphaBlt32To24),
+        NAME(Blt32To555),       NAME(AlphaBlt32To555),  NAME(AlphaBlt32To565),
+        NAME(Blt32To565),       NAME(AlphaBlt32To24A),  NAME(Blt32To24A),
+        NAME(Blt24To32),        NAME(Blt24To555),       NAME(Blt24To565),
+        NAME(Blt24To24A),       NAME(Blt565To32),       NAME(Blt565To24),
+        NAME(Blt565To24A),      NAME(Blt565To555),      NAME(Blt555To32),
+        NAME(Blt555To24),       NAME(Blt555To24A),      NAME(Blt555To565),
+        NAME(AlphaBlt555To32),  NAME(AlphaBlt555To24),  NAME(AlphaBlt555To24A),
+        NAME(AlphaBlt555To565), NAME(Blt24ATo32),       NAME(Blt24ATo24),
+        NAME(Blt24ATo565),      NAME(Blt24ATo555),      NAME(AlphaBlt24ATo32),
+        NAME(AlphaBlt24ATo24),  NAME(AlphaBlt24ATo555), NAME(AlphaBlt24ATo565),
+        NAME(Blt8To32),         NAME(AlphaBlt8To32),    NAME(Blt8To24),
+        NAME(Blt8To16),         NAME(AlphaBlt8To16),
 #undef NAME
     };
     switch (route.kind)
@@ -43,26 +46,34 @@ std::string Describe(const CCoreBltRoute& route)
     }
 }
 
-const C s_classes[] = {C::Bits32, C::Bits24, C::Bits24A, C::Bits565, C::Bits555, C::Bits8, C::Other};
+const C s_classes[] = {C::Bits32,  C::Bits24, C::Bits24A, C::Bits565,
+                       C::Bits555, C::Bits8,  C::Other};
 
 // Rows: source class; columns: destination 32, 24, 24A, 565, 555, 8, other.
 const char* const s_plain[][7] = {
     {"surface Blt32To32", "Blt32To24", "Blt32To24A", "Blt32To565", "Blt32To555", "false", "false"},
     {"Blt24To32", "surface Blt32To32", "Blt24To24A", "Blt24To565", "Blt24To555", "false", "false"},
     {"Blt24ATo32", "Blt24ATo24", "surface result", "Blt24ATo565", "Blt24ATo555", "false", "false"},
-    {"Blt565To32", "Blt565To24", "Blt565To24A", "surface Blt16To16", "Blt565To555", "false", "false"},
-    {"Blt555To32", "Blt555To24", "Blt555To24A", "Blt555To565", "surface Blt16To16", "false", "false"},
+    {"Blt565To32", "Blt565To24", "Blt565To24A", "surface Blt16To16", "Blt565To555", "false",
+     "false"},
+    {"Blt555To32", "Blt555To24", "Blt555To24A", "Blt555To565", "surface Blt16To16", "false",
+     "false"},
     {"Blt8To32", "Blt8To24", "false", "Blt8To16", "Blt8To16", "surface result", "false"},
     {"false", "false", "false", "false", "false", "false", "false"},
 };
 
 const char* const s_alpha[][7] = {
-    {"AlphaBlt32To32", "AlphaBlt32To24", "AlphaBlt32To24A", "AlphaBlt32To565", "AlphaBlt32To555", "false", "false"},
+    {"AlphaBlt32To32", "AlphaBlt32To24", "AlphaBlt32To24A", "AlphaBlt32To565", "AlphaBlt32To555",
+     "false", "false"},
     {"false", "false", "false", "false", "false", "false", "false"},
-    {"AlphaBlt24ATo32", "AlphaBlt24ATo24", "surface result", "AlphaBlt24ATo565", "AlphaBlt24ATo555", "false", "false"},
-    {"Blt565To32", "Blt565To24", "Blt565To24A", "surface Blt16To16", "Blt565To555", "false", "false"},
-    {"AlphaBlt555To32", "AlphaBlt555To24", "AlphaBlt555To24A", "AlphaBlt555To565", "surface AlphaBlt16To16", "false", "false"},
-    {"AlphaBlt8To32", "Blt8To24", "false", "AlphaBlt8To16", "AlphaBlt8To16", "surface result", "false"},
+    {"AlphaBlt24ATo32", "AlphaBlt24ATo24", "surface result", "AlphaBlt24ATo565", "AlphaBlt24ATo555",
+     "false", "false"},
+    {"Blt565To32", "Blt565To24", "Blt565To24A", "surface Blt16To16", "Blt565To555", "false",
+     "false"},
+    {"AlphaBlt555To32", "AlphaBlt555To24", "AlphaBlt555To24A", "AlphaBlt555To565",
+     "surface AlphaBlt16To16", "false", "false"},
+    {"AlphaBlt8To32", "Blt8To24", "false", "AlphaBlt8To16", "AlphaBlt8To16", "surface result",
+     "false"},
     {"false", "false", "false", "false", "false", "false", "false"},
 };
 
@@ -74,21 +85,28 @@ TEST(BlitterRoute, EveryPairOfClasses)
             CCorePixelFormat source = FormatOfClass(s_classes[from]);
             const CCorePixelFormat dest = FormatOfClass(s_classes[to]);
             source.alphaMask = 0;
-            EXPECT_EQ(Describe(CoreChooseBltRoute(source, dest, false)), s_plain[from][to]) << from << "," << to;
-            EXPECT_EQ(Describe(CoreChooseBltRoute(source, dest, true)), s_plain[from][to] == std::string("Blt8To32") ? "AlphaBlt8To32"
-                      : s_plain[from][to] == std::string("Blt8To16") ? "AlphaBlt8To16" : s_plain[from][to])
+            EXPECT_EQ(Describe(CoreChooseBltRoute(source, dest, false)), s_plain[from][to])
+                << from << "," << to;
+            EXPECT_EQ(Describe(CoreChooseBltRoute(source, dest, true)),
+                      s_plain[from][to] == std::string("Blt8To32")   ? "AlphaBlt8To32"
+                      : s_plain[from][to] == std::string("Blt8To16") ? "AlphaBlt8To16"
+                                                                     : s_plain[from][to])
                 << "no alpha, transparent: the plain route " << from << "," << to;
             source.alphaMask = from == 3 ? 0 : (from == 4 ? 0x8000 : 0xFF000000);
-            EXPECT_EQ(Describe(CoreChooseBltRoute(source, dest, true)), s_alpha[from][to]) << from << "," << to;
+            EXPECT_EQ(Describe(CoreChooseBltRoute(source, dest, true)), s_alpha[from][to])
+                << from << "," << to;
         }
 }
 
 TEST(BlitterRoute, ClassesFollowTheTwoTests)
 {
-    EXPECT_EQ(CoreFormatClass({16, 0xF800, 0x07E0, 0x001F, 0x8000}), C::Bits555) << "565 masks with alpha";
+    EXPECT_EQ(CoreFormatClass({16, 0xF800, 0x07E0, 0x001F, 0x8000}), C::Bits555)
+        << "565 masks with alpha";
     EXPECT_EQ(CoreFormatClass({16, 0xF800, 0x07E0, 0x001F, 0}), C::Bits565);
-    EXPECT_EQ(CoreFormatClass({0x110, 0xF800, 0x07E0, 0x001F, 0}), C::Bits565) << "only the low byte counts";
-    EXPECT_EQ(CoreFormatClass({24, 0x7C00, 0x03E0, 0x001F, 0}), C::Bits24A) << "alpha mask not compared";
+    EXPECT_EQ(CoreFormatClass({0x110, 0xF800, 0x07E0, 0x001F, 0}), C::Bits565)
+        << "only the low byte counts";
+    EXPECT_EQ(CoreFormatClass({24, 0x7C00, 0x03E0, 0x001F, 0}), C::Bits24A)
+        << "alpha mask not compared";
     EXPECT_EQ(CoreFormatClass({32, 0, 0, 0, 0}), C::Bits32);
     EXPECT_EQ(CoreFormatClass({15, 0x7C00, 0x03E0, 0x001F, 0}), C::Other);
 }
@@ -112,7 +130,8 @@ TEST_F(BlitterDispatch, SameFormatCopiesAndReportsFailure)
     dest->GetDisplaySurface()->SimulateBltFailure(true);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(BltSurface(source.get(), dest.get(), &from, &to, false));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Blt16To16 - Blt failed!"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Blt16To16 - Blt failed!"),
+              std::string::npos);
 }
 
 TEST_F(BlitterDispatch, TwentyFourAOntoItselfReturnsTheSurfaceResult)

@@ -16,9 +16,8 @@ protected:
 
     void SetUp() override
     {
-        g_messageBoxHook = [this](const std::string& caption, const std::string& text) {
-            m_messages.push_back(caption + ": " + text);
-        };
+        g_messageBoxHook = [this](const std::string& caption, const std::string& text)
+        { m_messages.push_back(caption + ": " + text); };
     }
     void TearDown() override { g_messageBoxHook = nullptr; }
 };
@@ -48,8 +47,9 @@ TEST_F(GraphicTest, CreateErasesAndFailsWithItsText)
     EXPECT_EQ(graphic.GetSurface()->GetKind(), CORE_SURFACE_DIB);
     EXPECT_EQ(ReadSurfacePixel(*graphic.GetSurface(), 2, 2), 0u);
     EXPECT_FALSE(graphic.Create(0, 0, 0, 4, &format, CORE_SURFACE_DIRECTDRAW));
-    EXPECT_EQ(m_messages, (std::vector<std::string>{
-                              "CCoreGraphic::Error: CCoreGraphic::CreateSurface: Failed to create a graphic surface of 0x4x32"}));
+    EXPECT_EQ(m_messages,
+              (std::vector<std::string>{"CCoreGraphic::Error: CCoreGraphic::CreateSurface: Failed "
+                                        "to create a graphic surface of 0x4x32"}));
 }
 
 TEST_F(GraphicTest, DrawClipsToTheDestinationAndTheClipRectangle)
@@ -109,7 +109,8 @@ TEST_F(GraphicTest, CreateFromGraphicCropsToTheVisiblePixels)
     ASSERT_TRUE(graphic.CreateFromGraphic(source.get(), &beyond, &to555));
     EXPECT_EQ(graphic.GetHeader().width, 2) << "clamped to the source";
     EXPECT_EQ(graphic.GetHeader().height, 2);
-    EXPECT_EQ(graphic.GetHeader().format.alphaMask, 0x8000u) << "transparent pixels keep the alpha mask";
+    EXPECT_EQ(graphic.GetHeader().format.alphaMask, 0x8000u)
+        << "transparent pixels keep the alpha mask";
     const CCoreRect outside{10, 10, 12, 12};
     EXPECT_FALSE(graphic.CreateFromGraphic(source.get(), &outside, nullptr));
     auto empty = MakeSurface(FormatOfClass(C::Bits32), 2, 2);

@@ -91,5 +91,6 @@ int32_t TestPaletteIndex()
         entries[4 * i + 2] = uint8_t(i * 29 + 3);
         entries[4 * i + 3] = alphas[i % 8];
     }
-    return CorePaletteTable().AddPalette(ComputeCrc32(entries, sizeof entries, 0xFFFFFFFF), entries);
+    return CorePaletteTable().AddPalette(ComputeCrc32(entries, sizeof entries, 0xFFFFFFFF),
+                                         entries);
 }

@@ -15,7 +15,8 @@ TEST(Crc32, IsTheCommonCrc)
     const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
     EXPECT_EQ(ComputeCrc32(check, sizeof check, 0xFFFFFFFF), 0xCBF43926u);
     const std::vector<uint8_t> zeros(1024, 0);
-    EXPECT_EQ(ComputeCrc32(zeros.data(), zeros.size(), 0xFFFFFFFF), uint32_t(crc32(0, zeros.data(), 1024)));
+    EXPECT_EQ(ComputeCrc32(zeros.data(), zeros.size(), 0xFFFFFFFF),
+              uint32_t(crc32(0, zeros.data(), 1024)));
     EXPECT_EQ(ComputeCrc32(nullptr, 0, 0x12345678), ~0x12345678u);
 }
 
@@ -73,7 +74,8 @@ TEST(PaletteTable, GrowsByAnEighthWithinBounds)
         if (capacities.empty() || capacities.back() != table.GetCapacity())
             capacities.push_back(table.GetCapacity());
     }
-    EXPECT_EQ(capacities, (std::vector<uint32_t>{4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63}));
+    EXPECT_EQ(capacities,
+              (std::vector<uint32_t>{4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63}));
 }
 
 TEST(PaletteTable, SurfacesNameTheirPaletteByIndex)
@@ -84,7 +86,8 @@ TEST(PaletteTable, SurfacesNameTheirPaletteByIndex)
     surface->SetPaletteIndex(TestPaletteIndex());
     ASSERT_NE(GetSurfacePalette(surface.get()), nullptr);
     EXPECT_EQ(GetSurfacePalette(surface.get())->GetEntries()[4 * 3 + 3], 33);
-    EXPECT_NE(GetSurfacePalette(surface.get())->GetDisplayPalette(), nullptr) << "the display has a copy";
+    EXPECT_NE(GetSurfacePalette(surface.get())->GetDisplayPalette(), nullptr)
+        << "the display has a copy";
     surface->SetPaletteIndex(100000);
     EXPECT_EQ(GetSurfacePalette(surface.get()), nullptr);
 }

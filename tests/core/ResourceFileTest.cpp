@@ -50,9 +50,20 @@ std::string Gra2(int16_t width, int16_t height, int16_t x, int16_t y, const CCor
                  int32_t palette, const std::string& pixels)
 {
     return CBytes()
-        .U32(GRA2).I16(width).I16(height).I16(x).I16(y)
-        .U32(f.bitDepth).U32(f.redMask).U32(f.greenMask).U32(f.blueMask).U32(f.alphaMask)
-        .U32(0).U32(uint32_t(palette)).Add(pixels).data;
+        .U32(GRA2)
+        .I16(width)
+        .I16(height)
+        .I16(x)
+        .I16(y)
+        .U32(f.bitDepth)
+        .U32(f.redMask)
+        .U32(f.greenMask)
+        .U32(f.blueMask)
+        .U32(f.alphaMask)
+        .U32(0)
+        .U32(uint32_t(palette))
+        .Add(pixels)
+        .data;
 }
 
 std::string Palette(uint8_t seed)
@@ -88,9 +99,8 @@ protected:
 
     void SetUp() override
     {
-        g_messageBoxHook = [this](const std::string& caption, const std::string& text) {
-            m_messages.push_back(caption + ": " + text);
-        };
+        g_messageBoxHook = [this](const std::string& caption, const std::string& text)
+        { m_messages.push_back(caption + ": " + text); };
     }
     void TearDown() override { g_messageBoxHook = nullptr; }
 
@@ -107,8 +117,10 @@ protected:
 TEST_F(ResourceFileTest, ClassesOfATableOfPalettesAndGraphics)
 {
     const std::string graphic = Gra2(3, 2, 5, 6, m_555, -1, m_pixels3x2);
-    const std::string path = Write("mixed.gra", ResourceFile({{PAL1, Palette(3)}, {GRA2, graphic},
-                                                              {PAL1, Palette(5)}, {GRA2, graphic},
+    const std::string path = Write("mixed.gra", ResourceFile({{PAL1, Palette(3)},
+                                                              {GRA2, graphic},
+                                                              {PAL1, Palette(5)},
+                                                              {GRA2, graphic},
                                                               {GRA1, graphic}}));
     CCoreResourceFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
@@ -137,9 +149,10 @@ TEST_F(ResourceFileTest, ClassesOfATableOfPalettesAndGraphics)
 
 TEST_F(ResourceFileTest, RangeAndTypeFailuresSayWhy)
 {
-    const std::string path = Write("r.gra", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, m_555, -1, "\1\x80")},
-                                                          {GRA2, Gra2(1, 1, 0, 0, m_555, -1, "\2\x80")},
-                                                          {7, "junk"}}));
+    const std::string path =
+        Write("r.gra", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, m_555, -1, "\1\x80")},
+                                     {GRA2, Gra2(1, 1, 0, 0, m_555, -1, "\2\x80")},
+                                     {7, "junk"}}));
     CCoreResourceFile file;
     CCoreResource* out[3] = {};
     EXPECT_FALSE(file.LoadResources(out, 0, 1, 0, true));
@@ -147,15 +160,22 @@ TEST_F(ResourceFileTest, RangeAndTypeFailuresSayWhy)
     ASSERT_TRUE(file.Open(path.c_str()));
     EXPECT_FALSE(file.LoadResources(out, 3, 1, 0, true));
     EXPECT_FALSE(file.LoadResources(out, -1, 1, 0, true));
-    EXPECT_FALSE(file.LoadResources(out, 1, 3, 0, true)) << "out of range though enough would follow";
+    EXPECT_FALSE(file.LoadResources(out, 1, 3, 0, true))
+        << "out of range though enough would follow";
     EXPECT_EQ(file.LoadResource(2, nullptr), nullptr);
     EXPECT_EQ(m_messages, (std::vector<std::string>{
-                              "CoreResourceFile Error: CCoreResourceFile::LoadResources: Failed to read, there is no file open",
-                              "CoreResourceFile Error: CCoreResourceFile::LoadResource: Failed to load a resource, no open file",
-                              "CoreResourceFile Error: CCoreResourceFile::LoadResources: Invalid Start Entry specified",
-                              "CoreResourceFile Error: CCoreResourceFile::LoadResources: Invalid Start Entry specified",
-                              "CoreResourceFile Error: CCoreResourceFile::LoadResources: Invalid Num Resources out of Range",
-                              "CoreResourceFile Error: CCoreResourceFile::LoadResource: Out of memory or unknown resource type",
+                              "CoreResourceFile Error: CCoreResourceFile::LoadResources: Failed to "
+                              "read, there is no file open",
+                              "CoreResourceFile Error: CCoreResourceFile::LoadResource: Failed to "
+                              "load a resource, no open file",
+                              "CoreResourceFile Error: CCoreResourceFile::LoadResources: Invalid "
+                              "Start Entry specified",
+                              "CoreResourceFile Error: CCoreResourceFile::LoadResources: Invalid "
+                              "Start Entry specified",
+                              "CoreResourceFile Error: CCoreResourceFile::LoadResources: Invalid "
+                              "Num Resources out of Range",
+                              "CoreResourceFile Error: CCoreResourceFile::LoadResource: Out of "
+                              "memory or unknown resource type",
                           }));
     // Without a class every entry is taken and none gets an object.
     CCorePalette marker;
@@ -167,16 +187,19 @@ TEST_F(ResourceFileTest, RangeAndTypeFailuresSayWhy)
     CCoreResource* direct[2] = {};
     ASSERT_TRUE(file.LoadResources(direct, 0, 2, 0, false));
     ASSERT_NE(dynamic_cast<CCoreGraphic*>(direct[1]), nullptr);
-    EXPECT_EQ(ReadSurfacePixel(*dynamic_cast<CCoreGraphic*>(direct[1])->GetSurface(), 0, 0), 0x8002u);
+    EXPECT_EQ(ReadSurfacePixel(*dynamic_cast<CCoreGraphic*>(direct[1])->GetSurface(), 0, 0),
+              0x8002u);
     delete direct[0];
     delete direct[1];
 }
 
 TEST_F(ResourceFileTest, OldHeaderAndGra1Forms)
 {
-    const std::string old = CBytes().U32(1).I16(3).I16(2).I16(10).I16(20).U8(0).U8(9).Add(m_pixels3x2).data;
+    const std::string old =
+        CBytes().U32(1).I16(3).I16(2).I16(10).I16(20).U8(0).U8(9).Add(m_pixels3x2).data;
     EXPECT_EQ(old.size(), 14u + 12u);
-    const std::string gra1 = Gra2(3, 2, 1, 2, m_555, 0, m_pixels3x2).replace(0, 1, "\x31").erase(36, 4);
+    const std::string gra1 =
+        Gra2(3, 2, 1, 2, m_555, 0, m_pixels3x2).replace(0, 1, "\x31").erase(36, 4);
     const std::string path = Write("old.gra", ResourceFile({{GRA2, old}, {GRA1, gra1}}));
     CCoreResourceFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
@@ -230,8 +253,19 @@ TEST_F(ResourceFileTest, WriterRoundTripWithUnfilledEntries)
     }
     const std::string bytes = m_folder.Read("written.gra");
     ASSERT_EQ(bytes.size(), 4u + 5 * 8 + 52 + 1024 + 44);
-    EXPECT_EQ(bytes.substr(0, 44), CBytes().U32(5).U32(GRA2).U32(0).U32(PAL1).U32(52).U32(GRA2).U32(1076)
-                                       .U32(0xFFFFFFFF).U32(0xFFFFFFFF).U32(0xFFFFFFFF).U32(0xFFFFFFFF).data);
+    EXPECT_EQ(bytes.substr(0, 44), CBytes()
+                                       .U32(5)
+                                       .U32(GRA2)
+                                       .U32(0)
+                                       .U32(PAL1)
+                                       .U32(52)
+                                       .U32(GRA2)
+                                       .U32(1076)
+                                       .U32(0xFFFFFFFF)
+                                       .U32(0xFFFFFFFF)
+                                       .U32(0xFFFFFFFF)
+                                       .U32(0xFFFFFFFF)
+                                       .data);
 
     CCoreResourceFile reader;
     ASSERT_TRUE(reader.Open(path.c_str()));
@@ -263,18 +297,21 @@ TEST_F(ResourceFileTest, WriterRefusesOverflowAndInvalidGraphics)
     picture.SetPosition(CORE_GRAPHIC_UNSET, 0);
     EXPECT_FALSE(second.SaveResource(&picture));
     EXPECT_EQ(m_messages, (std::vector<std::string>{
-                              "CoreResourceFile Error: CCoreResourceFile::SaveResource: Cannot add more resources.  Table overflow",
-                              "CoreResourceFile Error: CCoreResourceFile::SaveResource: Graphic specified is not valid",
+                              "CoreResourceFile Error: CCoreResourceFile::SaveResource: Cannot add "
+                              "more resources.  Table overflow",
+                              "CoreResourceFile Error: CCoreResourceFile::SaveResource: Graphic "
+                              "specified is not valid",
                           }));
 }
 
 TEST_F(ResourceFileTest, EightBitGraphicsShareTheirPalette)
 {
     const CCorePixelFormat eight{8, 0, 0, 0, 0};
-    const std::string path = Write("eight.gra", ResourceFile({{GRA2, Gra2(2, 1, 0, 0, eight, 2, "\1\2")},
-                                                              {GRA2, Gra2(1, 1, 0, 0, eight, 3, "\3")},
-                                                              {PAL1, Palette(11)},
-                                                              {PAL1, Palette(11)}}));
+    const std::string path =
+        Write("eight.gra", ResourceFile({{GRA2, Gra2(2, 1, 0, 0, eight, 2, "\1\2")},
+                                         {GRA2, Gra2(1, 1, 0, 0, eight, 3, "\3")},
+                                         {PAL1, Palette(11)},
+                                         {PAL1, Palette(11)}}));
     CCoreResourceFile file;
     ASSERT_TRUE(file.Open(path.c_str()));
     CCoreResource* out[2] = {};
@@ -322,23 +359,41 @@ TEST_F(ResourceFileTest, DamagedFilesAreRefused)
     const std::string header = Gra2(3, 2, 0, 0, m_555, -1, "");
     const CCase cases[] = {
         {"empty", "", "CCoreResourceFile: Failed to read number of table entries for"},
-        {"count too large", CBytes().U32(0xFFFFFFFF).U32(GRA2).U32(0).data, "Failed to read Resource file table for"},
-        {"table past the end", CBytes().U32(1000).U32(GRA2).U32(0).data, "Failed to read Resource file table for"},
-        {"offset past the end", CBytes().U32(1).U32(GRA2).U32(0x7FFFFF00).data, "Failed to seek within resource file"},
-        {"offset wraps", CBytes().U32(1).U32(GRA2).U32(0xFFFFFFF8).data, "Failed to seek within resource file"},
-        {"short header", ResourceFile({{GRA2, header.substr(0, 20)}}), "Could not read header information."},
-        {"short old header", ResourceFile({{GRA2, CBytes().U32(1).I16(3).I16(2).data}}), "Could not read header information."},
-        {"unknown header", ResourceFile({{GRA2, CBytes().U32(99).U32(0).U32(0).data}}), "Could not read header information."},
-        {"pixels missing", ResourceFile({{GRA2, header + "abc"}}), "CCoreGraphic::Load: Failed to read from file."},
-        {"huge size", ResourceFile({{GRA2, Gra2(32000, 32000, 0, 0, m_555, -1, "xx")}}), "Failed to read from file."},
-        {"negative width", ResourceFile({{GRA2, Gra2(-3, 2, 0, 0, m_555, -1, m_pixels3x2)}}), "Corrupt graphic data encountered."},
-        {"too many mask bits", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, {8, 0x7C00, 0x03E0, 0x001F, 0x8000}, -1, "x")}}), "Corrupt graphic data encountered."},
-        {"unset position", ResourceFile({{GRA2, Gra2(1, 1, 32767, 0, m_555, -1, "xx")}}), "Corrupt graphic data encountered."},
-        {"zero size", ResourceFile({{GRA2, Gra2(0, 2, 0, 0, m_555, -1, "")}}), "Failed to create a graphic surface of 0x2x16"},
-        {"odd depth", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, {12, 0, 0, 0, 0}, -1, "xx")}}), "Failed to create a graphic surface of 1x1x12"},
-        {"palette index past the table", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, eight, 5, "x")}}), "Failed to seek within resource file"},
-        {"negative palette index", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, eight, -7, "x")}}), "Failed to seek within resource file"},
-        {"short palette", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, eight, 1, "x")}, {PAL1, "abc"}}), nullptr},
+        {"count too large", CBytes().U32(0xFFFFFFFF).U32(GRA2).U32(0).data,
+         "Failed to read Resource file table for"},
+        {"table past the end", CBytes().U32(1000).U32(GRA2).U32(0).data,
+         "Failed to read Resource file table for"},
+        {"offset past the end", CBytes().U32(1).U32(GRA2).U32(0x7FFFFF00).data,
+         "Failed to seek within resource file"},
+        {"offset wraps", CBytes().U32(1).U32(GRA2).U32(0xFFFFFFF8).data,
+         "Failed to seek within resource file"},
+        {"short header", ResourceFile({{GRA2, header.substr(0, 20)}}),
+         "Could not read header information."},
+        {"short old header", ResourceFile({{GRA2, CBytes().U32(1).I16(3).I16(2).data}}),
+         "Could not read header information."},
+        {"unknown header", ResourceFile({{GRA2, CBytes().U32(99).U32(0).U32(0).data}}),
+         "Could not read header information."},
+        {"pixels missing", ResourceFile({{GRA2, header + "abc"}}),
+         "CCoreGraphic::Load: Failed to read from file."},
+        {"huge size", ResourceFile({{GRA2, Gra2(32000, 32000, 0, 0, m_555, -1, "xx")}}),
+         "Failed to read from file."},
+        {"negative width", ResourceFile({{GRA2, Gra2(-3, 2, 0, 0, m_555, -1, m_pixels3x2)}}),
+         "Corrupt graphic data encountered."},
+        {"too many mask bits",
+         ResourceFile({{GRA2, Gra2(1, 1, 0, 0, {8, 0x7C00, 0x03E0, 0x001F, 0x8000}, -1, "x")}}),
+         "Corrupt graphic data encountered."},
+        {"unset position", ResourceFile({{GRA2, Gra2(1, 1, 32767, 0, m_555, -1, "xx")}}),
+         "Corrupt graphic data encountered."},
+        {"zero size", ResourceFile({{GRA2, Gra2(0, 2, 0, 0, m_555, -1, "")}}),
+         "Failed to create a graphic surface of 0x2x16"},
+        {"odd depth", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, {12, 0, 0, 0, 0}, -1, "xx")}}),
+         "Failed to create a graphic surface of 1x1x12"},
+        {"palette index past the table", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, eight, 5, "x")}}),
+         "Failed to seek within resource file"},
+        {"negative palette index", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, eight, -7, "x")}}),
+         "Failed to seek within resource file"},
+        {"short palette", ResourceFile({{GRA2, Gra2(1, 1, 0, 0, eight, 1, "x")}, {PAL1, "abc"}}),
+         nullptr},
     };
     for (const CCase& c : cases)
     {

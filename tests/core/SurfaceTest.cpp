@@ -25,8 +25,11 @@ TEST_F(SurfaceTest, PitchesOfMemoryAndDibSurfaces)
         uint32_t width;
         uint32_t memoryPitch;
         uint32_t dibPitch;
-    } cases[] = {{C::Bits555, 10, 20, 24}, {C::Bits24, 5, 16, 24}, {C::Bits8, 3, 4, 4},
-                 {C::Bits32, 3, 12, 16},   {C::Bits565, 1, 4, 8}};
+    } cases[] = {{C::Bits555, 10, 20, 24},
+                 {C::Bits24, 5, 16, 24},
+                 {C::Bits8, 3, 4, 4},
+                 {C::Bits32, 3, 12, 16},
+                 {C::Bits565, 1, 4, 8}};
     for (const CCase& c : cases)
     {
         const CCorePixelFormat format = FormatOfClass(c.formatClass);
@@ -52,7 +55,8 @@ TEST_F(SurfaceTest, InitializeNeedsTheDisplayAndASensibleSize)
     g_pDirectDraw = nullptr;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(surface.Initialize(4, 4, &format));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot create a surface at this time!"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot create a surface at this time!"),
+              std::string::npos);
 }
 
 TEST_F(SurfaceTest, TheRequestedFormatIsKeptBesideTheDescribedOne)
@@ -113,7 +117,9 @@ TEST_F(SurfaceTest, FillsAndOutlinesStayInsideTheirRectangle)
         C formatClass;
         uint32_t colour;
         uint32_t written;
-    } cases[] = {{C::Bits32, 0x11223344, 0x11223344}, {C::Bits24, 0x11223344, 0x223344}, {C::Bits555, 0x11223344, 0x3344}};
+    } cases[] = {{C::Bits32, 0x11223344, 0x11223344},
+                 {C::Bits24, 0x11223344, 0x223344},
+                 {C::Bits555, 0x11223344, 0x3344}};
     for (const CCase& c : cases)
     {
         auto surface = MakeSurface(FormatOfClass(c.formatClass), 5, 5);
@@ -129,8 +135,10 @@ TEST_F(SurfaceTest, FillsAndOutlinesStayInsideTheirRectangle)
             {
                 const bool inside = x >= 1 && x < 4 && y >= 1;
                 const bool edge = inside && (x == 1 || x == 3 || y == 1 || y == 4);
-                EXPECT_EQ(ReadSurfacePixel(*surface, x, y), inside ? c.written : guard) << x << "," << y;
-                EXPECT_EQ(ReadSurfacePixel(*outlined, x, y), edge ? c.written : guard) << x << "," << y;
+                EXPECT_EQ(ReadSurfacePixel(*surface, x, y), inside ? c.written : guard)
+                    << x << "," << y;
+                EXPECT_EQ(ReadSurfacePixel(*outlined, x, y), edge ? c.written : guard)
+                    << x << "," << y;
             }
         std::vector<uint8_t> bytes = SurfaceBytes(*surface);
         const uint32_t row = 5 * surface->GetBytesPerPixel();
@@ -146,7 +154,9 @@ TEST_F(SurfaceTest, EightBitOutlinesAreNotDrawn)
     const CCoreRect rect{0, 0, 4, 4};
     testing::internal::CaptureStderr();
     surface->DrawRectangle(&rect, 7);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Draw Rectangle No implemented for 8 bit"), std::string::npos);
+    EXPECT_NE(
+        testing::internal::GetCapturedStderr().find("Draw Rectangle No implemented for 8 bit"),
+        std::string::npos);
     EXPECT_EQ(ReadSurfacePixel(*surface, 0, 0), 0u);
 }
 
@@ -208,7 +218,9 @@ TEST_F(SurfaceTest, PixelTransparency)
     EXPECT_FALSE(argb->IsPixelTransparent(1, 0));
     testing::internal::CaptureStderr();
     EXPECT_FALSE(argb->IsPixelTransparent(-1, 0));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("IsPixelTransparent - Offset Out Of Surface  -1, 0"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "IsPixelTransparent - Offset Out Of Surface  -1, 0"),
+              std::string::npos);
     auto plain = MakeSurface({16, 0x7C00, 0x03E0, 0x001F, 0}, 1, 1);
     EXPECT_FALSE(plain->IsPixelTransparent(0, 0));
     // Index 0 is always transparent; others when their entry's flags byte is 0 (every eighth

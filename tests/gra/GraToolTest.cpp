@@ -31,16 +31,15 @@ protected:
     }
 };
 
-const char* const s_every =
-    "# one of each\n"
-    "graphic argb32 10 20 draw disc 40 30 #E04020\n"
-    "graphic 24a 0 0 draw disc 33 21 #2060E080\n"
-    "graphic 24 0 0 draw gradient 64 32 #FFFFFF #203040\n"
-    "graphic 565 5 5 draw tile 41 41 #E8D8B0\n"
-    "graphic 555 0 0 draw fill 10 10 #336699\n"
-    "graphic 555a 0 0 draw disc 24 24 #FFCC00\n"
-    "graphic 8 1 2 draw disc 20 20 #00A000\n"
-    "graphic1 565 3 4 draw png flat.png\n";
+const char* const s_every = "# one of each\n"
+                            "graphic argb32 10 20 draw disc 40 30 #E04020\n"
+                            "graphic 24a 0 0 draw disc 33 21 #2060E080\n"
+                            "graphic 24 0 0 draw gradient 64 32 #FFFFFF #203040\n"
+                            "graphic 565 5 5 draw tile 41 41 #E8D8B0\n"
+                            "graphic 555 0 0 draw fill 10 10 #336699\n"
+                            "graphic 555a 0 0 draw disc 24 24 #FFCC00\n"
+                            "graphic 8 1 2 draw disc 20 20 #00A000\n"
+                            "graphic1 565 3 4 draw png flat.png\n";
 
 TEST_F(GraToolTest, EveryFormReadsBackThroughTheEngine)
 {
@@ -50,7 +49,8 @@ TEST_F(GraToolTest, EveryFormReadsBackThroughTheEngine)
     cairo_set_source_rgb(cr, 1, 0, 0);
     cairo_paint(cr);
     cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(png, m_folder.File("flat.png").c_str()), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_write_to_png(png, m_folder.File("flat.png").c_str()),
+              CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(png);
 
     std::string manifest = s_every;
@@ -121,11 +121,13 @@ TEST_F(GraToolTest, TheSameManifestMakesTheSameBytes)
 
 TEST_F(GraToolTest, BadManifestsAreRefused)
 {
-    for (const char* bad : {"graphic 12 0 0 draw fill 2 2 #000000\n", "graphic 555 32767 0 draw fill 2 2 #000000\n",
-                            "graphic 555 0 0 draw fill 0 2 #000000\n", "graphic 555 0 0 draw fill 2 2 red\n",
-                            "picture 555 0 0 draw fill 2 2\n", "graphic 555 0 0 draw star 2 2\n"})
+    for (const char* bad :
+         {"graphic 12 0 0 draw fill 2 2 #000000\n", "graphic 555 32767 0 draw fill 2 2 #000000\n",
+          "graphic 555 0 0 draw fill 0 2 #000000\n", "graphic 555 0 0 draw fill 2 2 red\n",
+          "picture 555 0 0 draw fill 2 2\n", "graphic 555 0 0 draw star 2 2\n"})
     {
-        EXPECT_THROW(WriteGraFile(Manifest(bad), m_folder.File("bad.gra")), std::runtime_error) << bad;
+        EXPECT_THROW(WriteGraFile(Manifest(bad), m_folder.File("bad.gra")), std::runtime_error)
+            << bad;
     }
 }
 } // namespace

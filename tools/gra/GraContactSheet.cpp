@@ -64,7 +64,8 @@ void WriteGraContactSheet(const std::string& graFile, const std::string& pngFile
     if (!file.Open(graFile.c_str()))
         throw std::runtime_error("cannot read " + graFile);
     uint32_t count = 0;
-    std::unique_ptr<uint32_t[]> indices(file.GetResourceIndices(int32_t(CORE_RESOURCE_GRA2), &count));
+    std::unique_ptr<uint32_t[]> indices(
+        file.GetResourceIndices(int32_t(CORE_RESOURCE_GRA2), &count));
     std::vector<std::unique_ptr<CCoreGraphic>> graphics;
     std::vector<CCell> cells;
     int32_t x = MARGIN, y = MARGIN, rowHeight = 0;
@@ -72,7 +73,8 @@ void WriteGraContactSheet(const std::string& graFile, const std::string& pngFile
     {
         auto graphic = std::make_unique<CCoreGraphic>();
         if (!graphic->LoadFromResource(&file, int32_t(indices[i])))
-            throw std::runtime_error(graFile + ": entry " + std::to_string(indices[i]) + " does not load");
+            throw std::runtime_error(graFile + ": entry " + std::to_string(indices[i]) +
+                                     " does not load");
         const int32_t width = std::max<int32_t>(graphic->GetHeader().width, 72);
         const int32_t height = graphic->GetHeader().height + LABEL;
         if (x + width + MARGIN > SHEET_WIDTH && x > MARGIN)
@@ -92,7 +94,8 @@ void WriteGraContactSheet(const std::string& graFile, const std::string& pngFile
         throw std::runtime_error(graFile + ": too many pictures for one sheet");
 
     CCoreGraphic sheet;
-    if (!sheet.Create(0, 0, int16_t(sheetWidth), int16_t(sheetHeight), &g_graArgb32, CORE_SURFACE_DIRECTDRAW))
+    if (!sheet.Create(0, 0, int16_t(sheetWidth), int16_t(sheetHeight), &g_graArgb32,
+                      CORE_SURFACE_DIRECTDRAW))
         throw std::runtime_error("cannot create the sheet");
     CCoreSurface* surface = sheet.GetSurface();
     sheet.Erase(nullptr, 0xFFFFFFFF);
@@ -102,19 +105,22 @@ void WriteGraContactSheet(const std::string& graFile, const std::string& pngFile
         for (int32_t cy = 0; cy < h; cy += 8)
             for (int32_t cx = 0; cx < w; cx += 8)
             {
-                const CCoreRect square{cell.x + cx, cell.y + LABEL + cy, cell.x + std::min(cx + 8, w),
+                const CCoreRect square{cell.x + cx, cell.y + LABEL + cy,
+                                       cell.x + std::min(cx + 8, w),
                                        cell.y + LABEL + std::min(cy + 8, h)};
                 surface->EraseSurface(&square, ((cx + cy) / 8) % 2 ? 0xFF999999 : 0xFFCCCCCC);
             }
         cell.graphic->Draw(surface, cell.x, cell.y + LABEL, nullptr, 1);
     }
 
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheetWidth, sheetHeight);
+    cairo_surface_t* image =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, sheetWidth, sheetHeight);
     const int32_t stride = cairo_image_surface_get_stride(image);
     uint8_t* data = cairo_image_surface_get_data(image);
     const uint8_t* pixels = surface->Lock(nullptr, 0);
     for (int32_t row = 0; row < sheetHeight; ++row)
-        std::memcpy(data + size_t(row) * stride, pixels + size_t(row) * surface->GetPitch(), size_t(sheetWidth) * 4);
+        std::memcpy(data + size_t(row) * stride, pixels + size_t(row) * surface->GetPitch(),
+                    size_t(sheetWidth) * 4);
     surface->Unlock(nullptr);
     cairo_surface_mark_dirty(image);
     cairo_t* cr = cairo_create(image);
@@ -123,7 +129,8 @@ void WriteGraContactSheet(const std::string& graFile, const std::string& pngFile
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     for (const CCell& cell : cells)
     {
-        const std::string label = "#" + std::to_string(cell.index) + " " + Describe(cell.graphic->GetHeader());
+        const std::string label =
+            "#" + std::to_string(cell.index) + " " + Describe(cell.graphic->GetHeader());
         cairo_move_to(cr, cell.x, cell.y + LABEL - 4);
         cairo_show_text(cr, label.c_str());
     }

@@ -24,7 +24,8 @@ struct CCairo
 
 void SetColour(cairo_t* cr, uint32_t argb, double scale = 1.0)
 {
-    const auto channel = [&](int shift) { return std::min(1.0, ((argb >> shift) & 0xFF) / 255.0 * scale); };
+    const auto channel = [&](int shift)
+    { return std::min(1.0, ((argb >> shift) & 0xFF) / 255.0 * scale); };
     cairo_set_source_rgba(cr, channel(16), channel(8), channel(0), (argb >> 24) / 255.0);
 }
 
@@ -58,7 +59,8 @@ void Draw(cairo_t* cr, const CGraPicture& p)
         {
             const uint32_t c = Colour(p, size_t(stop), stop ? 0xFF000000 : 0xFFFFFFFF);
             cairo_pattern_add_color_stop_rgba(gradient, stop, ((c >> 16) & 0xFF) / 255.0,
-                                              ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, (c >> 24) / 255.0);
+                                              ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                                              (c >> 24) / 255.0);
         }
         cairo_set_source(cr, gradient);
         cairo_paint(cr);
@@ -86,19 +88,22 @@ void Draw(cairo_t* cr, const CGraPicture& p)
         cairo_fill(cr);
     }
     else
-        throw std::runtime_error("line " + std::to_string(p.line) + ": unknown drawing " + p.drawKind);
+        throw std::runtime_error("line " + std::to_string(p.line) + ": unknown drawing " +
+                                 p.drawKind);
 }
 } // namespace
 
 std::unique_ptr<CCoreGraphic> MakeGraPicture(const CGraPicture& picture)
 {
     cairo_surface_t* made =
-        picture.pngFile.empty() ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height)
-                                : cairo_image_surface_create_from_png(picture.pngFile.c_str());
+        picture.pngFile.empty()
+            ? cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height)
+            : cairo_image_surface_create_from_png(picture.pngFile.c_str());
     CCairoSurface surface{made};
     if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("line " + std::to_string(picture.line) + ": cannot make the picture " +
-                                 picture.pngFile + ": " + cairo_status_to_string(cairo_surface_status(made)));
+        throw std::runtime_error("line " + std::to_string(picture.line) +
+                                 ": cannot make the picture " + picture.pngFile + ": " +
+                                 cairo_status_to_string(cairo_surface_status(made)));
     if (picture.pngFile.empty())
     {
         CCairo cairo{cairo_create(made)};
@@ -113,15 +118,18 @@ std::unique_ptr<CCoreGraphic> MakeGraPicture(const CGraPicture& picture)
     if (width > 32766 || height > 32766)
         throw std::runtime_error("line " + std::to_string(picture.line) + ": picture too large");
     auto graphic = std::make_unique<CCoreGraphic>();
-    if (!graphic->Create(picture.x, picture.y, int16_t(width), int16_t(height), &g_graArgb32, CORE_SURFACE_DIRECTDRAW))
-        throw std::runtime_error("line " + std::to_string(picture.line) + ": cannot create a graphic");
+    if (!graphic->Create(picture.x, picture.y, int16_t(width), int16_t(height), &g_graArgb32,
+                         CORE_SURFACE_DIRECTDRAW))
+        throw std::runtime_error("line " + std::to_string(picture.line) +
+                                 ": cannot create a graphic");
     CCoreSurface* to = graphic->GetSurface();
     uint8_t* pixels = to->Lock(nullptr, 0);
     if (!pixels)
         throw std::runtime_error("cannot lock a graphic");
     if (cairo_image_surface_get_format(made) == CAIRO_FORMAT_ARGB32)
         for (int32_t y = 0; y < height; ++y)
-            std::memcpy(pixels + size_t(y) * to->GetPitch(), data + size_t(y) * stride, size_t(width) * 4);
+            std::memcpy(pixels + size_t(y) * to->GetPitch(), data + size_t(y) * stride,
+                        size_t(width) * 4);
     else
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x)

@@ -42,9 +42,10 @@ int Info(const std::string& path)
             if (graphic.LoadFromResource(&file, i))
             {
                 const CCoreGraphicHeader& h = graphic.GetHeader();
-                std::printf("  graphic %dx%d at %d,%d depth %u masks %X %X %X %X palette %d", h.width, h.height, h.x,
-                            h.y, h.format.bitDepth, h.format.redMask, h.format.greenMask, h.format.blueMask,
-                            h.format.alphaMask, h.paletteIndex);
+                std::printf("  graphic %dx%d at %d,%d depth %u masks %X %X %X %X palette %d",
+                            h.width, h.height, h.x, h.y, h.format.bitDepth, h.format.redMask,
+                            h.format.greenMask, h.format.blueMask, h.format.alphaMask,
+                            h.paletteIndex);
             }
         }
         else if (type == CORE_RESOURCE_PAL1)

@@ -16,7 +16,8 @@ uint32_t ParseColour(const std::string& text, int32_t line)
     return text.size() == 7 ? 0xFF000000u | value : (value >> 8) | (value & 0xFF) << 24;
 }
 
-int32_t ParseNumber(std::istringstream& words, const char* what, int32_t line, int32_t low, int32_t high)
+int32_t ParseNumber(std::istringstream& words, const char* what, int32_t line, int32_t low,
+                    int32_t high)
 {
     std::string word;
     words >> word;
@@ -56,7 +57,8 @@ std::vector<CGraPicture> ReadGraManifest(const std::string& path)
         words >> picture.format;
         static const char* const formats[] = {"argb32", "24a", "24", "565", "555", "555a", "8"};
         if (std::find(std::begin(formats), std::end(formats), picture.format) == std::end(formats))
-            throw std::runtime_error("line " + std::to_string(line) + ": unknown format " + picture.format);
+            throw std::runtime_error("line " + std::to_string(line) + ": unknown format " +
+                                     picture.format);
         // Positions are real ones: 32767 stands for "unset" and makes a graphic invalid.
         picture.x = int16_t(ParseNumber(words, "x", line, -32768, 32766));
         picture.y = int16_t(ParseNumber(words, "y", line, -32768, 32766));

@@ -40,7 +40,10 @@ void PutU32(uint8_t* p, uint32_t v)
 class CGra1Entry : public CCoreResource
 {
 public:
-    explicit CGra1Entry(CCoreGraphic& graphic) : CCoreResource(CORE_RESOURCE_GRA1), m_graphic(graphic) {}
+    explicit CGra1Entry(CCoreGraphic& graphic)
+        : CCoreResource(CORE_RESOURCE_GRA1), m_graphic(graphic)
+    {
+    }
     bool LoadFromResource(CCoreResourceFile*, int32_t) override { return false; }
     bool Load(CCoreFile*) override { return false; }
     bool SaveToResource(CCoreResourceFile* file) override { return file->SaveResource(this); }
@@ -95,7 +98,8 @@ std::unique_ptr<CCoreGraphic> Indexed(const CGraPicture& picture, CCoreGraphic& 
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x)
         {
-            const uint32_t value = CoreReadPixel(in + size_t(y) * from->GetPitch() + 4 * size_t(x), 4);
+            const uint32_t value =
+                CoreReadPixel(in + size_t(y) * from->GetPitch() + 4 * size_t(x), 4);
             uint8_t index = 0;
             if (value >> 24)
             {
@@ -142,7 +146,8 @@ void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& p
         if (picture.format == "8")
         {
             if (picture.gra1)
-                throw std::runtime_error("line " + std::to_string(picture.line) + ": a GRA1 entry has no palette");
+                throw std::runtime_error("line " + std::to_string(picture.line) +
+                                         ": a GRA1 entry has no palette");
             converted = Indexed(picture, *drawn, file.GetEntryCount() + 1, palette);
         }
         else
@@ -150,7 +155,8 @@ void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& p
             const CCorePixelFormat format = FormatNamed(picture.format);
             converted = std::make_unique<CCoreGraphic>();
             if (!converted->CreateFromGraphic(drawn->GetSurface(), &all, &format))
-                throw std::runtime_error("line " + std::to_string(picture.line) + ": cannot convert to " + picture.format);
+                throw std::runtime_error("line " + std::to_string(picture.line) +
+                                         ": cannot convert to " + picture.format);
         }
         converted->SetPosition(picture.x, picture.y);
         bool saved;
@@ -160,9 +166,11 @@ void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& p
             saved = entry.SaveToResource(&file);
         }
         else
-            saved = converted->SaveToResource(&file) && (picture.format != "8" || palette.SaveToResource(&file));
+            saved = converted->SaveToResource(&file) &&
+                    (picture.format != "8" || palette.SaveToResource(&file));
         if (!saved)
-            throw std::runtime_error("line " + std::to_string(picture.line) + ": cannot write the entry");
+            throw std::runtime_error("line " + std::to_string(picture.line) +
+                                     ": cannot write the entry");
     }
     file.Close();
 }
