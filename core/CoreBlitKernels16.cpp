@@ -3,7 +3,7 @@
 
 #include "core/CoreBlitKernels.h"
 #include "core/CoreBlitLoop.h"
-#include "core/FoundationPending.h"
+#include "core/CoreMaskBits.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "core/CoreBlitter.h"
 
 #include "core/CoreBlitKernels.h"
+#include "core/CoreDebug.h"
 #include "core/CoreSurface.h"
-#include "core/FoundationPending.h"
 
 bool IsFormat565(const CCorePixelFormat* format)
 {

@@ -1,9 +1,9 @@
 #include "core/CoreDXSurface.h"
 
+#include "core/CoreDebug.h"
 #include "core/CoreDirectDraw.h"
 #include "core/CorePalette.h"
 #include "core/CorePaletteTable.h"
-#include "core/FoundationPending.h"
 #include "plat/PlatClock.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "core/CoreDirectDraw.h"
 
-#include "core/FoundationPending.h"
+#include "plat/PlatMessageBox.h"
 
 #include <cstdlib>
 
@@ -13,7 +13,7 @@ int32_t CheckDirectDrawResult(int32_t result)
     {
         PlatMessageBox("Direct Draw Not Supported.(If you are in 16 color mode try switching to at "
                        "least 256 colors with the control panel)",
-                       "DirectX");
+                       "DirectX", PLAT_MB_OK);
         std::exit(1);
     }
     return result;

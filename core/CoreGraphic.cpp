@@ -3,14 +3,14 @@
 #include "core/CoreBlitter.h"
 #include "core/CoreDIBSurface.h"
 #include "core/CoreDXSurface.h"
+#include "core/CoreDebug.h"
+#include "core/CoreMaskBits.h"
 #include "core/CorePalette.h"
 #include "core/CorePaletteTable.h"
 #include "core/CoreResourceFile.h"
-#include "core/FoundationPending.h"
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
 
 namespace
@@ -54,10 +54,7 @@ uint32_t MaskBits(const CCorePixelFormat& format)
 
 void CCoreGraphic::Error(const char* text, int32_t line) const
 {
-    if (g_pLogBuffer)
-        CoreLogWrite(text, "CoreGraphic", line, 7);
-    else
-        PlatMessageBox(text, "CCoreGraphic::Error");
+    CoreReportError(text, "CCoreGraphic::Error", "CoreGraphic", line, 7);
 }
 
 bool CCoreGraphic::HeaderIsValid() const
@@ -256,9 +253,9 @@ bool CCoreGraphic::CreateSurface(uint32_t surfaceKind)
 {
     m_surfaceKind = surfaceKind;
     if (surfaceKind == CORE_SURFACE_DIB)
-        m_surface.reset(new (std::nothrow) CCoreDIBSurface);
+        m_surface.reset(new CCoreDIBSurface);
     else
-        m_surface.reset(new (std::nothrow) CCoreDXSurface);
+        m_surface.reset(new CCoreDXSurface);
     if (!m_surface || !m_surface->Initialize(uint16_t(m_header.width), uint16_t(m_header.height),
                                              &m_header.format))
     {

@@ -3,7 +3,6 @@
 #include "core/CoreSurface.h"
 
 #include <algorithm>
-#include <new>
 
 int32_t CCorePaletteTable::AddPalette(uint32_t checksum, const uint8_t* entries)
 {
@@ -17,7 +16,7 @@ int32_t CCorePaletteTable::AddPalette(uint32_t checksum, const uint8_t* entries)
     const uint32_t needed = uint32_t(m_palettes.size()) + 1;
     if (needed > m_capacity)
         m_capacity = std::max(needed, m_capacity + std::clamp(m_capacity / 8, 4u, 1024u));
-    auto palette = std::unique_ptr<CCorePalette>(new (std::nothrow) CCorePalette);
+    auto palette = std::unique_ptr<CCorePalette>(new CCorePalette);
     if (!palette)
         return 0;
     palette->Copy(temporary);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CoreAlloc.h"
+
 #include <cstdint>
 
 class CCoreFile;
@@ -11,7 +13,7 @@ constexpr uint32_t CORE_RESOURCE_PAL1 = 0x50414C31;
 
 // Everything a resource file holds. Load and Save read and write the object's data at the
 // file's current position.
-class CCoreResource
+class CCoreResource : public CCoreAllocated
 {
 public:
     explicit CCoreResource(uint32_t type) : m_type(type) {}

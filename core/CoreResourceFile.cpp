@@ -2,6 +2,7 @@
 
 #include "core/CoreGraphic.h"
 #include "core/CorePalette.h"
+#include "plat/PlatMessageBox.h"
 
 #include <new>
 
@@ -21,9 +22,9 @@ void PutU32(uint8_t* p, uint32_t v)
 CCoreResource* NewOfClass(int32_t resourceClass)
 {
     if (resourceClass == int32_t(CORE_RESOURCE_GRA2))
-        return new (std::nothrow) CCoreGraphic;
+        return new CCoreGraphic;
     if (resourceClass == int32_t(CORE_RESOURCE_PAL1))
-        return new (std::nothrow) CCorePalette;
+        return new CCorePalette;
     return nullptr;
 }
 } // namespace
@@ -35,7 +36,7 @@ CCoreResourceFile::~CCoreResourceFile()
 
 void CCoreResourceFile::Fail(const std::string& text) const
 {
-    PlatMessageBox(text.c_str(), "CoreResourceFile Error");
+    PlatMessageBox(text.c_str(), "CoreResourceFile Error", PLAT_MB_OK);
 }
 
 int32_t CCoreResourceFile::ResourceClass(int32_t type)
@@ -146,7 +147,7 @@ uint32_t* CCoreResourceFile::GetResourceIndices(int32_t type, uint32_t* outCount
     if (m_entryCount < 0)
         return nullptr;
     const uint32_t n = CountResources(type);
-    auto* indices = new (std::nothrow) uint32_t[n ? n : 1];
+    auto* indices = static_cast<uint32_t*>(CoreAlloc(4 * (n ? n : 1)));
     if (!indices)
         return nullptr;
     const int32_t wanted = ResourceClass(type);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/CoreFile.h"
 #include "core/CoreResource.h"
-#include "core/FoundationPending.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ public:
     bool Create(const char* name, int32_t capacity);
     bool AllocTable(int32_t n);
     uint32_t CountResources(int32_t type) const;
-    // The indices of the entries of type's class, in table order; freed with delete[].
+    // The indices of the entries of type's class, in table order; freed with CoreFree.
     uint32_t* GetResourceIndices(int32_t type, uint32_t* outCount) const;
     CCoreResource* LoadResource(int32_t index, CCoreResource* object);
     bool LoadResources(CCoreResource** out, int32_t first, int32_t count, int32_t type,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CoreAlloc.h"
 #include "core/CorePixelFormat.h"
 #include "core/CoreRect.h"
 
@@ -11,7 +12,7 @@ constexpr uint32_t CORE_SURFACE_DIB = 2;
 // A block of pixels of a known format that can be locked for direct access, filled and copied.
 // The requested format is what the engine's own pixel code assumes; the actual format is what
 // the display reports.
-class CCoreSurface
+class CCoreSurface : public CCoreAllocated
 {
 public:
     explicit CCoreSurface(uint32_t kind) : m_kind(kind) {}

@@ -128,10 +128,9 @@ TEST_F(BlitterDispatch, SameFormatCopiesAndReportsFailure)
     EXPECT_EQ(ReadSurfacePixel(*dest, 3, 0), 0xBEEFu);
     // A copy that fails says so instead of counting as done.
     dest->GetDisplaySurface()->SimulateBltFailure(true);
-    testing::internal::CaptureStderr();
+    CDebugRecorder debug;
     EXPECT_FALSE(BltSurface(source.get(), dest.get(), &from, &to, false));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Blt16To16 - Blt failed!"),
-              std::string::npos);
+    EXPECT_NE(debug.m_text.find("Blt16To16 - Blt failed!"), std::string::npos);
 }
 
 TEST_F(BlitterDispatch, TwentyFourAOntoItselfReturnsTheSurfaceResult)

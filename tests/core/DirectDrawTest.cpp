@@ -13,6 +13,6 @@ TEST(CheckDirectDrawResult, PassesResultsThrough)
 TEST(CheckDirectDrawResultDeathTest, MissingSupportEndsWithAFailureCode)
 {
     EXPECT_EXIT(CheckDirectDrawResult(DDERR_NODIRECTDRAWSUPPORT), ::testing::ExitedWithCode(1),
-                "DirectX: Direct Draw Not Supported");
+                "\\[DirectX\\] Direct Draw Not Supported");
 }
 } // namespace

@@ -1,5 +1,4 @@
 #include "core/CoreGraphic.h"
-#include "core/FoundationPending.h"
 #include "tests/core/GraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +11,8 @@ class GraphicTest : public ::testing::Test
 {
 protected:
     CHeadlessDisplay m_display;
-    std::vector<std::string> m_messages;
-
-    void SetUp() override
-    {
-        g_messageBoxHook = [this](const std::string& caption, const std::string& text)
-        { m_messages.push_back(caption + ": " + text); };
-    }
-    void TearDown() override { g_messageBoxHook = nullptr; }
+    CMessageRecorder m_recorder;
+    std::vector<std::string>& m_messages = m_recorder.m_messages;
 };
 
 TEST_F(GraphicTest, ValidityCountsMaskBitsAgainstTheDepth)

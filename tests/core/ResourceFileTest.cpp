@@ -5,7 +5,6 @@
 #include "core/CorePalette.h"
 #include "core/CorePaletteTable.h"
 #include "core/CoreResourceFile.h"
-#include "core/FoundationPending.h"
 #include "tests/core/GraphicsTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -95,14 +94,8 @@ class ResourceFileTest : public ::testing::Test
 protected:
     CHeadlessDisplay m_display;
     CTemporaryFolder m_folder;
-    std::vector<std::string> m_messages;
-
-    void SetUp() override
-    {
-        g_messageBoxHook = [this](const std::string& caption, const std::string& text)
-        { m_messages.push_back(caption + ": " + text); };
-    }
-    void TearDown() override { g_messageBoxHook = nullptr; }
+    CMessageRecorder m_recorder;
+    std::vector<std::string>& m_messages = m_recorder.m_messages;
 
     std::string Write(const std::string& name, const std::string& contents)
     {
@@ -129,7 +122,8 @@ TEST_F(ResourceFileTest, ClassesOfATableOfPalettesAndGraphics)
     EXPECT_EQ(file.CountResources(int32_t(PAL1)), 2u);
     EXPECT_EQ(file.CountResources(7), 0u);
     uint32_t count = 99;
-    std::unique_ptr<uint32_t[]> indices(file.GetResourceIndices(int32_t(PAL1), &count));
+    std::unique_ptr<uint32_t[], void (*)(void*)> indices(
+        file.GetResourceIndices(int32_t(PAL1), &count), CoreFree);
     ASSERT_EQ(count, 2u);
     EXPECT_EQ(indices[0], 0u);
     EXPECT_EQ(indices[1], 2u);

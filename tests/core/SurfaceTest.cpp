@@ -53,10 +53,9 @@ TEST_F(SurfaceTest, InitializeNeedsTheDisplayAndASensibleSize)
     odd.bitDepth = 12;
     EXPECT_FALSE(surface.Initialize(4, 4, &odd));
     g_pDirectDraw = nullptr;
-    testing::internal::CaptureStderr();
+    CDebugRecorder debug;
     EXPECT_FALSE(surface.Initialize(4, 4, &format));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot create a surface at this time!"),
-              std::string::npos);
+    EXPECT_NE(debug.m_text.find("Cannot create a surface at this time!"), std::string::npos);
 }
 
 TEST_F(SurfaceTest, TheRequestedFormatIsKeptBesideTheDescribedOne)
@@ -152,11 +151,9 @@ TEST_F(SurfaceTest, EightBitOutlinesAreNotDrawn)
 {
     auto surface = MakeSurface(FormatOfClass(C::Bits8), 4, 4);
     const CCoreRect rect{0, 0, 4, 4};
-    testing::internal::CaptureStderr();
+    CDebugRecorder debug;
     surface->DrawRectangle(&rect, 7);
-    EXPECT_NE(
-        testing::internal::GetCapturedStderr().find("Draw Rectangle No implemented for 8 bit"),
-        std::string::npos);
+    EXPECT_NE(debug.m_text.find("Draw Rectangle No implemented for 8 bit"), std::string::npos);
     EXPECT_EQ(ReadSurfacePixel(*surface, 0, 0), 0u);
 }
 
@@ -216,10 +213,9 @@ TEST_F(SurfaceTest, PixelTransparency)
     WriteSurfacePixel(*argb, 1, 0, 0x01000000);
     EXPECT_TRUE(argb->IsPixelTransparent(0, 0));
     EXPECT_FALSE(argb->IsPixelTransparent(1, 0));
-    testing::internal::CaptureStderr();
+    CDebugRecorder debug;
     EXPECT_FALSE(argb->IsPixelTransparent(-1, 0));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                  "IsPixelTransparent - Offset Out Of Surface  -1, 0"),
+    EXPECT_NE(debug.m_text.find("IsPixelTransparent - Offset Out Of Surface  -1, 0"),
               std::string::npos);
     auto plain = MakeSurface({16, 0x7C00, 0x03E0, 0x001F, 0}, 1, 1);
     EXPECT_FALSE(plain->IsPixelTransparent(0, 0));

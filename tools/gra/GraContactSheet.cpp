@@ -64,8 +64,8 @@ void WriteGraContactSheet(const std::string& graFile, const std::string& pngFile
     if (!file.Open(graFile.c_str()))
         throw std::runtime_error("cannot read " + graFile);
     uint32_t count = 0;
-    std::unique_ptr<uint32_t[]> indices(
-        file.GetResourceIndices(int32_t(CORE_RESOURCE_GRA2), &count));
+    std::unique_ptr<uint32_t[], void (*)(void*)> indices(
+        file.GetResourceIndices(int32_t(CORE_RESOURCE_GRA2), &count), CoreFree);
     std::vector<std::unique_ptr<CCoreGraphic>> graphics;
     std::vector<CCell> cells;
     int32_t x = MARGIN, y = MARGIN, rowHeight = 0;
