@@ -51,7 +51,8 @@ uint32_t Work(void* argument)
             worker->added += worker->list->AddHead(data, state) ? 1 : 0;
             break;
         case 2:
-            worker->added += worker->list->InsertAt(data, static_cast<int32_t>(state % 8), state) ? 1 : 0;
+            worker->added +=
+                worker->list->InsertAt(data, static_cast<int32_t>(state % 8), state) ? 1 : 0;
             break;
         default:
             delete reinterpret_cast<uint32_t*>(data);
