@@ -7,3 +7,6 @@
 using LexaArguments = std::span<const std::string_view>;
 
 int RunHash(LexaArguments arguments);
+int RunIsWord(LexaArguments arguments);
+int RunAnagram(LexaArguments arguments);
+int RunPick(LexaArguments arguments);

@@ -1,0 +1,379 @@
+#include "wordgame/LexiconCursor.h"
+
+#include "wordgame/Lexicon.h"
+#include "wordgame/LexiconNode.h"
+#include "wordgame/SubtractiveRng.h"
+#include "wordgame/TileCounts.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Loading has checked the graph (Lexicon.cpp): lists end inside it, child indexes are in range
+// and letters are a-z, so the walks below index the graph, the tile counts and the masks without
+// further checks. Every walk is bounded by the word buffer.
+
+namespace
+{
+constexpr int32_t kLongestWord = kLexiconWordBufferSize - 1;
+// A pick retries when a walk ends on a letter that completes no word: in the q-as-qu graph a q
+// that no u followed is a dead end.
+constexpr int kPickAttempts = 100;
+
+bool Holds(const uint16_t* counts, char tile)
+{
+    return static_cast<int16_t>(counts[static_cast<unsigned char>(tile)]) > 0;
+}
+
+uint32_t LetterBit(char letter)
+{
+    return 1u << (letter - 'a');
+}
+
+// Signed-byte order, as the graph's lists are sorted.
+bool LetterAfter(char letter, char wanted)
+{
+    return static_cast<signed char>(letter) > static_cast<signed char>(wanted);
+}
+} // namespace
+
+CLexiconCursor::CLexiconCursor(const CLexiconCursor& other)
+    : m_graph(other.m_graph), m_root(other.m_root)
+{
+}
+
+void CLexiconCursor::Attach(const uint32_t* graph)
+{
+    m_graph = graph;
+    m_root = FindLexiconRoot(graph);
+}
+
+uint32_t CLexiconCursor::FindChild(uint32_t list, char letter) const
+{
+    if (list == 0)
+        return 0;
+    for (uint32_t i = list;; ++i)
+    {
+        const char found = LexiconNodeLetter(m_graph[i]);
+        if (found == letter)
+            return i;
+        if (LetterAfter(found, letter) || LexiconNodeIsLast(m_graph[i]))
+            return 0;
+    }
+}
+
+uint32_t CLexiconCursor::ListAfter(uint32_t node) const
+{
+    return node ? LexiconNodeChild(m_graph[node]) : m_root;
+}
+
+bool CLexiconCursor::IsWord(const char* word) const
+{
+    if (!m_graph || !word || !*word)
+        return false;
+    uint32_t node = 0;
+    for (const char* c = word; *c; ++c)
+    {
+        node = FindChild(ListAfter(node), *c);
+        if (node == 0)
+            return false;
+    }
+    return LexiconNodeEndsWord(m_graph[node]);
+}
+
+void CLexiconCursor::PickWord(char* out, CSubtractiveRng& rng)
+{
+    out[0] = 0;
+    if (!m_graph)
+        return;
+    for (int attempt = 0; attempt < kPickAttempts; ++attempt)
+    {
+        if (PickOnce(out, rng))
+            return;
+    }
+    out[0] = 0;
+}
+
+bool CLexiconCursor::PickOnce(char* out, CSubtractiveRng& rng) const
+{
+    // Only siblings that end a word or lead on count, so a walk never takes a dead end when a
+    // sibling would do; in a plain graph every node does one or the other.
+    auto leadsOn = [this](uint32_t i)
+    { return LexiconNodeEndsWord(m_graph[i]) || LexiconNodeChild(m_graph[i]) != 0; };
+    uint32_t list = m_root;
+    uint32_t taken = 0;
+    int32_t length = 0;
+    while (list != 0 && length < kLongestWord)
+    {
+        if (taken && LexiconNodeEndsWord(m_graph[taken]) && (rng.Next() & 1u))
+            break;
+        uint32_t live = 0;
+        for (uint32_t i = list;; ++i)
+        {
+            live += leadsOn(i) ? 1 : 0;
+            if (LexiconNodeIsLast(m_graph[i]))
+                break;
+        }
+        if (live == 0)
+            break;
+        uint32_t choice = rng.Next() % live;
+        for (uint32_t i = list;; ++i)
+        {
+            if (leadsOn(i) && choice-- == 0)
+            {
+                taken = i;
+                break;
+            }
+        }
+        out[length++] = LexiconNodeLetter(m_graph[taken]);
+        list = LexiconNodeChild(m_graph[taken]);
+    }
+    out[length] = 0;
+    return taken != 0 && LexiconNodeEndsWord(m_graph[taken]);
+}
+
+bool CLexiconCursor::FollowsToWord(uint32_t node, const char* letters) const
+{
+    for (const char* c = letters; *c; ++c)
+    {
+        node = FindChild(LexiconNodeChild(m_graph[node]), *c);
+        if (node == 0)
+            return false;
+    }
+    return LexiconNodeEndsWord(m_graph[node]);
+}
+
+const char* CLexiconCursor::WalkPrefix(const char* parts, const uint16_t* counts)
+{
+    m_length = 0;
+    m_word[0] = 0;
+    if (!m_graph || !parts || !counts)
+        return m_word;
+    const char* after = parts + std::strlen(parts) + 1;
+    uint32_t node = 0;
+    for (const char* c = parts; *c; ++c)
+    {
+        node = FindChild(ListAfter(node), *c);
+        if (node == 0)
+            return m_word;
+    }
+    const uint32_t list = ListAfter(node);
+    const bool blank = Holds(counts, kBlankTile);
+    for (uint32_t i = list; i != 0; ++i)
+    {
+        const char letter = LexiconNodeLetter(m_graph[i]);
+        if ((blank || Holds(counts, letter)) && FollowsToWord(i, after))
+            m_word[m_length++] = letter;
+        if (LexiconNodeIsLast(m_graph[i]))
+            break;
+    }
+    m_word[m_length] = 0;
+    return m_word;
+}
+
+char CLexiconCursor::TakeTile(char letter)
+{
+    // A blank only stands in for a letter the rack has run out of, so each word is found once.
+    char tile = 0;
+    if (Holds(m_counts, letter))
+        tile = letter;
+    else if (Holds(m_counts, kBlankTile))
+        tile = kBlankTile;
+    else
+        return 0;
+    --m_counts[static_cast<unsigned char>(tile)];
+    ++m_tilesTaken;
+    return tile;
+}
+
+void CLexiconCursor::ReturnTile(char tile)
+{
+    ++m_counts[static_cast<unsigned char>(tile)];
+    --m_tilesTaken;
+}
+
+bool CLexiconCursor::BeginLine(uint16_t* counts, const char* pattern, LineCallback callback,
+                               void* argument, int32_t start, const uint32_t* masks, bool stacking,
+                               int32_t lineLength)
+{
+    m_lineLength = std::clamp(lineLength, 0, kLongestWord);
+    if (!m_graph || !counts || !pattern || !callback || start < 0 || start >= m_lineLength)
+        return false;
+    m_counts = counts;
+    m_pattern = pattern;
+    m_lineCallback = callback;
+    m_argument = argument;
+    m_start = start;
+    m_masks = masks;
+    m_stacking = stacking ? 1 : 0;
+    m_length = 0;
+    m_tilesTaken = 0;
+    return true;
+}
+
+void CLexiconCursor::EnumeratePattern(uint16_t* counts, const char* pattern, LineCallback callback,
+                                      void* argument, int32_t start, int32_t longestLeft,
+                                      const uint32_t* masks, bool stacking, int32_t lineLength)
+{
+    if (BeginLine(counts, pattern, callback, argument, start, masks, stacking, lineLength))
+        LayLeftPart(m_root, std::min(longestLeft, start));
+}
+
+void CLexiconCursor::EnumerateFrom(uint16_t* counts, const char* pattern, LineCallback callback,
+                                   void* argument, int32_t start, const uint32_t* masks,
+                                   bool stacking, int32_t lineLength)
+{
+    if (BeginLine(counts, pattern, callback, argument, start, masks, stacking, lineLength))
+        MatchSquare(start, 0);
+}
+
+// Each left part of up to longest letters that begins some word is laid before the start square
+// and continued from there.
+void CLexiconCursor::LayLeftPart(uint32_t list, int32_t longest)
+{
+    if (m_length >= longest)
+        return;
+    for (uint32_t i = list; i != 0; ++i)
+    {
+        const char letter = LexiconNodeLetter(m_graph[i]);
+        if (const char tile = TakeTile(letter))
+        {
+            m_word[m_length++] = letter;
+            MatchSquare(m_start, i);
+            LayLeftPart(LexiconNodeChild(m_graph[i]), longest);
+            --m_length;
+            ReturnTile(tile);
+        }
+        if (LexiconNodeIsLast(m_graph[i]))
+            break;
+    }
+}
+
+// The walk has laid node (0: nothing yet) on the square before position.
+void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
+{
+    if (position >= m_lineLength)
+    {
+        ReportLineWord(position, node);
+        return;
+    }
+    if (m_pattern[position] == 0)
+    {
+        ReportLineWord(position, node);
+        LayFromRack(position, node);
+    }
+    else
+        LayFromBoard(position, node);
+}
+
+void CLexiconCursor::LayFromRack(int32_t position, uint32_t node)
+{
+    const uint32_t mask = m_masks ? m_masks[position] : ~0u;
+    if (mask == 0)
+        return;
+    for (uint32_t i = ListAfter(node); i != 0; ++i)
+    {
+        const char letter = LexiconNodeLetter(m_graph[i]);
+        if (mask & LetterBit(letter))
+        {
+            if (const char tile = TakeTile(letter))
+            {
+                m_word[m_length++] = letter;
+                MatchSquare(position + 1, i);
+                --m_length;
+                ReturnTile(tile);
+            }
+        }
+        if (LexiconNodeIsLast(m_graph[i]))
+            break;
+    }
+}
+
+void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
+{
+    const char square = m_pattern[position];
+    if (!m_stacking)
+    {
+        if (const uint32_t next = FindChild(ListAfter(node), square))
+        {
+            m_word[m_length++] = square;
+            MatchSquare(position + 1, next);
+            --m_length;
+        }
+        return;
+    }
+    // Stacking: keep the square's letter, or cover it with a rack tile.
+    const uint32_t mask = m_masks ? m_masks[position] : ~0u;
+    for (uint32_t i = ListAfter(node); i != 0; ++i)
+    {
+        const char letter = LexiconNodeLetter(m_graph[i]);
+        if (mask & LetterBit(letter))
+        {
+            const char tile = letter == square ? 0 : TakeTile(letter);
+            if (letter == square || tile)
+            {
+                m_word[m_length++] = letter;
+                MatchSquare(position + 1, i);
+                --m_length;
+                if (tile)
+                    ReturnTile(tile);
+            }
+        }
+        if (LexiconNodeIsLast(m_graph[i]))
+            break;
+    }
+}
+
+// A word counts only when it reaches past the start square and the rack gave a tile to it: a
+// left part alone touches nothing on the board, and a run of board tiles alone is no move.
+void CLexiconCursor::ReportLineWord(int32_t position, uint32_t node)
+{
+    if (node == 0 || !LexiconNodeEndsWord(m_graph[node]) || position <= m_start ||
+        m_tilesTaken == 0)
+        return;
+    m_word[m_length] = 0;
+    m_lineCallback(m_word, position - m_length, m_argument);
+}
+
+void CLexiconCursor::EnumerateAnagrams(uint16_t* counts, AnagramCallback callback, void* argument)
+{
+    if (!m_graph || !counts || !callback)
+        return;
+    m_counts = counts;
+    m_anagramCallback = callback;
+    m_argument = argument;
+    m_length = 0;
+    m_tilesTaken = 0;
+    m_tilesLeft = 0;
+    for (char tile = 'a'; tile <= 'z'; ++tile)
+        m_tilesLeft +=
+            std::max<int16_t>(static_cast<int16_t>(counts[static_cast<uint8_t>(tile)]), 0);
+    m_tilesLeft +=
+        std::max<int16_t>(static_cast<int16_t>(counts[static_cast<uint8_t>(kBlankTile)]), 0);
+    FindAnagrams(m_root);
+}
+
+void CLexiconCursor::FindAnagrams(uint32_t list)
+{
+    for (uint32_t i = list; i != 0; ++i)
+    {
+        const uint32_t node = m_graph[i];
+        const char letter = LexiconNodeLetter(node);
+        if (const char tile = TakeTile(letter))
+        {
+            --m_tilesLeft;
+            m_word[m_length++] = letter;
+            if (LexiconNodeEndsWord(node))
+            {
+                m_word[m_length] = 0;
+                m_anagramCallback(m_word, m_argument);
+            }
+            if (LexiconNodeChild(node) != 0 && m_tilesLeft > 0 && m_length < kLongestWord)
+                FindAnagrams(LexiconNodeChild(node));
+            --m_length;
+            ++m_tilesLeft;
+            ReturnTile(tile);
+        }
+        if (LexiconNodeIsLast(node))
+            break;
+    }
+}
