@@ -101,7 +101,8 @@ uint32_t CCoreFile::Read(void* buffer, uint32_t size, uint32_t count)
     uint32_t total = 0;
     while (total < request)
     {
-        const uint32_t chunk = request - total < CORE_FILE_CHUNK ? request - total : CORE_FILE_CHUNK;
+        const uint32_t chunk =
+            request - total < CORE_FILE_CHUNK ? request - total : CORE_FILE_CHUNK;
         g_pApplication->ServiceSubsystems(1, 0, 0, 0);
         const uint32_t got = m_file.Read(bytes + total, chunk);
         g_pApplication->ServiceSubsystems(1, 0, 0, 0);

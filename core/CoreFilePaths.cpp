@@ -12,8 +12,9 @@ CCoreFilePaths* g_pFilePaths = nullptr;
 
 namespace
 {
-constexpr const char* kFolderNames[] = {"Obj",   "Data",  "Wav", "Menu", "Cursor",   "Fonts", "Sounds",
-                                        "Music", "Smk",   "",    "Save", "Graphics", "Movies"};
+constexpr const char* kFolderNames[] = {"Obj",   "Data",     "Wav",   "Menu", "Cursor",
+                                        "Fonts", "Sounds",   "Music", "Smk",  "",
+                                        "Save",  "Graphics", "Movies"};
 constexpr uint32_t kFolderCount = sizeof kFolderNames / sizeof kFolderNames[0];
 
 bool g_programFolderOverridden = false;

@@ -7,7 +7,9 @@ namespace
 template <typename CharT> class COutput
 {
 public:
-    COutput(CharT* out, uint32_t size) : m_out(size ? out : nullptr), m_room(m_out ? size - 1 : 0) {}
+    COutput(CharT* out, uint32_t size) : m_out(size ? out : nullptr), m_room(m_out ? size - 1 : 0)
+    {
+    }
 
     bool IsFull() const { return m_written >= m_room; }
     void Put(char16_t c)
@@ -37,12 +39,12 @@ private:
     uint32_t m_written = 0;
 };
 
-struct SSpecification
+struct SConversionForm
 {
     bool left = false, plus = false, space = false, alternate = false, zero = false;
     int64_t width = 0;
     int64_t precision = -1;
-    int bits = 32; // of an integer conversion
+    int bits = 32;     // of an integer conversion
     int textWidth = 0; // 1 narrow, 2 wide, 0 by the conversion letter
 };
 
@@ -91,26 +93,26 @@ int64_t TruncateSigned(uint64_t value, int bits)
 }
 
 template <typename CharT>
-void PutPadded(COutput<CharT>& output, const SSpecification& spec, const char16_t* prefix,
+void PutPadded(COutput<CharT>& output, const SConversionForm& form, const char16_t* prefix,
                const char16_t* body, int64_t bodyLength, int64_t zeros)
 {
     int64_t prefixLength = 0;
     while (prefix[prefixLength])
         ++prefixLength;
-    const int64_t padding = spec.width - prefixLength - zeros - bodyLength;
-    if (!spec.left)
+    const int64_t padding = form.width - prefixLength - zeros - bodyLength;
+    if (!form.left)
         output.Repeat(u' ', padding);
     for (int64_t i = 0; i < prefixLength; ++i)
         output.Put(prefix[i]);
     output.Repeat(u'0', zeros);
     for (int64_t i = 0; i < bodyLength; ++i)
         output.Put(body[i]);
-    if (spec.left)
+    if (form.left)
         output.Repeat(u' ', padding);
 }
 
 template <typename CharT>
-void PutInteger(COutput<CharT>& output, const SSpecification& spec, char conversion,
+void PutInteger(COutput<CharT>& output, const SConversionForm& form, char conversion,
                 const CCoreFormatArgument& argument)
 {
     if (!IsInteger(argument))
@@ -120,12 +122,13 @@ void PutInteger(COutput<CharT>& output, const SSpecification& spec, char convers
     uint64_t magnitude;
     if (conversion == 'd' || conversion == 'i')
     {
-        const int64_t value = TruncateSigned(raw, spec.bits);
+        const int64_t value = TruncateSigned(raw, form.bits);
         negative = value < 0;
-        magnitude = negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        magnitude =
+            negative ? uint64_t{0} - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     }
     else
-        magnitude = TruncateUnsigned(raw, spec.bits);
+        magnitude = TruncateUnsigned(raw, form.bits);
 
     const unsigned base = conversion == 'o' ? 8 : conversion == 'x' || conversion == 'X' ? 16 : 10;
     const char* digits = conversion == 'X' ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -139,72 +142,75 @@ void PutInteger(COutput<CharT>& output, const SSpecification& spec, char convers
         body[i] = body[length - 1 - i];
         body[length - 1 - i] = swap;
     }
-    if (magnitude == 0 && spec.precision != 0)
+    if (magnitude == 0 && form.precision != 0)
         body[length++] = u'0';
 
     char16_t prefix[3] = {0, 0, 0};
     if (negative)
         prefix[0] = u'-';
-    else if ((conversion == 'd' || conversion == 'i') && spec.plus)
+    else if ((conversion == 'd' || conversion == 'i') && form.plus)
         prefix[0] = u'+';
-    else if ((conversion == 'd' || conversion == 'i') && spec.space)
+    else if ((conversion == 'd' || conversion == 'i') && form.space)
         prefix[0] = u' ';
-    else if (spec.alternate && magnitude != 0 && base == 16)
+    else if (form.alternate && magnitude != 0 && base == 16)
     {
         prefix[0] = u'0';
         prefix[1] = static_cast<char16_t>(conversion);
     }
-    int64_t zeros = spec.precision > length ? spec.precision - length : 0;
-    if (spec.alternate && base == 8 && zeros == 0 && body[0] != u'0')
+    int64_t zeros = form.precision > length ? form.precision - length : 0;
+    if (form.alternate && base == 8 && zeros == 0 && body[0] != u'0')
         zeros = 1;
-    if (spec.zero && !spec.left && spec.precision < 0)
+    if (form.zero && !form.left && form.precision < 0)
     {
         int64_t prefixLength = prefix[0] ? (prefix[1] ? 2 : 1) : 0;
-        if (spec.width > prefixLength + length + zeros)
-            zeros = spec.width - prefixLength - length;
+        if (form.width > prefixLength + length + zeros)
+            zeros = form.width - prefixLength - length;
     }
-    PutPadded(output, spec, prefix, body, length, zeros);
+    PutPadded(output, form, prefix, body, length, zeros);
 }
 
 template <typename CharT>
-void PutCharacter(COutput<CharT>& output, const SSpecification& spec, bool wide,
+void PutCharacter(COutput<CharT>& output, const SConversionForm& form, bool wide,
                   const CCoreFormatArgument& argument)
 {
     if (!IsInteger(argument))
         return;
     const uint64_t raw = RawBits(argument);
-    const char16_t c = wide ? static_cast<char16_t>(raw & 0xFFFF) : static_cast<char16_t>(raw & 0xFF);
-    PutPadded(output, spec, u"", &c, 1, 0);
+    const char16_t c =
+        wide ? static_cast<char16_t>(raw & 0xFFFF) : static_cast<char16_t>(raw & 0xFF);
+    PutPadded(output, form, u"", &c, 1, 0);
 }
 
 template <typename CharT>
-void PutText(COutput<CharT>& output, const SSpecification& spec, const CCoreFormatArgument& argument)
+void PutText(COutput<CharT>& output, const SConversionForm& form,
+             const CCoreFormatArgument& argument)
 {
     static const char16_t kNull[] = u"(null)";
     const bool narrow = argument.m_kind == CCoreFormatArgument::KIND_NARROW_TEXT;
     if (!narrow && argument.m_kind != CCoreFormatArgument::KIND_WIDE_TEXT)
         return;
     const bool missing = narrow ? !argument.m_narrow : !argument.m_wide;
-    auto at = [&](int64_t index) -> char16_t {
+    auto at = [&](int64_t index) -> char16_t
+    {
         if (missing)
             return kNull[index];
         return narrow ? static_cast<char16_t>(static_cast<unsigned char>(argument.m_narrow[index]))
                       : argument.m_wide[index];
     };
     int64_t length = 0;
-    while ((spec.precision < 0 || length < spec.precision) && at(length))
+    while ((form.precision < 0 || length < form.precision) && at(length))
         ++length;
-    const int64_t padding = spec.width - length;
-    if (!spec.left)
+    const int64_t padding = form.width - length;
+    if (!form.left)
         output.Repeat(u' ', padding);
     for (int64_t i = 0; i < length && !output.IsFull(); ++i)
         output.Put(at(i));
-    if (spec.left)
+    if (form.left)
         output.Repeat(u' ', padding);
 }
 
 template <typename CharT>
-void PutFloating(COutput<CharT>& output, const SSpecification& spec, char conversion,
+void PutFloating(COutput<CharT>& output, const SConversionForm& form, char conversion,
                  const CCoreFormatArgument& argument)
 {
     if (argument.m_kind != CCoreFormatArgument::KIND_DOUBLE)
@@ -212,15 +218,15 @@ void PutFloating(COutput<CharT>& output, const SSpecification& spec, char conver
     char pattern[16];
     int at = 0;
     pattern[at++] = '%';
-    if (spec.left)
+    if (form.left)
         pattern[at++] = '-';
-    if (spec.plus)
+    if (form.plus)
         pattern[at++] = '+';
-    if (spec.space)
+    if (form.space)
         pattern[at++] = ' ';
-    if (spec.alternate)
+    if (form.alternate)
         pattern[at++] = '#';
-    if (spec.zero)
+    if (form.zero)
         pattern[at++] = '0';
     pattern[at++] = '*';
     pattern[at++] = '.';
@@ -228,15 +234,17 @@ void PutFloating(COutput<CharT>& output, const SSpecification& spec, char conver
     pattern[at++] = conversion;
     pattern[at] = 0;
     char text[512];
-    const int width = static_cast<int>(spec.width > 400 ? 400 : spec.width);
-    const int precision = static_cast<int>(spec.precision < 0 ? 6 : spec.precision > 300 ? 300 : spec.precision);
-    const int length = std::snprintf(text, sizeof text, pattern, width, precision, argument.m_double);
+    const int width = static_cast<int>(form.width > 400 ? 400 : form.width);
+    const int precision = static_cast<int>(form.precision < 0     ? 6
+                                           : form.precision > 300 ? 300
+                                                                  : form.precision);
+    const int length =
+        std::snprintf(text, sizeof text, pattern, width, precision, argument.m_double);
     for (int i = 0; i < length && i < static_cast<int>(sizeof text) - 1; ++i)
         output.Put(static_cast<char16_t>(static_cast<unsigned char>(text[i])));
 }
 
-template <typename CharT>
-int64_t ReadNumber(const CharT*& at)
+template <typename CharT> int64_t ReadNumber(const CharT*& at)
 {
     int64_t value = 0;
     while (*at >= '0' && *at <= '9')
@@ -269,77 +277,77 @@ uint32_t Format(CharT* out, uint32_t size, const CharT* format, CArguments argum
             continue;
         }
         const CharT* start = at++;
-        SSpecification spec;
+        SConversionForm form;
         for (;; ++at)
         {
             if (*at == '-')
-                spec.left = true;
+                form.left = true;
             else if (*at == '+')
-                spec.plus = true;
+                form.plus = true;
             else if (*at == ' ')
-                spec.space = true;
+                form.space = true;
             else if (*at == '#')
-                spec.alternate = true;
+                form.alternate = true;
             else if (*at == '0')
-                spec.zero = true;
+                form.zero = true;
             else
                 break;
         }
         if (*at == '*')
         {
             ++at;
-            spec.width = StarValue(arguments);
-            if (spec.width < 0)
+            form.width = StarValue(arguments);
+            if (form.width < 0)
             {
-                spec.left = true;
-                spec.width = -spec.width;
+                form.left = true;
+                form.width = -form.width;
             }
         }
         else
-            spec.width = ReadNumber(at);
+            form.width = ReadNumber(at);
         if (*at == '.')
         {
             ++at;
             if (*at == '*')
             {
                 ++at;
-                spec.precision = StarValue(arguments);
+                form.precision = StarValue(arguments);
             }
             else
-                spec.precision = ReadNumber(at);
+                form.precision = ReadNumber(at);
         }
         if (at[0] == 'h' && at[1] == 'h')
         {
-            spec.bits = 8;
-            spec.textWidth = 1;
+            form.bits = 8;
+            form.textWidth = 1;
             at += 2;
         }
         else if (at[0] == 'h')
         {
-            spec.bits = 16;
-            spec.textWidth = 1;
+            form.bits = 16;
+            form.textWidth = 1;
             ++at;
         }
         else if (at[0] == 'l' && at[1] == 'l')
         {
-            spec.bits = 64;
+            form.bits = 64;
             at += 2;
         }
         else if (at[0] == 'I' && at[1] == '6' && at[2] == '4')
         {
-            spec.bits = 64;
+            form.bits = 64;
             at += 3;
         }
         else if (at[0] == 'I' && at[1] == '3' && at[2] == '2')
             at += 3;
         else if (at[0] == 'l' || at[0] == 'w')
         {
-            spec.textWidth = 2;
+            form.textWidth = 2;
             ++at;
         }
         else if (at[0] == 'j' || at[0] == 'z' || at[0] == 't' || at[0] == 'I')
         {
-            spec.bits = 64;
+            form.bits = 64;
             ++at;
         }
         else if (at[0] == 'L')
@@ -356,18 +364,18 @@ uint32_t Format(CharT* out, uint32_t size, const CharT* format, CArguments argum
         case 'o':
         case 'x':
         case 'X':
-            PutInteger(output, spec, static_cast<char>(conversion), *arguments.Next());
+            PutInteger(output, form, static_cast<char>(conversion), *arguments.Next());
             break;
         case 'c':
         case 'C':
         {
-            bool wide = spec.textWidth ? spec.textWidth == 2 : (conversion == 'c') == wideFormat;
-            PutCharacter(output, spec, wide, *arguments.Next());
+            bool wide = form.textWidth ? form.textWidth == 2 : (conversion == 'c') == wideFormat;
+            PutCharacter(output, form, wide, *arguments.Next());
             break;
         }
         case 's':
         case 'S':
-            PutText(output, spec, *arguments.Next());
+            PutText(output, form, *arguments.Next());
             break;
         case 'e':
         case 'E':
@@ -377,7 +385,7 @@ uint32_t Format(CharT* out, uint32_t size, const CharT* format, CArguments argum
         case 'G':
         case 'a':
         case 'A':
-            PutFloating(output, spec, static_cast<char>(conversion), *arguments.Next());
+            PutFloating(output, form, static_cast<char>(conversion), *arguments.Next());
             break;
         case '%':
             output.Put(u'%');

@@ -20,8 +20,7 @@ public:
 
     CCoreFormatArgument() = default;
     template <typename T>
-        requires(std::is_integral_v<T> || std::is_enum_v<T>)
-    CCoreFormatArgument(T value)
+    requires(std::is_integral_v<T> || std::is_enum_v<T>) CCoreFormatArgument(T value)
     {
         using Underlying = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
                                                        std::type_identity<T>>::type;

@@ -10,8 +10,8 @@ class CPlatRegistryStore;
 enum ECoreRegistryStatus : int32_t
 {
     CORE_REGISTRY_OK = 0,
-    CORE_REGISTRY_NO_KEY = 2,          // no key is open
-    CORE_REGISTRY_KEY_MISSING = 3,     // and creation was not asked for
+    CORE_REGISTRY_NO_KEY = 2,      // no key is open
+    CORE_REGISTRY_KEY_MISSING = 3, // and creation was not asked for
     CORE_REGISTRY_CLOSE_FAILED = 4,
     CORE_REGISTRY_CREATE_FAILED = 5,
     CORE_REGISTRY_WRITE_FAILED = 7,

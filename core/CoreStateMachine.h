@@ -17,12 +17,12 @@ enum ECoreTransitionKind : int32_t
 // How the entering state was reached, with the one integer a sender may pass along.
 struct CCoreStateTransition : public CCoreAllocated
 {
-    int32_t m_kind;            // ECoreTransitionKind; -1 while only user data has been set
+    int32_t m_kind; // ECoreTransitionKind; -1 while only user data has been set
     CCoreStateMachine* m_machine;
-    int32_t m_previousStateId; // -1 when there was none
+    int32_t m_previousStateId;   // -1 when there was none
     CCoreState* m_previousState; // the covered state after a push, else null
-    uint32_t m_userDataSize;   // 0 or 4
-    int32_t* m_userData;       // a CoreAlloc block, freed with the record
+    uint32_t m_userDataSize;     // 0 or 4
+    int32_t* m_userData;         // a CoreAlloc block, freed with the record
 };
 
 // The stack of screens, whose head is the current one. A request made during a frame is
@@ -49,7 +49,8 @@ private:
     CCoreState* CurrentState();
     void DeleteAllStates();
     void FreeTransition();
-    CCoreStateTransition* MakeTransitionRecord(int32_t previousId, CCoreState* previous, int32_t kind);
+    CCoreStateTransition* MakeTransitionRecord(int32_t previousId, CCoreState* previous,
+                                               int32_t kind);
     bool PutOnTop(CCoreState* state);
     void ClearRequest();
     bool ChangeState();

@@ -9,7 +9,8 @@ char16_t* NewBlock(uint64_t characters)
 {
     if (characters == 0 || characters * sizeof(char16_t) > UINT32_MAX)
         return nullptr;
-    auto* block = static_cast<char16_t*>(CoreAlloc(static_cast<uint32_t>(characters * sizeof(char16_t))));
+    auto* block =
+        static_cast<char16_t*>(CoreAlloc(static_cast<uint32_t>(characters * sizeof(char16_t))));
     if (block)
         std::memset(block, 0, static_cast<size_t>(characters * sizeof(char16_t)));
     return block;
@@ -208,7 +209,8 @@ uint32_t CCoreString::FormatArguments(CCoreString* s, uint32_t maxLength, const 
     char16_t* block = capacity <= UINT32_MAX ? NewBlock(capacity) : nullptr;
     uint32_t written = 0;
     if (block)
-        written = CoreFormatArguments(block, static_cast<uint32_t>(capacity), format, arguments, count);
+        written =
+            CoreFormatArguments(block, static_cast<uint32_t>(capacity), format, arguments, count);
     s->Adopt(block, static_cast<uint32_t>(capacity));
     return written;
 }

@@ -36,7 +36,8 @@ public:
     static uint32_t Format(CCoreString* s, uint32_t maxLength, const char16_t* format,
                            const Arguments&... arguments)
     {
-        const CCoreFormatArgument list[] = {CCoreFormatArgument(arguments)..., CCoreFormatArgument()};
+        const CCoreFormatArgument list[] = {CCoreFormatArgument(arguments)...,
+                                            CCoreFormatArgument()};
         return FormatArguments(s, maxLength, format, list, sizeof...(Arguments));
     }
     static uint32_t FormatArguments(CCoreString* s, uint32_t maxLength, const char16_t* format,

@@ -26,7 +26,8 @@ ELocalizationLine ParseLocalizationLine(const char* line, uint32_t length, bool 
         if (c == '/')
             return LOCALIZATION_LINE_SKIPPED;
         if (inNumber && c >= '0' && c <= '9')
-            value = value > LOCALIZATION_MAX_ID ? value : value * 10 + static_cast<uint32_t>(c - '0');
+            value =
+                value > LOCALIZATION_MAX_ID ? value : value * 10 + static_cast<uint32_t>(c - '0');
         else
             inNumber = false;
     }

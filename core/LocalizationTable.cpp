@@ -108,12 +108,14 @@ bool CLocalizationTable::Load()
     {
         const void* feed = std::memchr(contents.data() + at, '\n', end - at);
         const bool endsFile = feed == nullptr;
-        const size_t lineEnd = endsFile ? end : static_cast<size_t>(static_cast<const char*>(feed) - contents.data());
+        const size_t lineEnd =
+            endsFile ? end : static_cast<size_t>(static_cast<const char*>(feed) - contents.data());
         size_t length = lineEnd - at;
         if (!endsFile && length && contents[lineEnd - 1] == '\r')
             --length;
         ++m_lineNumber;
-        if (length > UINT32_MAX - 1 || !ReadLine(contents.data() + at, static_cast<uint32_t>(length), endsFile))
+        if (length > UINT32_MAX - 1 ||
+            !ReadLine(contents.data() + at, static_cast<uint32_t>(length), endsFile))
         {
             ReportReadError(m_lineNumber, "Localization Line is corrupt.");
             intact = false;

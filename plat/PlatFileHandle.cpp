@@ -11,7 +11,8 @@ CPlatFileHandle::~CPlatFileHandle()
     Close();
 }
 
-bool CPlatFileHandle::Open(const std::string& path, EPlatFileAccess access, EPlatFileCreation creation)
+bool CPlatFileHandle::Open(const std::string& path, EPlatFileAccess access,
+                           EPlatFileCreation creation)
 {
     Close();
     int flags = O_CLOEXEC;
@@ -39,7 +40,9 @@ bool CPlatFileHandle::Open(const std::string& path, EPlatFileAccess access, EPla
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
         close(fd);
@@ -98,9 +101,10 @@ uint32_t CPlatFileHandle::Seek(int32_t offset, EPlatSeekOrigin origin)
 {
     if (m_fd < 0)
         return PLAT_INVALID_POSITION;
-    int whence = origin == PLAT_SEEK_BEGIN ? SEEK_SET : origin == PLAT_SEEK_CURRENT ? SEEK_CUR
-                 : origin == PLAT_SEEK_END   ? SEEK_END
-                                             : -1;
+    int whence = origin == PLAT_SEEK_BEGIN     ? SEEK_SET
+                 : origin == PLAT_SEEK_CURRENT ? SEEK_CUR
+                 : origin == PLAT_SEEK_END     ? SEEK_END
+                                               : -1;
     if (whence < 0)
         return PLAT_INVALID_POSITION;
     off_t position = lseek(m_fd, offset, whence);
@@ -112,7 +116,9 @@ uint32_t CPlatFileHandle::Seek(int32_t offset, EPlatSeekOrigin origin)
 const void* CPlatFileHandle::Map()
 {
     Unmap();
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (m_fd < 0 || fstat(m_fd, &info) != 0 || info.st_size <= 0)
         return nullptr;
     void* view = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, m_fd, 0);

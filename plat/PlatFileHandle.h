@@ -12,9 +12,9 @@ enum EPlatFileAccess : int32_t
 
 enum EPlatFileCreation : int32_t
 {
-    PLAT_OPEN_EXISTING,  // fail when missing
-    PLAT_OPEN_ALWAYS,    // open, or create when missing
-    PLAT_CREATE_ALWAYS,  // create, or truncate when present
+    PLAT_OPEN_EXISTING, // fail when missing
+    PLAT_OPEN_ALWAYS,   // open, or create when missing
+    PLAT_CREATE_ALWAYS, // create, or truncate when present
 };
 
 enum EPlatSeekOrigin : uint32_t

@@ -29,6 +29,9 @@ public:
     // False when the calling thread does not hold the mutex.
     bool Release();
 
+    // Used when the holding thread ends: frees the mutex as abandoned.
+    void AbandonIfHeld();
+
 private:
     struct Impl;
     Impl* m_impl = nullptr;

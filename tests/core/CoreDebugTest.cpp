@@ -1,5 +1,5 @@
-#include "core/CoreAlloc.h"
 #include "core/CoreDebug.h"
+#include "core/CoreAlloc.h"
 
 #include "tests/core/CoreTestSupport.h"
 
@@ -80,7 +80,8 @@ TEST(CoreAlloc, TrackedPairKeepsARunningTotal)
         CAllocationFailure failure(0);
         EXPECT_EQ(CORE_ALLOC_PTR(CORE_MEM_FIXED, 10), nullptr);
     }
-    EXPECT_EQ(output.m_text, "CORE_ALLOC_PTR: ** ERROR ** 0 Bytes Allocated - 28 Bytes Running Total\n");
+    EXPECT_EQ(output.m_text,
+              "CORE_ALLOC_PTR: ** ERROR ** 0 Bytes Allocated - 28 Bytes Running Total\n");
     EXPECT_EQ(CORE_FREE_PTR(b), nullptr);
     EXPECT_EQ(CoreTrackedAllocationTotal(), 0u);
 }

@@ -82,11 +82,11 @@ TEST_F(CoreFilePathsTest, FoldersResolveBelowTheirRoots)
         std::string path;
     };
     const SCase cases[] = {
-        {0, true, m_program + "Obj"},        {1, true, m_program + "Data"},
-        {3, true, m_program + "Menu"},       {6, true, m_program + "Sounds"},
-        {7, true, m_program + "Music"},      {9, true, m_program},
-        {10, true, m_home + "Save"},         {11, true, m_program + "Graphics"},
-        {12, true, m_program + "Movies"},    {13, false, ""},
+        {0, true, m_program + "Obj"},     {1, true, m_program + "Data"},
+        {3, true, m_program + "Menu"},    {6, true, m_program + "Sounds"},
+        {7, true, m_program + "Music"},   {9, true, m_program},
+        {10, true, m_home + "Save"},      {11, true, m_program + "Graphics"},
+        {12, true, m_program + "Movies"}, {13, false, ""},
     };
     for (const SCase& test : cases)
     {
@@ -109,7 +109,8 @@ TEST_F(CoreFilePathsTest, TheProgramFolderIsThatOfTheRunningProgram)
     CCoreFilePaths paths;
     ASSERT_TRUE(paths.Init(0, nullptr));
     CCoreString folder = paths.GetProgramFolder();
-    const std::string expected = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
+    const std::string expected =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
     EXPECT_EQ(Narrow(folder), expected);
 }
 

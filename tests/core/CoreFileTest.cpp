@@ -34,7 +34,8 @@ TEST(CoreFile, OpenModesFollowTheirCreationRules)
     int number = 0;
     for (const SCase& test : cases)
     {
-        SCOPED_TRACE(testing::Message() << "mode " << test.mode << (test.existing ? " existing" : " missing"));
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << test.mode << (test.existing ? " existing" : " missing"));
         const std::string name = "file" + std::to_string(number++);
         if (test.existing)
             folder.Write(name, "old");
@@ -84,7 +85,8 @@ TEST(CoreFile, ReadsInChunksKeepingTheSoundAlive)
         EXPECT_EQ(file.Read(buffer.data(), 1, 0), 0u);
         EXPECT_TRUE(application.m_services.empty());
         EXPECT_EQ(file.Read(buffer.data(), 4, 10000), 40000u);
-        ASSERT_EQ(application.m_services.size(), 6u) << "before and after each of 16384, 16384, 7232";
+        ASSERT_EQ(application.m_services.size(), 6u)
+            << "before and after each of 16384, 16384, 7232";
         for (const auto& service : application.m_services)
         {
             EXPECT_EQ(service.sound, 1);
@@ -94,13 +96,15 @@ TEST(CoreFile, ReadsInChunksKeepingTheSoundAlive)
 
         application.m_services.clear();
         EXPECT_EQ(file.Seek(30000, 0), 30000u);
-        EXPECT_EQ(file.Read(buffer.data(), 1, 20000), 10000u) << "the end of the file stops the read";
+        EXPECT_EQ(file.Read(buffer.data(), 1, 20000), 10000u)
+            << "the end of the file stops the read";
         EXPECT_EQ(application.m_services.size(), 2u);
     }
     EXPECT_EQ(file.Seek(-100, 2), 39900u);
     EXPECT_EQ(file.Read(buffer.data(), 1, 500), 100u) << "without an application one read";
     EXPECT_EQ(file.Seek(-1, 0), CORE_FILE_INVALID_POSITION);
-    EXPECT_EQ(file.Read(buffer.data(), 0x10000, 0x10000), 0u) << "a request beyond 32 bits reads nothing";
+    EXPECT_EQ(file.Read(buffer.data(), 0x10000, 0x10000), 0u)
+        << "a request beyond 32 bits reads nothing";
 }
 
 TEST(CoreFile, MapsTheWholeFileReadOnly)

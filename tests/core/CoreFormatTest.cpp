@@ -5,7 +5,8 @@
 
 namespace
 {
-template <typename... Arguments> std::string Narrow(const char* format, const Arguments&... arguments)
+template <typename... Arguments>
+std::string Narrow(const char* format, const Arguments&... arguments)
 {
     char out[128];
     CoreFormat(out, sizeof out, format, arguments...);

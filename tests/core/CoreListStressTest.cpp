@@ -51,12 +51,13 @@ uint32_t Work(void* argument)
             worker->added += worker->list->AddHead(data, state) ? 1 : 0;
             break;
         case 2:
-            worker->added += worker->list->InsertAt(data, static_cast<int32_t>(state % 8), state) ? 1 : 0;
+            worker->added +=
+                worker->list->InsertAt(data, static_cast<int32_t>(state % 8), state) ? 1 : 0;
             break;
         default:
             delete reinterpret_cast<uint32_t*>(data);
             if (choice == 5)
-                worker->list->FindField(0, state, nullptr, nullptr);
+                worker->list->GetAt(static_cast<int32_t>(state % 16));
             else
                 worker->removed += worker->list->RemoveAt(static_cast<int32_t>(state % 4)) ? 1 : 0;
             break;
@@ -68,10 +69,11 @@ uint32_t Work(void* argument)
 
 TEST(CoreListStress, FourThreadsShareALockedList)
 {
-    COwningList list;
+    // Made on the heap so that a list found broken is left alone rather than walked forever.
+    auto* list = new COwningList;
     std::vector<SWorker> workers(4);
     for (uint32_t index = 0; index < workers.size(); ++index)
-        workers[index] = {&list, 17 + index * 7919};
+        workers[index] = {list, 17 + index * 7919};
     {
         CPlatThread threads[4];
         for (size_t index = 0; index < workers.size(); ++index)
@@ -83,12 +85,14 @@ TEST(CoreListStress, FourThreadsShareALockedList)
         added += worker.added;
         removed += worker.removed;
     }
-    EXPECT_GT(removed, 0);
-    EXPECT_EQ(list.GetCount(), added - removed);
-    EXPECT_EQ(list.m_freed.load(), removed);
-    EXPECT_TRUE(list.IsValid());
     int32_t walked = 0;
-    for (CCoreListNode* node = list.GetHead(); node; node = node->m_next)
+    for (CCoreListNode* node = list->GetHead(); node && walked <= added; node = node->m_next)
         ++walked;
-    EXPECT_EQ(walked, list.GetCount());
+    const bool intact = list->IsValid() && walked == list->GetCount();
+    EXPECT_TRUE(intact);
+    EXPECT_GT(removed, 0);
+    EXPECT_EQ(list->GetCount(), added - removed);
+    EXPECT_EQ(list->m_freed.load(), removed);
+    if (intact)
+        delete list;
 }

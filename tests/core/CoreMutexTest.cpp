@@ -90,7 +90,8 @@ TEST(CoreMutex, NamedMutexesAreSharedByName)
     EXPECT_EQ(first, second);
     EXPECT_NE(first, other);
     EXPECT_EQ(CoreCloseMutex(first), 0);
-    EXPECT_EQ(CoreWaitMutex(second, 0), CORE_MUTEX_ACQUIRED) << "still open through the second handle";
+    EXPECT_EQ(CoreWaitMutex(second, 0), CORE_MUTEX_ACQUIRED)
+        << "still open through the second handle";
     EXPECT_EQ(CoreReleaseMutex(second), 0);
     EXPECT_EQ(CoreCloseMutex(second), 0);
     EXPECT_EQ(CoreCloseMutex(other), 0);

@@ -35,8 +35,10 @@ TEST(CoreRegistry, StatusCodesWithAndWithoutAKey)
 
     EXPECT_EQ(registry.Open(kKey, true), CORE_REGISTRY_OK);
     EXPECT_EQ(registry.Close(), CORE_REGISTRY_OK);
-    EXPECT_EQ(registry.Open("software\\corvix interactive\\LEXAVANT V2.0", false), CORE_REGISTRY_OK);
-    EXPECT_EQ(registry.Create("Software\\Corvix Interactive\\Lexavant v2.0\\Options"), CORE_REGISTRY_OK);
+    EXPECT_EQ(registry.Open("software\\corvix interactive\\LEXAVANT V2.0", false),
+              CORE_REGISTRY_OK);
+    EXPECT_EQ(registry.Create("Software\\Corvix Interactive\\Lexavant v2.0\\Options"),
+              CORE_REGISTRY_OK);
     EXPECT_EQ(registry.Create(""), CORE_REGISTRY_CREATE_FAILED);
 }
 
@@ -88,7 +90,8 @@ TEST(CoreRegistry, EveryTypeRoundTripsThroughTheFileAcrossARestart)
     }
     CPlatRegistryStore store(file);
     CCoreRegistry registry(&store);
-    ASSERT_EQ(registry.Open("SOFTWARE\\corvix interactive\\Lexavant v2.0", false), CORE_REGISTRY_OK);
+    ASSERT_EQ(registry.Open("SOFTWARE\\corvix interactive\\Lexavant v2.0", false),
+              CORE_REGISTRY_OK);
 
     char text[64];
     ASSERT_EQ(registry.GetString("language", text, sizeof text), CORE_REGISTRY_OK);
@@ -100,7 +103,8 @@ TEST(CoreRegistry, EveryTypeRoundTripsThroughTheFileAcrossARestart)
     EXPECT_STREQ(text, "caf\xE9 \"q\" \\");
     ASSERT_EQ(registry.GetString("Unterminated", text, sizeof text), CORE_REGISTRY_OK);
     EXPECT_STREQ(text, "ab") << "terminated even when stored without";
-    EXPECT_EQ(registry.GetString("Unterminated", text, 2), CORE_REGISTRY_READ_FAILED) << "no room for it";
+    EXPECT_EQ(registry.GetString("Unterminated", text, 2), CORE_REGISTRY_READ_FAILED)
+        << "no room for it";
 
     uint32_t word = 0;
     ASSERT_EQ(registry.GetDword("Window Width", &word), CORE_REGISTRY_OK);

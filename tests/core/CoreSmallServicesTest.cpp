@@ -36,12 +36,9 @@ TEST(CoreTextFilters, KeepLettersOrDigitsAndTheAllowedCharacters)
         std::string expected;
     };
     const SCase cases[] = {
-        {true, "a1-b", "-", "a-b"},
-        {true, "a1-b", "", "ab"},
-        {true, "Zz \xE9!", nullptr, "Zz"},
-        {false, "12:30", "", "1230"},
-        {false, "12:30 \xB2", ":", "12:30"},
-        {false, "", "", ""},
+        {true, "a1-b", "-", "a-b"},          {true, "a1-b", "", "ab"},
+        {true, "Zz \xE9!", nullptr, "Zz"},   {false, "12:30", "", "1230"},
+        {false, "12:30 \xB2", ":", "12:30"}, {false, "", "", ""},
     };
     for (const SCase& test : cases)
     {

@@ -38,12 +38,14 @@ public:
 
     void Enter(CCoreStateTransition* record) override
     {
-        std::string line = "enter " + std::to_string(GetStateId()) + " kind " + std::to_string(record->m_kind) +
-                           " from " + std::to_string(record->m_previousStateId);
+        std::string line = "enter " + std::to_string(GetStateId()) + " kind " +
+                           std::to_string(record->m_kind) + " from " +
+                           std::to_string(record->m_previousStateId);
         if (record->m_previousState)
             line += " over " + std::to_string(record->m_previousState->GetStateId());
         if (record->m_userData)
-            line += " data " + std::to_string(*record->m_userData) + " size " + std::to_string(record->m_userDataSize);
+            line += " data " + std::to_string(*record->m_userData) + " size " +
+                    std::to_string(record->m_userDataSize);
         EXPECT_EQ(record->m_machine, m_machine);
         m_script->log.push_back(line);
     }
@@ -56,7 +58,10 @@ public:
             m_script->requestFrom = -1;
         }
     }
-    void Exit(CCoreStateMachine*) override { m_script->log.push_back("exit " + std::to_string(GetStateId())); }
+    void Exit(CCoreStateMachine*) override
+    {
+        m_script->log.push_back("exit " + std::to_string(GetStateId()));
+    }
 
 private:
     SScript* m_script;
@@ -83,7 +88,6 @@ private:
     SScript& m_script;
 };
 
-
 // Starts with state 1 and pushes 2 and 3.
 void StartWithThreeStates(CLoggingMachine& machine, SScript& script)
 {
@@ -108,7 +112,8 @@ TEST(CoreStateMachine, StartEntersTheFirstState)
     EXPECT_EQ(script.Take(), (Log{"process 1"}));
 
     EXPECT_TRUE(machine.Start(2));
-    EXPECT_EQ(script.Take(), (Log{"delete 1", "create 2", "enter 2 kind 0 from -1"})) << "no Exit on a restart";
+    EXPECT_EQ(script.Take(), (Log{"delete 1", "create 2", "enter 2 kind 0 from -1"}))
+        << "no Exit on a restart";
 }
 
 TEST(CoreStateMachine, ChangePushAndPop)
@@ -121,23 +126,37 @@ TEST(CoreStateMachine, ChangePushAndPop)
         Log log;
     };
     const SCase cases[] = {
-        {"pop one level", -1, CORE_TRANSITION_POP,
+        {"pop one level",
+         -1,
+         CORE_TRANSITION_POP,
          {"process 3", "exit 3", "delete 3", "enter 2 kind 2 from 3"}},
-        {"pop to the state two levels down", 1, CORE_TRANSITION_POP,
+        {"pop to the state two levels down",
+         1,
+         CORE_TRANSITION_POP,
          {"process 3", "exit 3", "delete 3", "delete 2", "enter 1 kind 2 from 3"}},
-        {"pop to an id not on the stack", 7, CORE_TRANSITION_POP,
+        {"pop to an id not on the stack",
+         7,
+         CORE_TRANSITION_POP,
          {"process 3", "exit 3", "delete 3", "enter 2 kind 2 from 3"}},
-        {"pop to the current state", 3, CORE_TRANSITION_POP, {"process 3", "exit 3", "enter 3 kind 2 from 3"}},
-        {"change deletes the whole stack after the current state's Exit", 4, CORE_TRANSITION_CHANGE,
-         {"process 3", "exit 3", "delete 3", "delete 2", "delete 1", "create 4", "enter 4 kind 0 from 3"}},
-        {"push covers the current state", 5, CORE_TRANSITION_PUSH,
+        {"pop to the current state",
+         3,
+         CORE_TRANSITION_POP,
+         {"process 3", "exit 3", "enter 3 kind 2 from 3"}},
+        {"change deletes the whole stack after the current state's Exit",
+         4,
+         CORE_TRANSITION_CHANGE,
+         {"process 3", "exit 3", "delete 3", "delete 2", "delete 1", "create 4",
+          "enter 4 kind 0 from 3"}},
+        {"push covers the current state",
+         5,
+         CORE_TRANSITION_PUSH,
          {"process 3", "exit 3", "create 5", "enter 5 kind 1 from 3 over 3"}},
     };
     for (const SCase& test : cases)
     {
         SCOPED_TRACE(test.name);
         SScript script;
-    CLoggingMachine machine(script);
+        CLoggingMachine machine(script);
         StartWithThreeStates(machine, script);
         machine.RequestTransition(test.id, test.kind);
         EXPECT_TRUE(machine.Process());
@@ -157,7 +176,8 @@ TEST(CoreStateMachine, PushThenChangeLeavesOnlyTheNewState)
     script.Take();
     machine.RequestTransition(4, CORE_TRANSITION_CHANGE);
     EXPECT_TRUE(machine.Process());
-    EXPECT_EQ(script.Take(), (Log{"process 2", "exit 2", "delete 2", "delete 1", "create 4", "enter 4 kind 0 from 2"}));
+    EXPECT_EQ(script.Take(), (Log{"process 2", "exit 2", "delete 2", "delete 1", "create 4",
+                                  "enter 4 kind 0 from 2"}));
     machine.RequestTransition(-1, CORE_TRANSITION_POP);
     EXPECT_TRUE(machine.Process());
     EXPECT_EQ(script.Take(), (Log{"process 4", "exit 4", "delete 4"})) << "D was the only state";
@@ -174,7 +194,8 @@ TEST(CoreStateMachine, UserDataReachesOnlyTheNextTransition)
     machine.SetTransitionUserData(7);
     machine.RequestTransition(2, CORE_TRANSITION_PUSH);
     EXPECT_TRUE(machine.Process());
-    EXPECT_EQ(script.Take(), (Log{"process 1", "exit 1", "create 2", "enter 2 kind 1 from 1 over 1 data 7 size 4"}));
+    EXPECT_EQ(script.Take(), (Log{"process 1", "exit 1", "create 2",
+                                  "enter 2 kind 1 from 1 over 1 data 7 size 4"}));
     ASSERT_NE(machine.GetTransition(), nullptr);
     EXPECT_EQ(machine.GetTransition()->m_userDataSize, 4u);
 
@@ -189,7 +210,8 @@ TEST(CoreStateMachine, UserDataReachesOnlyTheNextTransition)
     EXPECT_EQ(machine.GetTransition()->m_kind, CORE_TRANSITION_NONE) << "prepared, not yet used";
     EXPECT_EQ(machine.GetTransition()->m_previousStateId, 1);
     EXPECT_TRUE(machine.Process());
-    EXPECT_EQ(script.Take(), (Log{"process 1", "exit 1", "delete 1", "create 3", "enter 3 kind 0 from 1 data -5 size 4"}))
+    EXPECT_EQ(script.Take(), (Log{"process 1", "exit 1", "delete 1", "create 3",
+                                  "enter 3 kind 0 from 1 data -5 size 4"}))
         << "set after the request in the same frame";
 }
 
@@ -202,13 +224,15 @@ TEST(CoreStateMachine, TheLastRequestOfAFrameWins)
     machine.RequestTransition(2, CORE_TRANSITION_PUSH);
     machine.RequestTransition(3, CORE_TRANSITION_CHANGE);
     EXPECT_TRUE(machine.Process());
-    EXPECT_EQ(script.Take(), (Log{"process 1", "exit 1", "delete 1", "create 3", "enter 3 kind 0 from 1"}));
+    EXPECT_EQ(script.Take(),
+              (Log{"process 1", "exit 1", "delete 1", "create 3", "enter 3 kind 0 from 1"}));
 
     script.requestFrom = 3;
     script.requestId = 4;
     script.requestKind = CORE_TRANSITION_PUSH;
     EXPECT_TRUE(machine.Process());
-    EXPECT_EQ(script.Take(), (Log{"process 3", "exit 3", "create 4", "enter 4 kind 1 from 3 over 3"}))
+    EXPECT_EQ(script.Take(),
+              (Log{"process 3", "exit 3", "create 4", "enter 4 kind 1 from 3 over 3"}))
         << "a request made during Process is carried out in the same frame";
 }
 
@@ -262,7 +286,8 @@ TEST(CoreStateMachine, AFailedPushLeavesTheCurrentStateAndTheRequest)
     EXPECT_EQ(script.Take(), (Log{"process 1", "exit 1", "refuse 6"}));
     script.refuse.clear();
     EXPECT_TRUE(machine.Process());
-    EXPECT_EQ(script.Take(), (Log{"process 1", "exit 1", "create 6", "enter 6 kind 1 from 1 over 1"}));
+    EXPECT_EQ(script.Take(),
+              (Log{"process 1", "exit 1", "create 6", "enter 6 kind 1 from 1 over 1"}));
 }
 
 TEST(CoreStateMachine, OutOfMemoryFailsTheTransitionWithoutHarm)
@@ -280,7 +305,8 @@ TEST(CoreStateMachine, OutOfMemoryFailsTheTransitionWithoutHarm)
     EXPECT_EQ(script.Take(), (Log{"process 1", "exit 1"}));
     EXPECT_EQ(machine.GetTransition(), nullptr) << "nothing pending without memory";
     EXPECT_TRUE(machine.Process());
-    EXPECT_EQ(script.Take(), (Log{"process 1", "exit 1", "create 2", "enter 2 kind 1 from 1 over 1"}));
+    EXPECT_EQ(script.Take(),
+              (Log{"process 1", "exit 1", "create 2", "enter 2 kind 1 from 1 over 1"}));
 }
 
 TEST(CoreStateMachine, DestroyingTheMachineDeletesItsStatesWithoutExit)

@@ -1,5 +1,5 @@
-#include "core/CoreAnsiString.h"
 #include "core/CoreString.h"
+#include "core/CoreAnsiString.h"
 
 #include "tests/core/CoreTestSupport.h"
 
@@ -31,21 +31,24 @@ TEST(CoreString, CapacityAndLengthAfterEachOperation)
         {"reserve 10", [](CCoreString& s) { s.Reserve(10); }, u"", 11},
         {"append narrow to default", [](CCoreString& s) { s += "abc"; }, u"abc", 6},
         {"append narrow twice (capacity grows by length + 1)",
-         [](CCoreString& s) {
+         [](CCoreString& s)
+         {
              s += "abc";
              s += "de";
          },
          u"abcde", 9},
         {"append wide", [](CCoreString& s) { s += u"abc"; }, u"abc", 4},
         {"append string",
-         [](CCoreString& s) {
+         [](CCoreString& s)
+         {
              s = "ab";
              s += CCoreString("cde");
          },
          u"abcde", 6},
         {"append character", [](CCoreString& s) { s += 'x'; }, u"x", 2},
         {"append character to text",
-         [](CCoreString& s) {
+         [](CCoreString& s)
+         {
              s = "ab";
              s += 'c';
          },
@@ -53,18 +56,21 @@ TEST(CoreString, CapacityAndLengthAfterEachOperation)
         {"assign narrow", [](CCoreString& s) { s = "hello"; }, u"hello", 6},
         {"assign string", [](CCoreString& s) { s = CCoreString("hi"); }, u"hi", 3},
         {"empty after text",
-         [](CCoreString& s) {
+         [](CCoreString& s)
+         {
              s = "something long";
              s.Empty();
          },
          u"", 2},
         {"reserve drops text",
-         [](CCoreString& s) {
+         [](CCoreString& s)
+         {
              s = "abc";
              s.Reserve(4);
          },
          u"", 5},
-        {"format", [](CCoreString& s) { CCoreString::Format(&s, 20, u"%d-%s", 42, u"x"); }, u"42-x", 21},
+        {"format", [](CCoreString& s) { CCoreString::Format(&s, 20, u"%d-%s", 42, u"x"); }, u"42-x",
+         21},
         {"format cut to its length",
          [](CCoreString& s) { CCoreString::Format(&s, 3, u"%s", u"abcdef"); }, u"abc", 4},
     };

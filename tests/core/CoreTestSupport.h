@@ -45,7 +45,8 @@ public:
 class CFakeApplication : public ICoreApplicationServices
 {
 public:
-    explicit CFakeApplication(std::string keyPath = "Software\\Lexavant Tests") : m_keyPath(std::move(keyPath))
+    explicit CFakeApplication(std::string keyPath = "Software\\Lexavant Tests")
+        : m_keyPath(std::move(keyPath))
     {
         g_pApplication = this;
     }

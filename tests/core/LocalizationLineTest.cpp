@@ -18,9 +18,10 @@ SParsed Parse(const std::string& line, bool endsFile = false)
 {
     std::vector<char> text(line.size() + 1, '#');
     uint32_t id = 12345;
-    const ELocalizationLine kind =
-        ParseLocalizationLine(line.data(), static_cast<uint32_t>(line.size()), endsFile, text.data(), &id);
-    return {kind, kind == LOCALIZATION_LINE_ENTRY ? id : 0, kind == LOCALIZATION_LINE_ENTRY ? text.data() : ""};
+    const ELocalizationLine kind = ParseLocalizationLine(
+        line.data(), static_cast<uint32_t>(line.size()), endsFile, text.data(), &id);
+    return {kind, kind == LOCALIZATION_LINE_ENTRY ? id : 0,
+            kind == LOCALIZATION_LINE_ENTRY ? text.data() : ""};
 }
 } // namespace
 
@@ -58,7 +59,8 @@ TEST(LocalizationLine, WhatIsStoredAndHow)
         {"1 \"a\\x\"b\"", LOCALIZATION_LINE_ENTRY, 1, "a\\\"b"},
         {"1 \"ends\\\\\"", LOCALIZATION_LINE_SKIPPED, 0, ""},
         {"1 \"line ends in a backslash\\", LOCALIZATION_LINE_SKIPPED, 0, ""},
-        {"1 \"x\" " + std::string(1000, 'r') + " 2 \"not an entry\"", LOCALIZATION_LINE_ENTRY, 1, "x"},
+        {"1 \"x\" " + std::string(1000, 'r') + " 2 \"not an entry\"", LOCALIZATION_LINE_ENTRY, 1,
+         "x"},
     };
     for (const SCase& test : cases)
     {
@@ -86,7 +88,9 @@ TEST(LocalizationLine, NothingBeyondTheLineIsRead)
         std::vector<char> exact(line.begin(), line.end());
         std::vector<char> text(line.size() + 1);
         uint32_t id = 0;
-        ParseLocalizationLine(exact.data(), static_cast<uint32_t>(exact.size()), false, text.data(), &id);
-        ParseLocalizationLine(exact.data(), static_cast<uint32_t>(exact.size()), true, text.data(), &id);
+        ParseLocalizationLine(exact.data(), static_cast<uint32_t>(exact.size()), false, text.data(),
+                              &id);
+        ParseLocalizationLine(exact.data(), static_cast<uint32_t>(exact.size()), true, text.data(),
+                              &id);
     }
 }

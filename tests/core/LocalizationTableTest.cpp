@@ -1,5 +1,5 @@
-#include "core/CoreFilePaths.h"
 #include "core/LocalizationTable.h"
+#include "core/CoreFilePaths.h"
 
 #include "plat/PlatRegistryStore.h"
 
@@ -40,7 +40,8 @@ protected:
     {
         CPlatRegistryStore& store = CPlatRegistryStore::Machine();
         ASSERT_TRUE(store.CreateKey(m_key));
-        ASSERT_TRUE(store.SetValue(m_key, "Language", PLAT_REG_SZ, language, std::strlen(language) + 1));
+        ASSERT_TRUE(
+            store.SetValue(m_key, "Language", PLAT_REG_SZ, language, std::strlen(language) + 1));
     }
     std::string StoredLanguage()
     {
@@ -57,20 +58,22 @@ protected:
 };
 
 const std::string kFixture = "/ Test texts\n"
-                        "10 \"Yes\"\n"
-                        "10 \"No\"\n"
-                        "11 \"Eleven\"\n"
-                        "12 \"First twelve\"\n"
-                        "11 \"Eleven again\"\n"
-                        "\n"
-                        "   \t\n"
-                        "70000 \"too high\"\n"
-                        "13 \"\"\n"
-                        "14\"glued\"\n"
-                        "15 \"say \\\"hi\\\"\\tthen\\xend\"\n"
-                        "16 \"caf\x82\"\n"
-                        "17 \"long rest\" " + std::string(300, 'r') + " 18 \"no entry\"\n"
-                        "19 \"last\"";
+                             "10 \"Yes\"\n"
+                             "10 \"No\"\n"
+                             "11 \"Eleven\"\n"
+                             "12 \"First twelve\"\n"
+                             "11 \"Eleven again\"\n"
+                             "\n"
+                             "   \t\n"
+                             "70000 \"too high\"\n"
+                             "13 \"\"\n"
+                             "14\"glued\"\n"
+                             "15 \"say \\\"hi\\\"\\tthen\\xend\"\n"
+                             "16 \"caf\x82\"\n"
+                             "17 \"long rest\" " +
+                             std::string(300, 'r') +
+                             " 18 \"no entry\"\n"
+                             "19 \"last\"";
 } // namespace
 
 TEST_F(LocalizationTest, LooksTextsUpByIdAndRunningNumber)
@@ -88,14 +91,22 @@ TEST_F(LocalizationTest, LooksTextsUpByIdAndRunningNumber)
         const char* text;
     };
     const SCase cases[] = {
-        {10, 0, "Yes"},        {10, -3, "Yes"},
-        {10, 1, "No"},         {10, 2, ""},
-        {11, 0, "Eleven"},     {11, 1, ""},
-        {12, 0, "First twelve"}, {70000, 0, ""},
-        {4464, 0, ""},         {13, 0, ""},
-        {14, 0, ""},           {15, 0, "say \"hi\"\tthen\\end"},
-        {16, 0, "caf\xE9"},    {17, 0, "long rest"},
-        {18, 0, ""},           {19, 0, "last"},
+        {10, 0, "Yes"},
+        {10, -3, "Yes"},
+        {10, 1, "No"},
+        {10, 2, ""},
+        {11, 0, "Eleven"},
+        {11, 1, ""},
+        {12, 0, "First twelve"},
+        {70000, 0, ""},
+        {4464, 0, ""},
+        {13, 0, ""},
+        {14, 0, ""},
+        {15, 0, "say \"hi\"\tthen\\end"},
+        {16, 0, "caf\xE9"},
+        {17, 0, "long rest"},
+        {18, 0, ""},
+        {19, 0, "last"},
         {99, 0, ""},
     };
     for (const SCase& test : cases)
@@ -143,8 +154,10 @@ TEST_F(LocalizationTest, AMissingFileShowsItsBoxAtEveryLookup)
     ASSERT_EQ(boxes.m_boxes.size(), 2u);
     EXPECT_EQ(boxes.m_boxes[0].text, "Could not open the language file.");
     EXPECT_EQ(boxes.m_boxes[0].caption, "Lexavant 2.0");
-    EXPECT_NE(output.m_text.find("\nError reading Localization Table on line 0:\nCould not open the language file."),
-              std::string::npos);
+    EXPECT_NE(
+        output.m_text.find(
+            "\nError reading Localization Table on line 0:\nCould not open the language file."),
+        std::string::npos);
     EXPECT_FALSE(table.IsLoaded());
 
     WriteLanguageFile("Klingon.dta", "10 \"Qapla'\"\n");
@@ -160,7 +173,8 @@ TEST_F(LocalizationTest, ACorruptLineEndsTheReadingAndKeepsWhatCameBefore)
     CLocalizationTable table;
     EXPECT_FALSE(table.Load());
     EXPECT_TRUE(table.IsLoaded());
-    EXPECT_NE(output.m_text.find("\nError reading Localization Table on line 4:\nLocalization Line is corrupt."),
+    EXPECT_NE(output.m_text.find(
+                  "\nError reading Localization Table on line 4:\nLocalization Line is corrupt."),
               std::string::npos);
     EXPECT_STREQ(table.GetString(2, 0), "two");
     EXPECT_STREQ(table.GetString(3, 0), "");
@@ -233,9 +247,11 @@ TEST_F(LocalizationTest, TheToolBuildsWhatTheLoaderReads)
                                  "4 \"line\\nbreak\"\n");
     const std::string output = m_folder.File("program/Data/Tool.dta");
     std::filesystem::create_directories(m_folder.File("program/Data"));
-    const std::string command = std::string(MAKEDTA) + " " + m_folder.File("source.txt") + " " + output;
+    const std::string command =
+        std::string(MAKEDTA) + " " + m_folder.File("source.txt") + " " + output;
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_NE(m_folder.Read("program/Data/Tool.dta").find("1 \"Caf\x82 \xAB \\\"quoted\\\"\"\r\n"), std::string::npos)
+    EXPECT_NE(m_folder.Read("program/Data/Tool.dta").find("1 \"Caf\x82 \xAB \\\"quoted\\\"\"\r\n"),
+              std::string::npos)
         << "written in the OEM code page";
 
     SetLanguage("Tool");
@@ -268,7 +284,8 @@ TEST_F(LocalizationTest, TheToolRefusesSourcesTheGameWouldMisread)
         const std::string name = "bad" + std::to_string(number++) + ".txt";
         m_folder.Write(name, source);
         const std::string output = m_folder.File(name + ".dta");
-        const std::string command = std::string(MAKEDTA) + " " + m_folder.File(name) + " " + output + " 2>/dev/null";
+        const std::string command =
+            std::string(MAKEDTA) + " " + m_folder.File(name) + " " + output + " 2>/dev/null";
         EXPECT_NE(std::system(command.c_str()), 0);
         EXPECT_FALSE(std::filesystem::exists(output));
     }

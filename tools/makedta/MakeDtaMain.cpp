@@ -113,7 +113,11 @@ void CheckLists(const std::string& source, const std::vector<SEntry>& entries)
 char32_t NextCodePoint(const std::string& text, size_t& at)
 {
     const auto lead = static_cast<unsigned char>(text[at++]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    int extra = lead < 0x80         ? 0
+                : (lead >> 5) == 6  ? 1
+                : (lead >> 4) == 14 ? 2
+                : (lead >> 3) == 30 ? 3
+                                    : -1;
     if (extra < 0)
         throw std::runtime_error("not UTF-8");
     char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
@@ -136,7 +140,8 @@ std::string Encode(const std::string& source, const SEntry& entry)
         const char32_t code = NextCodePoint(text, at);
         unsigned char oem = 0;
         if (code > 0xFFFF || !UnicodeToOem(static_cast<char16_t>(code), &oem))
-            throw std::runtime_error(Where(source, entry.line) + "a character the OEM code page lacks");
+            throw std::runtime_error(Where(source, entry.line) +
+                                     "a character the OEM code page lacks");
         switch (oem)
         {
         case '"':
@@ -155,7 +160,8 @@ std::string Encode(const std::string& source, const SEntry& entry)
             // Written as a backslash and a dropped partner; the quote that closes the text
             // would then be taken literally, so a text cannot end with one.
             if (at >= text.size())
-                throw std::runtime_error(Where(source, entry.line) + "a text may not end with a backslash");
+                throw std::runtime_error(Where(source, entry.line) +
+                                         "a text may not end with a backslash");
             out += "\\\\";
             break;
         default:
@@ -179,7 +185,8 @@ int main(int argc, char** argv)
         const std::string source = argv[1];
         const std::vector<SEntry> entries = ReadSource(source);
         CheckLists(source, entries);
-        std::string file = "/ Made by makedta from " + FileName(source) + "; edit the source, not this file.\r\n";
+        std::string file =
+            "/ Made by makedta from " + FileName(source) + "; edit the source, not this file.\r\n";
         for (const SEntry& entry : entries)
             file += std::to_string(entry.id) + " \"" + Encode(source, entry) + "\"\r\n";
         if (!PlatWriteFileAtomically(argv[2], file.data(), file.size()))
