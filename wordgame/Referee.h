@@ -99,8 +99,9 @@ private:
     bool ReceiveClientGame();
     void KeepLaterRecords(const CGameState& previous);
     void AttachPlayers();
-    bool CollectMoves(CMove* answer);
-    bool CollectMovesHere(CMove* answer);
+    // Both return whether a halt woke them, and tell whether any seat answered.
+    bool CollectMoves(CMove* answer, bool* answered);
+    bool CollectMovesHere(CMove* answer, bool* answered);
     // Applies a record and, when asked and it needs one, draws for it; false when refused.
     bool ApplyRecord(CMove* answer, bool draw);
     bool NotifyAll(const CMove& record);

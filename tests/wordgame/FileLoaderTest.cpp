@@ -37,7 +37,8 @@ TEST(RegistryValue, InstallPathComesFromTheRegistryUnlessOverridden)
 
     ASSERT_TRUE(CPlatRegistryStore::Machine().CreateKey(key));
     const char install[] = "/opt/lexavant";
-    ASSERT_TRUE(CPlatRegistryStore::Machine().SetValue(key, "Path", PLAT_REG_SZ, install, sizeof install));
+    ASSERT_TRUE(
+        CPlatRegistryStore::Machine().SetValue(key, "Path", PLAT_REG_SZ, install, sizeof install));
     ASSERT_EQ(GetInstallPath(&path), REGISTRY_SUCCESS);
     EXPECT_EQ(path, "/opt/lexavant");
     ASSERT_TRUE(GetLexiconFilePath("NAList.daw", &path));

@@ -141,11 +141,12 @@ TEST_F(RefereeTest, AFailedChallengeCostsTheNextTurnWithoutAskingTheSeat)
     std::atomic<bool> challenged{false};
     CTestPlayer* first =
         Seat(0, std::make_unique<CTestPlayer>(PlayThenPass(Placement("cat", 7, 6))));
-    // The seat on turn waits until the challenge has come, so that it always comes first.
+    // The seat on turn waits until the challenge has been played, so that it always comes first.
     Seat(1, std::make_unique<CTestPlayer>(
-                [&](const CGameState&, int32_t, CMove* answer, CEvent* endOfMove, CEvent* endOfGame)
+                [](const CGameState& game, int32_t, CMove* answer, CEvent* endOfMove,
+                   CEvent* endOfGame)
                 {
-                    if (!challenged)
+                    if (game.GetMove(0)->m_challengedBy < 0)
                     {
                         CEvent* events[] = {endOfMove, endOfGame};
                         WaitForEvents(events, 2, kTestWaitMs);
