@@ -37,7 +37,9 @@ std::string PlatJoinPath(std::string_view folder, std::string_view name)
 
 bool PlatFileExists(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return stat(path.c_str(), &info) == 0;
 }
 
@@ -107,7 +109,9 @@ bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents)
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
         close(fd);
@@ -162,7 +166,7 @@ bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t s
 bool PlatCreateFolders(const std::string& path)
 {
     std::string native = PlatNativePath(path);
-    for (size_t slash = native.find('/', 1); ; slash = native.find('/', slash + 1))
+    for (size_t slash = native.find('/', 1);; slash = native.find('/', slash + 1))
     {
         std::string prefix = native.substr(0, slash);
         if (!prefix.empty() && mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST)
@@ -170,7 +174,9 @@ bool PlatCreateFolders(const std::string& path)
         if (slash == std::string::npos)
             break;
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -195,7 +201,9 @@ bool CPlatMappedFile::Open(const std::string& path)
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
         close(fd);

@@ -132,10 +132,12 @@ bool IsPlainString(const CPlatRegistryStore::Value& value)
 std::string FormatValue(const CPlatRegistryStore::Value& value)
 {
     if (IsPlainString(value))
-        return "sz:" + Quote(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size() - 1));
+        return "sz:" + Quote(std::string_view(reinterpret_cast<const char*>(value.data.data()),
+                                              value.data.size() - 1));
     if (value.type == PLAT_REG_DWORD && value.data.size() == 4)
     {
-        uint32_t number = value.data[0] | value.data[1] << 8 | value.data[2] << 16 | static_cast<uint32_t>(value.data[3]) << 24;
+        uint32_t number = value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
+                          static_cast<uint32_t>(value.data[3]) << 24;
         char text[20];
         std::snprintf(text, sizeof text, "dword:%08x", number);
         return text;
@@ -243,7 +245,8 @@ void CPlatRegistryStore::LoadLocked()
             current->values[Lower(name)] = {name, std::move(value)};
             continue;
         }
-        std::fprintf(stderr, "registry: %s line %d is damaged and was skipped\n", m_filePath.c_str(), lineNumber);
+        std::fprintf(stderr, "registry: %s line %d is damaged and was skipped\n",
+                     m_filePath.c_str(), lineNumber);
         m_keepDamagedCopy = true;
     }
 }
@@ -323,8 +326,8 @@ bool CPlatRegistryStore::QueryValue(std::string_view key, std::string_view name,
     return true;
 }
 
-bool CPlatRegistryStore::SetValue(std::string_view key, std::string_view name, uint32_t type, const void* data,
-                                  size_t size)
+bool CPlatRegistryStore::SetValue(std::string_view key, std::string_view name, uint32_t type,
+                                  const void* data, size_t size)
 {
     std::lock_guard lock(m_lock);
     LoadLocked();

@@ -31,7 +31,8 @@ public:
     bool KeyExists(std::string_view key);
     bool CreateKey(std::string_view key);
     bool QueryValue(std::string_view key, std::string_view name, Value* value);
-    bool SetValue(std::string_view key, std::string_view name, uint32_t type, const void* data, size_t size);
+    bool SetValue(std::string_view key, std::string_view name, uint32_t type, const void* data,
+                  size_t size);
     bool DeleteValue(std::string_view key, std::string_view name);
 
     const std::string& FilePath() const { return m_filePath; }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -24,10 +25,50 @@ uint8_t* BufferOf(uint32_t* graph)
     return reinterpret_cast<uint8_t*>(graph) - sizeof(uint32_t);
 }
 
+// Whether a walk from the root can come back to a list it is in: words would have no end.
+bool HasCycle(const uint32_t* graph, uint32_t count, uint32_t root)
+{
+    enum : uint8_t
+    {
+        UNSEEN,
+        OPEN,
+        DONE
+    };
+    struct Frame
+    {
+        uint32_t list;
+        uint32_t next;
+    };
+    std::vector<uint8_t> state(count, UNSEEN);
+    std::vector<Frame> stack{{root, root}};
+    state[root] = OPEN;
+    while (!stack.empty())
+    {
+        Frame& frame = stack.back();
+        if (frame.next == 0)
+        {
+            state[frame.list] = DONE;
+            stack.pop_back();
+            continue;
+        }
+        const uint32_t node = graph[frame.next];
+        frame.next = LexiconNodeIsLast(node) ? 0 : frame.next + 1;
+        const uint32_t child = LexiconNodeChild(node);
+        if (child == 0 || state[child] == DONE)
+            continue;
+        if (state[child] == OPEN)
+            return true;
+        state[child] = OPEN;
+        stack.push_back({child, child});
+    }
+    return false;
+}
+
 // Everything a walk relies on, checked once so that lookups need no bounds checks: every child
 // index lies inside the graph, the last node ends a list (so every list ends inside the graph),
-// letters are a-z (they index tile counts and letter masks) and lists strictly ascend (so no list
-// holds more than 26 nodes). Null when the graph is sound, else what is wrong.
+// letters are a-z (they index tile counts and letter masks), lists strictly ascend (so no list
+// holds more than 26 nodes) and no walk goes round in a circle. Null when the graph is sound,
+// else what is wrong.
 const char* FindStructureFault(const uint32_t* graph, uint32_t count)
 {
     if (count < 2)
@@ -45,8 +86,11 @@ const char* FindStructureFault(const uint32_t* graph, uint32_t count)
         if (!LexiconNodeIsLast(node) && i + 1 < count && letter >= LexiconNodeLetter(graph[i + 1]))
             return "holds a sibling list out of letter order";
     }
-    if (FindLexiconRoot(graph) == 0)
+    const uint32_t root = FindLexiconRoot(graph);
+    if (root == 0)
         return "has no root list";
+    if (HasCycle(graph, count, root))
+        return "holds a cycle";
     return nullptr;
 }
 

@@ -172,14 +172,16 @@ const char* CLexiconCursor::WalkPrefix(const char* parts, const uint16_t* counts
 
 char CLexiconCursor::TakeTile(char letter)
 {
-    const char tile = Holds(m_counts, letter)       ? letter
-                      : Holds(m_counts, kBlankTile) ? kBlankTile
-                                                    : 0;
-    if (tile)
-    {
-        --m_counts[static_cast<unsigned char>(tile)];
-        ++m_tilesTaken;
-    }
+    // A blank only stands in for a letter the rack has run out of, so each word is found once.
+    char tile = 0;
+    if (Holds(m_counts, letter))
+        tile = letter;
+    else if (Holds(m_counts, kBlankTile))
+        tile = kBlankTile;
+    else
+        return 0;
+    --m_counts[static_cast<unsigned char>(tile)];
+    ++m_tilesTaken;
     return tile;
 }
 

@@ -16,7 +16,9 @@ constexpr int32_t kLexiconWordBufferSize = 32;
 class CLexiconCursor
 {
 public:
-    // Callback results are ignored.
+    // Callback results are ignored. The word handed to a callback is the cursor's own buffer:
+    // valid until the callback returns, and a callback must not start another walk (WalkPrefix,
+    // an enumeration) on the same cursor; IsWord is safe.
     using AnagramCallback = int32_t (*)(const char* word, void* argument);
     // position: the square of the word's first letter on the line.
     using LineCallback = int32_t (*)(const char* word, int32_t position, void* argument);

@@ -21,7 +21,8 @@ int32_t ReadRegistryValue(const char* path, void* buffer, uint32_t* size)
     if (slash == std::string_view::npos || !size)
         return REGISTRY_NOT_FOUND;
     CPlatRegistryStore::Value value;
-    if (!CPlatRegistryStore::Machine().QueryValue(full.substr(0, slash), full.substr(slash + 1), &value))
+    if (!CPlatRegistryStore::Machine().QueryValue(full.substr(0, slash), full.substr(slash + 1),
+                                                  &value))
         return REGISTRY_NOT_FOUND;
     const uint32_t capacity = *size;
     *size = static_cast<uint32_t>(value.data.size());

@@ -78,7 +78,8 @@ int32_t LettersToString(const uint16_t* counts, char* out, size_t capacity)
     if (capacity == 0)
         return 0;
     size_t length = 0;
-    auto appendRun = [&](int code) {
+    auto appendRun = [&](int code)
+    {
         for (int copy = 0; copy < SignedCount(counts[code]); ++copy)
             Append(out, capacity, length, static_cast<char>(code));
     };
