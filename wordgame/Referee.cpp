@@ -212,6 +212,8 @@ bool CReferee::ResumeGame()
 
 bool CReferee::StartLoop(bool newGame)
 {
+    if (m_rules == nullptr)
+        return false;
     {
         std::lock_guard lock(m_runLock);
         if (m_running)
@@ -366,9 +368,10 @@ void CReferee::RunLoop(bool newGame)
             if (m_slotThreads ? CollectMoves(&answer, &answered)
                               : CollectMovesHere(&answer, &answered))
                 return;
-            // Every request ended without an answer: nothing happened this turn.
-            if (!answered)
-                continue;
+            // A halt that cut every request short plays nothing; a seat that cannot answer
+            // at all passes.
+            if (!answered && HaltRequested())
+                return;
         }
         // A refused record changes nothing: the same seat is asked again.
         if (!ApplyRecord(&answer, true))

@@ -62,8 +62,8 @@ public:
     // when a loop was running. Unless players are kept, they are deleted and the game cleared.
     // A halt while no loop runs returns at once.
     bool Halt(bool keepPlayers);
-    // Start the loop on a referee thread (false while one runs), or, without slot threads,
-    // run it here to its end.
+    // Start the loop on a referee thread (false while one runs or before Reset gave rules),
+    // or, without slot threads, run it here to its end.
     bool PlayNewGame();
     bool ResumeGame();
     bool IsRunning() const;
