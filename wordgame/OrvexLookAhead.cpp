@@ -275,21 +275,18 @@ void COrvexPlayer::ValueOwnMove(const OwnMove& move, float* value, float* expect
             reply = one;
             one = static_cast<const CReplyEntry*>(one->m_next);
         }
+        // A reply's class list ends with class 0, which is one of its classes too.
         int32_t racks = reply->m_weight;
-        for (const int16_t* number = reply->m_classes; number; ++number)
-        {
+        const int16_t* number = reply->m_classes;
+        do
             racks = std::min(racks, remaining[*number]);
-            if (*number == 0)
-                break;
-        }
+        while (*number++ != 0);
         if (racks <= 0)
             continue;
-        for (const int16_t* number = reply->m_classes; number; ++number)
-        {
+        number = reply->m_classes;
+        do
             remaining[*number] -= racks;
-            if (*number == 0)
-                break;
-        }
+        while (*number++ != 0);
         sumValue += static_cast<double>(racks) * ReplyValue(move, *reply);
         sumReply += static_cast<double>(racks) * Total(*reply);
         last = Total(*reply);
