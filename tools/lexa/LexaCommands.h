@@ -10,3 +10,4 @@ int RunHash(LexaArguments arguments);
 int RunIsWord(LexaArguments arguments);
 int RunAnagram(LexaArguments arguments);
 int RunPick(LexaArguments arguments);
+int RunDefine(LexaArguments arguments);
