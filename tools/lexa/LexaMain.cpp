@@ -16,8 +16,10 @@ struct LexaCommand
 };
 
 constexpr LexaCommand kCommands[] = {
-    {"hash", "hash TEXT", RunHash},           {"isword", "isword WORD...", RunIsWord},
-    {"anagram", "anagram TILES", RunAnagram}, {"pick", "pick [--seed N] [--count K]", RunPick},
+    {"hash", "hash TEXT", RunHash},
+    {"isword", "isword WORD...", RunIsWord},
+    {"anagram", "anagram TILES", RunAnagram},
+    {"pick", "pick [--seed N] [--count K]", RunPick},
     {"define", "define WORD", RunDefine},
 };
 
