@@ -11,3 +11,4 @@ int RunIsWord(LexaArguments arguments);
 int RunAnagram(LexaArguments arguments);
 int RunPick(LexaArguments arguments);
 int RunDefine(LexaArguments arguments);
+int RunFind(LexaArguments arguments);
