@@ -21,7 +21,7 @@ constexpr LexaCommand kCommands[] = {
     {"anagram", "anagram TILES", RunAnagram},
     {"pick", "pick [--seed N] [--count K]", RunPick},
     {"define", "define WORD", RunDefine},
-    {"find", "find --tiles TILES [--pattern P | --contains L --start S --end E --min N --max N]", RunFind},
+    {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind},
 };
 
 int Usage()
