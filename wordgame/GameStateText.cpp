@@ -141,8 +141,12 @@ bool CGameState::HoldsMoreThanTheBag() const
         }
         return false;
     }
+    // The rack of a seat that has left went back into the bag.
     for (int32_t seat = 0; seat < m_playerCount; ++seat)
-        add(m_players[seat].m_rack, kRackSize);
+    {
+        if (!m_players[seat].m_removed)
+            add(m_players[seat].m_rack, kRackSize);
+    }
     add(m_boardTiles, kBoardTilesSize);
     m_rules->GetTileCounts(bag);
     return exceeds(bag);

@@ -154,7 +154,7 @@ int32_t CGameState::GetUnseenTiles(int32_t seat, uint16_t* counts) const
 
 bool CGameState::CanExchangeNow() const
 {
-    if (m_rules == nullptr)
+    if (m_rules == nullptr || m_playerCount <= 0)
         return false;
     uint16_t counts[kTileCodes];
     return m_rules->CanExchange(GetUnseenTiles(GetSeatOnTurn(), counts), m_playerCount);
