@@ -10,5 +10,6 @@ int RunHash(LexaArguments arguments);
 int RunIsWord(LexaArguments arguments);
 int RunAnagram(LexaArguments arguments);
 int RunPick(LexaArguments arguments);
+int RunReferee(LexaArguments arguments);
 int RunDefine(LexaArguments arguments);
 int RunFind(LexaArguments arguments);
