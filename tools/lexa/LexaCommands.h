@@ -11,5 +11,7 @@ int RunIsWord(LexaArguments arguments);
 int RunAnagram(LexaArguments arguments);
 int RunPick(LexaArguments arguments);
 int RunReferee(LexaArguments arguments);
+int RunSelfPlay(LexaArguments arguments);
+int RunMatch(LexaArguments arguments);
 int RunDefine(LexaArguments arguments);
 int RunFind(LexaArguments arguments);

@@ -17,6 +17,8 @@ struct LexaCommand
 
 constexpr LexaCommand kCommands[] = {
     {"hash", "hash TEXT", RunHash},
+    {"selfplay", "selfplay --levels R1,R2 --seed N", RunSelfPlay},
+    {"match", "match --levels R1,R2 --games N --seed S [--jobs J]", RunMatch},
     {"isword", "isword WORD...", RunIsWord},
     {"anagram", "anagram TILES", RunAnagram},
     {"pick", "pick [--seed N] [--count K]", RunPick},
