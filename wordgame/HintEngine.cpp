@@ -54,6 +54,8 @@ struct CHintEngine
     uint32_t m_score[kMaxScore + 1] = {};
     uint32_t m_leaveMask[kLeaveMasks] = {};
     uint32_t m_letterAt[kMaxBoardSize][kLetters] = {};
+    // Candidates holding the letter anywhere, each counted once.
+    uint32_t m_containsLetter[kLetters] = {};
     uint32_t m_square[2][kMaxBoardSize][kMaxBoardSize] = {};
     uint32_t m_tieCounter = 0;
 
@@ -66,6 +68,7 @@ struct CHintEngine
         std::memset(m_score, 0, sizeof m_score);
         std::memset(m_leaveMask, 0, sizeof m_leaveMask);
         std::memset(m_letterAt, 0, sizeof m_letterAt);
+        std::memset(m_containsLetter, 0, sizeof m_containsLetter);
         std::memset(m_square, 0, sizeof m_square);
     }
 
@@ -141,10 +144,10 @@ CHint* CreateContainsLetterHint()
     uint32_t chosenCount = 0;
     for (int32_t index = 0; index < length; ++index)
     {
+        // The candidates that hold the letter, as the hint's test counts them: a word with the
+        // letter twice is one candidate, not two.
         const int32_t letter = LetterIndex(best.m_word[index]);
-        uint32_t count = 0;
-        for (int32_t position = 0; letter >= 0 && position < kMaxBoardSize; ++position)
-            count += engine.m_letterAt[position][letter];
+        const uint32_t count = letter < 0 ? 0 : engine.m_containsLetter[letter];
         if (index == 0 || Measure(count) < Measure(chosenCount))
         {
             chosen = best.m_word[index];
@@ -419,6 +422,16 @@ bool RecordHintCandidate(const CMove& candidate, uint16_t leaveMask)
         const int32_t letter = LetterIndex(candidate.m_word[position]);
         if (letter >= 0)
             ++engine.m_letterAt[position][letter];
+    }
+    bool held[kLetters] = {};
+    for (int32_t position = 0; position < length; ++position)
+    {
+        const int32_t letter = LetterIndex(candidate.m_word[position]);
+        if (letter >= 0 && !held[letter])
+        {
+            held[letter] = true;
+            ++engine.m_containsLetter[letter];
+        }
     }
     return true;
 }
