@@ -15,3 +15,5 @@ int RunSelfPlay(LexaArguments arguments);
 int RunMatch(LexaArguments arguments);
 int RunDefine(LexaArguments arguments);
 int RunFind(LexaArguments arguments);
+int RunBest(LexaArguments arguments);
+int RunHint(LexaArguments arguments);

@@ -25,6 +25,8 @@ constexpr LexaCommand kCommands[] = {
     {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee},
     {"define", "define WORD", RunDefine},
     {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind},
+    {"best", "best [--count N] FILE | --racks R1,R2[,R3,R4] [PLAY...]", RunBest},
+    {"hint", "hint [--common] FILE | --racks R1,R2[,R3,R4] [PLAY...]", RunHint},
 };
 
 int Usage()
