@@ -43,7 +43,9 @@ std::string MakeDefinition(const std::string& gloss)
     {
         const unsigned char code = static_cast<unsigned char>(character);
         // The text ends at a line break or a backslash; neither may appear inside it.
-        text += code >= 0x20 && code < 0x7F && character != '\\' ? character : ' ';
+        const char kept = code >= 0x20 && code < 0x7F && character != '\\' ? character : ' ';
+        if (kept != ' ' || (!text.empty() && text.back() != ' '))
+            text += kept;
     }
     const size_t example = text.find('"');
     if (example != std::string::npos)
