@@ -19,8 +19,9 @@ void ServeLostTurn(CGameState& game)
     const CPlayerRecord& player = game.GetPlayerRecord(game.GetSeatOnTurn());
     ASSERT_GT(player.m_pendingLostTurnCount, 0u);
     CMove lost;
-    lost.InitLostTurn(static_cast<uint16_t>(player.m_pendingLostTurns[player.m_pendingLostTurnCount - 1]),
-                      player.m_rack);
+    lost.InitLostTurn(
+        static_cast<uint16_t>(player.m_pendingLostTurns[player.m_pendingLostTurnCount - 1]),
+        player.m_rack);
     ASSERT_EQ(game.PlayMove(&lost), MOVE_APPLIED);
 }
 } // namespace
@@ -49,6 +50,8 @@ TEST(Challenge, FailedChallengeCostsTheChallengerATurn)
     EXPECT_EQ(game.GetMove(0)->m_challengedBy, 1);
     EXPECT_EQ(game.GetMove(0)->m_score, 44);
     EXPECT_FALSE(game.CanChallenge(1));
+    CMove again = Challenge(1);
+    EXPECT_EQ(game.PlayMove(&again), MOVE_NOTHING_TO_CHALLENGE);
     EXPECT_NE(game.ComputeChecksum(1, false), unchallenged);
     EXPECT_EQ(game.ComputeChecksum(1, true), unchallenged);
     const CPlayerRecord& challenger = game.GetPlayerRecord(1);
@@ -99,6 +102,8 @@ TEST(Challenge, SuccessfulChallengeWithdrawsThePlayAndItsDraw)
     EXPECT_EQ(game.GetLastWordCount(), 0);
     EXPECT_FALSE(game.CanChallenge(1));
     EXPECT_EQ(game.GetSeatOnTurn(), 1);
+    CMove again = Challenge(1);
+    EXPECT_EQ(game.PlayMove(&again), MOVE_NOTHING_TO_CHALLENGE);
     EXPECT_EQ(game.GetPlayerRecord(1).m_pendingLostTurnCount, 0u);
     // The withdrawn play does not count as a play: the next one must still cover the centre.
     CMove offCentre = Placement(game, "bad", 0, 0, true);
@@ -121,6 +126,21 @@ TEST(Challenge, AnInvalidCrossWordWithdrawsThePlay)
     EXPECT_STREQ(game.GetRack(1), "at");
     EXPECT_EQ(game.GetPlayerScore(0), 44);
     EXPECT_EQ(game.GetPlayerScore(1), 0);
+}
+
+TEST(Challenge, APassCannotBeChallenged)
+{
+    const RulesPtr rules = StandardRules();
+    CGameState game = NewGame(rules.get(), {"quizaen", "abcdefg"});
+    Play(game, "quiz", 7, 7, true);
+    CMove pass;
+    pass.InitTiles("");
+    ASSERT_EQ(game.PlayMove(&pass), MOVE_APPLIED);
+    EXPECT_FALSE(game.CanChallenge(0));
+    CMove challenge = Challenge(0);
+    EXPECT_EQ(game.PlayMove(&challenge), MOVE_NOTHING_TO_CHALLENGE);
+    EXPECT_EQ(game.GetPlayerRecord(0).m_pendingLostTurnCount, 0u);
+    EXPECT_EQ(game.GetMove(1)->m_challengedBy, -1);
 }
 
 TEST(Challenge, TheLastTurnSkipsLostAndDroppedTurns)

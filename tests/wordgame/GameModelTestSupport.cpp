@@ -10,9 +10,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-const std::vector<std::string> kGameModelWords = {"at",   "ate",  "bat",    "cat",  "cats",
-                                                  "odd",  "odds", "quiz",   "retain", "retains",
-                                                  "zest"};
+const std::vector<std::string> kGameModelWords = {
+    "at", "ate", "bat", "cat", "cats", "odd", "odds", "quiz", "retain", "retains", "zest"};
 
 namespace
 {
@@ -68,8 +67,8 @@ RulesPtr StandardRules()
 
 RulesPtr VariantRules(int32_t gameType, bool pluralsAllowed, int32_t stackLimit)
 {
-    RulesPtr rules(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, pluralsAllowed, stackLimit,
-                                gameType, kStandardDistribution, false, ""));
+    RulesPtr rules(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, pluralsAllowed, stackLimit, gameType,
+                                kStandardDistribution, false, ""));
     rules->SetStandardLayout();
     return rules;
 }
@@ -84,8 +83,8 @@ CGameState NewGame(CGameRules* rules, const std::vector<std::string>& racks)
     return game;
 }
 
-CMove Placement(const CGameState& game, const char* word, int32_t row, int32_t column,
-                bool across, int32_t blank1, int32_t blank2)
+CMove Placement(const CGameState& game, const char* word, int32_t row, int32_t column, bool across,
+                int32_t blank1, int32_t blank2)
 {
     uint8_t empty = 0;
     for (size_t index = 0; word[index]; ++index)
@@ -112,7 +111,8 @@ std::vector<std::string> BoardRows(const CGameState& game)
             if (letter == 0)
                 text += '.';
             else
-                text += game.IsBlank(row, column) ? static_cast<char>(std::toupper(letter)) : letter;
+                text +=
+                    game.IsBlank(row, column) ? static_cast<char>(std::toupper(letter)) : letter;
         }
         rows.push_back(text);
     }

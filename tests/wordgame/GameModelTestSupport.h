@@ -29,8 +29,8 @@ RulesPtr VariantRules(int32_t gameType, bool pluralsAllowed = true, int32_t stac
 CGameState NewGame(CGameRules* rules, const std::vector<std::string>& racks);
 
 // A placement at (row, column); its tile count is the number of empty squares it covers.
-CMove Placement(const CGameState& game, const char* word, int32_t row, int32_t column,
-                bool across, int32_t blank1 = -1, int32_t blank2 = -1);
+CMove Placement(const CGameState& game, const char* word, int32_t row, int32_t column, bool across,
+                int32_t blank1 = -1, int32_t blank2 = -1);
 
 // The board, one string per row: a letter per tile (upper case for a blank), "." when empty.
 std::vector<std::string> BoardRows(const CGameState& game);

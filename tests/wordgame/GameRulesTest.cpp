@@ -11,10 +11,9 @@ namespace
 {
 // T triple word, D double word, t triple letter, d double letter.
 const char* const kStandardLayout[15] = {
-    "T..d...T...d..T", ".D...t...t...D.", "..D...d.d...D..", "d..D...d...D..d",
-    "....D.....D....", ".t...t...t...t.", "..d...d.d...d..", "T..d...D...d..T",
-    "..d...d.d...d..", ".t...t...t...t.", "....D.....D....", "d..D...d...D..d",
-    "..D...d.d...D..", ".D...t...t...D.", "T..d...T...d..T",
+    "T..d...T...d..T", ".D...t...t...D.", "..D...d.d...D..", "d..D...d...D..d", "....D.....D....",
+    ".t...t...t...t.", "..d...d.d...d..", "T..d...D...d..T", "..d...d.d...d..", ".t...t...t...t.",
+    "....D.....D....", "d..D...d...D..d", "..D...d.d...D..", ".D...t...t...D.", "T..d...T...d..T",
 };
 
 char Premium(const CGameRules& rules, int row, int column)
@@ -33,7 +32,7 @@ char Premium(const CGameRules& rules, int row, int column)
 }
 } // namespace
 
-TEST(GameRules, StandardLayoutHasTheSpecifiedPremiums)
+TEST(GameRules, StandardLayoutHasItsPremiumSquares)
 {
     const RulesPtr rules = StandardRules();
     int counts[4] = {};
@@ -94,9 +93,12 @@ TEST(GameRules, FactoriesSetTypeAndAutomaticChallenges)
         int32_t type;
         bool autoChallenge;
     } factories[] = {
-        {CreateStandardRules, GAME_STANDARD, true}, {CreateStandardRulesB, GAME_STANDARD, false},
-        {CreateSchoolRules3, 3, true},             {CreateSchoolRules4, 4, true},
-        {CreateSchoolRules5, 5, true},             {CreateSchoolRules6, 6, true},
+        {CreateStandardRules, GAME_STANDARD, true},
+        {CreateStandardRulesB, GAME_STANDARD, false},
+        {CreateSchoolRules3, 3, true},
+        {CreateSchoolRules4, 4, true},
+        {CreateSchoolRules5, 5, true},
+        {CreateSchoolRules6, 6, true},
         {CreateSchoolRules7, 7, true},
     };
     for (const auto& f : factories)

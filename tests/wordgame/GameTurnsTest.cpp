@@ -72,9 +72,11 @@ TEST(GameTurns, SixScorelessTurnsInARowEndATwoPlayerGame)
         {"five passes", {Pass(), Pass(), Pass(), Pass(), Pass()}, false},
         {"a mix", {Exchange("ab"), Withdrawn(), Lost(), Pass(), Exchange("c"), Pass()}, true},
         {"a mix of five", {Scoring(10), Withdrawn(), Lost(), Pass(), Exchange("c"), Pass()}, false},
-        {"after a scoring play", {Pass(), Pass(), Scoring(5), Pass(), Pass(), Pass(), Pass()},
+        {"after a scoring play",
+         {Pass(), Pass(), Scoring(5), Pass(), Pass(), Pass(), Pass()},
          false},
-        {"negative scores count", {Scoring(-10), Scoring(-5), Pass(), Pass(), Pass(), Pass()},
+        {"negative scores count",
+         {Scoring(-10), Scoring(-5), Pass(), Pass(), Pass(), Pass()},
          true},
     };
     for (const auto& c : cases)
@@ -154,6 +156,10 @@ TEST(GameTurns, ExchangeNeedsSevenUnseenTilesPerPlayer)
     CGameState refused = NewGame(thirteen.get(), {"aaaabbb", "bccccdd"});
     uint16_t counts[kTileCodes];
     EXPECT_EQ(refused.GetUnseenTiles(0, counts), 13);
+    // Seats count modulo the players.
+    EXPECT_EQ(refused.GetUnseenTiles(-2, counts), 13);
+    EXPECT_STREQ(refused.GetRack(3), "bccccdd");
+    EXPECT_STREQ(refused.GetRack(-1), "bccccdd");
     EXPECT_EQ(counts[static_cast<int>('a')], 0);
     EXPECT_EQ(counts[static_cast<int>('c')], 4);
     EXPECT_FALSE(refused.CanExchangeNow());

@@ -50,10 +50,10 @@ TEST(MatchWildcard, QuestionMarksAndStars)
         const char* word;
         bool matches;
     } cases[] = {
-        {"a?c", "abc", true}, {"a?c", "ac", false},  {"a*c", "ac", true},  {"a*c", "abbc", true},
-        {"ab*", "ab", false}, {"ab*", "abc", true},  {"*", "", false},     {"*", "x", true},
-        {"", "", true},       {"", "a", false},      {"*ed", "red", true}, {"*ed", "ed", true},
-        {"**d", "red", true}, {"re*", "red", true},  {"re*", "rode", false},
+        {"a?c", "abc", true}, {"a?c", "ac", false}, {"a*c", "ac", true},    {"a*c", "abbc", true},
+        {"ab*", "ab", false}, {"ab*", "abc", true}, {"*", "", false},       {"*", "x", true},
+        {"", "", true},       {"", "a", false},     {"*ed", "red", true},   {"*ed", "ed", true},
+        {"**d", "red", true}, {"re*", "red", true}, {"re*", "rode", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchWildcard(c.pattern, c.word), c.matches) << c.pattern << " " << c.word;
@@ -205,9 +205,9 @@ TEST(GameVariants, PrefixRoundListsWordsLineByLine)
         const char* word;
         int32_t code;
     } cases[] = {
-        {"rain", MOVE_WRONG_LETTERS},   {"re", MOVE_WRONG_LENGTH},
+        {"rain", MOVE_WRONG_LETTERS},    {"re", MOVE_WRONG_LENGTH},
         {"retainsx", MOVE_WRONG_LENGTH}, {"retaxes", MOVE_TILES_NOT_ON_RACK},
-        {"retain", MOVE_APPLIED},       {"retain", MOVE_ALREADY_PLAYED},
+        {"retain", MOVE_APPLIED},        {"retain", MOVE_ALREADY_PLAYED},
     };
     for (const auto& c : cases)
     {
@@ -235,16 +235,16 @@ TEST(GameVariants, RoundWordsMoveToTheNextColumnAfterFourteen)
     rules->m_maxWordLength = 5;
     CGameState game = NewGame(rules.get(), {"abcdefg"});
     for (int found = 0; found < 14; ++found)
-        game.AppendMove(CMove(std::string(1, static_cast<char>('h' + found)).c_str(), -1, -1, 0,
-                              0, true, 1, 0, false, 0));
+        game.AppendMove(CMove(std::string(1, static_cast<char>('h' + found)).c_str(), -1, -1, 0, 0,
+                              true, 1, 0, false, 0));
     // The widest word: no patterns plus seven tiles, at most five letters.
     CMove word = Word("bad");
     ASSERT_EQ(game.PlayMove(&word), MOVE_APPLIED);
     EXPECT_EQ(word.m_line, 0);
     EXPECT_EQ(word.m_start, 6);
     for (int found = 15; found < 28; ++found)
-        game.AppendMove(CMove(std::string(2, static_cast<char>('a' + found - 15)).c_str(), -1,
-                              -1, 0, 0, true, 1, 0, false, 0));
+        game.AppendMove(CMove(std::string(2, static_cast<char>('a' + found - 15)).c_str(), -1, -1,
+                              0, 0, true, 1, 0, false, 0));
     // The third column would start at 12, and 12 + 5 runs past the board: back to the first.
     CMove wrapped = Word("cab");
     ASSERT_EQ(game.PlayMove(&wrapped), MOVE_APPLIED);

@@ -1,5 +1,5 @@
-#include "wordgame/Hash64.h"
 #include "wordgame/Move.h"
+#include "wordgame/Hash64.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -137,7 +137,7 @@ TEST(Move, SameMoveComparesPlaceAndBlanksOnly)
     EXPECT_FALSE(QuizAt8H().IsSameMove(down));
 }
 
-TEST(Move, WritesTheSpecifiedPassLine)
+TEST(Move, WritesThePassLineOfASavedGame)
 {
     CMove pass;
     pass.InitTiles("");
@@ -261,9 +261,8 @@ TEST(Move, HashChainsTheHashedFieldsInOrder)
     move.SetLeave("aen");
     move.SetDrawnTiles("eee");
     uint64_t expected = 0;
-    auto add = [&expected](const void* bytes, size_t length) {
-        expected = Hash64(bytes, length, static_cast<uint32_t>(expected));
-    };
+    auto add = [&expected](const void* bytes, size_t length)
+    { expected = Hash64(bytes, length, static_cast<uint32_t>(expected)); };
     add(move.m_word, 16);
     add(move.m_leave, 8);
     add(move.m_drawn, 8);
@@ -318,13 +317,21 @@ TEST(Move, WireFormPutsEachFieldAtItsOffset)
     uint8_t bytes[kMoveRecordSize];
     std::memset(bytes, 0xAA, sizeof bytes);
     move.Encode(bytes);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 16), std::string("quiz\0\0\0\0\0\0\0\0\0\0\0\0", 16));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 16),
+              std::string("quiz\0\0\0\0\0\0\0\0\0\0\0\0", 16));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes + 16), 8), "abcdefgh");
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes + 24), 8), std::string("xy\0\0\0\0\0\0", 8));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes + 24), 8),
+              std::string("xy\0\0\0\0\0\0", 8));
     const std::vector<std::pair<size_t, std::vector<uint8_t>>> fields = {
-        {32, {0x44, 0x33, 0x22, 0x11}}, {36, {0x00, 0x00, 0x80, 0x3F}}, {40, {0x00, 0x00, 0x00, 0xC0}},
-        {44, {0xFD, 0xFF}},             {46, {0x34, 0x12}},             {48, {0xFE, 0xFF}},
-        {50, {2, 3, 1, 1, 2, 1, 1, 1}}, {58, {7, 6, 1, 4, 1, 9, 1}},    {65, {0}},
+        {32, {0x44, 0x33, 0x22, 0x11}},
+        {36, {0x00, 0x00, 0x80, 0x3F}},
+        {40, {0x00, 0x00, 0x00, 0xC0}},
+        {44, {0xFD, 0xFF}},
+        {46, {0x34, 0x12}},
+        {48, {0xFE, 0xFF}},
+        {50, {2, 3, 1, 1, 2, 1, 1, 1}},
+        {58, {7, 6, 1, 4, 1, 9, 1}},
+        {65, {0}},
         {66, {0x02, 0x01}},
     };
     for (const auto& [offset, expected] : fields)

@@ -69,8 +69,14 @@ struct Case
 };
 
 const Case kCases[] = {
-    {"first play through the centre from 8E", {"aenquiz", "x"}, {}, {"quiz", 7, 4, true}, 0, 44,
-     "aen", {"quiz"}},
+    {"first play through the centre from 8E",
+     {"aenquiz", "x"},
+     {},
+     {"quiz", 7, 4, true},
+     0,
+     44,
+     "aen",
+     {"quiz"}},
     {"first play from 8H", {"aenquiz", "x"}, {}, {"quiz", 7, 7, true}, 0, 44, "aen"},
     {"first play down through the centre", {"quiz", "x"}, {}, {"quiz", 4, 7, false}, 0, 44},
     {"first play from 8I misses the centre", {"quiz", "x"}, {}, {"quiz", 7, 8, true}, 7},
@@ -82,14 +88,36 @@ const Case kCases[] = {
     {"a blank scores 0 but doubles the word", {"qui?", "x"}, {}, {"quiz", 7, 4, true, 3}, 0, 24},
     {"a played blank must be a blank on the rack", {"quiz", "x"}, {}, {"quiz", 7, 7, true, 0}, 2},
     {"the rack lacks a tile", {"quiaene", "x"}, {}, {"quiz", 7, 7, true}, 2},
-    {"an unknown tile stands in for the missing one", {"ab*", "x"}, {}, {"bc", 7, 6, true}, 0, 12,
+    {"an unknown tile stands in for the missing one",
+     {"ab*", "x"},
+     {},
+     {"bc", 7, 6, true},
+     0,
+     12,
      "a"},
-    {"a tile on the board keeps no premium", {"quiz", "oo"}, {{"quiz", 7, 4, true}},
-     {"zoo", 7, 7, false}, 0, 12, "", {"zoo"}},
-    {"cross words add their letters and the new tile", {"quiz", "at"}, kQuizAt8H,
-     {"at", 8, 8, true}, 0, 8, "", {"at", "ua", "it"}},
-    {"a cross word takes the premium of the new tile", {"aeinrst", "od", "at"},
-     {{"retains", 7, 1, true}, {"oda", 5, 4, false}}, {"at", 4, 3, true}, 0, 14, "",
+    {"a tile on the board keeps no premium",
+     {"quiz", "oo"},
+     {{"quiz", 7, 4, true}},
+     {"zoo", 7, 7, false},
+     0,
+     12,
+     "",
+     {"zoo"}},
+    {"cross words add their letters and the new tile",
+     {"quiz", "at"},
+     kQuizAt8H,
+     {"at", 8, 8, true},
+     0,
+     8,
+     "",
+     {"at", "ua", "it"}},
+    {"a cross word takes the premium of the new tile",
+     {"aeinrst", "od", "at"},
+     {{"retains", 7, 1, true}, {"oda", 5, 4, false}},
+     {"at", 4, 3, true},
+     0,
+     14,
+     "",
      {"at", "toda"}},
     {"another letter under the word", {"quiz", "cat"}, kQuizAt8H, {"cat", 6, 8, false}, 4},
     {"two tiles that both differ", {"quiz", "ab"}, kQuizAt8H, {"ab", 7, 7, true}, 10},
@@ -118,8 +146,8 @@ TEST_P(PlacementCase, AppliesOrRefusesWithItsCode)
     ApplyAll(game, c.before);
     const int32_t seat = game.GetSeatOnTurn();
     const CSnapshot before(game);
-    CMove move = Placement(game, c.play.word, c.play.row, c.play.column, c.play.across,
-                           c.play.blank1);
+    CMove move =
+        Placement(game, c.play.word, c.play.row, c.play.column, c.play.across, c.play.blank1);
     ASSERT_EQ(game.PlayMove(&move), c.code);
     if (c.code != MOVE_APPLIED)
     {
@@ -141,7 +169,8 @@ TEST_P(PlacementCase, AppliesOrRefusesWithItsCode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Standard, PlacementCase, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
+                         [](const auto& info)
+                         {
                              std::string name;
                              for (const char* c = info.param.name; *c; ++c)
                                  name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
@@ -256,8 +285,8 @@ TEST(Placement, DamagedRecordsAreRefusedBeforeTheyTouchTheBoard)
         const char* word;
         int32_t code;
     } cases[] = {
-        {15, 7, "quiz", MOVE_OFF_BOARD}, {7, -3, "quiz", MOVE_OFF_BOARD},
-        {7, 15, "quiz", MOVE_OFF_BOARD}, {120, 7, "quiz", MOVE_OFF_BOARD},
+        {15, 7, "quiz", MOVE_OFF_BOARD},        {7, -3, "quiz", MOVE_OFF_BOARD},
+        {7, 15, "quiz", MOVE_OFF_BOARD},        {120, 7, "quiz", MOVE_OFF_BOARD},
         {7, 7, "QUIZ", MOVE_TILES_NOT_ON_RACK}, {7, 7, "qu\xe9z", MOVE_TILES_NOT_ON_RACK},
         {7, 7, "qu?z", MOVE_TILES_NOT_ON_RACK},
     };

@@ -24,12 +24,12 @@ std::string Fingerprint(const CGameState& game)
     for (const std::string& row : BoardRows(game))
         print += row;
     print += game.GetBoardTiles();
+    std::ostringstream rest;
     for (int32_t seat = 0; seat < game.GetPlayerCount(); ++seat)
-        print += std::string("|") + game.GetRack(seat);
-    print += "|" + std::to_string(game.GetMoveCount()) + "|" +
-             std::to_string(game.GetLastWordCount()) + "|" +
-             std::to_string(game.ComputeChecksum(game.GetMoveCount(), false));
-    return print;
+        rest << '|' << game.GetRack(seat);
+    rest << '|' << game.GetMoveCount() << '|' << game.GetLastWordCount() << '|'
+         << game.ComputeChecksum(game.GetMoveCount(), false);
+    return print + rest.str();
 }
 
 // One whole game played by a referee-like loop in the test: the seat on turn plays a random
@@ -186,8 +186,8 @@ private:
         for (int32_t index = 0; index < length; ++index)
         {
             const int32_t square = start + index;
-            const char letter = static_cast<char>(
-                across ? m_game.GetLetter(line, square) : m_game.GetLetter(square, line));
+            const char letter = static_cast<char>(across ? m_game.GetLetter(line, square)
+                                                         : m_game.GetLetter(square, line));
             if (letter)
             {
                 word += letter;
@@ -358,7 +358,7 @@ TEST(RandomGames, WholeGamesKeepTilesScoresAndTheirSavedText)
     int32_t undoChecks = 0;
     for (uint32_t seed = 1; seed <= 150; ++seed)
     {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+        SCOPED_TRACE(::testing::Message() << "seed " << seed);
         const int32_t players = 2 + static_cast<int32_t>(seed % 3);
         CRandomGame random(seed, players, seed % 4 == 0);
         random.Play();

@@ -1,6 +1,6 @@
+#include "wordgame/StartingPositions.h"
 #include "tests/wordgame/GameModelTestSupport.h"
 #include "wordgame/GameSetup.h"
-#include "wordgame/StartingPositions.h"
 #include "wordgame/SubtractiveRng.h"
 
 #include <gtest/gtest.h>

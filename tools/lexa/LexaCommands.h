@@ -10,6 +10,8 @@ int RunHash(LexaArguments arguments);
 int RunIsWord(LexaArguments arguments);
 int RunAnagram(LexaArguments arguments);
 int RunPick(LexaArguments arguments);
+int RunPlay(LexaArguments arguments);
+int RunShow(LexaArguments arguments);
 int RunReferee(LexaArguments arguments);
 int RunSelfPlay(LexaArguments arguments);
 int RunMatch(LexaArguments arguments);
