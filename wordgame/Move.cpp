@@ -244,8 +244,8 @@ bool CMove::IsAdjustment() const
 bool CMove::IsSameMove(const CMove& other) const
 {
     return std::strncmp(m_word, other.m_word, kMoveWordSize) == 0 && m_line == other.m_line &&
-           m_start == other.m_start && m_across == other.m_across &&
-           m_blank1 == other.m_blank1 && m_blank2 == other.m_blank2;
+           m_start == other.m_start && m_across == other.m_across && m_blank1 == other.m_blank1 &&
+           m_blank2 == other.m_blank2;
 }
 
 int32_t CMove::GetWordLength() const

@@ -10,4 +10,6 @@ int RunHash(LexaArguments arguments);
 int RunIsWord(LexaArguments arguments);
 int RunAnagram(LexaArguments arguments);
 int RunPick(LexaArguments arguments);
+int RunPlay(LexaArguments arguments);
+int RunShow(LexaArguments arguments);
 int RunReferee(LexaArguments arguments);

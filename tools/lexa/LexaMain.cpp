@@ -20,6 +20,8 @@ constexpr LexaCommand kCommands[] = {
     {"isword", "isword WORD...", RunIsWord},
     {"anagram", "anagram TILES", RunAnagram},
     {"pick", "pick [--seed N] [--count K]", RunPick},
+    {"play", "play --racks R1,R2[,...] [--seed N] MOVE...", RunPlay},
+    {"show", "show FILE", RunShow},
     {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee},
 };
 
