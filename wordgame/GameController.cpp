@@ -5,10 +5,10 @@
 #include "wordgame/InterfacePlayer.h"
 #include "wordgame/LittleEndian.h"
 #include "wordgame/MoveRelay.h"
+#include "wordgame/OrvexPlayer.h"
 #include "wordgame/Referee.h"
 #include "wordgame/RemotePlayer.h"
 #include "wordgame/RequestMessages.h"
-#include "wordgame/ScriptedPlayer.h"
 
 #include <vector>
 
@@ -145,9 +145,7 @@ CGameRules* CGameController::SelectRules()
 
 CPlayerPtr CGameController::CreateComputerPlayer(int32_t strength) const
 {
-    // Stand-in for the computer player: seats of kind PT_AI get a scripted player until the
-    // real one (made by CreateOrvexPlayer with this strength and delay) takes its place here.
-    return CreateScriptedPlayer(strength, m_computerDelayMs);
+    return CPlayerPtr(CreateOrvexPlayer(strength, m_computerDelayMs));
 }
 
 CPlayerPtr CGameController::CreateSeatPlayer(int32_t seat, bool keepSeats, bool host) const

@@ -5,6 +5,7 @@
 #include "wordgame/GameRules.h"
 #include "wordgame/InterfacePlayer.h"
 #include "wordgame/LexiconCursor.h"
+#include "wordgame/OrvexPlayer.h"
 #include "wordgame/Referee.h"
 #include "wordgame/RemotePlayer.h"
 #include "wordgame/RequestMessages.h"
@@ -149,9 +150,9 @@ TEST_F(GameControllerTest, TheHostSeatsEachKindAndAClientSeatsRemotePlayers)
     auto* human = dynamic_cast<CInterfacePlayer*>(referee.GetPlayer(0));
     ASSERT_NE(human, nullptr);
     EXPECT_FALSE(human->IsNetworkClient());
-    auto* computer = dynamic_cast<CScriptedPlayer*>(referee.GetPlayer(1));
+    auto* computer = dynamic_cast<COrvexPlayer*>(referee.GetPlayer(1));
     ASSERT_NE(computer, nullptr);
-    EXPECT_EQ(computer->GetStrength(), 1700);
+    EXPECT_EQ(computer->GetRating(), 1700);
     auto* remote = dynamic_cast<CRemotePlayer*>(referee.GetPlayer(2));
     ASSERT_NE(remote, nullptr);
     EXPECT_TRUE(remote->IsHostSide());
@@ -206,11 +207,11 @@ TEST_F(GameControllerTest, AGameSavedByAClientIsPlayedHereAgainstTheComputer)
     ASSERT_TRUE(m_controller->LoadGame(saved));
     CReferee& referee = m_controller->GetReferee();
     EXPECT_TRUE(referee.IsHost());
-    EXPECT_NE(dynamic_cast<CScriptedPlayer*>(referee.GetPlayer(0)), nullptr);
+    EXPECT_NE(dynamic_cast<COrvexPlayer*>(referee.GetPlayer(0)), nullptr);
     auto* own = dynamic_cast<CInterfacePlayer*>(referee.GetPlayer(1));
     ASSERT_NE(own, nullptr);
     EXPECT_FALSE(own->IsNetworkClient());
-    EXPECT_NE(dynamic_cast<CScriptedPlayer*>(referee.GetPlayer(2)), nullptr);
+    EXPECT_NE(dynamic_cast<COrvexPlayer*>(referee.GetPlayer(2)), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return !referee.IsRunning(); }, 60000));
     const CGameState played = referee.CopyGameState();
     EXPECT_TRUE(played.IsGameOver());

@@ -13,3 +13,5 @@ int RunPick(LexaArguments arguments);
 int RunPlay(LexaArguments arguments);
 int RunShow(LexaArguments arguments);
 int RunReferee(LexaArguments arguments);
+int RunSelfPlay(LexaArguments arguments);
+int RunMatch(LexaArguments arguments);

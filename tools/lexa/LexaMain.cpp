@@ -23,6 +23,8 @@ constexpr LexaCommand kCommands[] = {
     {"play", "play --racks R1,R2[,...] [--seed N] MOVE...", RunPlay},
     {"show", "show FILE", RunShow},
     {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee},
+    {"selfplay", "selfplay --levels R1,R2 --seed N", RunSelfPlay},
+    {"match", "match --levels R1,R2 --games N --seed S [--jobs J]", RunMatch},
 };
 
 int Usage()
