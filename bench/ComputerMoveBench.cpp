@@ -48,6 +48,8 @@ const std::vector<CPosition>& Corpus()
 {
     static const std::vector<CPosition> corpus = [] {
         std::vector<CPosition> positions;
+        // The games only make the positions: the top rating's deeper searches are capped.
+        COrvexPlayer::SetDefaultSearchLimits({4, 50});
         for (uint32_t seed = 1; seed <= kCorpusGames; ++seed)
         {
             const int32_t ratings[2] = {2140, 2140};
@@ -61,6 +63,7 @@ const std::vector<CPosition>& Corpus()
                 },
                 Rules());
         }
+        COrvexPlayer::SetDefaultSearchLimits({});
         return positions;
     }();
     return corpus;

@@ -57,10 +57,11 @@ CGameRules::CGameRules(int32_t boardSize, int32_t lexiconId, int32_t bingoBonus,
       m_commonLexicon(LoadedOrNull(OpenCommonLexicon(lexiconId))), m_customWords(nullptr),
       m_boardSize(boardSize), m_loseTurnOnFailedChallenge(loseTurnOnFailedChallenge ? 1 : 0),
       m_bingoBonus(bingoBonus), m_letterValue{}, m_startLine(startLine),
-      m_startColumn(startColumn), m_tileCounts{}, m_tileTotal(0), m_tileLetters{},
-      m_letterSet{}, m_distribution{}, m_bonusLetters{}, m_passLimit(passLimit),
-      m_scorelessLimit(scorelessLimit), m_pluralsAllowed(pluralsAllowed ? 1 : 0),
-      m_stackLimit(stackLimit), m_gameType(gameType), m_minWordLength(0), m_maxWordLength(0),
+      m_startColumn(startColumn), m_tileCounts{},
+      m_tileTotal(0), m_tileLetters{}, m_letterSet{}, m_distribution{}, m_bonusLetters{},
+      m_passLimit(passLimit), m_scorelessLimit(scorelessLimit),
+      m_pluralsAllowed(pluralsAllowed ? 1 : 0), m_stackLimit(stackLimit), m_gameType(gameType),
+      m_minWordLength(0), m_maxWordLength(0),
       m_tilesDealt(7), m_prefix{}, m_suffix{}, m_requiredWord{}, m_bingosOnly(0),
       m_timePerPlayer(1500000), m_timePenalties(0), m_autoChallenge(autoChallenge ? 1 : 0),
       m_targetWords(0)
@@ -90,7 +91,8 @@ bool CGameRules::IsWordAccepted(const char* word) const
     if (m_lexicon && m_lexicon->IsWord(word))
         return true;
     // Entries hold at most 15 letters; one that fills all 16 bytes has no terminator.
-    if (m_customWords == nullptr || word[0] == 0 || ::strnlen(word, kCustomWordSize) == kCustomWordSize)
+    if (m_customWords == nullptr || word[0] == 0 ||
+        ::strnlen(word, kCustomWordSize) == kCustomWordSize)
         return false;
     for (const char* entry = m_customWords; entry[0] != 0; entry += kCustomWordSize)
     {
@@ -183,8 +185,9 @@ void CGameRules::SetLetterSet(const char* letters)
     for (size_t seat = 0; seat < 2; ++seat)
     {
         std::string& bag = m_seatTiles[seat];
-        for (size_t taken = 0; taken < kSeatLetters && !bag.empty() &&
-                               std::memchr(previous, bag.back(), ::strnlen(previous, sizeof previous));
+        for (size_t taken = 0;
+             taken < kSeatLetters && !bag.empty() &&
+             std::memchr(previous, bag.back(), ::strnlen(previous, sizeof previous));
              ++taken)
             bag.pop_back();
         const size_t first = seat * kSeatLetters;

@@ -161,9 +161,7 @@ int16_t CGameState::GetMoveScore(int32_t index) const
 
 const char* CGameState::GetRack(int32_t seat) const
 {
-    if (m_playerCount <= 0)
-        return "";
-    return m_players[((seat % m_playerCount) + m_playerCount) % m_playerCount].m_rack;
+    return m_playerCount > 0 ? m_players[SeatOf(seat)].m_rack : "";
 }
 
 const CPlayerRecord& CGameState::GetPlayerRecord(int32_t seat) const

@@ -69,7 +69,8 @@ int32_t CGameState::GetCrossLetterSum(int32_t line, int32_t position, bool acros
     if (m_rules == nullptr)
         return 0;
     int32_t sum = 0;
-    auto add = [&](int32_t square) {
+    auto add = [&](int32_t square)
+    {
         const int32_t row = across ? square : position;
         const int32_t column = across ? position : square;
         if (!IsBlank(row, column))

@@ -135,6 +135,10 @@ int32_t CGameState::DoChallenge(const CMove& challenge)
     if (played < 0)
         return MOVE_NOTHING_TO_CHALLENGE;
     CMove& play = *m_moves[played];
+    // A play that formed no words, or whose challenge is already settled, cannot be challenged:
+    // a second failed challenge would cost a turn for nothing.
+    if (m_lastWordCount == 0 || play.m_withdrawn || play.m_challengedBy >= 0)
+        return MOVE_NOTHING_TO_CHALLENGE;
     bool refused = false;
     for (int32_t index = m_lastWordCount - 1; index >= 0 && !refused; --index)
         refused = !m_rules->IsWordAccepted(m_lastWords[index]);
@@ -405,7 +409,8 @@ void CGameState::UndoPlacement(const CUndoRecord& undo)
         const int32_t column = across ? position : line;
         if (!IsOnBoard(row, column))
             continue;
-        const char tile = m_blank[row][column] ? kBlankTile : static_cast<char>(m_letters[row][column]);
+        const char tile =
+            m_blank[row][column] ? kBlankTile : static_cast<char>(m_letters[row][column]);
         m_letters[row][column] = undo.m_entries[entry].m_letter;
         m_blank[row][column] = 0;
         if (m_height[row][column] > 0)

@@ -81,8 +81,7 @@ uint32_t CGameState::ComputeChecksum(int32_t n, bool mask) const
     const int32_t count = std::min(std::max(n, 0), static_cast<int32_t>(m_moves.size()));
     for (int32_t index = 0; index < count; ++index)
     {
-        const uint32_t record =
-            static_cast<uint32_t>(m_moves[index]->Hash(mask && index == n - 1));
+        const uint32_t record = static_cast<uint32_t>(m_moves[index]->Hash(mask && index == n - 1));
         const uint8_t bytes[4] = {static_cast<uint8_t>(record), static_cast<uint8_t>(record >> 8),
                                   static_cast<uint8_t>(record >> 16),
                                   static_cast<uint8_t>(record >> 24)};
@@ -111,7 +110,8 @@ void CGameState::Save(std::ostream& stream) const
 bool CGameState::HoldsMoreThanTheBag() const
 {
     int32_t held[kTileCodes] = {};
-    auto add = [&held](const char* tiles, size_t size) {
+    auto add = [&held](const char* tiles, size_t size)
+    {
         for (size_t index = 0; index < size && tiles[index]; ++index)
         {
             const unsigned char code = static_cast<unsigned char>(tiles[index]);
@@ -119,7 +119,8 @@ bool CGameState::HoldsMoreThanTheBag() const
                 ++held[code];
         }
     };
-    auto exceeds = [&held](const uint16_t* bag) {
+    auto exceeds = [&held](const uint16_t* bag)
+    {
         for (int32_t code = 0; code < kTileCodes; ++code)
         {
             if (held[code] > bag[code])
@@ -141,8 +142,12 @@ bool CGameState::HoldsMoreThanTheBag() const
         }
         return false;
     }
+    // The rack of a seat that has left went back into the bag.
     for (int32_t seat = 0; seat < m_playerCount; ++seat)
-        add(m_players[seat].m_rack, kRackSize);
+    {
+        if (!m_players[seat].m_removed)
+            add(m_players[seat].m_rack, kRackSize);
+    }
     add(m_boardTiles, kBoardTilesSize);
     m_rules->GetTileCounts(bag);
     return exceeds(bag);
@@ -167,8 +172,8 @@ bool CGameState::LoadFrom(std::istream& stream)
 {
     std::string letterSet;
     int32_t playerCount;
-    if (!ReadTiles(stream, kLetterSetSize - 1, [](char c) { return c >= 'a' && c <= 'z'; },
-                   &letterSet) ||
+    if (!ReadTiles(
+            stream, kLetterSetSize - 1, [](char c) { return c >= 'a' && c <= 'z'; }, &letterSet) ||
         !ReadInteger(stream, 1, kMaxPlayers, &playerCount))
         return false;
     std::string racks[kMaxPlayers];

@@ -3,8 +3,8 @@
 #include "wordgame/MatchWildcard.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <string>
 
 namespace
 {
@@ -17,11 +17,13 @@ bool FitsRoundLetters(const CGameRules& rules, const char* word, int32_t length)
         // One letter hooked in front of the word of the round, or behind it.
         const size_t rest = static_cast<size_t>(length - 1);
         return length >= 1 && (std::strncmp(word + 1, rules.m_suffix, rest) == 0 ||
-                                std::strncmp(word, rules.m_prefix, rest) == 0);
+                               std::strncmp(word, rules.m_prefix, rest) == 0);
     }
-    const std::string begins = std::string(rules.m_prefix) + "*";
-    const std::string ends = "*" + std::string(rules.m_suffix);
-    return MatchWildcard(begins.c_str(), word) && MatchWildcard(ends.c_str(), word);
+    char begins[kRoundPatternSize + 1];
+    char ends[kRoundPatternSize + 1];
+    std::snprintf(begins, sizeof begins, "%s*", rules.m_prefix);
+    std::snprintf(ends, sizeof ends, "*%s", rules.m_suffix);
+    return MatchWildcard(begins, word) && MatchWildcard(ends, word);
 }
 } // namespace
 

@@ -44,7 +44,7 @@ struct CSignedCounts
 
 int32_t CGameState::SeatOf(int32_t moveIndex) const
 {
-    return m_playerCount > 0 ? moveIndex % m_playerCount : 0;
+    return m_playerCount > 0 ? ((moveIndex % m_playerCount) + m_playerCount) % m_playerCount : 0;
 }
 
 int32_t CGameState::GetSeatOnTurn() const
@@ -118,7 +118,8 @@ int32_t CGameState::GetUnseenTiles(int32_t seat, uint16_t* counts) const
         return 0;
     seat = SeatOf(seat);
     const bool territory = m_rules->m_gameType == GAME_TERRITORY;
-    auto unseenOf = [&](int32_t owner, CSignedCounts* unseen) {
+    auto unseenOf = [&](int32_t owner, CSignedCounts* unseen)
+    {
         uint16_t bag[kTileCodes];
         if (territory)
             m_rules->GetSeatTileCounts(bag, owner);
@@ -136,7 +137,8 @@ int32_t CGameState::GetUnseenTiles(int32_t seat, uint16_t* counts) const
         return total;
     bool ownSetUnseen = false;
     for (int32_t code = 0; code < kTileCodes; ++code)
-        ownSetUnseen = ownSetUnseen || (counts[code] > 0 && m_rules->IsInLetterSet(static_cast<char>(code)));
+        ownSetUnseen =
+            ownSetUnseen || (counts[code] > 0 && m_rules->IsInLetterSet(static_cast<char>(code)));
     if (!ownSetUnseen)
         return total;
     CSignedCounts other;
@@ -154,7 +156,7 @@ int32_t CGameState::GetUnseenTiles(int32_t seat, uint16_t* counts) const
 
 bool CGameState::CanExchangeNow() const
 {
-    if (m_rules == nullptr)
+    if (m_rules == nullptr || m_playerCount <= 0)
         return false;
     uint16_t counts[kTileCodes];
     return m_rules->CanExchange(GetUnseenTiles(GetSeatOnTurn(), counts), m_playerCount);
@@ -218,7 +220,8 @@ int32_t CGameState::DrawTiles(char* out, size_t capacity, int32_t count, int32_t
 
     int32_t toDraw = std::clamp<int32_t>(count, 0, static_cast<int32_t>(capacity) - 1);
     int32_t drawn = 0;
-    auto take = [&](int32_t index) {
+    auto take = [&](int32_t index)
+    {
         setTiles -= m_rules->IsInLetterSet(tiles[index]) ? 1 : 0;
         out[drawn++] = tiles[index];
         tiles[index] = tiles[--left];

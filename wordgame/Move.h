@@ -22,7 +22,8 @@ struct CMove
 {
     // Every constructor and Init... first resets the whole record: strings and counts 0, every
     // index field -1.
-    explicit CMove(const char* tiles = "");
+    CMove() : CMove("") {}
+    explicit CMove(const char* tiles);
     // A placement whose score and kept rack slots are already known.
     CMove(const char* word, int32_t blank1, int32_t blank2, int32_t line, int32_t start,
           bool across, int16_t score, uint16_t rackSlots, bool emptiesRack, uint8_t tileCount);

@@ -76,8 +76,7 @@ void WriteTiles(std::ostream& stream, const char* field, size_t size)
 void AppendUpper(char* out, const char* text, size_t limit)
 {
     size_t length = std::strlen(out);
-    for (size_t index = 0; index < limit && text[index] != 0 && length + 1 < kMoveTextSize;
-         ++index)
+    for (size_t index = 0; index < limit && text[index] != 0 && length + 1 < kMoveTextSize; ++index)
         out[length++] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[index])));
     out[length] = 0;
 }
@@ -126,8 +125,8 @@ void CMove::Write(std::ostream& stream) const
         stream << value << ' ';
     WriteTiles(stream, m_leave, sizeof m_leave);
     WriteTiles(stream, m_drawn, sizeof m_drawn);
-    for (int32_t value : {int32_t{m_drawnValid}, int32_t{m_letterSetDraws},
-                          int32_t{m_emptiesRack}, int32_t{m_challengedBy}, int32_t{m_droppedTurn}})
+    for (int32_t value : {int32_t{m_drawnValid}, int32_t{m_letterSetDraws}, int32_t{m_emptiesRack},
+                          int32_t{m_challengedBy}, int32_t{m_droppedTurn}})
         stream << value << ' ';
 }
 

@@ -189,6 +189,9 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
     m_lastStrategy = ChooseStrategy();
     switch (m_lastStrategy)
     {
+    case EOrvexStrategy::LookAhead:
+        LookAhead();
+        break;
     case EOrvexStrategy::TreeEndgame:
         SearchMoveTree(false, 0);
         break;
@@ -198,8 +201,6 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
     case EOrvexStrategy::Simulation:
         Simulate();
         break;
-    case EOrvexStrategy::LookAhead:
-        // The look-ahead comes with later work; until then its row plays the static strategy.
     case EOrvexStrategy::Static:
         FindStaticBestMove();
         break;

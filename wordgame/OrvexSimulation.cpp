@@ -26,8 +26,12 @@ constexpr int32_t kShortPlies = 2;
 constexpr int32_t kLookAheadUnseen = 16;
 constexpr int32_t kSampledPoolTiles = 128;
 
-// Source tags of the candidates.
+// Source tags of the candidates: the look-ahead's list, its two extra lists, the static list.
+constexpr int16_t kLookAheadCandidate = 0;
+constexpr int16_t kByReplyCandidate = 1;
+constexpr int16_t kByRiskCandidate = 2;
 constexpr int16_t kStaticCandidate = 3;
+constexpr int32_t kMostExtraTaken = 5;
 
 float Total(const CMove& move)
 {
@@ -101,9 +105,18 @@ int32_t COrvexPlayer::GatherSimulationCandidates(CMove* candidates)
             ++count;
         }
     };
-    // The look-ahead's candidates (tags 0 to 2) join the static ones once the look-ahead is
-    // built.
     CMove local[kGatherListSize];
+    PrepareSearch(rack.c_str(), kMostCandidates);
+    if (m_unseenCount <= kLookAheadUnseen)
+    {
+        CLookAheadExtraLists extra;
+        PrepareSearch(rack.c_str(), kGatherListSize);
+        m_candidates = local;
+        LookAhead(&extra);
+        take(local, m_candidateCount, kGatherListSize, kLookAheadCandidate);
+        take(extra.m_byReply, extra.m_byReplyCount, kMostExtraTaken, kByReplyCandidate);
+        take(extra.m_byRisk, extra.m_byRiskCount, kMostExtraTaken, kByRiskCandidate);
+    }
     PrepareSearch(rack.c_str(), kGatherListSize);
     m_candidates = local;
     FindStaticBestMove();

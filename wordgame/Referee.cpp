@@ -212,6 +212,8 @@ bool CReferee::ResumeGame()
 
 bool CReferee::StartLoop(bool newGame)
 {
+    if (m_rules == nullptr)
+        return false;
     {
         std::lock_guard lock(m_runLock);
         if (m_running)
@@ -360,8 +362,17 @@ void CReferee::RunLoop(bool newGame)
         else if (pending > 0 && pending <= static_cast<uint32_t>(kMaxPendingLostTurns))
             answer.InitLostTurn(static_cast<uint16_t>(record.m_pendingLostTurns[pending - 1]),
                                 m_game.GetRack(seat));
-        else if (m_slotThreads ? CollectMoves(&answer) : CollectMovesHere(&answer))
-            return;
+        else
+        {
+            bool answered = false;
+            if (m_slotThreads ? CollectMoves(&answer, &answered)
+                              : CollectMovesHere(&answer, &answered))
+                return;
+            // A halt that cut every request short plays nothing; a seat that cannot answer
+            // at all passes.
+            if (!answered && HaltRequested())
+                return;
+        }
         // A refused record changes nothing: the same seat is asked again.
         if (!ApplyRecord(&answer, true))
             continue;
@@ -383,7 +394,7 @@ void CReferee::RunLoop(bool newGame)
     Step();
 }
 
-bool CReferee::CollectMoves(CMove* answer)
+bool CReferee::CollectMoves(CMove* answer, bool* answered)
 {
     for (CSlot& slot : m_slots)
     {
@@ -417,10 +428,11 @@ bool CReferee::CollectMoves(CMove* answer)
                 slot.m_endOfMoveEvent.Set();
         }
     }
+    *answered = taken;
     return woken;
 }
 
-bool CReferee::CollectMovesHere(CMove* answer)
+bool CReferee::CollectMovesHere(CMove* answer, bool* answered)
 {
     const int32_t onTurn = m_game.GetSeatOnTurn();
     const int32_t players = m_game.GetPlayerCount();
@@ -439,6 +451,7 @@ bool CReferee::CollectMovesHere(CMove* answer)
         if (slot.m_answer.m_noChallenge == 0)
         {
             *answer = slot.m_answer;
+            *answered = true;
             return false;
         }
     }

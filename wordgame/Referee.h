@@ -62,8 +62,8 @@ public:
     // when a loop was running. Unless players are kept, they are deleted and the game cleared.
     // A halt while no loop runs returns at once.
     bool Halt(bool keepPlayers);
-    // Start the loop on a referee thread (false while one runs), or, without slot threads,
-    // run it here to its end.
+    // Start the loop on a referee thread (false while one runs or before Reset gave rules),
+    // or, without slot threads, run it here to its end.
     bool PlayNewGame();
     bool ResumeGame();
     bool IsRunning() const;
@@ -99,8 +99,9 @@ private:
     bool ReceiveClientGame();
     void KeepLaterRecords(const CGameState& previous);
     void AttachPlayers();
-    bool CollectMoves(CMove* answer);
-    bool CollectMovesHere(CMove* answer);
+    // Both return whether a halt woke them, and tell whether any seat answered.
+    bool CollectMoves(CMove* answer, bool* answered);
+    bool CollectMovesHere(CMove* answer, bool* answered);
     // Applies a record and, when asked and it needs one, draws for it; false when refused.
     bool ApplyRecord(CMove* answer, bool draw);
     bool NotifyAll(const CMove& record);

@@ -73,6 +73,7 @@ int32_t TryWord(const char* word, int32_t position, void* argument)
     }
     return 0;
 }
+
 // A word from the start touches the board only if, before its rack tiles run out, it reaches
 // a tile or a square beside one; other starts are not worth a walk of the lexicon.
 bool CanReachBoard(const CGameState& game, const char* pattern, int32_t line, int32_t start,
@@ -88,6 +89,7 @@ bool CanReachBoard(const CGameState& game, const char* pattern, int32_t line, in
     }
     return false;
 }
+
 // The letters each empty square of the line takes so that the word across it is one too.
 void CrossCheckMasks(const CGameState& game, CLexiconCursor& lexicon, const char* rack,
                      const char* pattern, int32_t line, bool across, uint32_t* masks)

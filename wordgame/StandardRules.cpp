@@ -12,9 +12,8 @@ template <typename F>
 void ForEachMirror(int32_t boardSize, int32_t row, int32_t column, bool mirror, F apply)
 {
     const int32_t n = boardSize - 1;
-    const int32_t squares[8][2] = {{row, column},         {row, n - column},
-                                   {n - row, column},     {n - row, n - column},
-                                   {column, row},         {column, n - row},
+    const int32_t squares[8][2] = {{row, column},         {row, n - column},    {n - row, column},
+                                   {n - row, n - column}, {column, row},        {column, n - row},
                                    {n - column, row},     {n - column, n - row}};
     for (int32_t index = 0; index < (mirror ? 8 : 1); ++index)
     {
@@ -40,18 +39,22 @@ CGameRules* CreateRules(int32_t gameType, bool autoChallenge)
 
 void CGameRules::SetWordPremium(int32_t row, int32_t column, int32_t multiplier, bool mirror)
 {
-    ForEachMirror(m_boardSize, row, column, mirror, [&](int32_t r, int32_t c) {
-        m_wordMultiplier[r][c] = multiplier;
-        m_letterMultiplier[r][c] = 1;
-    });
+    ForEachMirror(m_boardSize, row, column, mirror,
+                  [&](int32_t r, int32_t c)
+                  {
+                      m_wordMultiplier[r][c] = multiplier;
+                      m_letterMultiplier[r][c] = 1;
+                  });
 }
 
 void CGameRules::SetLetterPremium(int32_t row, int32_t column, int32_t multiplier, bool mirror)
 {
-    ForEachMirror(m_boardSize, row, column, mirror, [&](int32_t r, int32_t c) {
-        m_letterMultiplier[r][c] = multiplier;
-        m_wordMultiplier[r][c] = 1;
-    });
+    ForEachMirror(m_boardSize, row, column, mirror,
+                  [&](int32_t r, int32_t c)
+                  {
+                      m_letterMultiplier[r][c] = multiplier;
+                      m_wordMultiplier[r][c] = 1;
+                  });
 }
 
 void CGameRules::SetStandardLayout()

@@ -49,8 +49,10 @@ void DealRacks(CGameRules* rules, CGameState* game, CSubtractiveRng* rng)
 void DealRacksBySeat(CGameRules* rules, CGameState* game, const CGameSetup& setup,
                      CSubtractiveRng* rng)
 {
-    Deal(rules, game, rng, [&setup](int32_t seat) {
-        return setup.m_lesson == kLessonSeatTileCounts ? setup.m_seats[seat].m_tileCount
-                                                       : kDefaultLetterSetDraws;
-    });
+    Deal(rules, game, rng,
+         [&setup](int32_t seat)
+         {
+             return setup.m_lesson == kLessonSeatTileCounts ? setup.m_seats[seat].m_tileCount
+                                                            : kDefaultLetterSetDraws;
+         });
 }

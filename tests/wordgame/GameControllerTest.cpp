@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <string>
 
 namespace
 {
@@ -242,6 +243,21 @@ TEST_F(GameControllerTest, RemovingTheHostStartsNothingUntilTheMigration)
     clientA.StartUi();
     CGameController client(&clientA);
     ASSERT_TRUE(client.StartNewGame());
+    // The host's game reaches A before the host goes.
+    std::unique_ptr<CGameRules> rules(CreateStandardRulesB());
+    CGameState hosted;
+    hosted.Init(rules.get(), 4);
+    const char* racks[] = {"acdeftt", "eeiinno", "aorrstu", "bgllmpw"};
+    for (int32_t seat = 0; seat < 4; ++seat)
+        hosted.SetInitialRack(seat, racks[seat]);
+    std::ostringstream text;
+    hosted.Save(text);
+    const std::string saved = text.str();
+    m_machine.RemoteMessageSend(kHost, kClientA, kNetKindState, saved.data(),
+                                static_cast<uint32_t>(saved.size()), CHANNEL_STATE);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return std::string(client.GetReferee().CopyGameState().GetRack(3)) == racks[3]; },
+        kTestWaitMs));
     client.RemovePlayer(kHost);
     EXPECT_TRUE(client.IsHalted());
     EXPECT_FALSE(client.GetReferee().IsRunning());
@@ -250,7 +266,10 @@ TEST_F(GameControllerTest, RemovingTheHostStartsNothingUntilTheMigration)
     client.MigrateHost();
     EXPECT_FALSE(client.IsHalted());
     EXPECT_TRUE(client.GetReferee().IsHost());
+    // The old host's seat gives a dropped turn; then A's own seat waits for its person.
     EXPECT_TRUE(client.GetReferee().IsRunning());
+    EXPECT_TRUE(WaitUntil([&] { return clientA.CountPosted(KUJM_GET_MOVE) == 1; }, kTestWaitMs));
+    EXPECT_TRUE(client.GetReferee().CopyGameState().GetMove(0)->IsDroppedTurn());
     EXPECT_TRUE(WaitUntil([&] { return told.load() == 1; }, kTestWaitMs));
     EXPECT_EQ(newHost.load(), kClientA);
     EXPECT_EQ(m_network.SentOnChannel(CHANNEL_REMOTE_MIGRATEHOST), 1);

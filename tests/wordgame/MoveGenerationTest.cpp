@@ -199,11 +199,12 @@ std::vector<CMove> GenerateAll(const CGameState& game, const CGameRules* rules, 
     std::unique_ptr<COrvexPlayer> player(CreateOrvexPlayer(2140, 0));
     player->SetStrength(false, 1024, -1, false, false, false);
     player->SetGameState(position, rules, seat);
-    // The static search itself: with an empty bag the player would search the endgame.
+    // The static strategy itself: Think would look ahead with 8 to 16 tiles unseen and search
+    // the endgame with fewer.
     std::vector<CMove> list(kEverything);
     player->ApplyRating();
     player->SetCandidateList(list.data(), kEverything);
-    player->PrepareSearch(rack, kEverything);
+    player->PrepareSearch(player->GetPrivateGame()->GetRack(seat), kEverything);
     player->FindStaticBestMove();
     const int32_t count = player->GetCandidateCount();
     list.resize(static_cast<size_t>(count));

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -21,7 +22,7 @@ constexpr uint32_t kClientB = 30;
 constexpr uint32_t kGameWaitMs = 120000;
 
 // Seat 0 a human at the host, seats 1 and 2 humans at the clients, seat 3 the host's computer.
-CGameSetup NetworkSetup(uint32_t localNode)
+CGameSetup NetworkSetup(uint32_t localNode, bool timePenalties)
 {
     CGameSetup setup;
     const uint32_t kinds[] = {PT_HUMAN, PT_REMOTE, PT_REMOTE, PT_AI};
@@ -39,27 +40,36 @@ CGameSetup NetworkSetup(uint32_t localNode)
     setup.m_localNode = localNode;
     setup.m_hostNode = kHost;
     setup.m_loseTurnOnFailedChallenge = 1;
+    setup.m_timePenalties = timePenalties ? 1 : 0;
     return setup;
 }
 
 // One machine of the game: its controller lives on its user-interface thread, where the
-// person at it answers every move request with the scripted choice.
+// person at it answers every move request with the scripted choice, unless the test's own
+// choice gives an answer first.
 class CNetworkMachine
 {
 public:
-    CNetworkMachine(uint32_t node, CFakeNetwork* network) : m_machine(node, network)
+    using Choice =
+        std::function<bool(const CPlayerRequest& request, CLexiconCursor& lexicon, CMove* answer)>;
+
+    CNetworkMachine(uint32_t node, CFakeNetwork* network, bool timePenalties = false,
+                    Choice choice = nullptr)
+        : m_machine(node, network), m_choice(std::move(choice))
     {
-        m_machine.m_nextSetup = NetworkSetup(node);
+        m_machine.m_nextSetup = NetworkSetup(node, timePenalties);
         m_controller = std::make_unique<CGameController>(&m_machine);
         m_controller->SetComputerDelay(0);
         m_lexicon.reset(OpenFullLexicon(kLexiconPlain));
         m_machine.m_onGetMove = [this](const CPlayerRequestPtr& request)
         {
-            request->AnswerMove(ChooseScriptedMove(
-                *request->m_game, static_cast<int32_t>(request->Seat()), *m_lexicon));
+            CMove answer;
+            if (!m_choice || !m_choice(*request, *m_lexicon, &answer))
+                answer = ChooseScriptedMove(*request->m_game, static_cast<int32_t>(request->Seat()),
+                                            *m_lexicon);
+            request->AnswerMove(answer);
         };
         m_machine.m_onChangeHost = [this](uint32_t node) { m_controller->ChangeHost(node); };
-        m_machine.StartUi();
     }
 
     ~CNetworkMachine()
@@ -68,17 +78,22 @@ public:
         m_controller.reset();
     }
 
+    void SetTimeUsed(uint32_t milliseconds) { m_machine.m_timeUsedMs = milliseconds; }
+    void StartUi() { m_machine.StartUi(); }
+
     bool Do(std::function<void(CGameController&)> command)
     {
         return m_machine.RunOnUiAndWait([this, command] { command(*m_controller); }, kTestWaitMs);
     }
 
     bool IsRunning() const { return m_controller->GetReferee().IsRunning(); }
+    bool IsHost() const { return m_controller->GetReferee().IsHost(); }
     CGameState Game() const { return m_controller->GetReferee().CopyGameState(); }
     int32_t MoveCount() const { return Game().GetMoveCount(); }
 
 private:
     CFakeMachine m_machine;
+    Choice m_choice;
     std::unique_ptr<CGameController> m_controller;
     std::unique_ptr<CLexiconCursor> m_lexicon;
 };
@@ -98,30 +113,66 @@ void ExpectSameGame(const CGameState& one, const CGameState& other)
         EXPECT_EQ(one.GetPlayerScore(seat), other.GetPlayerScore(seat)) << seat;
 }
 
+void StartAll(CNetworkMachine& host, CNetworkMachine& clientA, CNetworkMachine& clientB)
+{
+    for (CNetworkMachine* machine : {&host, &clientA, &clientB})
+        machine->StartUi();
+    auto start = [](CGameController& controller) { EXPECT_TRUE(controller.StartNewGame()); };
+    ASSERT_TRUE(clientA.Do(start));
+    ASSERT_TRUE(clientB.Do(start));
+    ASSERT_TRUE(host.Do(start));
+}
+
+bool WaitForTheEnd(std::initializer_list<const CNetworkMachine*> machines)
+{
+    return WaitUntil(
+        [&]
+        {
+            for (const CNetworkMachine* machine : machines)
+            {
+                if (machine->IsRunning())
+                    return false;
+            }
+            return true;
+        },
+        kGameWaitMs);
+}
+
+// The opening play: two tiles of the rack that make no word.
+bool PlayANonWord(const CPlayerRequest& request, CLexiconCursor& lexicon, CMove* answer)
+{
+    const CGameState& game = *request.m_game;
+    if (game.GetMoveCount() != 0)
+        return false;
+    const std::string rack = game.GetRack(static_cast<int32_t>(request.Seat()));
+    for (size_t first = 0; first < rack.size(); ++first)
+    {
+        for (size_t second = 0; second < rack.size(); ++second)
+        {
+            const char word[] = {rack[first], rack[second], 0};
+            if (first == second || word[0] == '?' || word[1] == '?' || lexicon.IsWord(word))
+                continue;
+            answer->Set(word, 7, 6, true, -1, -1, false, 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The seat on turn challenges a refused word instead of playing.
+bool ChallengeARefusedWord(const CPlayerRequest& request, CLexiconCursor&, CMove* answer)
+{
+    if (!request.m_mayChallenge || !request.m_game->LastMoveFormedInvalidWord())
+        return false;
+    *answer = CMove();
+    answer->m_challenger = static_cast<int8_t>(request.Seat());
+    return true;
+}
+
 class NetworkGameTest : public ::testing::Test
 {
 protected:
-    void StartAll()
-    {
-        ASSERT_TRUE(m_clientA.Do([](CGameController& c) { EXPECT_TRUE(c.StartNewGame()); }));
-        ASSERT_TRUE(m_clientB.Do([](CGameController& c) { EXPECT_TRUE(c.StartNewGame()); }));
-        ASSERT_TRUE(m_host.Do([](CGameController& c) { EXPECT_TRUE(c.StartNewGame()); }));
-    }
-
-    bool WaitForTheEnd(std::initializer_list<const CNetworkMachine*> machines)
-    {
-        return WaitUntil(
-            [&]
-            {
-                for (const CNetworkMachine* machine : machines)
-                {
-                    if (machine->IsRunning())
-                        return false;
-                }
-                return true;
-            },
-            kGameWaitMs);
-    }
+    void StartAll() { ::StartAll(m_host, m_clientA, m_clientB); }
 
     CTestLexicon m_lexicon;
     CFakeNetwork m_network;
@@ -180,13 +231,61 @@ TEST_F(NetworkGameTest, WhenTheHostLeavesAClientTakesOverAndTheGameGoesOnAlike)
             c.RemovePlayer(kHost);
             c.MigrateHost();
         }));
-    ASSERT_TRUE(WaitUntil([&] { return m_clientA.IsRunning(); }, kTestWaitMs));
+    EXPECT_TRUE(m_clientA.IsHost());
     ASSERT_TRUE(WaitForTheEnd({&m_clientA, &m_clientB}));
 
     const CGameState a = m_clientA.Game();
     ExpectSameGame(a, m_clientB.Game());
     EXPECT_TRUE(a.GetPlayerRecord(0).m_removed);
+    // The old host's computer seat plays on at the new host.
     EXPECT_FALSE(a.GetPlayerRecord(3).m_removed);
     EXPECT_EQ(m_network.SentOnChannel(CHANNEL_REMOTE_MIGRATEHOST), 1);
     EXPECT_EQ(m_network.SentLocalTurns(), 0);
+}
+
+TEST(NetworkGame, AChallengeMadeAtAClientTravelsToTheHostAndBackToEveryMachine)
+{
+    CTestLexicon lexicon;
+    CFakeNetwork network;
+    CNetworkMachine host(kHost, &network, false, PlayANonWord);
+    CNetworkMachine clientA(kClientA, &network, false, ChallengeARefusedWord);
+    CNetworkMachine clientB(kClientB, &network);
+    StartAll(host, clientA, clientB);
+    ASSERT_TRUE(WaitForTheEnd({&host, &clientA, &clientB}));
+
+    const CGameState game = host.Game();
+    ASSERT_GT(game.GetMoveCount(), 1);
+    EXPECT_EQ(game.GetMove(0)->m_withdrawn, 1);
+    EXPECT_EQ(game.GetMove(0)->m_score, 0);
+    ExpectSameGame(game, clientA.Game());
+    ExpectSameGame(game, clientB.Game());
+}
+
+TEST(NetworkGame, EveryMachinesTimePenaltyReachesEveryMachine)
+{
+    CTestLexicon lexicon;
+    CFakeNetwork network;
+    CNetworkMachine host(kHost, &network, true);
+    CNetworkMachine clientA(kClientA, &network, true);
+    CNetworkMachine clientB(kClientB, &network, true);
+    clientA.SetTimeUsed(26 * 60000 + 1);
+    clientB.SetTimeUsed(30 * 60000);
+    StartAll(host, clientA, clientB);
+    ASSERT_TRUE(WaitForTheEnd({&host, &clientA, &clientB}));
+
+    const CGameState game = host.Game();
+    const int32_t count = game.GetMoveCount();
+    ASSERT_GT(count, 4);
+    int32_t penalties[4] = {1, 1, 1, 1};
+    for (int32_t index = count - 4; index < count; ++index)
+    {
+        ASSERT_TRUE(game.GetMove(index)->IsAdjustment()) << index;
+        penalties[index % 4] = game.GetMove(index)->m_score;
+    }
+    EXPECT_EQ(penalties[0], 0);
+    EXPECT_EQ(penalties[1], -20);
+    EXPECT_EQ(penalties[2], -50);
+    EXPECT_EQ(penalties[3], 0);
+    ExpectSameGame(game, clientA.Game());
+    ExpectSameGame(game, clientB.Game());
 }

@@ -275,3 +275,24 @@ TEST(RackEvaluator, TheShippedTableValuesLeavesSensibly)
     EXPECT_LT(value("qaeeilt", "q"), value("qaeeilt", "l"));
     EXPECT_GT(value("quaaeil", "qu"), value("quaaeil", "q"));
 }
+
+TEST(RackEvaluator, TheLookAheadValuesAStrandedQAndABlankThatMustStandForU)
+{
+    Evaluator fixture("tilepatterncount 3 tile q -10 tile ? 20 tile qu 16");
+    TileCounts rack{};
+    CountLetters(rack, "q?bcdfg");
+    TileCounts unseen{};
+    CountLetters(unseen, "uuuuxxxxxxxxxxxxxxxx");
+    fixture.evaluator.EvaluateLeavesForLookAhead(rack, unseen);
+    // No q unseen: the q alone is worth (S - U) / U, but never more than -1.
+    EXPECT_FLOAT_EQ(fixture.evaluator.m_leaveValue[fixture.SubsetOf("q")], -1.0f);
+    EXPECT_FLOAT_EQ(fixture.evaluator.m_leaveValue[fixture.SubsetOf("?")], 20.0f);
+    EXPECT_EQ(fixture.evaluator.m_leavePoints[fixture.SubsetOf("?bq")], 13);
+
+    CountLetters(unseen, "qxxxxxxxxxxxxxxxxxxx");
+    fixture.evaluator.EvaluateLeavesForLookAhead(rack, unseen);
+    // The q is unseen and no u is: a blank may have to be the u.
+    EXPECT_FLOAT_EQ(fixture.evaluator.m_leaveValue[fixture.SubsetOf("?")], 16.0f + 6.0f);
+    // Its superset adds the q alone, again at -1.
+    EXPECT_FLOAT_EQ(fixture.evaluator.m_leaveValue[fixture.SubsetOf("?q")], 22.0f - 1.0f);
+}

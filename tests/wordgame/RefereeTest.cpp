@@ -5,8 +5,11 @@
 #include "wordgame/GameRules.h"
 #include "wordgame/GameSetup.h"
 #include "wordgame/InterfacePlayer.h"
+#include "wordgame/MoveRelay.h"
+#include "wordgame/RemotePlayer.h"
 #include "wordgame/RequestMessages.h"
 #include "wordgame/ScriptedPlayer.h"
+#include "wordgame/SubtractiveRng.h"
 
 #include <gtest/gtest.h>
 
@@ -141,11 +144,12 @@ TEST_F(RefereeTest, AFailedChallengeCostsTheNextTurnWithoutAskingTheSeat)
     std::atomic<bool> challenged{false};
     CTestPlayer* first =
         Seat(0, std::make_unique<CTestPlayer>(PlayThenPass(Placement("cat", 7, 6))));
-    // The seat on turn waits until the challenge has come, so that it always comes first.
+    // The seat on turn waits until the challenge has been played, so that it always comes first.
     Seat(1, std::make_unique<CTestPlayer>(
-                [&](const CGameState&, int32_t, CMove* answer, CEvent* endOfMove, CEvent* endOfGame)
+                [](const CGameState& game, int32_t, CMove* answer, CEvent* endOfMove,
+                   CEvent* endOfGame)
                 {
-                    if (!challenged)
+                    if (game.GetMove(0)->m_challengedBy < 0)
                     {
                         CEvent* events[] = {endOfMove, endOfGame};
                         WaitForEvents(events, 2, kTestWaitMs);
@@ -192,6 +196,21 @@ TEST_F(RefereeTest, ARemovedSeatGivesDroppedTurnsWithoutBeingAsked)
     EXPECT_EQ(first->m_notified.load(), 9);
     EXPECT_EQ(third->m_notified.load(), 9);
     EXPECT_TRUE(game.GetPlayerRecord(1).m_removed);
+}
+
+TEST_F(RefereeTest, ASeatWithoutAPlayerPassesAndTheEmptySlotsAnswerNothing)
+{
+    m_referee->Reset(m_rules.get(), 3, true);
+    CTestPlayer* first = Seat(0, std::make_unique<CTestPlayer>(PassAlways()));
+    Seat(2, std::make_unique<CTestPlayer>(PassAlways()));
+    Resume({"catdefg", "eeiinno", "aorrstu"});
+    ASSERT_TRUE(WaitForTheEnd());
+
+    const CGameState game = m_referee->CopyGameState();
+    EXPECT_EQ(game.GetMoveCount(), 9);
+    for (int32_t index = 0; index < game.GetMoveCount(); ++index)
+        EXPECT_TRUE(game.GetMove(index)->IsPass()) << index;
+    EXPECT_EQ(first->m_notified.load(), 9);
 }
 
 TEST_F(RefereeTest, AutomaticChallengesWithdrawARefusedWordRightAfterItIsShown)
@@ -261,7 +280,13 @@ TEST_F(RefereeTest, AHaltDuringAMoveReturnsPromptlyAndALateAnswerIsDropped)
         pending = request;
     };
     Resume({"catdefg", "eeiinno"});
-    ASSERT_TRUE(WaitUntil([&] { return m_machine.CountPosted(KUJM_GET_MOVE) == 1; }, kTestWaitMs));
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            std::lock_guard lock(requestLock);
+            return pending != nullptr;
+        },
+        kTestWaitMs));
     bool wasRunning = false;
     EXPECT_TRUE(EndsWithin(kTestWaitMs, [&] { wasRunning = m_referee->Halt(true); }));
     EXPECT_TRUE(wasRunning);
@@ -391,4 +416,70 @@ TEST_F(RefereeTest, AThreadedGameEqualsTheSingleThreadedDriverRecordForRecord)
                       games[1].ComputeChecksum(games[1].GetMoveCount(), false));
         }
     }
+}
+
+namespace
+{
+void CountStep(void* argument)
+{
+    ++*static_cast<std::atomic<int>*>(argument);
+}
+
+void SendGame(CFakeMachine& from, uint32_t to, const CGameState& game)
+{
+    std::ostringstream text;
+    game.Save(text);
+    const std::string saved = text.str();
+    from.RemoteMessageSend(from.Node(), to, kNetKindState, saved.data(),
+                           static_cast<uint32_t>(saved.size()), CHANNEL_STATE);
+}
+} // namespace
+
+// The host sends its game as its loop starts, and may relay a record before this client has
+// stopped its own loop: the client keeps what it took from that host beyond the game it gets.
+TEST_F(RefereeTest, AClientKeepsTheRecordsItTookFromItsHostBeyondTheHostsGame)
+{
+    constexpr uint32_t kHostNode = 10, kClientNode = 20, kNewHostNode = 30;
+    CFakeNetwork network;
+    CFakeMachine host(kHostNode, &network), client(kClientNode, &network),
+        newHost(kNewHostNode, &network);
+    CReferee referee(&client);
+    std::atomic<int> steps{0};
+    referee.SetCallback(CountStep, &steps);
+    referee.Reset(m_rules.get(), 2, false);
+    for (int32_t seat = 0; seat < 2; ++seat)
+        referee.SetPlayer(CreateRemotePlayer(&client, kHostNode, kClientNode, false), seat);
+    CGameState start;
+    start.Init(m_rules.get(), 2);
+    start.SetInitialRack(0, "acdeftt");
+    start.SetInitialRack(1, "eeiinno");
+
+    SendGame(host, kClientNode, start);
+    ASSERT_TRUE(referee.ResumeGame());
+    CGameState hosted = start;
+    CMove play = Placement("cat", 7, 6);
+    ASSERT_EQ(hosted.PlayMove(&play), 0);
+    CSubtractiveRng generator(5);
+    hosted.RefillRack(generator);
+    CMove relayed = *hosted.GetMove(0);
+    SendMoveToPeers(host, kHostNode, kClientNode, relayed, hosted, CHANNEL_MOVE, 0);
+    ASSERT_TRUE(
+        WaitUntil([&] { return referee.CopyGameState().GetMoveCount() == 1; }, kTestWaitMs));
+    referee.Halt(true);
+
+    const int before = steps.load();
+    SendGame(host, kClientNode, start);
+    ASSERT_TRUE(referee.ResumeGame());
+    ASSERT_TRUE(WaitUntil([&] { return steps.load() > before; }, kTestWaitMs));
+    EXPECT_EQ(referee.CopyGameState().GetMoveCount(), 1);
+    EXPECT_EQ(referee.CopyGameState().ComputeChecksum(1, false), hosted.ComputeChecksum(1, false));
+    referee.Halt(true);
+
+    // A new host's game is the game, whatever this machine took from the old one.
+    const int again = steps.load();
+    SendGame(newHost, kClientNode, start);
+    ASSERT_TRUE(referee.ResumeGame());
+    ASSERT_TRUE(WaitUntil([&] { return steps.load() > again; }, kTestWaitMs));
+    EXPECT_EQ(referee.CopyGameState().GetMoveCount(), 0);
+    referee.Halt(false);
 }

@@ -58,6 +58,7 @@ std::vector<std::string> CTestLexicon::ShortWords()
 
 CTestLexicon::CTestLexicon(std::vector<std::string> words)
 {
+    m_hadInstallPath = GetInstallPath(&m_previousInstallPath) == REGISTRY_SUCCESS;
     WriteGraph(m_folder, "OrvexNA/NAList.daw", words);
     WriteGraph(m_folder, "OrvexNA/common.daw", words);
     ReleaseLexiconTable();
@@ -67,5 +68,9 @@ CTestLexicon::CTestLexicon(std::vector<std::string> words)
 CTestLexicon::~CTestLexicon()
 {
     ReleaseLexiconTable();
-    ClearInstallPathOverride();
+    // Other tests of the program may have installed words of their own.
+    if (m_hadInstallPath)
+        SetInstallPathOverride(m_previousInstallPath);
+    else
+        ClearInstallPathOverride();
 }

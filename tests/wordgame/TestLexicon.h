@@ -6,7 +6,8 @@
 #include <vector>
 
 // Installs a small word list as the full and common word graphs of a temporary installation
-// folder, for as long as the object lives; rule sets made meanwhile play with it.
+// folder, for as long as the object lives; rule sets made meanwhile play with it. The
+// installation folder before it comes back afterwards.
 class CTestLexicon
 {
 public:
@@ -20,4 +21,6 @@ public:
 
 private:
     CTemporaryFolder m_folder;
+    std::string m_previousInstallPath;
+    bool m_hadInstallPath = false;
 };

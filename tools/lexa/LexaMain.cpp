@@ -17,16 +17,22 @@ struct LexaCommand
 
 constexpr LexaCommand kCommands[] = {
     {"hash", "hash TEXT", RunHash},
+    {"isword", "isword WORD...", RunIsWord},
+    {"anagram", "anagram TILES", RunAnagram},
+    {"pick", "pick [--seed N] [--count K]", RunPick},
+    {"play", "play --racks R1,R2[,...] [--seed N] MOVE...", RunPlay},
+    {"show", "show FILE", RunShow},
+    {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee},
     {"selfplay", "selfplay --levels R1,R2 --seed N [--sim-iterations K] [--tree-expansions E]",
      RunSelfPlay},
     {"match",
      "match --levels R1,R2 --games N --seed S [--jobs J] [--sim-iterations K] "
      "[--tree-expansions E]",
      RunMatch},
-    {"isword", "isword WORD...", RunIsWord},
-    {"anagram", "anagram TILES", RunAnagram},
-    {"pick", "pick [--seed N] [--count K]", RunPick},
-    {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee},
+    {"define", "define WORD", RunDefine},
+    {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind},
+    {"best", "best [--count N] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunBest},
+    {"hint", "hint [--common] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunHint},
 };
 
 int Usage()

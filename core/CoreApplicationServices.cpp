@@ -1,0 +1,3 @@
+#include "core/CoreApplicationServices.h"
+
+ICoreApplicationServices* g_pApplication = nullptr;

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+// The processor's clock in Hz: cycles counted over a 5000 ms wait at the highest priority the
+// system grants. Holds the calling thread for about five seconds.
+double MeasureCpuClock();
+
+// The same measurement over another span.
+double MeasureCpuClockOver(uint32_t milliseconds);
