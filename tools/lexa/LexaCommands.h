@@ -19,3 +19,4 @@ int RunDefine(LexaArguments arguments);
 int RunFind(LexaArguments arguments);
 int RunBest(LexaArguments arguments);
 int RunHint(LexaArguments arguments);
+int RunLesson(LexaArguments arguments);
