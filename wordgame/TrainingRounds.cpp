@@ -61,6 +61,7 @@ struct CRecentHookWords
 };
 
 CRecentHookWords g_recentHookWords;
+int32_t g_bestPlayGameCap = kBestPlayGameCap;
 std::unique_ptr<COrvexPlayer> g_bestPlayPlayer;
 
 struct CRunningTotals
@@ -127,8 +128,7 @@ void ResetToStart(CGameState* game)
 }
 
 // A rack for seat 0 without a blank. The redraws are bounded: a bag of blanks alone gives up.
-void DrawBlankFreeRack(const CGameRules* rules, CGameState* game, CSubtractiveRng* rng,
-                       char* rack)
+void DrawBlankFreeRack(const CGameRules* rules, CGameState* game, CSubtractiveRng* rng, char* rack)
 {
     for (int32_t attempt = 0; attempt < kTrainingRoundTryCap; ++attempt)
     {
@@ -184,7 +184,8 @@ void SetUpPatternRound(CGameRules* rules, CGameState* game, CSubtractiveRng* rng
     {
         char rack[kRackSize] = {};
         DrawBlankFreeRack(rules, game, rng, rack);
-        const int32_t distance = DistanceFromRange(CountPatternAnswers(rules, rack, pattern, prefix));
+        const int32_t distance =
+            DistanceFromRange(CountPatternAnswers(rules, rack, pattern, prefix));
         if (bestDistance < 0 || distance < bestDistance)
         {
             std::memcpy(best, rack, sizeof best);
@@ -325,6 +326,12 @@ uint32_t SuffixWeightTotal()
     return SuffixTotals().m_totals.back();
 }
 
+void SetBestPlayGameCap(int32_t games)
+{
+    std::lock_guard<std::mutex> lock(g_setUpMutex);
+    g_bestPlayGameCap = games < 1 ? 1 : games;
+}
+
 void ReleaseTrainingRoundPlayer()
 {
     std::lock_guard<std::mutex> lock(g_setUpMutex);
@@ -351,7 +358,8 @@ void SetUpAnagramRound(CGameRules* rules, CGameState* game, const CGameSetup& se
     ResetToStart(game);
     const char* name = SeatName(setup);
     // The kept rack: the most valuable one with fewer than 21 answers; while none has a value, the
-    // first such rack, and while there is none of those, the rack with the fewest answers.
+    // one of those with the most answers, and while there is none of those, the rack with the
+    // fewest answers.
     char kept[kRackSize] = {};
     double bestValue = 0;
     bool keptFew = false;
@@ -367,10 +375,11 @@ void SetUpAnagramRound(CGameRules* rules, CGameState* game, const CGameSetup& se
         if (count < kAnagramAnswerRoom)
         {
             const double value = WeighAnswers(name, answers, count, CWordValueTable::WordValue);
-            if (value > bestValue || !keptFew)
+            if (value > bestValue || !keptFew || (bestValue == 0 && count > keptCount))
             {
                 std::memcpy(kept, rack, sizeof kept);
                 bestValue = value > bestValue ? value : bestValue;
+                keptCount = count;
                 keptFew = true;
             }
         }
@@ -383,8 +392,8 @@ void SetUpAnagramRound(CGameRules* rules, CGameState* game, const CGameSetup& se
     game->SetInitialRack(0, kept);
     game->ReplayTo(0);
     game->SetMoveLimit(0);
-    rules->m_targetWords = FindWords(kept, "", "", "", rules->m_minWordLength,
-                                     rules->m_maxWordLength, nullptr, 0);
+    rules->m_targetWords =
+        FindWords(kept, "", "", "", rules->m_minWordLength, rules->m_maxWordLength, nullptr, 0);
 }
 
 void SetUpPrefixRound(CGameRules* rules, CGameState* game, const CGameSetup&, CSubtractiveRng* rng)
@@ -423,10 +432,10 @@ void SetUpHookRound(CGameRules* rules, CGameState* game, const CGameSetup& setup
         if (length == 0 || length + 1 >= static_cast<int32_t>(kFinderAnswerSize) ||
             g_recentHookWords.Contains(word))
             continue;
-        int32_t count = FindWords("?", "", word, "", length + 1, length + 1, answers,
-                                  kHookAnswerRoom);
-        count += FindWords("?", "", "", word, length + 1, length + 1, answers + count,
-                           kHookAnswerRoom);
+        int32_t count =
+            FindWords("?", "", word, "", length + 1, length + 1, answers, kHookAnswerRoom);
+        count +=
+            FindWords("?", "", "", word, length + 1, length + 1, answers + count, kHookAnswerRoom);
         const double value = WeighAnswers(name, answers, count, CWordValueTable::HookValue);
         if (value > bestValue || (keptAnswers == 0 && count > 0) || kept[0] == 0)
         {
@@ -465,7 +474,7 @@ void SetUpBestPlayRound(CGameRules* rules, CGameState* game, const CGameSetup& s
     bool accepted = false;
     CMove best;
     CMove list[kBestPlayListSize];
-    for (int32_t games = 0; !accepted && games < kBestPlayGameCap && game->GetPlayerCount() >= 2;
+    for (int32_t games = 0; !accepted && games < g_bestPlayGameCap && game->GetPlayerCount() >= 2;
          ++games)
     {
         NewBestPlayGame(game, rng);

@@ -14,6 +14,10 @@ struct CMove;
 constexpr int32_t kTrainingRoundTryCap = 1000;
 constexpr int32_t kBestPlayGameCap = 200;
 
+// The game cap of the best-play lessons in force (kBestPlayGameCap unless lowered, as tests do to
+// reach the stand-in quickly); 1 at least.
+void SetBestPlayGameCap(int32_t games);
+
 // The set-ups of the training rounds: each chooses what the player is asked and writes it into
 // the rules (patterns, length range, answer count, required word, bingo flag) and the game
 // (racks, preset moves, move limit). The first seat's name weights the choice towards words the

@@ -71,7 +71,8 @@ CRulesPtr LessonRules(uint32_t lesson)
 
 void PrintAnswers(const CGameRules& rules, const char* rack)
 {
-    std::vector<FinderAnswer> answers(static_cast<size_t>(rules.m_targetWords > 0 ? rules.m_targetWords : 0));
+    std::vector<FinderAnswer> answers(
+        static_cast<size_t>(rules.m_targetWords > 0 ? rules.m_targetWords : 0));
     int32_t count = 0;
     if (rules.m_gameType == GAME_SCHOOL_HOOK)
     {
@@ -91,8 +92,8 @@ void PrintAnswers(const CGameRules& rules, const char* rack)
         letters += rules.m_suffix;
     const char* start = rules.m_gameType == GAME_SCHOOL_PREFIX ? rules.m_prefix : "";
     const char* end = rules.m_gameType == GAME_SCHOOL_SUFFIX ? rules.m_suffix : "";
-    count = FindWords(letters.c_str(), "", start, end, rules.m_minWordLength,
-                      rules.m_maxWordLength, answers.data(), static_cast<int32_t>(answers.size()));
+    count = FindWords(letters.c_str(), "", start, end, rules.m_minWordLength, rules.m_maxWordLength,
+                      answers.data(), static_cast<int32_t>(answers.size()));
     for (int32_t index = 0; index < count; ++index)
         std::printf("answer %s\n", answers[static_cast<size_t>(index)]);
 }
