@@ -20,3 +20,4 @@ int RunFind(LexaArguments arguments);
 int RunBest(LexaArguments arguments);
 int RunHint(LexaArguments arguments);
 int RunLesson(LexaArguments arguments);
+int RunAnalyze(LexaArguments arguments);
