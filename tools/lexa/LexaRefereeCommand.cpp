@@ -7,8 +7,8 @@
 #include "wordgame/GameSetup.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
+#include "wordgame/OrvexPlayer.h"
 #include "wordgame/Referee.h"
-#include "wordgame/ScriptedPlayer.h"
 
 #include <charconv>
 #include <cstdio>
@@ -146,7 +146,7 @@ bool PlaySingleThreaded(const CGameSetup& setup, uint32_t seed, CPlayedGame* res
     const int32_t players = static_cast<int32_t>(setup.m_playerCount);
     referee.Reset(rules.get(), players, true);
     for (int32_t seat = 0; seat < players; ++seat)
-        referee.SetPlayer(CreateScriptedPlayer(setup.m_seats[seat].m_strength, 0), seat);
+        referee.SetPlayer(CPlayerPtr(CreateOrvexPlayer(setup.m_seats[seat].m_strength, 0)), seat);
     referee.SetupMiniGame(setup);
     if (!referee.PlayNewGame())
         return false;
