@@ -207,7 +207,7 @@ bool CBestMoveHint::Matches(const CMove& candidate) const
 CAnswerWordHint::CAnswerWordHint(const CMove& move, const char* word) : CMoveHint(move)
 {
     std::memset(m_answer, 0, sizeof m_answer);
-    std::strncpy(m_answer, word, sizeof m_answer - 1);
+    std::snprintf(m_answer, sizeof m_answer, "%s", word);
 }
 
 void CAnswerWordHint::GetText(char* out) const

@@ -8,6 +8,7 @@
 #include "wordgame/OrvexPlayer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -211,8 +212,7 @@ void LeaveLetters(uint16_t mask, char* out)
     char letters[32] = {};
     if (engine.m_player)
         engine.m_player->GetSubsetLetters(letters, mask);
-    std::strncpy(out, letters, kHintLeaveTextSize - 1);
-    out[kHintLeaveTextSize - 1] = 0;
+    std::snprintf(out, kHintLeaveTextSize, "%s", letters);
 }
 
 CHint* CreateLeaveHint()

@@ -1,99 +1,26 @@
 #include "tools/lexa/LexaPosition.h"
+#include "tools/lexa/LexaMoveNotation.h"
 
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
+#include "wordgame/SubtractiveRng.h"
 
-#include <cctype>
+#include <charconv>
 #include <fstream>
-#include <string>
 #include <vector>
 
 namespace
 {
-std::vector<std::string> SplitRacks(std::string_view text)
+bool ReadGameFile(std::string_view name, CGameRules* rules, CGameState* game, std::string* error)
 {
-    std::vector<std::string> racks;
-    size_t begin = 0;
-    for (size_t comma = text.find(',');; comma = text.find(',', begin))
+    std::ifstream stream{std::string(name), std::ios::binary};
+    game->Init(rules, 2);
+    if (!stream || !game->Load(stream))
     {
-        racks.emplace_back(text.substr(begin, comma - begin));
-        if (comma == std::string_view::npos)
-            break;
-        begin = comma + 1;
-    }
-    return racks;
-}
-
-bool IsRack(const std::string& rack)
-{
-    if (rack.empty() || rack.size() > 7)
+        *error = "cannot read a game from " + std::string(name);
         return false;
-    for (char tile : rack)
-    {
-        if ((tile < 'a' || tile > 'z') && tile != '?')
-            return false;
     }
-    return true;
-}
-
-// "8H": across, row 8 and column H; "H8": down.
-bool ReadSquare(std::string_view text, int32_t* line, int32_t* start, bool* across)
-{
-    if (text.size() < 2 || text.size() > 3)
-        return false;
-    const bool columnFirst = std::isalpha(static_cast<unsigned char>(text[0])) != 0;
-    const char column = static_cast<char>(
-        std::toupper(static_cast<unsigned char>(columnFirst ? text[0] : text.back())));
-    const std::string_view digits = columnFirst ? text.substr(1) : text.substr(0, text.size() - 1);
-    int32_t row = 0;
-    for (char digit : digits)
-    {
-        if (!std::isdigit(static_cast<unsigned char>(digit)))
-            return false;
-        row = row * 10 + (digit - '0');
-    }
-    if (column < 'A' || column > 'O' || row < 1 || row > 15)
-        return false;
-    *across = !columnFirst;
-    *line = *across ? row - 1 : column - 'A';
-    *start = *across ? column - 'A' : row - 1;
-    return true;
-}
-
-bool ReadPlacement(const CGameState& game, std::string_view word, std::string_view square,
-                   CMove* move)
-{
-    int32_t line = 0, start = 0;
-    bool across = true;
-    if (word.empty() || word.size() > 15 || !ReadSquare(square, &line, &start, &across))
-        return false;
-    std::string letters;
-    int32_t blanks[2] = {-1, -1};
-    int32_t blankCount = 0;
-    int32_t laid = 0;
-    for (size_t index = 0; index < word.size(); ++index)
-    {
-        const char letter = word[index];
-        if (!std::isalpha(static_cast<unsigned char>(letter)))
-            return false;
-        const int32_t position = start + static_cast<int32_t>(index);
-        const int32_t row = across ? line : position;
-        const int32_t column = across ? position : line;
-        const bool onBoard = game.GetLetter(row, column) != 0;
-        if (std::islower(static_cast<unsigned char>(letter)) && !onBoard)
-        {
-            if (blankCount == 2)
-                return false;
-            blanks[blankCount++] = static_cast<int32_t>(index);
-        }
-        laid += onBoard ? 0 : 1;
-        letters += static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    }
-    const int32_t seat = game.GetSeatOnTurn();
-    const bool emptiesRack = laid == static_cast<int32_t>(std::string(game.GetRack(seat)).size());
-    move->Set(letters.c_str(), line, start, across, blanks[0], blanks[1], emptiesRack,
-              static_cast<uint8_t>(laid));
     return true;
 }
 } // namespace
@@ -101,76 +28,65 @@ bool ReadPlacement(const CGameState& game, std::string_view word, std::string_vi
 bool ReadLexaPosition(LexaArguments arguments, CGameRules* rules, CGameState* game,
                       std::string* error)
 {
-    if (arguments.empty())
+    if (arguments.size() == 1 && !arguments[0].starts_with("--"))
+        return ReadGameFile(arguments[0], rules, game, error);
+    std::vector<std::string> racks;
+    uint32_t seed = 1;
+    size_t index = 0;
+    for (; index + 1 < arguments.size() && arguments[index].starts_with("--"); index += 2)
     {
-        *error = "no position given";
-        return false;
-    }
-    if (arguments[0] != "--racks")
-    {
-        if (arguments.size() != 1)
+        const std::string_view value = arguments[index + 1];
+        if (arguments[index] == "--racks")
         {
-            *error = "a game file and nothing after it";
+            if (!ParseRacks(value, &racks))
+            {
+                *error = "racks are 1 to 4 strings of at most 19 tiles a-z or ?";
+                return false;
+            }
+        }
+        else if (arguments[index] == "--seed")
+        {
+            const auto [stop, failure] =
+                std::from_chars(value.data(), value.data() + value.size(), seed);
+            if (failure != std::errc() || stop != value.data() + value.size())
+            {
+                *error = "the seed is a number";
+                return false;
+            }
+        }
+        else
+        {
+            *error = "unknown option " + std::string(arguments[index]);
             return false;
         }
-        std::ifstream stream{std::string(arguments[0])};
-        game->Init(rules, 2);
-        if (!stream || !game->Load(stream))
-        {
-            *error = "cannot read a game from " + std::string(arguments[0]);
-            return false;
-        }
-        return true;
     }
-    if (arguments.size() < 2)
+    if (racks.empty() || !RacksFitTheBag(*rules, racks))
     {
-        *error = "--racks needs the racks";
-        return false;
-    }
-    const std::vector<std::string> racks = SplitRacks(arguments[1]);
-    if (racks.size() < 2 || racks.size() > 4)
-    {
-        *error = "two to four racks";
+        *error = racks.empty() ? "no game file and no --racks" : "the racks hold more than the bag";
         return false;
     }
     game->Init(rules, static_cast<int32_t>(racks.size()));
     for (size_t seat = 0; seat < racks.size(); ++seat)
+        game->SetInitialRack(static_cast<int32_t>(seat), racks[seat].c_str());
+    game->ReplayTo(0);
+    CSubtractiveRng rng(seed);
+    const LexaArguments moves = arguments.subspan(index);
+    for (size_t move = 0; move < moves.size(); ++move)
     {
-        if (!IsRack(racks[seat]))
+        CMove record;
+        if (!ParseMove(*game, moves, &move, &record))
         {
-            *error = "not a rack of 1 to 7 tiles a-z or ?: " + racks[seat];
+            *error = "cannot read the move \"" + std::string(moves[move]) + "\"";
             return false;
         }
-        game->SetInitialRack(static_cast<int32_t>(seat), racks[seat].c_str());
-    }
-    game->ReplayTo(0);
-    for (size_t index = 2; index < arguments.size();)
-    {
-        const std::string_view first = arguments[index];
-        CMove move("");
-        size_t used = 1;
-        if (first == "exchange" && index + 1 < arguments.size())
-        {
-            move.InitTiles(std::string(arguments[index + 1]).c_str());
-            used = 2;
-        }
-        else if (first != "pass")
-        {
-            if (index + 1 >= arguments.size() ||
-                !ReadPlacement(*game, first, arguments[index + 1], &move))
-            {
-                *error = "not a play: " + std::string(first);
-                return false;
-            }
-            used = 2;
-        }
-        const int32_t result = game->PlayMove(&move);
+        const int32_t result = game->PlayMove(&record);
         if (result != MOVE_APPLIED)
         {
-            *error = "the game refuses " + std::string(first) + " (" + std::to_string(result) + ")";
+            *error = "the game refuses move " + std::to_string(game->GetMoveCount() + 1) +
+                     " (code " + std::to_string(result) + ")";
             return false;
         }
-        index += used;
+        game->RefillRack(rng);
     }
     return true;
 }

@@ -17,9 +17,9 @@
 namespace
 {
 constexpr const char* kPositionUsage =
-    "  position: FILE (a saved game text) or --racks R1,R2[,R3,R4] [WORD SQUARE | pass |\n"
-    "  exchange TILES]...; SQUARE 8H is across from row 8 column H, H8 down; a lowercase\n"
-    "  letter is a blank; no tiles are drawn\n";
+    "  FILE: a saved game text; --racks ... MOVE...: the game that lexa play makes, its moves\n"
+    "  \"QUIZ 8H\" (across from row 8, column H), \"QUIZ H8\" (down), lower-case letters for\n"
+    "  blanks, \"Pass\", \"Exch-QU\", each followed by a draw from the seed\n";
 constexpr size_t kMostHints = 40;
 
 struct CRulesDeleter
@@ -29,7 +29,7 @@ struct CRulesDeleter
 
 int Usage(const char* command)
 {
-    std::fprintf(stderr, "usage: lexa %s\n%s", command, kPositionUsage);
+    std::fprintf(stderr, "usage: lexa %s %s\n%s", command, kLexaPositionUsage, kPositionUsage);
     return 2;
 }
 
@@ -55,7 +55,7 @@ std::string Highlight(const CHint& hint)
 
 int RunBest(LexaArguments arguments)
 {
-    const char* usage = "best [--count N] POSITION";
+    const char* usage = "best [--count N]";
     int32_t count = 10;
     if (arguments.size() >= 2 && arguments[0] == "--count")
     {
@@ -88,7 +88,7 @@ int RunBest(LexaArguments arguments)
 
 int RunHint(LexaArguments arguments)
 {
-    const char* usage = "hint [--common] POSITION";
+    const char* usage = "hint [--common]";
     bool restrict = false;
     if (!arguments.empty() && arguments[0] == "--common")
     {
