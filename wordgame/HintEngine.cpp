@@ -212,7 +212,10 @@ void LeaveLetters(uint16_t mask, char* out)
     char letters[32] = {};
     if (engine.m_player)
         engine.m_player->GetSubsetLetters(letters, mask);
-    std::snprintf(out, kHintLeaveTextSize, "%s", letters);
+    // A leave holds at most eight tiles; the text keeps what fits.
+    const size_t length = std::min(std::strlen(letters), kHintLeaveTextSize - 1);
+    std::memcpy(out, letters, length);
+    out[length] = 0;
 }
 
 CHint* CreateLeaveHint()
