@@ -8,7 +8,6 @@
 #include "wordgame/OrvexPlayer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -212,9 +211,9 @@ void LeaveLetters(uint16_t mask, char* out)
     char letters[32] = {};
     if (engine.m_player)
         engine.m_player->GetSubsetLetters(letters, mask);
-    // A leave holds at most eight tiles; the text keeps what fits.
-    const size_t length = std::min(std::strlen(letters), kHintLeaveTextSize - 1);
-    std::memcpy(out, letters, length);
+    size_t length = 0;
+    for (; length + 1 < kHintLeaveTextSize && letters[length] != 0; ++length)
+        out[length] = letters[length];
     out[length] = 0;
 }
 
