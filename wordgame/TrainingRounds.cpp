@@ -12,6 +12,7 @@
 #include "wordgame/WordFinder.h"
 #include "wordgame/WordValueTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -54,8 +55,9 @@ struct CRecentHookWords
     void Add(const char* word)
     {
         char* slot = m_words[m_count % kRecentHookWords];
-        std::strncpy(slot, word, kFinderAnswerSize - 1);
-        slot[kFinderAnswerSize - 1] = 0;
+        const size_t length = std::min(std::strlen(word), kFinderAnswerSize - 1);
+        std::memcpy(slot, word, length);
+        slot[length] = 0;
         ++m_count;
     }
 };

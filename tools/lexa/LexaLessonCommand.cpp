@@ -132,7 +132,7 @@ int RunLesson(LexaArguments arguments)
     CGameSetup setup;
     setup.m_lesson = lesson;
     setup.m_playerCount = lesson >= 15 ? 2 : 1;
-    std::strncpy(setup.m_seats[0].m_name, player.c_str(), sizeof setup.m_seats[0].m_name - 1);
+    player.copy(setup.m_seats[0].m_name, sizeof setup.m_seats[0].m_name - 1);
     CGameState game;
     game.Init(rules.get(), static_cast<int32_t>(setup.m_playerCount));
     CSubtractiveRng rng(seed);
