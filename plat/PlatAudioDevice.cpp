@@ -66,6 +66,8 @@ std::unique_ptr<CPlatAudioDevice> CPlatAudioDevice::Open(CPlatSoundMixer* mixer)
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         std::string dummyError;
         self->m_device = OpenOnCurrentDriver(&wanted, &dummyError);
+        // The next output tries the system's driver again.
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (self->m_device == 0)
         {
             PlatDebugOutput(
