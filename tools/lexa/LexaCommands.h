@@ -12,3 +12,6 @@ int RunAnagram(LexaArguments arguments);
 int RunPick(LexaArguments arguments);
 int RunPlay(LexaArguments arguments);
 int RunShow(LexaArguments arguments);
+int RunReferee(LexaArguments arguments);
+int RunSelfPlay(LexaArguments arguments);
+int RunMatch(LexaArguments arguments);

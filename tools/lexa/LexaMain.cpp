@@ -22,6 +22,9 @@ constexpr LexaCommand kCommands[] = {
     {"pick", "pick [--seed N] [--count K]", RunPick},
     {"play", "play --racks R1,R2[,...] [--seed N] MOVE...", RunPlay},
     {"show", "show FILE", RunShow},
+    {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee},
+    {"selfplay", "selfplay --levels R1,R2 --seed N", RunSelfPlay},
+    {"match", "match --levels R1,R2 --games N --seed S [--jobs J]", RunMatch},
 };
 
 int Usage()
