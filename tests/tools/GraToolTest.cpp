@@ -1,0 +1,133 @@
+// The picture tool makes files that the engine's reader loads entry for entry.
+
+#include "core/CoreDirectDraw.h"
+#include "core/CoreGraphic.h"
+#include "core/CoreResourceFile.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/gra/GraContactSheet.h"
+#include "tools/gra/GraManifest.h"
+#include "tools/gra/GraWriter.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace
+{
+class GraToolTest : public ::testing::Test
+{
+protected:
+    CPlatDisplay m_display;
+    CTemporaryFolder m_folder;
+
+    void SetUp() override { g_pDirectDraw = &m_display; }
+    void TearDown() override { g_pDirectDraw = nullptr; }
+
+    std::vector<CGraPicture> Manifest(const std::string& text)
+    {
+        m_folder.Write("pictures.txt", text);
+        return ReadGraManifest(m_folder.File("pictures.txt"));
+    }
+};
+
+const char* const s_every = "# one of each\n"
+                            "graphic argb32 10 20 draw disc 40 30 #E04020\n"
+                            "graphic 24a 0 0 draw disc 33 21 #2060E080\n"
+                            "graphic 24 0 0 draw gradient 64 32 #FFFFFF #203040\n"
+                            "graphic 565 5 5 draw tile 41 41 #E8D8B0\n"
+                            "graphic 555 0 0 draw fill 10 10 #336699\n"
+                            "graphic 555a 0 0 draw disc 24 24 #FFCC00\n"
+                            "graphic 8 1 2 draw disc 20 20 #00A000\n"
+                            "graphic1 565 3 4 draw png flat.png\n";
+
+TEST_F(GraToolTest, EveryFormReadsBackThroughTheEngine)
+{
+    // A PNG made by Cairo stands for an authored picture.
+    cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 6, 5);
+    cairo_t* cr = cairo_create(png);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    ASSERT_EQ(cairo_surface_write_to_png(png, m_folder.File("flat.png").c_str()),
+              CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(png);
+
+    std::string manifest = s_every;
+    manifest.replace(manifest.find("draw png"), 8, "png");
+    const std::string out = m_folder.File("every.gra");
+    WriteGraFile(Manifest(manifest), out);
+
+    CCoreResourceFile file;
+    ASSERT_TRUE(file.Open(out.c_str()));
+    ASSERT_EQ(file.GetEntryCount(), 9);
+    const uint32_t types[9] = {CORE_RESOURCE_GRA2, CORE_RESOURCE_GRA2, CORE_RESOURCE_GRA2,
+                               CORE_RESOURCE_GRA2, CORE_RESOURCE_GRA2, CORE_RESOURCE_GRA2,
+                               CORE_RESOURCE_GRA2, CORE_RESOURCE_PAL1, CORE_RESOURCE_GRA1};
+    for (int32_t i = 0; i < 9; ++i)
+        EXPECT_EQ(file.GetEntryType(i), types[i]) << i;
+    const uint32_t depths[9] = {32, 24, 24, 16, 16, 16, 8, 0, 16};
+    for (int32_t i = 0; i < 9; ++i)
+    {
+        if (i == 7)
+            continue;
+        CCoreGraphic graphic;
+        ASSERT_TRUE(graphic.LoadFromResource(&file, i)) << i;
+        EXPECT_EQ(graphic.GetHeader().format.bitDepth, depths[i]) << i;
+    }
+    CCoreGraphic disc;
+    ASSERT_TRUE(disc.LoadFromResource(&file, 0));
+    EXPECT_EQ(disc.GetHeader().x, 10);
+    EXPECT_EQ(disc.GetHeader().width, 40);
+    EXPECT_EQ(disc.GetHeader().height, 30);
+    // Premultiplied: no colour channel exceeds its alpha, so blends never wrap.
+    CCoreSurface* surface = disc.GetSurface();
+    const uint8_t* pixels = surface->Lock(nullptr, 0);
+    bool edges = false;
+    for (uint32_t y = 0; y < surface->GetHeight(); ++y)
+        for (uint32_t x = 0; x < surface->GetWidth(); ++x)
+        {
+            const uint8_t* p = pixels + y * surface->GetPitch() + 4 * x;
+            EXPECT_LE(std::max({p[0], p[1], p[2]}), p[3]);
+            edges |= p[3] > 0 && p[3] < 255;
+        }
+    surface->Unlock(nullptr);
+    EXPECT_TRUE(edges) << "anti-aliased";
+    CCoreGraphic indexed;
+    ASSERT_TRUE(indexed.LoadFromResource(&file, 6));
+    EXPECT_EQ(indexed.GetHeader().paletteIndex, 7);
+    EXPECT_GE(indexed.GetSurface()->GetPaletteIndex(), 0);
+    CCoreGraphic fromPng;
+    ASSERT_TRUE(fromPng.LoadFromResource(&file, 8));
+    EXPECT_EQ(fromPng.GetHeader().width, 6);
+    EXPECT_EQ(fromPng.GetHeader().paletteIndex, -1);
+
+    const std::string sheet = m_folder.File("every.png");
+    WriteGraContactSheet(out, sheet);
+    cairo_surface_t* read = cairo_image_surface_create_from_png(sheet.c_str());
+    EXPECT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+    EXPECT_GT(cairo_image_surface_get_width(read), 100);
+    cairo_surface_destroy(read);
+}
+
+TEST_F(GraToolTest, TheSameManifestMakesTheSameBytes)
+{
+    std::string manifest = s_every;
+    manifest.erase(manifest.find("graphic1"));
+    WriteGraFile(Manifest(manifest), m_folder.File("a.gra"));
+    WriteGraFile(Manifest(manifest), m_folder.File("b.gra"));
+    EXPECT_EQ(m_folder.Read("a.gra"), m_folder.Read("b.gra"));
+}
+
+TEST_F(GraToolTest, BadManifestsAreRefused)
+{
+    for (const char* bad :
+         {"graphic 12 0 0 draw fill 2 2 #000000\n", "graphic 555 32767 0 draw fill 2 2 #000000\n",
+          "graphic 555 0 0 draw fill 0 2 #000000\n", "graphic 555 0 0 draw fill 2 2 red\n",
+          "picture 555 0 0 draw fill 2 2\n", "graphic 555 0 0 draw star 2 2\n"})
+    {
+        EXPECT_THROW(WriteGraFile(Manifest(bad), m_folder.File("bad.gra")), std::runtime_error)
+            << bad;
+    }
+}
+} // namespace

@@ -1,0 +1,176 @@
+#include "tools/gra/GraWriter.h"
+
+#include "core/CoreCrc32.h"
+#include "core/CoreDXSurface.h"
+#include "core/CoreGraphic.h"
+#include "core/CorePalette.h"
+#include "core/CoreResourceFile.h"
+#include "tools/gra/GraDrawing.h"
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+namespace
+{
+CCorePixelFormat FormatNamed(const std::string& name)
+{
+    if (name == "argb32")
+        return g_graArgb32;
+    if (name == "24a")
+        return {24, 0x7C00, 0x03E0, 0x001F, 0xFF0000};
+    if (name == "24")
+        return {24, 0xFF0000, 0x00FF00, 0x0000FF, 0};
+    if (name == "565")
+        return {16, 0xF800, 0x07E0, 0x001F, 0};
+    if (name == "555")
+        return {16, 0x7C00, 0x03E0, 0x001F, 0};
+    if (name == "555a")
+        return {16, 0x7C00, 0x03E0, 0x001F, 0x8000};
+    return {8, 0, 0, 0, 0};
+}
+
+void PutU32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+// A graphic written as a GRA1 entry: the 36-byte header without the palette index.
+class CGra1Entry : public CCoreResource
+{
+public:
+    explicit CGra1Entry(CCoreGraphic& graphic)
+        : CCoreResource(CORE_RESOURCE_GRA1), m_graphic(graphic)
+    {
+    }
+    bool LoadFromResource(CCoreResourceFile*, int32_t) override { return false; }
+    bool Load(CCoreFile*) override { return false; }
+    bool SaveToResource(CCoreResourceFile* file) override { return file->SaveResource(this); }
+    bool IsValid() override { return m_graphic.IsValid(); }
+
+    bool Save(CCoreFile* file) override
+    {
+        const CCoreGraphicHeader& h = m_graphic.GetHeader();
+        uint8_t header[36];
+        PutU32(header, CORE_RESOURCE_GRA1);
+        PutU32(header + 4, uint16_t(h.width) | uint32_t(uint16_t(h.height)) << 16);
+        PutU32(header + 8, uint16_t(h.x) | uint32_t(uint16_t(h.y)) << 16);
+        PutU32(header + 12, h.format.bitDepth);
+        PutU32(header + 16, h.format.redMask);
+        PutU32(header + 20, h.format.greenMask);
+        PutU32(header + 24, h.format.blueMask);
+        PutU32(header + 28, h.format.alphaMask);
+        PutU32(header + 32, h.colourKey);
+        if (file->Write(header, 1, sizeof header) != sizeof header)
+            return false;
+        CCoreSurface* surface = m_graphic.GetSurface();
+        const uint8_t* pixels = surface->Lock(nullptr, 0);
+        if (!pixels)
+            return false;
+        const uint32_t row = surface->GetBytesPerPixel() * surface->GetWidth();
+        bool written = true;
+        for (uint32_t y = 0; written && y < surface->GetHeight(); ++y)
+            written = file->Write(pixels + size_t(y) * surface->GetPitch(), 1, row) == row;
+        surface->Unlock(nullptr);
+        return written;
+    }
+
+private:
+    CCoreGraphic& m_graphic;
+};
+
+// An 8-bit copy of a premultiplied picture: index 0 for fully transparent pixels, one index
+// for each other colour, at most 255 of them.
+std::unique_ptr<CCoreGraphic> Indexed(const CGraPicture& picture, CCoreGraphic& source,
+                                      int32_t paletteEntry, CCorePalette& palette)
+{
+    CCoreSurface* from = source.GetSurface();
+    const uint32_t width = from->GetWidth(), height = from->GetHeight();
+    const CCorePixelFormat eight{8, 0, 0, 0, 0};
+    CCoreDXSurface indices;
+    if (!indices.Initialize(width, height, &eight))
+        throw std::runtime_error("cannot create an 8-bit surface");
+    std::map<uint32_t, uint8_t> colours;
+    uint8_t entries[1024] = {};
+    const uint8_t* in = from->Lock(nullptr, 0);
+    uint8_t* out = indices.Lock(nullptr, 0);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const uint32_t value =
+                CoreReadPixel(in + size_t(y) * from->GetPitch() + 4 * size_t(x), 4);
+            uint8_t index = 0;
+            if (value >> 24)
+            {
+                auto found = colours.find(value);
+                if (found == colours.end())
+                {
+                    if (colours.size() == 255)
+                        throw std::runtime_error("line " + std::to_string(picture.line) +
+                                                 ": more than 255 colours for an 8-bit graphic");
+                    const uint8_t next = uint8_t(colours.size() + 1);
+                    PutU32(entries + 4 * size_t(next), value);
+                    found = colours.emplace(value, next).first;
+                }
+                index = found->second;
+            }
+            out[size_t(y) * indices.GetPitch() + x] = index;
+        }
+    from->Unlock(nullptr);
+    indices.Unlock(nullptr);
+    palette.SetEntries(entries, 0, 256);
+    indices.SetPaletteIndex(paletteEntry);
+    auto graphic = std::make_unique<CCoreGraphic>();
+    const CCoreRect all{0, 0, int32_t(width), int32_t(height)};
+    if (!graphic->CreateFromGraphic(&indices, &all, nullptr))
+        throw std::runtime_error("cannot copy an 8-bit graphic");
+    return graphic;
+}
+} // namespace
+
+void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& path)
+{
+    int32_t capacity = 0;
+    for (const CGraPicture& picture : pictures)
+        capacity += picture.format == "8" && !picture.gra1 ? 2 : 1;
+    CCoreResourceFile file;
+    if (!file.Create(path.c_str(), capacity))
+        throw std::runtime_error("cannot write " + path);
+    for (const CGraPicture& picture : pictures)
+    {
+        std::unique_ptr<CCoreGraphic> drawn = MakeGraPicture(picture);
+        const CCoreRect all{0, 0, drawn->GetHeader().width, drawn->GetHeader().height};
+        CCorePalette palette;
+        std::unique_ptr<CCoreGraphic> converted;
+        if (picture.format == "8")
+        {
+            if (picture.gra1)
+                throw std::runtime_error("line " + std::to_string(picture.line) +
+                                         ": a GRA1 entry has no palette");
+            converted = Indexed(picture, *drawn, file.GetEntryCount() + 1, palette);
+        }
+        else
+        {
+            const CCorePixelFormat format = FormatNamed(picture.format);
+            converted = std::make_unique<CCoreGraphic>();
+            if (!converted->CreateFromGraphic(drawn->GetSurface(), &all, &format))
+                throw std::runtime_error("line " + std::to_string(picture.line) +
+                                         ": cannot convert to " + picture.format);
+        }
+        converted->SetPosition(picture.x, picture.y);
+        bool saved;
+        if (picture.gra1)
+        {
+            CGra1Entry entry(*converted);
+            saved = entry.SaveToResource(&file);
+        }
+        else
+            saved = converted->SaveToResource(&file) &&
+                    (picture.format != "8" || palette.SaveToResource(&file));
+        if (!saved)
+            throw std::runtime_error("line " + std::to_string(picture.line) +
+                                     ": cannot write the entry");
+    }
+    file.Close();
+}
