@@ -386,7 +386,7 @@ uint32_t CCoreCD::SendCommand(uint32_t number, uint32_t command, uint32_t flags,
     return CloseDevice(device);
 }
 
-bool CCoreCD::OnNotify(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+bool CCoreCD::OnNotify(CoreWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     if (window != m_notifyWindow || message != PLAT_MM_MCINOTIFY)
         return false;
@@ -439,14 +439,14 @@ void CCoreCD::CloseAll()
     m_initialised = 0;
 }
 
-void CCoreCD::Reset(void* notifyWindow)
+void CCoreCD::Reset(CoreWindowHandle notifyWindow)
 {
     CloseAll();
     m_notifyWindow = notifyWindow;
     m_playMode = CORE_CD_IDLE;
 }
 
-uint32_t InitCDAudio(void* window)
+uint32_t InitCDAudio(CoreWindowHandle window)
 {
     g_CDAudio.Reset(window);
     if (const uint32_t result = g_CDAudio.Init())
@@ -457,7 +457,7 @@ uint32_t InitCDAudio(void* window)
     return CORE_CD_OK;
 }
 
-bool CDAudioNotify(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+bool CDAudioNotify(CoreWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     return g_CDAudio.OnNotify(window, message, wParam, lParam);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CoreCDLists.h"
+#include "core/CoreWindow.h"
 
 #include <cstdint>
 
@@ -50,12 +51,12 @@ public:
     uint32_t PlayFromPlayList(uint32_t device, int32_t index);
     uint32_t PlayShuffled(uint32_t device, bool fromPlayList);
     uint32_t SendCommand(uint32_t device, uint32_t command, uint32_t flags, uintptr_t parameters);
-    bool OnNotify(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    bool OnNotify(CoreWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
     void CloseAll();
     uint32_t ReportError(uint32_t code);
 
     // Called by InitCDAudio only.
-    void Reset(void* notifyWindow);
+    void Reset(CoreWindowHandle notifyWindow);
     void StopAndCloseDevices();
     void SetInitialised(bool initialised) { m_initialised = initialised ? 1 : 0; }
 
@@ -76,7 +77,7 @@ private:
 
     uint8_t m_initialised = 0;
     CCoreCDDeviceList m_devices;
-    void* m_notifyWindow = nullptr;
+    CoreWindowHandle m_notifyWindow = nullptr;
     uint32_t m_playMode = CORE_CD_IDLE;
     // The number of the device this object holds open, 0 when none.
     uint32_t m_deviceOpen = 0;
@@ -84,5 +85,5 @@ private:
 
 extern CCoreCD g_CDAudio;
 
-uint32_t InitCDAudio(void* window);
-bool CDAudioNotify(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+uint32_t InitCDAudio(CoreWindowHandle window);
+bool CDAudioNotify(CoreWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

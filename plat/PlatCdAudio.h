@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plat/PlatMessages.h"
+
 #include <cstdint>
 
 // CD audio as the engine drives it: devices with a name and a product text, discs with a table
@@ -48,7 +50,8 @@ public:
     virtual uint32_t SetTimeFormatTmsf(uint32_t deviceId) = 0;
     // From and to are places made by PlatCdTmsf. With a window, the end of the play is
     // notified to it with PLAT_MM_MCINOTIFY.
-    virtual uint32_t Play(uint32_t deviceId, uint32_t from, uint32_t to, void* notifyWindow) = 0;
+    virtual uint32_t Play(uint32_t deviceId, uint32_t from, uint32_t to,
+                          PlatWindowHandle notifyWindow) = 0;
     virtual uint32_t Command(uint32_t deviceId, uint32_t command, uint32_t flags) = 0;
     virtual void ErrorText(uint32_t error, char* text, uint32_t size) = 0;
 };

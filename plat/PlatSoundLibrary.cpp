@@ -1,6 +1,7 @@
 #include "plat/PlatSoundLibrary.h"
 
 #include "plat/PlatAudioDevice.h"
+#include "plat/PlatMovie.h"
 
 #include <algorithm>
 
@@ -165,6 +166,7 @@ void PlatSoundStartup()
 void PlatSoundShutdown()
 {
     CLibrary& library = Library();
+    PlatMovieSetSoundOutput(nullptr);
     library.drivers.clear();
 }
 
@@ -206,6 +208,9 @@ int32_t PlatWaveOutOpen(CPlatSoundDriver** out, int32_t, const CPlatWaveFormat* 
 
 void PlatWaveOutClose(CPlatSoundDriver* driver)
 {
+    // Movies opened later play silent rather than on an output that is gone.
+    if (PlatMovieSoundOutput() == driver)
+        PlatMovieSetSoundOutput(nullptr);
     std::erase_if(Library().drivers, [driver](const auto& open) { return open.get() == driver; });
 }
 

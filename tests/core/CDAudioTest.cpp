@@ -12,8 +12,8 @@ namespace
 {
 using STrack = CFakeCdAudio::STrack;
 
-int g_windowObject;
-void* const WINDOW = &g_windowObject;
+// Only compared, never used as a window.
+CoreWindowHandle const WINDOW = reinterpret_cast<CoreWindowHandle>(uintptr_t{0x1000});
 
 class CDAudio : public testing::Test
 {
@@ -194,9 +194,9 @@ TEST_F(CDAudio, NotificationsForOthersAndAbortedPlays)
     Drives(AllAudio(3));
     g_CDAudio.GetPlayList(1)->AddTrack(1);
     g_CDAudio.GetPlayList(1)->AddTrack(2);
-    int other;
+    const auto other = reinterpret_cast<CoreWindowHandle>(uintptr_t{0x2000});
     EXPECT_FALSE(
-        CDAudioNotify(&other, PLAT_MM_MCINOTIFY, PLAT_CD_NOTIFY_SUCCESSFUL, CFakeCdAudio::IdOf(0)));
+        CDAudioNotify(other, PLAT_MM_MCINOTIFY, PLAT_CD_NOTIFY_SUCCESSFUL, CFakeCdAudio::IdOf(0)));
     EXPECT_FALSE(CDAudioNotify(WINDOW, PLAT_MM_MCINOTIFY + 1, PLAT_CD_NOTIFY_SUCCESSFUL,
                                CFakeCdAudio::IdOf(0)));
     ASSERT_EQ(g_CDAudio.PlayFromPlayList(1, -1), CORE_CD_OK);

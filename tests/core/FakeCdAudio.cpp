@@ -127,7 +127,8 @@ uint32_t CFakeCdAudio::SetTimeFormatTmsf(uint32_t deviceId)
     return Opened(deviceId) ? Step("tmsf") : NOT_OPEN;
 }
 
-uint32_t CFakeCdAudio::Play(uint32_t deviceId, uint32_t from, uint32_t to, void* notifyWindow)
+uint32_t CFakeCdAudio::Play(uint32_t deviceId, uint32_t from, uint32_t to,
+                            PlatWindowHandle notifyWindow)
 {
     if (!Opened(deviceId))
         return NOT_OPEN;

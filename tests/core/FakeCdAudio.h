@@ -29,7 +29,7 @@ public:
         uint32_t id;
         uint32_t from;
         uint32_t to;
-        void* window;
+        PlatWindowHandle window;
     };
 
     CFakeCdAudio() { PlatSetCdAudioProvider(this); }
@@ -45,7 +45,8 @@ public:
     uint32_t TrackLength(uint32_t deviceId, uint32_t track, uint32_t* length) override;
     uint32_t TrackIsAudio(uint32_t deviceId, uint32_t track, bool* audio) override;
     uint32_t SetTimeFormatTmsf(uint32_t deviceId) override;
-    uint32_t Play(uint32_t deviceId, uint32_t from, uint32_t to, void* notifyWindow) override;
+    uint32_t Play(uint32_t deviceId, uint32_t from, uint32_t to,
+                  PlatWindowHandle notifyWindow) override;
     uint32_t Command(uint32_t deviceId, uint32_t command, uint32_t flags) override;
     void ErrorText(uint32_t error, char* text, uint32_t size) override;
 
