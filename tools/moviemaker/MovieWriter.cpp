@@ -101,16 +101,16 @@ std::vector<uint8_t> CMovieWriter::EncodeFrame(const std::vector<uint32_t>& pixe
     std::vector<uint8_t> raw;
     for (const CRect& r : rects)
     {
-        raw.clear();
-        raw.reserve(size_t(r.w) * r.h * 4);
+        raw.resize(size_t(r.w) * r.h * 4);
+        uint8_t* to = raw.data();
         for (uint32_t y = r.y; y < r.y + r.h; ++y)
-            for (uint32_t x = r.x; x < r.x + r.w; ++x)
+            for (uint32_t x = r.x; x < r.x + r.w; ++x, to += 4)
             {
                 const uint32_t p = pixels[size_t(y) * m_width + x];
-                raw.push_back(static_cast<uint8_t>(p));
-                raw.push_back(static_cast<uint8_t>(p >> 8));
-                raw.push_back(static_cast<uint8_t>(p >> 16));
-                raw.push_back(0);
+                to[0] = static_cast<uint8_t>(p);
+                to[1] = static_cast<uint8_t>(p >> 8);
+                to[2] = static_cast<uint8_t>(p >> 16);
+                to[3] = 0;
             }
         uLongf packed = compressBound(static_cast<uLong>(raw.size()));
         std::vector<uint8_t> deflated(packed);
