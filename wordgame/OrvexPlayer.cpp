@@ -166,11 +166,13 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent*, int32_t cap
     switch (m_lastStrategy)
     {
     case EOrvexStrategy::LookAhead:
+        LookAhead();
+        break;
     case EOrvexStrategy::Simulation:
     case EOrvexStrategy::TreeEndgame:
     case EOrvexStrategy::PreEndgame:
-        // The look-ahead, the simulation and the endgame searches come with later work; until
-        // then these rows play the strongest static strategy.
+        // The simulation and the endgame searches come with later work; until then these rows
+        // play the strongest static strategy.
     case EOrvexStrategy::Static:
         FindStaticBestMove();
         break;

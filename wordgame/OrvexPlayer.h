@@ -11,6 +11,10 @@
 
 class CLexiconCursor;
 class CRackEvaluator;
+class CSquareMoveMap;
+struct CRackClasses;
+struct CReplyEntry;
+struct CReplyTable;
 
 // The strategy a move was chosen by.
 enum class EOrvexStrategy
@@ -20,6 +24,18 @@ enum class EOrvexStrategy
     Simulation,
     TreeEndgame,
     PreEndgame,
+};
+
+// The look-ahead's further rankings of the own moves, kept for the simulation: by score less the
+// expected reply, and by the chance of allowing a reply over 60 points.
+struct CLookAheadExtraLists
+{
+    static constexpr int32_t kSize = 10;
+
+    CMove m_byReply[kSize];
+    int32_t m_byReplyCount = 0;
+    CMove m_byRisk[kSize];
+    int32_t m_byRiskCount = 0;
 };
 
 // The computer opponent. It answers from its private copy of the game: a challenge of every
@@ -75,6 +91,53 @@ public:
     int32_t GetMovesConsidered() const { return m_movesConsidered; }
     void SetCandidateList(CMove* list, int32_t capacity);
 
+    // Two-ply look-ahead: fills the candidate list, best first, valuing each own move by the
+    // opponent replies that the unseen pool allows. The extra lists, when given, receive the
+    // simulation's further candidates.
+    void LookAhead(CLookAheadExtraLists* extra = nullptr);
+    static bool TwoPlyValue(COrvexPlayer* player, const char* word, int32_t start);
+
+    // Tile evaluations and the reply table, for a search prepared for the own rack with 8 to 16
+    // tiles unseen. They keep their tables on the player only within a look-ahead scope.
+    void ComputeTileEvaluations();
+    void SelectKeyLetters();
+    void ComputeUnseenLetters();
+    int32_t CountDrawsForMask(uint16_t mask) const;
+    // Leaves the search prepared for the pool as the rack. With a move, only the replies that it
+    // makes possible.
+    void BuildReplyTable(CReplyTable* table, const CMove* move);
+    static bool InsertReply(COrvexPlayer* player, const char* word, int32_t start);
+    static bool AddReplyRacks(COrvexPlayer* player, const char* word, int32_t start);
+    int32_t CountReplyRacks(const char* word, int32_t start, int32_t tag);
+    // Marks the set of pool slots as counted for the reply; false when it was already.
+    bool MarkSetCounted(int32_t tag, uint16_t slots);
+    void WeightAndLinkReplies(CReplyTable* table) const;
+    int32_t BuildRackClasses(CRackClasses* classes, CReplyTable* first, CReplyTable* second) const;
+
+    float GetTileEvaluation(char letter) const;
+    float GetTileEvaluationSum() const { return m_lookAhead.tileEvalSum; }
+    char GetKeyLetter(int32_t index) const;
+    float GetQPenalty() const { return m_lookAhead.qPenalty; }
+
+    // What the look-ahead keeps on the player lives for one scope: the scope saves the
+    // player's look-ahead state and gives it a map of counted pool sets of its own, and on leaving
+    // puts the saved state back, so that a nested search leaves the outer one's tables in place and
+    // no pointer to a table outlives the call that owns it.
+    class CLookAheadScope
+    {
+    public:
+        explicit CLookAheadScope(COrvexPlayer& player);
+        ~CLookAheadScope();
+        CLookAheadScope(const CLookAheadScope&) = delete;
+        CLookAheadScope& operator=(const CLookAheadScope&) = delete;
+
+    private:
+        struct CSaved;
+        COrvexPlayer& m_player;
+        std::unique_ptr<CSaved> m_saved;
+        std::unique_ptr<uint64_t[]> m_seenSets;
+    };
+
 private:
     struct CurrentMove
     {
@@ -101,6 +164,61 @@ private:
                      int32_t wordFactor);
     float LeaveValue() const;
     EOrvexStrategy ChooseStrategy() const;
+
+    // An own move as the look-ahead values it.
+    struct OwnMove
+    {
+        bool placement;
+        const char* word;
+        int32_t line;
+        int32_t start;
+        bool across;
+        int32_t tiles;
+        int32_t qPlayed;
+        float leave;
+        int32_t leavePoints;
+        bool keepsBlank;
+        bool keepsQ;
+        bool keepsU;
+    };
+    struct LookAheadState
+    {
+        float tileEval[kTileCodes];
+        float tileEvalSum;
+        float quValue;
+        float blankValue;
+        char keyLetters[4];
+        float qPenalty;
+        uint16_t letterSlots[kTileCodes];
+        uint16_t singleSlots;
+        uint16_t poolSlots;
+        CReplyTable* building;
+        CReplyTable* first;
+        CReplyTable* second;
+        CRackClasses* classes;
+        CSquareMoveMap* squareMap;
+        // One bit per reply and set of pool slots: the sets counted for the reply.
+        uint64_t* seenSets;
+        CLookAheadExtraLists* extra;
+        int32_t lastFound[16];
+        float fallback[16];
+        float lowestReplyValue;
+        int32_t totalRacks;
+        int32_t bag;
+    };
+
+    OwnMove DescribeOwnMove(const char* word, int32_t start, bool placement, uint16_t leave) const;
+    void ValueOwnMove(const OwnMove& move, float* value, float* expectedReply, float* risk);
+    void AddToExtraLists(const char* word, int32_t start, const CMove* record, float expectedReply,
+                         float risk);
+    float ReplyValue(const OwnMove& move, const CReplyEntry& reply) const;
+    bool EstimateReply(float* estimate, float* leftover) const;
+    CReplyEntry* FindReplyEntry(CReplyTable* table, int32_t start);
+    int32_t CountDraws(const int32_t* copies, const int32_t* required, int32_t letters,
+                       int32_t taken, int32_t others) const;
+    void AddRackClass(CRackClasses* classes, uint16_t mask) const;
+    void SetReplyClasses(CRackClasses* classes, CReplyTable* table) const;
+    void PreparePoolSearch();
 
     char m_rack[20] = {};
     char m_unseenText[20] = {};
@@ -139,6 +257,7 @@ private:
     uint32_t m_delayMs;
     EOrvexStrategy m_lastStrategy = EOrvexStrategy::Static;
     CMove m_quickMove;
+    LookAheadState m_lookAhead = {};
 
     static constexpr int32_t kDefaultRating = 2140;
 };

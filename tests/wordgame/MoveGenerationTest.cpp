@@ -199,8 +199,13 @@ std::vector<CMove> GenerateAll(const CGameState& game, const CGameRules* rules, 
     std::unique_ptr<COrvexPlayer> player(CreateOrvexPlayer(2140, 0));
     player->SetStrength(false, 1024, -1, false, false, false);
     player->SetGameState(position, rules, seat);
+    // The static strategy itself: Think would look ahead instead with 8 to 16 tiles unseen.
     std::vector<CMove> list(kEverything);
-    const int32_t count = player->Think(list.data(), nullptr, nullptr, kEverything);
+    player->ApplyRating();
+    player->SetCandidateList(list.data(), kEverything);
+    player->PrepareSearch(player->GetPrivateGame()->GetRack(seat), kEverything);
+    player->FindStaticBestMove();
+    const int32_t count = player->GetCandidateCount();
     list.resize(static_cast<size_t>(count));
     EXPECT_LT(count, kEverything);
     return list;

@@ -15,3 +15,7 @@ int RunShow(LexaArguments arguments);
 int RunReferee(LexaArguments arguments);
 int RunSelfPlay(LexaArguments arguments);
 int RunMatch(LexaArguments arguments);
+int RunDefine(LexaArguments arguments);
+int RunFind(LexaArguments arguments);
+int RunBest(LexaArguments arguments);
+int RunHint(LexaArguments arguments);

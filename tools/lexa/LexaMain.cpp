@@ -25,6 +25,10 @@ constexpr LexaCommand kCommands[] = {
     {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee},
     {"selfplay", "selfplay --levels R1,R2 --seed N", RunSelfPlay},
     {"match", "match --levels R1,R2 --games N --seed S [--jobs J]", RunMatch},
+    {"define", "define WORD", RunDefine},
+    {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind},
+    {"best", "best [--count N] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunBest},
+    {"hint", "hint [--common] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunHint},
 };
 
 int Usage()
