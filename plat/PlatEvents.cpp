@@ -235,6 +235,14 @@ bool PushWindowEvent(uint8_t kind)
 }
 } // namespace
 
+void PlatForgetHeldInput()
+{
+    s_modifiers = 0;
+    s_buttons = 0;
+    s_lastKeyParam = 1;
+    s_injectedButtons = 0;
+}
+
 void PlatPumpEvents()
 {
     if (!PlatFirstWindow())
