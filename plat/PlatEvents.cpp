@@ -167,6 +167,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
             presenter->Refresh();
         PlatRequestPaint(window);
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The window system made the window's picture anew.
+        if (CPlatPresenter* presenter = window->GetPresenter())
+            presenter->Refresh();
+        break;
     default:
         break;
     }
