@@ -206,10 +206,18 @@ void CLayer::Resize(int32_t width, int32_t height)
         delete resized;
         return;
     }
+    const CCoreRect before = GetScreenRect();
     CCoreGraphic* previous = m_graphic;
     m_graphic = resized;
     DrawGraphic(previous, 0, 0, nullptr);
     delete previous;
+    // The area the layer gave up and the area it gained must be drawn again too.
+    if (m_active)
+    {
+        const CCoreRect after = GetScreenRect();
+        m_dirty.AddRect(&before);
+        m_dirty.AddRect(&after);
+    }
 }
 
 CCoreGraphic* CLayer::CreateGraphicFromLayer(const CCoreRect* rect)

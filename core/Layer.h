@@ -45,8 +45,8 @@ public:
                          const CCoreRect* destRect);
 
     void Move(int16_t x, int16_t y);
-    // Keeps the picture at local (0, 0); a size that cannot be allocated leaves the layer as
-    // it was.
+    // Keeps the picture at local (0, 0) and marks the old and new areas; a size that cannot
+    // be allocated leaves the layer as it was.
     void Resize(int32_t width, int32_t height);
     // A copy of part of the layer (the whole when null); null only when out of memory.
     CCoreGraphic* CreateGraphicFromLayer(const CCoreRect* rect);

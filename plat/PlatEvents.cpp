@@ -167,6 +167,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
             presenter->Refresh();
         PlatRequestPaint(window);
         break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The window system made the window's picture anew.
+        if (CPlatPresenter* presenter = window->GetPresenter())
+            presenter->Refresh();
+        break;
     default:
         break;
     }
@@ -234,6 +239,14 @@ bool PushWindowEvent(uint8_t kind)
     return Push(event);
 }
 } // namespace
+
+void PlatForgetHeldInput()
+{
+    s_modifiers = 0;
+    s_buttons = 0;
+    s_lastKeyParam = 1;
+    s_injectedButtons = 0;
+}
 
 void PlatPumpEvents()
 {

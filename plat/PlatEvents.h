@@ -9,6 +9,9 @@
 // calls it at every peek.
 void PlatPumpEvents();
 
+// Nothing is held: the window layer calls it when the first window opens.
+void PlatForgetHeldInput();
+
 // Scripted input, for tests and demonstrations: each call stands for what a person does and
 // takes the same way through the translation. Keys are named as the window system names them
 // ("A", "Backspace", "Return", "Escape", "Tab", "F4", "Left Ctrl"); modifiers are the

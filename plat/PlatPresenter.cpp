@@ -79,11 +79,16 @@ bool CPlatPresenter::Open()
     if (!renderer)
         return false;
     m_renderer = renderer;
+    SDL_RendererInfo info;
+    m_keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    m_wholePictureDue = true;
     SDL_RenderSetLogicalSize(renderer, int(m_width), int(m_height));
-    m_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    // Without an alpha channel the texture is copied, not blended.
+    m_texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   int(m_width), int(m_height));
     if (!m_texture)
         return false;
+    SDL_SetTextureBlendMode(Texture(m_texture), SDL_BLENDMODE_NONE);
     SDL_UpdateTexture(Texture(m_texture), nullptr, m_picture.data(), int(m_width * 4));
     return true;
 }
@@ -95,7 +100,7 @@ void CPlatPresenter::SetExclusive(bool fullScreen, uint32_t, uint32_t)
     m_fullScreen = fullScreen;
     SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_window->GetNativeWindow()),
                             fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    Show();
+    Refresh();
 }
 
 void CPlatPresenter::Convert(const CPlatDisplaySurface& primary, const CPlatRect& source,
@@ -155,7 +160,7 @@ void CPlatPresenter::Present(const CPlatDisplaySurface& primary, const CPlatRect
     const CPlatRect visible{std::max(originX, 0), std::max(originY, 0),
                             std::min<int32_t>(originX + int32_t(m_width), int32_t(desc.width)),
                             std::min<int32_t>(originY + int32_t(m_height), int32_t(desc.height))};
-    bool changed = false;
+    m_uploaded.clear();
     for (uint32_t i = 0; i < count; ++i)
     {
         const CPlatRect r{std::max(rects[i].left, visible.left), std::max(rects[i].top, visible.top),
@@ -173,24 +178,36 @@ void CPlatPresenter::Present(const CPlatDisplaySurface& primary, const CPlatRect
                               m_picture.data() + size_t(toY) * m_width + size_t(toX),
                               int(m_width * 4));
         }
-        changed = true;
+        m_uploaded.push_back({toX, toY, toX + (r.right - r.left), toY + (r.bottom - r.top)});
     }
-    if (changed)
-        Show();
+    if (!m_uploaded.empty())
+        Show(&m_uploaded);
 }
 
 void CPlatPresenter::Refresh()
 {
-    Show();
+    m_wholePictureDue = true;
+    Show(nullptr);
 }
 
-void CPlatPresenter::Show()
+void CPlatPresenter::Show(const std::vector<CPlatRect>* changed)
 {
     ++m_presents;
     if (!m_renderer || !m_texture)
         return;
-    SDL_SetRenderDrawColor(Renderer(m_renderer), 0, 0, 0, 255);
-    SDL_RenderClear(Renderer(m_renderer));
-    SDL_RenderCopy(Renderer(m_renderer), Texture(m_texture), nullptr, nullptr);
-    SDL_RenderPresent(Renderer(m_renderer));
+    SDL_Renderer* renderer = Renderer(m_renderer);
+    if (changed && m_keepsPicture && !m_wholePictureDue)
+        for (const CPlatRect& r : *changed)
+        {
+            const SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
+            SDL_RenderCopy(renderer, Texture(m_texture), &area, &area);
+        }
+    else
+    {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, Texture(m_texture), nullptr, nullptr);
+        m_wholePictureDue = false;
+    }
+    SDL_RenderPresent(renderer);
 }

@@ -25,7 +25,7 @@ public:
     void SetExclusive(bool fullScreen, uint32_t width, uint32_t height) override;
     void Present(const CPlatDisplaySurface& primary, const CPlatRect* rects,
                  uint32_t count) override;
-    // Shows the last picture again (after the window was uncovered).
+    // Shows the last picture again, all of it (the window was uncovered or resized).
     void Refresh();
 
     bool IsFullScreen() const { return m_fullScreen; }
@@ -38,7 +38,9 @@ public:
 private:
     void Convert(const CPlatDisplaySurface& primary, const CPlatRect& source, int32_t toX,
                  int32_t toY);
-    void Show();
+    // Copies the texture (only the changed rectangles when the window keeps its last picture)
+    // and presents.
+    void Show(const std::vector<CPlatRect>* changed);
 
     CPlatWindow* m_window;
     void* m_renderer = nullptr; // SDL_Renderer
@@ -51,6 +53,11 @@ private:
     std::vector<uint32_t> m_wide16;
     CPlatPixelFormat m_wide16Format;
     uint32_t m_presents = 0;
+    // A software renderer draws into the window's own surface, which keeps its picture between
+    // frames, so only what changed needs copying, until the surface is made anew.
+    bool m_keepsPicture = false;
+    bool m_wholePictureDue = true;
+    std::vector<CPlatRect> m_uploaded;
 };
 
 // A pixel of the given format as 0xFFRRGGBB: each component widened to 8 bits by repeating

@@ -67,6 +67,8 @@ CPlatWindow* CPlatWindow::Create(const char* title, int32_t x, int32_t y, int32_
     PlatClaimMessageQueue();
     PlatSetEventPump(PlatPumpEvents);
     std::lock_guard hold(s_windowsLock);
+    if (s_windows.empty())
+        PlatForgetHeldInput();
     s_windows.push_back(window);
     return window;
 }
