@@ -43,7 +43,8 @@ CCoreAppInitRecord DemoRecord()
     record.m_majorVersion = 1;
     record.m_zoneVersion = 1;
     record.m_useDirectDraw = 1;
-    record.m_soundEngine = 1;
+    // It plays no sound, and its folder holds no sound archive to start the engine with.
+    record.m_soundEngine = 0;
     record.m_screenUsesPipeline = 1;
     record.m_menuSystem = 1;
     record.m_stateMachine = 1;
@@ -140,9 +141,9 @@ int main(int argc, char** argv)
         // What the last frame drew reaches the window with one more render.
         demo.ServiceSubsystems(0, 0, 1, 0);
         const CPlatPresenter* presenter = window ? window->GetPresenter() : nullptr;
-        pictureWritten = presenter && WriteShellDemoPng(pngFile, presenter->GetWidth(),
-                                                        presenter->GetHeight(),
-                                                        presenter->GetPicture());
+        pictureWritten =
+            presenter && WriteShellDemoPng(pngFile, presenter->GetWidth(), presenter->GetHeight(),
+                                           presenter->GetPicture());
         if (!pictureWritten)
             std::fprintf(stderr, "shelldemo: could not write %s\n", pngFile.c_str());
     }
