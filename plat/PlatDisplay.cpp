@@ -1,5 +1,8 @@
 #include "plat/PlatDisplay.h"
 
+#include "plat/PlatPresenter.h"
+#include "plat/PlatWindow.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -37,6 +40,8 @@ CPlatDisplaySurface::~CPlatDisplaySurface()
 {
     if (m_attached)
         m_attached->Release();
+    if (m_clipper)
+        m_clipper->Release();
     if (m_display)
         m_display->Forget(this);
 }
@@ -145,6 +150,7 @@ int32_t CPlatDisplaySurface::Lock(const CPlatRect* rect, CPlatSurfaceDesc* desc)
     desc->surface = m_pixels.data() + size_t(area.top) * m_pitch +
                     size_t(area.left) * PlatBytesPerPixel(m_format.bitDepth);
     ++m_locks;
+    m_lockRect = area;
     return DD_OK;
 }
 
@@ -153,6 +159,18 @@ int32_t CPlatDisplaySurface::Unlock(const CPlatRect*)
     if (m_locks == 0)
         return PLAT_DISPLAY_NOT_LOCKED;
     --m_locks;
+    if (m_display)
+        m_display->NoteChange(this, m_lockRect);
+    return DD_OK;
+}
+
+int32_t CPlatDisplaySurface::SetClipper(CPlatDisplayClipper* clipper)
+{
+    if (clipper)
+        clipper->AddRef();
+    if (m_clipper)
+        m_clipper->Release();
+    m_clipper = clipper;
     return DD_OK;
 }
 
@@ -173,17 +191,32 @@ int32_t CPlatDisplaySurface::Blt(const CPlatRect* destRect, CPlatDisplaySurface*
     const uint32_t bytes = PlatBytesPerPixel(m_format.bitDepth);
     if (bytes != PlatBytesPerPixel(source->m_format.bitDepth))
         return PLAT_DISPLAY_INVALID_PARAMS;
-    const CPlatRect dest =
-        destRect ? *destRect : CPlatRect{0, 0, int32_t(m_width), int32_t(m_height)};
-    const CPlatRect from =
-        sourceRect ? *sourceRect
-                   : CPlatRect{0, 0, int32_t(source->m_width), int32_t(source->m_height)};
+    CPlatRect dest = destRect ? *destRect : CPlatRect{0, 0, int32_t(m_width), int32_t(m_height)};
+    CPlatRect from = sourceRect
+                         ? *sourceRect
+                         : CPlatRect{0, 0, int32_t(source->m_width), int32_t(source->m_height)};
     if (!Contains(dest) || !source->Contains(from))
         return PLAT_DISPLAY_INVALID_RECT;
+    if (int64_t(dest.right) - dest.left != int64_t(from.right) - from.left ||
+        int64_t(dest.bottom) - dest.top != int64_t(from.bottom) - from.top)
+        return PLAT_DISPLAY_INVALID_RECT;
+    CPlatRect clip;
+    if (m_clipper && m_clipper->GetClipRect(&clip))
+    {
+        // Only what falls inside the window is copied; the source is cut by the same amounts.
+        const int32_t left = std::max(dest.left, clip.left) - dest.left;
+        const int32_t top = std::max(dest.top, clip.top) - dest.top;
+        const int32_t right = dest.right - std::min(dest.right, clip.right);
+        const int32_t bottom = dest.bottom - std::min(dest.bottom, clip.bottom);
+        dest = {dest.left + left, dest.top + top, dest.right - right, dest.bottom - bottom};
+        from = {from.left + left, from.top + top, from.right - right, from.bottom - bottom};
+        if (dest.left >= dest.right || dest.top >= dest.bottom)
+            return DD_OK;
+    }
     const int64_t width = int64_t(dest.right) - dest.left;
     const int64_t height = int64_t(dest.bottom) - dest.top;
-    if (width != int64_t(from.right) - from.left || height != int64_t(from.bottom) - from.top)
-        return PLAT_DISPLAY_INVALID_RECT;
+    if (m_display)
+        m_display->NoteChange(this, dest);
     const size_t rowBytes = size_t(width) * bytes;
     uint8_t* to = m_pixels.data() + size_t(dest.top) * m_pitch + size_t(dest.left) * bytes;
     const uint8_t* in =
@@ -211,6 +244,8 @@ int32_t CPlatDisplaySurface::ColourFill(const CPlatRect* rect, uint32_t colour)
     area.bottom = std::min<int64_t>(area.bottom, m_height);
     if (area.left >= area.right || area.top >= area.bottom)
         return DD_OK;
+    if (m_display)
+        m_display->NoteChange(this, area);
     const uint32_t bytes = PlatBytesPerPixel(m_format.bitDepth);
     uint8_t value[4];
     for (uint32_t i = 0; i < 4; ++i)
@@ -228,6 +263,45 @@ int32_t CPlatDisplaySurface::Restore()
 {
     m_lost = false;
     return DD_OK;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int32_t CPlatDisplayClipper::Create(CPlatDisplayClipper** out)
+{
+    if (!out)
+        return PLAT_DISPLAY_INVALID_PARAMS;
+    *out = new (std::nothrow) CPlatDisplayClipper;
+    return *out ? DD_OK : PLAT_DISPLAY_OUT_OF_MEMORY;
+}
+
+uint32_t CPlatDisplayClipper::AddRef()
+{
+    return ++m_references;
+}
+
+uint32_t CPlatDisplayClipper::Release()
+{
+    const uint32_t left = --m_references;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+int32_t CPlatDisplayClipper::SetHWnd(CPlatWindow* window)
+{
+    if (!PlatIsWindow(window))
+        return PLAT_DISPLAY_INVALID_PARAMS;
+    m_window = window;
+    return DD_OK;
+}
+
+bool CPlatDisplayClipper::GetClipRect(CPlatRect* out) const
+{
+    if (!out || !PlatIsWindow(m_window))
+        return false;
+    *out = m_window->GetClientRect();
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -274,6 +348,11 @@ void CPlatDisplay::Track(CPlatDisplaySurface* surface)
 
 void CPlatDisplay::Forget(CPlatDisplaySurface* surface)
 {
+    if (surface == m_primary)
+    {
+        m_primary = nullptr;
+        m_changed.clear();
+    }
     m_surfaces.erase(std::remove(m_surfaces.begin(), m_surfaces.end(), surface), m_surfaces.end());
 }
 
@@ -296,8 +375,18 @@ int32_t CPlatDisplay::SetCooperativeLevel(uint32_t level)
     {
         m_current = m_desktop;
         m_currentFormat = m_desktopFormat;
+        if (m_presenter)
+            m_presenter->SetExclusive(false, m_desktop.width, m_desktop.height);
     }
     return DD_OK;
+}
+
+int32_t CPlatDisplay::SetCooperativeLevel(CPlatWindow* window, uint32_t level)
+{
+    if (window && !PlatIsWindow(window))
+        return PLAT_DISPLAY_INVALID_PARAMS;
+    m_presenter = window ? window->GetPresenter() : nullptr;
+    return SetCooperativeLevel(level);
 }
 
 int32_t CPlatDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitDepth)
@@ -309,6 +398,8 @@ int32_t CPlatDisplay::SetDisplayMode(uint32_t width, uint32_t height, uint32_t b
         {
             m_current = mode;
             m_currentFormat = PlatDisplayFormatForDepth(bitDepth);
+            if (m_presenter)
+                m_presenter->SetExclusive(true, width, height);
             return DD_OK;
         }
     return PLAT_DISPLAY_NO_MODE;
@@ -321,6 +412,10 @@ int32_t CPlatDisplay::CreatePrimarySurface(bool withBackBuffer, CPlatDisplaySurf
     if (result != DD_OK)
         return result;
     Track(*out);
+    // A new primary shows nothing of what the old one held.
+    m_primary = *out;
+    m_changed.clear();
+    NoteChange(m_primary, {0, 0, int32_t(m_current.width), int32_t(m_current.height)});
     if (withBackBuffer)
     {
         CPlatDisplaySurface* back = nullptr;
@@ -377,4 +472,34 @@ int32_t CPlatDisplay::RestoreAllSurfaces()
     for (CPlatDisplaySurface* surface : m_surfaces)
         surface->Restore();
     return DD_OK;
+}
+
+void CPlatDisplay::NoteChange(const CPlatDisplaySurface* surface, const CPlatRect& rect)
+{
+    if (surface != m_primary || rect.left >= rect.right || rect.top >= rect.bottom)
+        return;
+    // Many small changes are shown as their bounding box.
+    constexpr size_t kMostRects = 64;
+    if (m_changed.size() < kMostRects)
+    {
+        m_changed.push_back(rect);
+        return;
+    }
+    CPlatRect& all = m_changed.front();
+    for (const CPlatRect& r : m_changed)
+        all = {std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+               std::max(all.bottom, r.bottom)};
+    all = {std::min(all.left, rect.left), std::min(all.top, rect.top),
+           std::max(all.right, rect.right), std::max(all.bottom, rect.bottom)};
+    m_changed.resize(1);
+}
+
+bool CPlatDisplay::Present()
+{
+    if (!m_primary || m_changed.empty())
+        return false;
+    if (m_presenter)
+        m_presenter->Present(*m_primary, m_changed.data(), uint32_t(m_changed.size()));
+    m_changed.clear();
+    return true;
 }

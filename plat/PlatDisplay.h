@@ -7,7 +7,7 @@
 // The display service the engine's screens, surfaces and palettes stand on: display modes, a
 // primary surface with an optional back buffer, lockable memory surfaces with a known pixel
 // format and pitch, rectangle copies and colour fills, and 256-entry palettes. This is the
-// headless form: the primary is memory only; a presenter that shows it in a window comes later.
+// memory form: the primary lives in memory and a presenter (the window's) shows it.
 
 // Results, with the values the engine tells apart.
 constexpr int32_t DD_OK = 0;
@@ -21,6 +21,7 @@ constexpr int32_t PLAT_DISPLAY_INVALID_RECT = static_cast<int32_t>(0x88760F02);
 constexpr int32_t PLAT_DISPLAY_OUT_OF_MEMORY = static_cast<int32_t>(0x88760F03);
 constexpr int32_t PLAT_DISPLAY_NOT_LOCKED = static_cast<int32_t>(0x88760F04);
 constexpr int32_t PLAT_DISPLAY_NO_MODE = static_cast<int32_t>(0x88760F05);
+constexpr int32_t PLAT_DISPLAY_NO_DEVICE = static_cast<int32_t>(0x88760F06);
 
 struct CPlatRect
 {
@@ -56,6 +57,43 @@ constexpr uint64_t PLAT_DISPLAY_MAX_SURFACE_BYTES = 256u << 20;
 
 uint32_t PlatBytesPerPixel(uint32_t bitDepth);
 
+class CPlatDisplaySurface;
+class CPlatWindow;
+
+// Shows the display's primary surface somewhere a person can see it.
+class IPlatDisplayPresenter
+{
+public:
+    virtual ~IPlatDisplayPresenter() = default;
+    // The display entered (true) or left exclusive full-screen mode; the size is the mode's.
+    virtual void SetExclusive(bool fullScreen, uint32_t width, uint32_t height) = 0;
+    // The rectangles of the primary that changed since the last call.
+    virtual void Present(const CPlatDisplaySurface& primary, const CPlatRect* rects,
+                         uint32_t count) = 0;
+};
+
+// Keeps copies to a surface inside a window's client area (desktop coordinates).
+class CPlatDisplayClipper
+{
+public:
+    CPlatDisplayClipper(const CPlatDisplayClipper&) = delete;
+    CPlatDisplayClipper& operator=(const CPlatDisplayClipper&) = delete;
+
+    static int32_t Create(CPlatDisplayClipper** out);
+    uint32_t AddRef();
+    uint32_t Release();
+    int32_t SetHWnd(CPlatWindow* window);
+    // False while no window is set or the window has gone.
+    bool GetClipRect(CPlatRect* out) const;
+
+private:
+    CPlatDisplayClipper() = default;
+    ~CPlatDisplayClipper() = default;
+
+    uint32_t m_references = 1;
+    CPlatWindow* m_window = nullptr;
+};
+
 // A block of pixels in memory. Reference counted; the creator holds the first reference.
 class CPlatDisplaySurface
 {
@@ -82,6 +120,10 @@ public:
                 const CPlatRect* sourceRect);
     // Writes the colour's low bytes into every pixel of the rectangle, clipped to the surface.
     int32_t ColourFill(const CPlatRect* rect, uint32_t colour);
+    // Copies to the surface are then cut to the clipper's window; null removes it.
+    int32_t SetClipper(CPlatDisplayClipper* clipper);
+    // The first byte of the pixels, for a presenter that reads them without a lock.
+    const uint8_t* PixelData() const { return m_pixels.data(); }
     int32_t Restore();
     bool IsLost() const { return m_lost; }
 
@@ -109,6 +151,8 @@ private:
     CPlatPixelFormat m_format;
     std::vector<uint8_t> m_pixels;
     uint32_t m_locks = 0;
+    CPlatRect m_lockRect;
+    CPlatDisplayClipper* m_clipper = nullptr;
     uint32_t m_busyReplies = 0;
     bool m_failBlt = false;
     bool m_lost = false;
@@ -158,6 +202,9 @@ public:
     using ModeCallback = bool (*)(const CPlatDisplayMode& mode, void* context);
     int32_t EnumDisplayModes(ModeCallback callback, void* context) const;
     int32_t SetCooperativeLevel(uint32_t level);
+    // The same for a window, whose presenter then shows the primary surface.
+    int32_t SetCooperativeLevel(CPlatWindow* window, uint32_t level);
+    void SetPresenter(IPlatDisplayPresenter* presenter) { m_presenter = presenter; }
     int32_t SetDisplayMode(uint32_t width, uint32_t height, uint32_t bitDepth);
     uint32_t CooperativeLevel() const { return m_level; }
     // The current display: the desktop, or the mode set in full screen.
@@ -173,6 +220,11 @@ public:
     // Shows the back buffer: its pixels are copied to the primary and it keeps them.
     int32_t Flip(CPlatDisplaySurface* primary);
     int32_t RestoreAllSurfaces();
+    int32_t CreateClipper(CPlatDisplayClipper** out) { return CPlatDisplayClipper::Create(out); }
+
+    // Hands what changed on the primary since the last call to the presenter; false when
+    // nothing had changed.
+    bool Present();
 
     // For tests: the next Flip calls report that the display is still drawing.
     void SimulateStillDrawing(uint32_t count) { m_stillDrawingReplies = count; }
@@ -187,6 +239,10 @@ private:
     uint32_t m_level = PLAT_DISPLAY_NORMAL;
     uint32_t m_stillDrawingReplies = 0;
     uint32_t m_flips = 0;
+    IPlatDisplayPresenter* m_presenter = nullptr;
+    CPlatDisplaySurface* m_primary = nullptr; // not a reference
+    std::vector<CPlatRect> m_changed;
+    void NoteChange(const CPlatDisplaySurface* surface, const CPlatRect& rect);
     // Every live surface made by this display, so that all can be restored at once.
     std::vector<CPlatDisplaySurface*> m_surfaces;
     void Track(CPlatDisplaySurface* surface);

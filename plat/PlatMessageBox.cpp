@@ -39,3 +39,8 @@ void PlatSetMessageBoxPresenter(IPlatMessageBoxPresenter* presenter)
 {
     g_presenter.store(presenter);
 }
+
+int32_t PlatHeadlessMessageBox(const char* text, const char* caption)
+{
+    return ShowHeadless(text ? text : "", caption ? caption : "");
+}

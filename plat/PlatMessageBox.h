@@ -19,3 +19,6 @@ int32_t PlatMessageBox(const char* text, const char* caption, uint32_t type);
 
 // Null restores the headless presenter. The presenter must outlive its use.
 void PlatSetMessageBoxPresenter(IPlatMessageBoxPresenter* presenter);
+
+// The headless box itself, for a presenter that could not show its own.
+int32_t PlatHeadlessMessageBox(const char* text, const char* caption);

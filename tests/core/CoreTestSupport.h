@@ -57,6 +57,9 @@ public:
         m_services.push_back({sound, video, screen, mouse});
     }
     CCoreString GetRegistryKeyPath() override { return CCoreString(m_keyPath.c_str()); }
+    intptr_t PumpMessage(uint32_t, uint32_t) override { return 0; }
+    void SetQuit(uint8_t) override {}
+    uint8_t IsSuspended() const override { return 0; }
 
     struct SService
     {
