@@ -313,6 +313,54 @@ void COrvexPlayer::TightenChildren(CSearchNode* leaf)
     }
 }
 
+bool COrvexPlayer::RecordReplyScore(COrvexPlayer* player, const char*, int32_t)
+{
+    player->m_evaluator->RecordSubsetScore(player->m_current.score);
+    return false;
+}
+
+// The tables' plans ignore what a move blocks: the opponent's actual replies after each
+// unexpanded child, recorded per leave, give the best spread over pairs of leaves, which widens
+// the child's bounds; the siblings that keep the leave it names are widened as much.
+void COrvexPlayer::SecondLook(CSearchNode* leaf)
+{
+    std::vector<CSearchNode*> children;
+    for (CSearchNode* child = leaf->m_firstChild; child; child = child->m_nextSibling)
+    {
+        if (child->IsLeaf() && child->m_move.IsPlacement() && !child->m_move.m_emptiesRack &&
+            !child->m_opponentGoesOut)
+            children.push_back(child);
+    }
+    if (children.empty())
+        return;
+    const std::string opponent = m_game->GetRack(1 - m_game->GetSeatOnTurn());
+    PrepareSearch(opponent.c_str(), 1);
+    m_evaluator->InitSubsets(m_rackCounts);
+    for (CSearchNode* child : children)
+    {
+        m_evaluator->ClearSubsetScores();
+        GenerateRepliesAfter(child->m_move, RecordReplyScore, true);
+        const int turns1 = child->m_repliesExamined ? 1 : 8;
+        const int turns2 = child->m_repliesExamined ? 2 : 8;
+        int32_t single = 0;
+        int32_t amount = 0;
+        uint16_t named = 0;
+        m_evaluator->BestSpreadOverSubsets(0, child->m_move.m_rackSlots & kWholeRack, turns1,
+                                           turns2, &single, &amount, &named);
+        child->m_lower -= amount;
+        if (named == 0)
+            continue;
+        for (CSearchNode* sibling : children)
+        {
+            const uint16_t leave = sibling->m_move.m_rackSlots & kWholeRack;
+            if (sibling != child && (leave & named) == named)
+                sibling->m_pendingCorrection = std::max(sibling->m_pendingCorrection, amount);
+        }
+    }
+    for (CSearchNode* child : children)
+        child->m_lower -= child->m_pendingCorrection;
+}
+
 void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
 {
     CMoveTreeSearch& tree = *m_tree;
@@ -363,6 +411,7 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
     AddBoundedChild(CMove(""), tree.ownPoints);
     TightenChildren(leaf);
+    SecondLook(leaf);
 }
 
 // From where the last expansion chose, the best unsettled child at every level down to a leaf.

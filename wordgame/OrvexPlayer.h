@@ -250,6 +250,7 @@ private:
     static bool KeepOwnMove(COrvexPlayer* player, const char* word, int32_t start);
     static bool EvaluateAndAddChild(COrvexPlayer* player, const char* word, int32_t start);
     static bool TightenWithReply(COrvexPlayer* player, const char* word, int32_t start);
+    static bool RecordReplyScore(COrvexPlayer* player, const char* word, int32_t start);
     struct CPreEndgameSearch;
 
     static bool OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start);
@@ -289,6 +290,7 @@ private:
     int32_t CurrentLeavePoints() const;
     void AddBoundedChild(const CMove& move, int32_t leavePoints);
     void TightenChildren(CSearchNode* leaf);
+    void SecondLook(CSearchNode* leaf);
     CSearchNode* ChooseNextExpansion(CSearchNode* root, CSearchNode* from);
     bool TimeIsUp(uint32_t startMs, uint32_t limitMs) const;
 

@@ -44,6 +44,8 @@ struct CSearchNode
     int32_t m_upper = kUnbounded;
     // The letter points the move leaves on its player's rack.
     int32_t m_leavePoints = 0;
+    // What a sibling's second look found this node's lower bound may still be too high by.
+    int32_t m_pendingCorrection = 0;
     uint8_t m_repliesExamined = 0;
     uint8_t m_opponentGoesOut = 0;
     uint8_t m_busy = 0;

@@ -1,6 +1,9 @@
 // Makes the fixed set of endgames: positions with an empty bag and two to seven tiles on each
 // rack from seeded games of the static computer player, each solved by the exact solver. The
-// positions the solver cannot finish within its budget are left out. Run offline; the output is
+// positions the solver cannot finish within its budget are left out. Beside the first positions
+// of each game the set takes every position where the side to move has a single placement, and
+// one made so: the tiles of both racks dealt afresh between the seats until the side to move
+// holds two or three tiles that make exactly one placement. Run offline; the output is
 // committed (tests/fixtures/endgames.txt) with the command line that made it. Each seed's cases
 // are also kept in a file of the folder, so that a run that is stopped goes on where it was.
 //
@@ -15,6 +18,7 @@
 #include "wordgame/LexiconCursor.h"
 #include "wordgame/RegistryValue.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +42,7 @@ struct COptions
     uint32_t firstSeed = 1;
     uint32_t lastSeed = 100;
     uint64_t budget = 1000000;
-    int32_t window = 100;
+    int32_t window = 20;
     int32_t perGame = 2;
     int32_t jobs = 1;
     std::string folder = ".";
@@ -57,6 +61,46 @@ bool IsCorpusPosition(const CGameState& game, int32_t seat)
     // An empty bag: every unseen tile is on the other rack.
     return own >= 2 && own <= 7 && other >= 2 && other <= 7 &&
            UnseenBy(game, seat) == static_cast<int32_t>(other) && !game.IsGameOver();
+}
+
+size_t LegalPlacements(const CGameState& game, CGameRules* rules)
+{
+    return CExactEndgameSolver(game, rules).LegalMoves().size();
+}
+
+// The racks of both seats dealt afresh: the side to move gets the first of its two- or
+// three-tile shares (in letter order) that makes exactly one placement.
+bool DealSingleMove(const CGameState& game, CGameRules* rules, CGameState* dealt)
+{
+    const int32_t seat = game.GetSeatOnTurn();
+    const std::string tiles = std::string(game.GetRack(seat)) + game.GetRack(1 - seat);
+    if (tiles.size() > 10)
+        return false;
+    std::string sorted = tiles;
+    std::sort(sorted.begin(), sorted.end());
+    for (size_t share = 2; share <= 3; ++share)
+    {
+        std::vector<bool> chosen(sorted.size(), false);
+        std::fill(chosen.end() - static_cast<std::ptrdiff_t>(share), chosen.end(), true);
+        std::string tried;
+        do
+        {
+            std::string own;
+            std::string other;
+            for (size_t index = 0; index < sorted.size(); ++index)
+                (chosen[index] ? own : other) += sorted[index];
+            if (other.size() < 2 || other.size() > 7 ||
+                tried.find("|" + own + "|") != std::string::npos)
+                continue;
+            tried += "|" + own + "|";
+            *dealt = game;
+            dealt->SetRack(seat, own.c_str());
+            dealt->SetRack(1 - seat, other.c_str());
+            if (LegalPlacements(*dealt, rules) == 1)
+                return true;
+        } while (std::next_permutation(chosen.begin(), chosen.end()));
+    }
+    return false;
 }
 
 bool SolveCase(const CGameState& game, CGameRules* rules, const COptions& options,
@@ -154,18 +198,27 @@ int main(int argc, char** argv)
                 rules.get());
             std::ostringstream out;
             int32_t solved = 0;
-            for (const CGameState& game : positions)
+            auto add = [&](const CGameState& game, const char* mark)
             {
-                if (solved >= options.perGame)
-                    break;
                 CEndgameCase endgame;
                 char name[32];
-                std::snprintf(name, sizeof name, "s%um%d", seed, game.GetMoveCount());
+                std::snprintf(name, sizeof name, "s%um%d%s", seed, game.GetMoveCount(), mark);
                 endgame.m_name = name;
                 if (!SolveCase(game, rules.get(), options, &endgame))
-                    continue;
+                    return false;
                 WriteEndgameCase(out, endgame);
-                ++solved;
+                return true;
+            };
+            bool dealtOne = false;
+            for (const CGameState& game : positions)
+            {
+                if (solved < options.perGame)
+                    solved += add(game, "");
+                else if (LegalPlacements(game, rules.get()) == 1)
+                    add(game, "");
+                CGameState dealt;
+                if (!dealtOne && DealSingleMove(game, rules.get(), &dealt))
+                    dealtOne = add(dealt, "d");
             }
             // Written whole under another name first: a stopped run leaves no half file.
             const std::string path = seedFile(seed);
