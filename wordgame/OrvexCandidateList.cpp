@@ -105,14 +105,20 @@ void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
     const int32_t last = std::min(m_candidateCount, capacity - 1);
     std::move_backward(m_candidates + place, m_candidates + last, m_candidates + last + 1);
     m_candidateCount = std::min(m_candidateCount + 1, capacity);
-    CMove& entry = m_candidates[place];
-    entry = CMove("");
-    entry.Set(word, static_cast<int8_t>(m_current.line), static_cast<int8_t>(start), across,
-              static_cast<int8_t>(m_current.blank1), static_cast<int8_t>(m_current.blank2),
-              m_current.wholeRack != 0, static_cast<uint8_t>(m_current.tilesPlaced));
+    m_candidates[place] = CurrentMoveRecord(word, start);
+}
+
+CMove COrvexPlayer::CurrentMoveRecord(const char* word, int32_t start) const
+{
+    CMove entry;
+    entry.Set(word, static_cast<int8_t>(m_current.line), static_cast<int8_t>(start),
+              m_current.across != 0, static_cast<int8_t>(m_current.blank1),
+              static_cast<int8_t>(m_current.blank2), m_current.wholeRack != 0,
+              static_cast<uint8_t>(m_current.tilesPlaced));
     entry.m_score = static_cast<int16_t>(m_current.score);
     entry.m_value = m_current.evaluation;
     entry.m_rackSlots = m_evaluator->m_currentSubset;
+    return entry;
 }
 
 void COrvexPlayer::InsertMoveRecord(const CMove& move)

@@ -83,6 +83,8 @@ public:
     bool RejectMove(const char* word, int32_t start, bool across);
     void InsertCandidate(const char* word, int32_t start);
     void InsertMoveRecord(const CMove& move);
+    // The move being recorded as a record: for accept callbacks that keep moves of their own.
+    CMove CurrentMoveRecord(const char* word, int32_t start) const;
     void EvaluateMove(CMove* move);
     static bool AddLeaveValue(COrvexPlayer* player, const char* word, int32_t start);
     static bool AcceptFirstMove(COrvexPlayer* player, const char* word, int32_t start);

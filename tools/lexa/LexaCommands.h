@@ -19,3 +19,5 @@ int RunDefine(LexaArguments arguments);
 int RunFind(LexaArguments arguments);
 int RunBest(LexaArguments arguments);
 int RunHint(LexaArguments arguments);
+int RunLesson(LexaArguments arguments);
+int RunAnalyze(LexaArguments arguments);
