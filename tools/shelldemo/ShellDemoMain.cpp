@@ -140,9 +140,9 @@ int main(int argc, char** argv)
         // What the last frame drew reaches the window with one more render.
         demo.ServiceSubsystems(0, 0, 1, 0);
         const CPlatPresenter* presenter = window ? window->GetPresenter() : nullptr;
-        pictureWritten = presenter && WriteShellDemoPng(pngFile, presenter->GetWidth(),
-                                                        presenter->GetHeight(),
-                                                        presenter->GetPicture());
+        pictureWritten =
+            presenter && WriteShellDemoPng(pngFile, presenter->GetWidth(), presenter->GetHeight(),
+                                           presenter->GetPicture());
         if (!pictureWritten)
             std::fprintf(stderr, "shelldemo: could not write %s\n", pngFile.c_str());
     }

@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace
 {
 // A screen that counts its frames; a request for a screen change can be set from outside.
@@ -244,7 +243,7 @@ TEST_F(CoreApplicationTest, OneMessageAFrameAndKeysAndCharactersInTheirOwnFrames
         uint8_t character;
         bool leftDown;
     };
-    const SFrame frames[] = {{'A', 0, false}, {0, 'A', false}, {0x08, 0, false},
+    const SFrame frames[] = {{'A', 0, false},  {0, 'A', false}, {0x08, 0, false},
                              {0, 0x08, false}, {0, 0, true},    {0, 0, false}};
     for (const SFrame& frame : frames)
     {

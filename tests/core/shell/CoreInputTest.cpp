@@ -26,7 +26,8 @@ TEST(CoreMouse, APressAndReleaseInOneFrameLeaveBothEventsAndNoHold)
     EXPECT_EQ(mouse.GetX(), 10);
     EXPECT_EQ(mouse.GetY(), 20);
     std::vector<uint8_t> expected(CCoreMouse::FLAG_COUNT, 0);
-    expected[CCoreMouse::MOVED] = expected[CCoreMouse::LEFT_DOWN] = expected[CCoreMouse::LEFT_UP] = 1;
+    expected[CCoreMouse::MOVED] = expected[CCoreMouse::LEFT_DOWN] = expected[CCoreMouse::LEFT_UP] =
+        1;
     EXPECT_EQ(Flags(mouse), expected);
 
     mouse.HandleMessage(WM_RBUTTONDOWN, MK_RBUTTON, PlatPackPoint(10, 20));
