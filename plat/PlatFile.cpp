@@ -1,5 +1,7 @@
 #include "plat/PlatFile.h"
 
+#include "plat/PlatDescriptorIo.h"
+
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -106,30 +108,14 @@ bool PlatFindPath(std::string& path)
 
 bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents)
 {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t size = 0;
+    int fd = PlatOpenRegularFile(path, O_RDONLY, &size);
     if (fd < 0)
         return false;
-    struct stat info
-    {
-    };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        close(fd);
-        return false;
-    }
-    contents.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < contents.size())
-    {
-        ssize_t got = read(fd, contents.data() + done, contents.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
+    contents.resize(static_cast<size_t>(size));
+    const bool complete = PlatReadAll(fd, contents.data(), contents.size()) == contents.size();
     close(fd);
-    if (done != contents.size())
+    if (!complete)
     {
         contents.clear();
         return false;
@@ -143,18 +129,7 @@ bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t s
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    size_t done = 0;
-    while (done < size)
-    {
-        ssize_t wrote = write(fd, bytes + done, size - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            break;
-        done += static_cast<size_t>(wrote);
-    }
-    const bool complete = done == size && fsync(fd) == 0;
+    const bool complete = PlatWriteAll(fd, data, size) == size && fsync(fd) == 0;
     if (close(fd) != 0 || !complete || rename(temporary.c_str(), path.c_str()) != 0)
     {
         unlink(temporary.c_str());
@@ -198,18 +173,11 @@ CPlatMappedFile::~CPlatMappedFile()
 bool CPlatMappedFile::Open(const std::string& path)
 {
     Close();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t size = 0;
+    int fd = PlatOpenRegularFile(path, O_RDONLY, &size);
     if (fd < 0)
         return false;
-    struct stat info
-    {
-    };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        close(fd);
-        return false;
-    }
-    m_size = static_cast<size_t>(info.st_size);
+    m_size = static_cast<size_t>(size);
     if (m_size > 0)
     {
         void* view = mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);

@@ -1,5 +1,7 @@
 #include "plat/PlatFileHandle.h"
 
+#include "plat/PlatDescriptorIo.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -15,7 +17,7 @@ bool CPlatFileHandle::Open(const std::string& path, EPlatFileAccess access,
                            EPlatFileCreation creation)
 {
     Close();
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (access)
     {
     case PLAT_FILE_READ:
@@ -34,20 +36,9 @@ bool CPlatFileHandle::Open(const std::string& path, EPlatFileAccess access,
         flags |= O_CREAT;
     else if (creation == PLAT_CREATE_ALWAYS)
         flags |= O_CREAT | O_TRUNC;
-    int fd;
-    do
-        fd = open(path.c_str(), flags, 0644);
-    while (fd < 0 && errno == EINTR);
+    int fd = PlatOpenRegularFile(path, flags, nullptr);
     if (fd < 0)
         return false;
-    struct stat info
-    {
-    };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        close(fd);
-        return false;
-    }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     m_fd = fd;
     return true;
@@ -63,38 +54,12 @@ void CPlatFileHandle::Close()
 
 uint32_t CPlatFileHandle::Read(void* buffer, uint32_t size)
 {
-    if (m_fd < 0)
-        return 0;
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    uint32_t done = 0;
-    while (done < size)
-    {
-        ssize_t got = read(m_fd, bytes + done, size - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<uint32_t>(got);
-    }
-    return done;
+    return m_fd < 0 ? 0 : static_cast<uint32_t>(PlatReadAll(m_fd, buffer, size));
 }
 
 uint32_t CPlatFileHandle::Write(const void* buffer, uint32_t size)
 {
-    if (m_fd < 0)
-        return 0;
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    uint32_t done = 0;
-    while (done < size)
-    {
-        ssize_t wrote = write(m_fd, bytes + done, size - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            break;
-        done += static_cast<uint32_t>(wrote);
-    }
-    return done;
+    return m_fd < 0 ? 0 : static_cast<uint32_t>(PlatWriteAll(m_fd, buffer, size));
 }
 
 uint32_t CPlatFileHandle::Seek(int32_t offset, EPlatSeekOrigin origin)

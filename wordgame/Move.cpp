@@ -1,6 +1,7 @@
 #include "wordgame/Move.h"
 
 #include "wordgame/Hash64.h"
+#include "wordgame/LittleEndian.h"
 
 #include <cstring>
 
@@ -27,29 +28,6 @@ bool IsZeroPadded(const uint8_t* bytes, size_t size, bool needsTerminator)
             return false;
     }
     return true;
-}
-
-void PutLe16(uint8_t* out, uint16_t value)
-{
-    out[0] = static_cast<uint8_t>(value);
-    out[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutLe32(uint8_t* out, uint32_t value)
-{
-    for (int index = 0; index < 4; ++index)
-        out[index] = static_cast<uint8_t>(value >> (8 * index));
-}
-
-uint16_t GetLe16(const uint8_t* in)
-{
-    return static_cast<uint16_t>(in[0] | (in[1] << 8));
-}
-
-uint32_t GetLe32(const uint8_t* in)
-{
-    return static_cast<uint32_t>(in[0]) | (static_cast<uint32_t>(in[1]) << 8) |
-           (static_cast<uint32_t>(in[2]) << 16) | (static_cast<uint32_t>(in[3]) << 24);
 }
 
 uint32_t FloatBits(float value)

@@ -2,6 +2,7 @@
 
 #include "wordgame/GameSetup.h"
 #include "wordgame/GameState.h"
+#include "wordgame/TrainingRounds.h"
 
 namespace
 {
@@ -35,8 +36,22 @@ void SetUpSchoolRound(CGameRules* rules, CGameState* game, const CGameSetup& set
     case GAME_TERRITORY:
         DealRacksBySeat(rules, game, setup, rng);
         break;
+    case GAME_SCHOOL_ANAGRAM:
+        SetUpAnagramRound(rules, game, setup, rng);
+        break;
+    case GAME_SCHOOL_PREFIX:
+        SetUpPrefixRound(rules, game, setup, rng);
+        break;
+    case GAME_SCHOOL_SUFFIX:
+        SetUpSuffixRound(rules, game, setup, rng);
+        break;
+    case GAME_SCHOOL_HOOK:
+        SetUpHookRound(rules, game, setup, rng);
+        break;
+    case GAME_MOVE_LIMIT:
+        SetUpBestPlayRound(rules, game, setup, rng);
+        break;
     default:
-        // The training rounds (types 3 to 7) join this dispatch with their own set-ups.
         break;
     }
 }

@@ -192,8 +192,10 @@ TEST_F(ResourceFileTest, OldHeaderAndGra1Forms)
     const std::string old =
         CBytes().U32(1).I16(3).I16(2).I16(10).I16(20).U8(0).U8(9).Add(m_pixels3x2).data;
     EXPECT_EQ(old.size(), 14u + 12u);
-    const std::string gra1 =
-        Gra2(3, 2, 1, 2, m_555, 0, m_pixels3x2).replace(0, 1, "\x31").erase(36, 4);
+    // GRA1: the same header with the tag's first byte 0x31 and no palette index.
+    std::string gra1 = Gra2(3, 2, 1, 2, m_555, 0, m_pixels3x2);
+    gra1[0] = 0x31;
+    gra1.erase(36, 4);
     const std::string path = Write("old.gra", ResourceFile({{GRA2, old}, {GRA1, gra1}}));
     CCoreResourceFile file;
     ASSERT_TRUE(file.Open(path.c_str()));

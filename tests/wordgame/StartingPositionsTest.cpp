@@ -80,7 +80,8 @@ TEST(StartingPositions, OrdinaryGameStartsAtMoveZero)
     EXPECT_EQ(game.GetMoveCount(), 0);
 }
 
-TEST(StartingPositions, TrainingTypesAreLeftToTheirRoundSetUps)
+// The round set-ups themselves are tested with the training rounds; here only the dispatch.
+TEST(StartingPositions, TrainingTypesGoToTheirRoundSetUps)
 {
     for (CGameRules* (*factory)() : {CreateSchoolRules3, CreateSchoolRules4, CreateSchoolRules5,
                                      CreateSchoolRules6, CreateSchoolRules7})
@@ -90,8 +91,15 @@ TEST(StartingPositions, TrainingTypesAreLeftToTheirRoundSetUps)
         game.SetMoveLimit(4);
         CSubtractiveRng rng(1);
         SetUpSchoolRound(rules.get(), &game, CGameSetup(), &rng);
-        EXPECT_STREQ(game.GetRack(0), "abc");
-        EXPECT_EQ(game.GetMoveLimit(), 4);
+        EXPECT_EQ(game.GetMoveLimit(), game.GetMoveCount()) << rules->m_gameType;
+        if (rules->m_gameType == GAME_SCHOOL_HOOK)
+        {
+            EXPECT_STREQ(game.GetRack(0), "?");
+        }
+        else if (rules->m_gameType != GAME_MOVE_LIMIT)
+        {
+            EXPECT_STRNE(game.GetRack(0), "abc") << rules->m_gameType;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -29,9 +30,8 @@ struct CCell
 
 std::string Describe(const CCoreGraphicHeader& header)
 {
-    const CCorePixelFormat& f = header.format;
-    std::string format;
-    switch (CoreFormatClass(f))
+    const char* format = "?";
+    switch (CoreFormatClass(header.format))
     {
     case ECoreFormatClass::Bits32:
         format = "32";
@@ -46,15 +46,17 @@ std::string Describe(const CCoreGraphicHeader& header)
         format = "565";
         break;
     case ECoreFormatClass::Bits555:
-        format = f.alphaMask ? "555a" : "555";
+        format = header.format.alphaMask ? "555a" : "555";
         break;
     case ECoreFormatClass::Bits8:
         format = "8";
         break;
     default:
-        format = "?";
+        break;
     }
-    return std::to_string(header.width) + "x" + std::to_string(header.height) + " " + format;
+    char text[48];
+    std::snprintf(text, sizeof text, "%dx%d %s", header.width, header.height, format);
+    return text;
 }
 } // namespace
 
@@ -129,10 +131,11 @@ void WriteGraContactSheet(const std::string& graFile, const std::string& pngFile
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     for (const CCell& cell : cells)
     {
-        const std::string label =
-            "#" + std::to_string(cell.index) + " " + Describe(cell.graphic->GetHeader());
+        char label[64];
+        std::snprintf(label, sizeof label, "#%d %s", cell.index,
+                      Describe(cell.graphic->GetHeader()).c_str());
         cairo_move_to(cr, cell.x, cell.y + LABEL - 4);
-        cairo_show_text(cr, label.c_str());
+        cairo_show_text(cr, label);
     }
     cairo_destroy(cr);
     // Let go of the font caches the labels filled, so that a leak check sees nothing left.

@@ -22,6 +22,15 @@ constexpr LexaCommand kCommands[] = {
     {"pick", "pick [--seed N] [--count K]", RunPick},
     {"play", "play --racks R1,R2[,...] [--seed N] MOVE...", RunPlay},
     {"show", "show FILE", RunShow},
+    {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee},
+    {"selfplay", "selfplay --levels R1,R2 --seed N", RunSelfPlay},
+    {"match", "match --levels R1,R2 --games N --seed S [--jobs J]", RunMatch},
+    {"define", "define WORD", RunDefine},
+    {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind},
+    {"best", "best [--count N] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunBest},
+    {"analyze", "analyze [--seat N] GAME...", RunAnalyze},
+    {"lesson", "lesson N [--seed S] [--player NAME]", RunLesson},
+    {"hint", "hint [--common] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunHint},
 };
 
 int Usage()

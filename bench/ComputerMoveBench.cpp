@@ -1,0 +1,111 @@
+// Full move generation with leave valuation, as the computer player's static strategy does it,
+// over a fixed corpus of mid-game positions from self-play with the real full word list (the
+// program folder's). Reports per position the median and the 99th percentile, and the moves
+// found per second.
+
+#include "tools/selfplay/SelfPlayGame.h"
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/Move.h"
+#include "wordgame/OrvexPlayer.h"
+#include "wordgame/RegistryValue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int kCorpusGames = 24;
+// Mid-game: past the opening moves, with the bag still well filled.
+constexpr int kFirstMove = 4;
+constexpr int kLeastUnseen = 30;
+
+struct CPosition
+{
+    CGameState game;
+    int32_t seat;
+};
+
+struct CRulesDeleter
+{
+    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
+};
+
+CGameRules* Rules()
+{
+    static std::unique_ptr<CGameRules, CRulesDeleter> rules = [] {
+        SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
+        return std::unique_ptr<CGameRules, CRulesDeleter>(CreateStandardRulesB());
+    }();
+    return rules.get();
+}
+
+const std::vector<CPosition>& Corpus()
+{
+    static const std::vector<CPosition> corpus = [] {
+        std::vector<CPosition> positions;
+        for (uint32_t seed = 1; seed <= kCorpusGames; ++seed)
+        {
+            const int32_t ratings[2] = {2140, 2140};
+            CSelfPlayGame game;
+            PlaySelfPlayGame(
+                ratings, seed, &game,
+                [&](const CGameState& position, int32_t seat) {
+                    uint16_t unseen[128];
+                    if (position.GetMoveCount() >= kFirstMove && position.GetUnseenTiles(seat, unseen) >= kLeastUnseen)
+                        positions.push_back({position, seat});
+                },
+                Rules());
+        }
+        return positions;
+    }();
+    return corpus;
+}
+
+void BM_StaticMoveGeneration(benchmark::State& state)
+{
+    const std::vector<CPosition>& corpus = Corpus();
+    if (corpus.empty())
+    {
+        state.SkipWithError("no positions: is the program folder built?");
+        return;
+    }
+    std::vector<std::unique_ptr<COrvexPlayer>> players;
+    for (const CPosition& position : corpus)
+    {
+        players.emplace_back(CreateOrvexPlayer(2140, 0));
+        players.back()->SetStrength(false, 1024, -1, false, false, false);
+        players.back()->SetGameState(position.game, Rules(), position.seat);
+    }
+    std::vector<double> seconds;
+    int64_t moves = 0;
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        COrvexPlayer& player = *players[next];
+        next = (next + 1) % players.size();
+        CMove best;
+        const auto begin = std::chrono::steady_clock::now();
+        player.Think(&best, nullptr, nullptr, 1);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(best);
+        seconds.push_back(std::chrono::duration<double>(end - begin).count());
+        moves += player.GetMovesConsidered();
+    }
+    std::sort(seconds.begin(), seconds.end());
+    double total = 0;
+    for (double time : seconds)
+        total += time;
+    state.counters["positions"] = static_cast<double>(corpus.size());
+    state.counters["median_ms"] = 1000 * seconds[seconds.size() / 2];
+    state.counters["p99_ms"] = 1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+    state.counters["moves_per_s"] = static_cast<double>(moves) / total;
+}
+BENCHMARK(BM_StaticMoveGeneration)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+} // namespace
+
+BENCHMARK_MAIN();

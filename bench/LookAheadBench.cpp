@@ -1,0 +1,115 @@
+// The two-ply look-ahead per move over the static generator's corpus games (self-play with the
+// real full word list of the program folder), at every position where it applies: 8 to 16 tiles
+// unseen by the seat on turn. Reports the median and the 99th percentile per move.
+
+#include "tools/selfplay/SelfPlayGame.h"
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/Move.h"
+#include "wordgame/OrvexPlayer.h"
+#include "wordgame/RegistryValue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// The games of the static generator's benchmark.
+constexpr int kCorpusGames = 24;
+constexpr int kLeastUnseen = 8;
+constexpr int kMostUnseen = 16;
+
+struct CPosition
+{
+    CGameState game;
+    int32_t seat;
+};
+
+struct CRulesDeleter
+{
+    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
+};
+
+CGameRules* Rules()
+{
+    static std::unique_ptr<CGameRules, CRulesDeleter> rules = []
+    {
+        SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
+        return std::unique_ptr<CGameRules, CRulesDeleter>(CreateStandardRulesB());
+    }();
+    return rules.get();
+}
+
+const std::vector<CPosition>& Corpus()
+{
+    static const std::vector<CPosition> corpus = []
+    {
+        std::vector<CPosition> positions;
+        for (uint32_t seed = 1; seed <= kCorpusGames; ++seed)
+        {
+            const int32_t ratings[2] = {2140, 2140};
+            CSelfPlayGame game;
+            PlaySelfPlayGame(
+                ratings, seed, &game,
+                [&](const CGameState& position, int32_t seat)
+                {
+                    uint16_t unseen[kTileCodes];
+                    const int32_t count = position.GetUnseenTiles(seat, unseen);
+                    if (count >= kLeastUnseen && count <= kMostUnseen)
+                        positions.push_back({position, seat});
+                },
+                Rules());
+        }
+        return positions;
+    }();
+    return corpus;
+}
+
+void BM_LookAhead(benchmark::State& state)
+{
+    const std::vector<CPosition>& corpus = Corpus();
+    if (corpus.empty())
+    {
+        state.SkipWithError("no positions: is the program folder built?");
+        return;
+    }
+    std::vector<std::unique_ptr<COrvexPlayer>> players;
+    for (const CPosition& position : corpus)
+    {
+        players.emplace_back(CreateOrvexPlayer(2140, 0));
+        // Row 1 of the ladder: full strength, look-ahead instead of simulation.
+        players.back()->SetStrength(false, 1024, -1, false, true, false);
+        players.back()->SetGameState(position.game, Rules(), position.seat);
+    }
+    std::vector<double> seconds;
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        COrvexPlayer& player = *players[next];
+        next = (next + 1) % players.size();
+        CMove best;
+        const auto begin = std::chrono::steady_clock::now();
+        player.Think(&best, nullptr, nullptr, 1);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(best);
+        if (player.GetLastStrategy() != EOrvexStrategy::LookAhead)
+        {
+            state.SkipWithError("a corpus position did not look ahead");
+            return;
+        }
+        seconds.push_back(std::chrono::duration<double>(end - begin).count());
+    }
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["positions"] = static_cast<double>(corpus.size());
+    state.counters["median_ms"] = 1000 * seconds[seconds.size() / 2];
+    state.counters["p99_ms"] =
+        1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+}
+BENCHMARK(BM_LookAhead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tests/support/TemporaryFolder.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CGameRules;
+class CGameState;
+
+// A temporary installation folder with a full and a common word list made into word graphs; the
+// process's installation path points at it while it lives.
+class CTutorTestInstallation
+{
+public:
+    CTutorTestInstallation(const std::vector<std::string>& fullList,
+                           const std::vector<std::string>& commonList);
+    ~CTutorTestInstallation();
+    CTutorTestInstallation(const CTutorTestInstallation&) = delete;
+    CTutorTestInstallation& operator=(const CTutorTestInstallation&) = delete;
+
+    const CTemporaryFolder& Folder() const { return m_folder; }
+
+private:
+    CTemporaryFolder m_folder;
+};
+
+// The program folder the build makes, with the real word lists and rack table; the tutor's
+// analysis players are freed with it.
+class CRealInstallation
+{
+public:
+    CRealInstallation();
+    ~CRealInstallation();
+    CRealInstallation(const CRealInstallation&) = delete;
+    CRealInstallation& operator=(const CRealInstallation&) = delete;
+};
+
+// Frees the rules when it goes.
+struct CRulesDeleter
+{
+    void operator()(CGameRules* rules) const;
+};
+using CRulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
+
+// Every position of a full-strength computer game before each move, in order.
+std::vector<CGameState> SelfPlayPositions(uint32_t seed, CGameRules* rules);

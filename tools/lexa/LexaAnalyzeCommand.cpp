@@ -1,0 +1,101 @@
+#include "tools/lexa/LexaCommands.h"
+
+#include "wordgame/ErrorAnalysis.h"
+#include "wordgame/GameRules.h"
+#include "wordgame/GameServices.h"
+#include "wordgame/GameState.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* kUsage = "usage: lexa analyze [--seat N] GAME...\n"
+                               "  GAME: a saved game text; the player sits at seat N (0)\n";
+constexpr uint32_t kPageSize = 8192;
+
+// Serves the games of the command line as one player's recorded games.
+class CCommandLineGames : public IGameServices
+{
+public:
+    CCommandLineGames(std::vector<std::string> files, int32_t seat)
+        : m_files(std::move(files)), m_seat(seat), m_rules(CreateStandardRulesB(), DeleteGameRules)
+    {
+    }
+
+    int32_t RemoteMessageSend(uint32_t, uint32_t, uint32_t, const void*, uint32_t, int32_t) override
+    {
+        return 2;
+    }
+    bool TakeNetMessage(CNetMessagePtr&, int32_t) override { return false; }
+    bool DeliverNetMessage(int32_t, CNetMessagePtr) override { return false; }
+    void PostGameMessage(uint32_t, std::shared_ptr<CPlayerRequest>) override {}
+    void SendGameMessage(uint32_t) override {}
+    void CopySetupFromActiveHandler(CGameSetup&) override {}
+    void WriteGameSetup(const CGameSetup&, std::ostream&) override {}
+    bool ReadGameSetup(CGameSetup&, std::istream&) override { return false; }
+
+    int32_t FindPlayerProfile(const char*) override { return 0; }
+    int32_t GetPlayerGameCount(int32_t) override { return static_cast<int32_t>(m_files.size()); }
+    bool LoadProfileGame(int32_t, int32_t k, CGameState* game, int32_t* seat) override
+    {
+        if (!m_rules || k < 0 || static_cast<size_t>(k) >= m_files.size())
+            return false;
+        std::ifstream stream(m_files[static_cast<size_t>(k)]);
+        CGameState loaded;
+        loaded.Init(m_rules.get(), 2);
+        if (!stream || !loaded.Load(stream) || m_seat >= loaded.GetPlayerCount())
+        {
+            std::fprintf(stderr, "lexa analyze: cannot read a game from %s\n",
+                         m_files[static_cast<size_t>(k)].c_str());
+            return false;
+        }
+        *game = loaded;
+        *seat = m_seat;
+        return true;
+    }
+
+private:
+    std::vector<std::string> m_files;
+    int32_t m_seat;
+    std::unique_ptr<CGameRules, void (*)(CGameRules*)> m_rules;
+};
+} // namespace
+
+int RunAnalyze(LexaArguments arguments)
+{
+    int32_t seat = 0;
+    if (arguments.size() >= 2 && arguments[0] == "--seat")
+    {
+        const std::string_view text = arguments[1];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seat);
+        if (error != std::errc() || end != text.data() + text.size() || seat < 0 || seat > 3)
+        {
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+        arguments = arguments.subspan(2);
+    }
+    if (arguments.empty())
+    {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    CCommandLineGames games(std::vector<std::string>(arguments.begin(), arguments.end()), seat);
+    std::vector<char> page(kPageSize);
+    int32_t next = 0;
+    do
+    {
+        next = AnalyzePlay(&games, "", next, page.data(), kPageSize);
+        if (next < 0)
+            break;
+        std::fputs(page.data(), stdout);
+        std::fputs("\f\n", stdout);
+    } while (next != 0);
+    ReleaseErrorAnalysis();
+    return next < 0 ? 1 : 0;
+}

@@ -1,0 +1,162 @@
+#include "wordgame/OrvexPlayer.h"
+
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/RackEvaluator.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t kSampleSize = 10;
+
+float Total(const CMove& move)
+{
+    return static_cast<float>(move.m_score) + move.m_value;
+}
+
+bool SamePlacement(const CMove& move, const char* word, int32_t line, int32_t start, bool across)
+{
+    return move.m_line == line && move.m_start == start && (move.m_across != 0) == across &&
+           std::strcmp(move.m_word, word) == 0;
+}
+} // namespace
+
+bool COrvexPlayer::AddLeaveValue(COrvexPlayer* player, const char*, int32_t)
+{
+    player->m_current.evaluation = player->LeaveValue();
+    return true;
+}
+
+// Openings are valued by their leave and by what they open on the start row: vowels beside
+// the centre and words reaching the outer double-letter squares give the reply premium squares.
+bool COrvexPlayer::AcceptFirstMove(COrvexPlayer* player, const char* word, int32_t start)
+{
+    const int32_t length = static_cast<int32_t>(std::strlen(word));
+    float evaluation =
+        player->LeaveValue() + player->m_evaluator->m_first[std::clamp(length, 0, 7)];
+    if (player->m_rules->m_gameType == GAME_STANDARD)
+    {
+        const int32_t end = start + length;
+        auto letterAt = [&](int32_t column)
+        { return column >= start && column < end ? word[column - start] : 0; };
+        if (start < 5 || end > 10)
+            evaluation -= 0.1f;
+        if (end == 10 && word[length - 1] != 's')
+            evaluation -= 0.05f;
+        if (IsVowel(letterAt(6)))
+            evaluation -= 0.05f;
+        if (end > 8 && IsVowel(letterAt(8)))
+            evaluation -= 0.05f;
+    }
+    player->m_current.evaluation = evaluation;
+    const float total = static_cast<float>(player->m_current.score) + evaluation;
+    for (int32_t index = 0; index < player->m_candidateCount; ++index)
+    {
+        const CMove& listed = player->m_candidates[index];
+        if (std::strcmp(listed.m_word, word) == 0 && Total(listed) >= total)
+            return false;
+    }
+    return true;
+}
+
+void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
+{
+    const float total = static_cast<float>(m_current.score) + m_current.evaluation;
+    const bool across = m_current.across != 0;
+    if (m_pickIndex < 0)
+    {
+        if (m_candidateCount >= m_candidateCapacity &&
+            Total(m_candidates[m_candidateCount - 1]) >= total)
+            return;
+    }
+    else
+    {
+        const uint32_t drawn = m_rng.Next() % static_cast<uint32_t>(std::max(m_movesConsidered, 1));
+        if (drawn >= kSampleSize)
+            return;
+        // A move already in the sample is not drawn twice, and does not cost the sample a move.
+        for (int32_t index = 0; index < m_candidateCount; ++index)
+        {
+            if (SamePlacement(m_candidates[index], word, m_current.line, start, across))
+                return;
+        }
+        if (m_candidateCount >= kSampleSize)
+        {
+            std::move(m_candidates + drawn + 1, m_candidates + m_candidateCount,
+                      m_candidates + drawn);
+            --m_candidateCount;
+        }
+    }
+    int32_t place = 0;
+    for (; place < m_candidateCount; ++place)
+    {
+        const CMove& listed = m_candidates[place];
+        if (SamePlacement(listed, word, m_current.line, start, across))
+            return;
+        if (Total(listed) < total)
+            break;
+    }
+    const int32_t capacity =
+        m_pickIndex < 0 ? m_candidateCapacity : std::min(m_candidateCapacity, kSampleSize);
+    if (place >= capacity)
+        return;
+    const int32_t last = std::min(m_candidateCount, capacity - 1);
+    std::move_backward(m_candidates + place, m_candidates + last, m_candidates + last + 1);
+    m_candidateCount = std::min(m_candidateCount + 1, capacity);
+    m_candidates[place] = CurrentMoveRecord(word, start);
+}
+
+CMove COrvexPlayer::CurrentMoveRecord(const char* word, int32_t start) const
+{
+    CMove entry;
+    entry.Set(word, static_cast<int8_t>(m_current.line), static_cast<int8_t>(start),
+              m_current.across != 0, static_cast<int8_t>(m_current.blank1),
+              static_cast<int8_t>(m_current.blank2), m_current.wholeRack != 0,
+              static_cast<uint8_t>(m_current.tilesPlaced));
+    entry.m_score = static_cast<int16_t>(m_current.score);
+    entry.m_value = m_current.evaluation;
+    entry.m_rackSlots = m_evaluator->m_currentSubset;
+    return entry;
+}
+
+void COrvexPlayer::InsertMoveRecord(const CMove& move)
+{
+    const float total = Total(move);
+    int32_t place = 0;
+    while (place < m_candidateCount && Total(m_candidates[place]) >= total)
+        ++place;
+    if (place >= m_candidateCapacity)
+        return;
+    const int32_t last = std::min(m_candidateCount, m_candidateCapacity - 1);
+    std::move_backward(m_candidates + place, m_candidates + last, m_candidates + last + 1);
+    m_candidateCount = std::min(m_candidateCount + 1, m_candidateCapacity);
+    m_candidates[place] = move;
+}
+
+// Values a given move as the generator would, through the accept callback of the search in
+// progress (the leave value when there is none). The strength filters, their draws and the
+// list are left alone, so that a human's move is valued like any generated one.
+void COrvexPlayer::EvaluateMove(CMove* move)
+{
+    if (move->m_line < 0)
+        return;
+    const CurrentMove saved = m_current;
+    m_current.across = move->m_across;
+    m_current.line = move->m_line;
+    m_current.tilesPlaced = 0;
+    m_current.blank1 = m_current.blank2 = -1;
+    m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
+    ScoreMove(move->m_word, move->m_start);
+    if (m_current.tilesPlaced == 7)
+        m_current.score += m_rules->m_bingoBonus;
+    if (!m_acceptMove || !m_acceptMove(this, move->m_word, move->m_start))
+        m_current.evaluation = LeaveValue();
+    move->m_value = m_current.evaluation;
+    move->m_rackSlots = m_evaluator->m_currentSubset;
+    for (const char* c = move->m_word; *c; ++c)
+        m_usedCounts[static_cast<unsigned char>(*c) & 127] = 0;
+    m_usedCounts[static_cast<unsigned char>(kBlankTile)] = 0;
+    m_current = saved;
+}

@@ -1,0 +1,456 @@
+#include "wordgame/OrvexPlayer.h"
+
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/RackEvaluator.h"
+#include "wordgame/ReplyTable.h"
+#include "wordgame/SquareMoveMap.h"
+#include "wordgame/SubRacks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace
+{
+constexpr int32_t kRackTiles = 7;
+constexpr int32_t kOwnList = 10;
+// A bit for every reply and set of at most sixteen pool slots.
+constexpr size_t kSeenSetWords = size_t{CReplyTable::kCapacity} * 65536 / 64;
+constexpr float kNotComputed = 200000000.0f;
+// Replies over this score are what the simulation's risk ranking counts.
+constexpr int32_t kBigReply = 60;
+constexpr float kRiskWeight = -4096.0f;
+// A candidate this close to the leader is refined with the replies it opens.
+constexpr float kRefineMargin = 0.00001f;
+
+unsigned char Code(char c)
+{
+    return static_cast<unsigned char>(c) & 127;
+}
+
+float Total(const CMove& move)
+{
+    return static_cast<float>(move.m_score) + move.m_value;
+}
+
+bool SameShape(const CReplyEntry& a, const CReplyEntry& b)
+{
+    return a.m_line == b.m_line && a.m_start == b.m_start && a.m_across == b.m_across &&
+           a.m_wordLength == b.m_wordLength;
+}
+} // namespace
+
+struct COrvexPlayer::CLookAheadScope::CSaved
+{
+    LookAheadState state;
+    AcceptMove accept;
+};
+
+COrvexPlayer::CLookAheadScope::CLookAheadScope(COrvexPlayer& player)
+    : m_player(player), m_saved(new (std::nothrow) CSaved{player.m_lookAhead, player.m_acceptMove}),
+      m_seenSets(new (std::nothrow) uint64_t[kSeenSetWords])
+{
+    LookAheadState& state = player.m_lookAhead;
+    state = LookAheadState{};
+    state.seenSets = m_seenSets.get();
+    state.lowestReplyValue = kNotComputed;
+    std::fill(std::begin(state.fallback), std::end(state.fallback), kNotComputed);
+}
+
+COrvexPlayer::CLookAheadScope::~CLookAheadScope()
+{
+    if (m_saved)
+    {
+        m_player.m_lookAhead = m_saved->state;
+        m_player.m_acceptMove = m_saved->accept;
+    }
+    else
+        m_player.m_lookAhead = LookAheadState{};
+}
+
+COrvexPlayer::OwnMove COrvexPlayer::DescribeOwnMove(const char* word, int32_t start, bool placement,
+                                                    uint16_t leave) const
+{
+    OwnMove move{};
+    move.placement = placement;
+    move.word = word;
+    move.start = start;
+    if (placement)
+    {
+        move.line = m_current.line;
+        move.across = m_current.across != 0;
+        move.tiles = m_current.tilesPlaced;
+        move.qPlayed = m_usedCounts[Code('q')];
+    }
+    else
+    {
+        move.line = -1;
+        move.tiles = static_cast<int32_t>(std::strlen(word));
+        move.qPlayed = static_cast<int32_t>(std::count(word, word + move.tiles, 'q'));
+    }
+    if (leave < CRackEvaluator::kSubsets)
+    {
+        move.leave = m_evaluator->m_leaveValue[leave];
+        move.leavePoints = m_evaluator->m_leavePoints[leave];
+    }
+    char kept[20];
+    m_evaluator->SubsetLetters(kept, leave);
+    move.keepsBlank = std::strchr(kept, kBlankTile) != nullptr;
+    move.keepsQ = std::strchr(kept, 'q') != nullptr;
+    move.keepsU = std::strchr(kept, 'u') != nullptr;
+    return move;
+}
+
+// The expected outcome of an own move once the opponent has replied and both have drawn, with
+// the timing tables standing for what is left of the game.
+float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) const
+{
+    const LookAheadState& state = m_lookAhead;
+    const CRackEvaluator& evaluator = *m_evaluator;
+    const float unseen = static_cast<float>(m_unseenCount);
+    const int32_t bag = state.bag;
+    const float replyScore = static_cast<float>(reply.m_score);
+    const int32_t replyTiles = reply.m_tilesPlaced;
+    const float leftover = reply.m_leftover;
+    const float evalQ = state.tileEval[Code('q')];
+    const bool qPending = m_unseenCounts[Code('q')] > 0 && reply.m_keyCounts[0] == 0;
+    const float blankValue = state.blankValue;
+    const float leave = move.leave;
+    const int32_t tiles = move.tiles;
+    const float t = static_cast<float>(tiles);
+
+    if (!move.placement)
+    {
+        const int32_t replyDraws = std::min(replyTiles, bag);
+        const int32_t bagAfter = bag - replyDraws;
+        const float d2 = static_cast<float>(replyDraws);
+        const float rest = unseen - static_cast<float>(replyTiles);
+        const float left = qPending ? leftover - evalQ : leftover;
+        float thrown = 0;
+        for (const char* c = move.word; *c; ++c)
+        {
+            if (*c != 'q' && std::strchr(move.word, *c) == c)
+                thrown += static_cast<float>(std::count(c, c + std::strlen(c), *c)) *
+                          state.tileEval[Code(*c)];
+        }
+        float value = leave - replyScore - (7.0f - static_cast<float>(replyTiles)) * left / rest -
+                      d2 * ((unseen - t - 7.0f) * left / rest + thrown) / rest;
+        const float movingQ =
+            evaluator.m_movingQPreEndgameTiming[bagAfter] + (move.keepsU ? state.quValue : 0.0f);
+        const float notMovingQ = evaluator.m_notMovingQPreEndgameTiming[bagAfter];
+        if (move.qPlayed > 0)
+        {
+            if (bagAfter > 0)
+                value +=
+                    ((rest - d2) * evaluator.m_noQPreEndgameTiming[bagAfter] + d2 * notMovingQ) /
+                    rest;
+            else
+                value += ((rest - d2) * evaluator.m_noQTiming[7][7] +
+                          d2 * evaluator.m_notMovingQTiming[7][7]) /
+                         rest;
+        }
+        else if (!qPending)
+            value += move.keepsQ ? evaluator.m_movingQPreEndgameTiming[bagAfter]
+                                 : evaluator.m_noQPreEndgameTiming[bagAfter];
+        else if (m_unseenCount > 13)
+        {
+            const float k = unseen + t - 1.0f;
+            const float x = 7.0f * (leftover - evalQ) / k;
+            const float y = x - evalQ / unseen;
+            const float z = 6.0f * (leftover - evalQ) / k + replyScore - notMovingQ;
+            value = leave + (t * (movingQ - replyScore - x) + d2 * (notMovingQ - replyScore - x) -
+                             (7.0f - d2) * std::max(y, z)) /
+                                (t + 7.0f);
+        }
+        else
+            value += (t * movingQ + 7.0f * notMovingQ) / (t + 7.0f);
+        return value;
+    }
+
+    // The opponent goes out with all seven tiles after the own move emptied the bag.
+    if (tiles >= m_unseenCount - kRackTiles && replyTiles == kRackTiles)
+        return leave / 128.0f - (static_cast<float>(reply.m_sevenTileMark) +
+                                 2.0f * static_cast<float>(move.leavePoints));
+
+    const int32_t ownDraws = std::min(tiles, bag);
+    const int32_t ownTiles = kRackTiles - tiles + ownDraws;
+    const int32_t replyDraws = std::min(replyTiles, bag - ownDraws);
+    const int32_t replyRack = kRackTiles - replyTiles + replyDraws;
+    const int32_t bagAfter = bag - ownDraws - replyDraws;
+    const float d1 = static_cast<float>(ownDraws);
+    const float d2 = static_cast<float>(replyDraws);
+    float w = leave - replyScore;
+    if (bag - ownDraws == 0)
+        w -= move.keepsBlank && ownTiles == kRackTiles ? 12.0f : 3.0f;
+    float left = leftover;
+    float rest = unseen - static_cast<float>(replyTiles);
+    if (qPending)
+    {
+        left -= evalQ;
+        rest -= 1.0f;
+    }
+    w -= static_cast<float>(replyRack) * left / rest;
+
+    if (bagAfter > 0)
+    {
+        const float movingQ =
+            evaluator.m_movingQPreEndgameTiming[bagAfter] + (move.keepsU ? state.quValue : 0.0f);
+        const float notMovingQ = evaluator.m_notMovingQPreEndgameTiming[bagAfter];
+        if (qPending && tiles < m_unseenCount - 13)
+        {
+            const float x = 7.0f * (leftover - evalQ) / (unseen - 1.0f);
+            const float y = x - evalQ / static_cast<float>(bag - ownDraws);
+            const float z = 6.0f * (leftover - evalQ) / (unseen - 1.0f) + replyScore - notMovingQ;
+            return leave + (d1 * (movingQ - replyScore - x) + d2 * (notMovingQ - replyScore - x) -
+                            (7.0f - d2) * std::max(y, z)) /
+                               (d1 + 7.0f);
+        }
+        if (qPending)
+            return w + (d1 * movingQ + 7.0f * notMovingQ) / (d1 + 7.0f);
+        return w + (move.keepsQ ? evaluator.m_movingQPreEndgameTiming[bagAfter]
+                                : evaluator.m_noQPreEndgameTiming[bagAfter]);
+    }
+
+    const int32_t a = ownTiles;
+    const int32_t b = replyRack;
+    const float movingQu = move.keepsU       ? evaluator.m_movingQuTiming[a][b]
+                           : move.keepsBlank ? evaluator.m_movingQuTiming[a][b] - blankValue
+                                             : evaluator.m_movingQTiming[a][b];
+    if (qPending)
+    {
+        float notMoving = evaluator.m_notMovingQTiming[a][b];
+        if (move.keepsBlank)
+        {
+            notMoving = notMoving - blankValue + evaluator.m_movingBlankTiming[a][b];
+            if (a == kRackTiles)
+                w += 12.0f;
+        }
+        return w + (d1 * movingQu + 5.0f * notMoving) / (d1 + 5.0f);
+    }
+    if (move.keepsQ)
+        return w + movingQu;
+    return w + evaluator.m_noQTiming[a][b] +
+           (move.keepsBlank ? evaluator.m_movingBlankTiming[a][b] - blankValue : 0.0f);
+}
+
+// Every opponent rack is assumed to play its best reply that the own move leaves possible: the
+// replies are taken best first, each by as many racks as it has and its classes still hold.
+void COrvexPlayer::ValueOwnMove(const OwnMove& move, float* value, float* expectedReply,
+                                float* risk)
+{
+    LookAheadState& state = m_lookAhead;
+    const CReplyTable& first = *state.first;
+    const CRackClasses& classes = *state.classes;
+    int32_t remaining[CRackClasses::kMostClasses];
+    std::copy(classes.m_weights, classes.m_weights + classes.m_count, remaining);
+    double sumValue = 0;
+    double sumReply = 0;
+    double big = 0;
+    float last = first.m_threshold;
+    state.bag = m_unseenCount - kRackTiles;
+    state.squareMap->ResetCache();
+    const CReplyEntry* one = first.m_first;
+    const CReplyEntry* two = state.second ? state.second->m_first : nullptr;
+    for (;;)
+    {
+        while (one && move.placement &&
+               state.squareMap->Conflicts(*one, move.word, move.line, move.start, move.across))
+            one = static_cast<const CReplyEntry*>(one->m_next);
+        if (two && Total(*two) <= first.m_threshold)
+            two = nullptr;
+        if (!one && !two)
+            break;
+        const CReplyEntry* reply;
+        if (two && (!one || Total(*two) >= Total(*one)))
+        {
+            // The same shape opened by the move replaces the one on the board before it.
+            if (one && SameShape(*one, *two))
+                one = static_cast<const CReplyEntry*>(one->m_next);
+            reply = two;
+            two = static_cast<const CReplyEntry*>(two->m_next);
+        }
+        else
+        {
+            reply = one;
+            one = static_cast<const CReplyEntry*>(one->m_next);
+        }
+        // A reply's class list ends with class 0, which is one of its classes too.
+        int32_t racks = reply->m_weight;
+        const int16_t* number = reply->m_classes;
+        do
+            racks = std::min(racks, remaining[*number]);
+        while (*number++ != 0);
+        if (racks <= 0)
+            continue;
+        number = reply->m_classes;
+        do
+            remaining[*number] -= racks;
+        while (*number++ != 0);
+        sumValue += static_cast<double>(racks) * ReplyValue(move, *reply);
+        sumReply += static_cast<double>(racks) * Total(*reply);
+        last = Total(*reply);
+        if (reply->m_score > kBigReply)
+            big += racks;
+    }
+    if (remaining[0] != 0 && first.m_count > 0)
+    {
+        float& fallback =
+            state.fallback[std::min(move.qPlayed, 1) + 2 * std::clamp(move.tiles, 0, 7)];
+        if (fallback == kNotComputed)
+            fallback = ReplyValue(move, first.m_entries[first.m_count - 1]) + 3.0f - move.leave;
+        sumValue += static_cast<double>(remaining[0]) * (fallback + move.leave);
+        sumReply += static_cast<double>(remaining[0]) * move.leave;
+        if (move.leave > static_cast<float>(kBigReply))
+            big += remaining[0];
+    }
+    const double racks = state.totalRacks > 0 ? state.totalRacks : 1;
+    *value = static_cast<float>(sumValue / racks);
+    *expectedReply = static_cast<float>(sumReply / racks);
+    *risk = static_cast<float>(big);
+    state.lowestReplyValue = std::min(state.lowestReplyValue, last);
+}
+
+// The simulation's further candidates: ranked by score less the expected reply, and by how
+// many racks could answer with a reply over 60 points.
+void COrvexPlayer::AddToExtraLists(const char* word, int32_t start, const CMove* record,
+                                   float expectedReply, float risk)
+{
+    CLookAheadExtraLists* extra = m_lookAhead.extra;
+    CMove* const list = m_candidates;
+    const int32_t count = m_candidateCount;
+    const int32_t capacity = m_candidateCapacity;
+    const float evaluation = m_current.evaluation;
+    struct
+    {
+        CMove* moves;
+        int32_t* count;
+        float evaluation;
+    } lists[2] = {{extra->m_byReply, &extra->m_byReplyCount, -expectedReply},
+                  {extra->m_byRisk, &extra->m_byRiskCount, risk * kRiskWeight}};
+    for (auto& target : lists)
+    {
+        m_candidates = target.moves;
+        m_candidateCount = *target.count;
+        m_candidateCapacity = CLookAheadExtraLists::kSize;
+        if (record)
+        {
+            CMove ranked = *record;
+            ranked.m_value = target.evaluation;
+            InsertMoveRecord(ranked);
+        }
+        else
+        {
+            m_current.evaluation = target.evaluation;
+            InsertCandidate(word, start);
+        }
+        *target.count = m_candidateCount;
+    }
+    m_candidates = list;
+    m_candidateCount = count;
+    m_candidateCapacity = capacity;
+    m_current.evaluation = evaluation;
+}
+
+bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t start)
+{
+    LookAheadState& state = player->m_lookAhead;
+    if (!state.first || !state.classes || !state.squareMap)
+    {
+        // Outside a look-ahead there are no replies to weigh: the leave alone.
+        player->m_current.evaluation = player->LeaveValue();
+        return true;
+    }
+    const OwnMove move =
+        player->DescribeOwnMove(word, start, true, player->m_evaluator->m_currentSubset);
+    float value = 0;
+    float expectedReply = 0;
+    float risk = 0;
+    player->ValueOwnMove(move, &value, &expectedReply, &risk);
+    player->m_current.evaluation = value;
+    if (state.extra)
+        player->AddToExtraLists(word, start, nullptr, expectedReply, risk);
+    return true;
+}
+
+void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
+{
+    CLookAheadScope scope(*this);
+    LookAheadState& state = m_lookAhead;
+    CMove* const callerList = m_candidates;
+    const int32_t callerCapacity = m_candidateCapacity;
+    char ownRack[sizeof m_rack];
+    std::memcpy(ownRack, m_rack, sizeof ownRack);
+    if (extra)
+        extra->m_byReplyCount = extra->m_byRiskCount = 0;
+
+    struct CTables
+    {
+        CReplyTable first;
+        CReplyTable second;
+        CRackClasses classes;
+        CSquareMoveMap squareMap;
+    } tables;
+    ComputeTileEvaluations();
+    SelectKeyLetters();
+    BuildReplyTable(&tables.first, nullptr);
+    if (tables.first.m_count == 0)
+    {
+        m_candidates = callerList;
+        PrepareSearch(ownRack, callerCapacity);
+        FindStaticBestMove();
+        return;
+    }
+    WeightAndLinkReplies(&tables.first);
+    tables.squareMap.SetGame(m_game.get());
+    tables.squareMap.Build(tables.first.m_first);
+    BuildRackClasses(&tables.classes, &tables.first, nullptr);
+    state.first = &tables.first;
+    state.classes = &tables.classes;
+    state.squareMap = &tables.squareMap;
+    state.extra = extra;
+
+    CMove own[kOwnList];
+    m_candidates = own;
+    PrepareSearch(ownRack, kOwnList);
+    m_evaluator->EvaluateLeavesForLookAhead(m_rackCounts, m_unseenCounts);
+    EvaluatePassAndExchange();
+    {
+        const OwnMove seed = DescribeOwnMove(own[0].m_word, -1, false, own[0].m_rackSlots);
+        float expectedReply = 0;
+        float risk = 0;
+        ValueOwnMove(seed, &own[0].m_value, &expectedReply, &risk);
+        if (extra)
+            AddToExtraLists(nullptr, -1, &own[0], expectedReply, risk);
+    }
+    GenerateMoves(TwoPlyValue, nullptr);
+
+    // The leaders are valued again with the replies that they themselves make possible.
+    for (int32_t index = 0; index < m_candidateCount; ++index)
+    {
+        CMove& candidate = own[index];
+        if (!candidate.IsPlacement() || Total(candidate) + kRefineMargin < Total(own[0]))
+            continue;
+        const int32_t count = m_candidateCount;
+        BuildReplyTable(&tables.second, &candidate);
+        WeightAndLinkReplies(&tables.second);
+        BuildRackClasses(&tables.classes, &tables.first, &tables.second);
+        state.second = &tables.second;
+        PrepareSearch(ownRack, kOwnList);
+        m_candidateCount = count;
+        m_evaluator->EvaluateLeavesForLookAhead(m_rackCounts, m_unseenCounts);
+        m_acceptMove = TwoPlyValue;
+        m_current.wholeRack = candidate.m_emptiesRack;
+        EvaluateMove(&candidate);
+        state.second = nullptr;
+        if (Total(candidate) > Total(own[0]))
+            std::swap(candidate, own[0]);
+    }
+
+    SortMovesByTotal(own, m_candidateCount);
+    const int32_t filled = std::min(m_candidateCount, callerCapacity);
+    std::copy(own, own + filled, callerList);
+    m_candidates = callerList;
+    m_candidateCapacity = callerCapacity;
+    m_candidateCount = filled;
+}

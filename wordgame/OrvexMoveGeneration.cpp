@@ -1,0 +1,466 @@
+#include "wordgame/OrvexPlayer.h"
+
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/LexiconCursor.h"
+#include "wordgame/RackEvaluator.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t kRackTiles = 7;
+constexpr uint32_t kAllLetters = 0xFFFFFFFFu;
+constexpr int32_t kNoSquareYet = 3000;
+
+unsigned char Code(char c)
+{
+    return static_cast<unsigned char>(c) & 127;
+}
+
+uint32_t LetterBit(char letter)
+{
+    return letter >= 'a' && letter <= 'z' ? 1u << (letter - 'a') : 0;
+}
+
+struct Square
+{
+    int32_t row;
+    int32_t column;
+};
+
+Square SquareOf(int32_t line, int32_t position, bool across)
+{
+    return across ? Square{line, position} : Square{position, line};
+}
+} // namespace
+
+int32_t COrvexPlayer::SeatOnTurn() const
+{
+    return m_game->GetSeatOnTurn();
+}
+
+void COrvexPlayer::PrepareSearch(const char* rack, int32_t capacity)
+{
+    std::memset(m_rack, 0, sizeof m_rack);
+    std::strncpy(m_rack, rack ? rack : "", kRackTiles);
+    m_candidateCapacity = capacity;
+    CountLetters(m_rackCounts, m_rack);
+    std::memcpy(m_workCounts, m_rackCounts, sizeof m_workCounts);
+    std::memset(m_usedCounts, 0, sizeof m_usedCounts);
+    m_rackLength = static_cast<int32_t>(std::strlen(m_rack));
+    m_unseenCount = m_game->GetUnseenTiles(SeatOnTurn(), m_unseenCounts);
+    m_unseenText[0] = 0;
+    if (m_unseenCount <= 16)
+        LettersToString(m_unseenCounts, m_unseenText, sizeof m_unseenText);
+    m_rackLetterMask = 0;
+    for (const char* c = m_rack; *c; ++c)
+        m_rackLetterMask |= *c == kBlankTile ? kAllLetters : LetterBit(*c);
+    m_candidateCount = 0;
+    m_movesConsidered = 0;
+}
+
+float COrvexPlayer::LeaveValue() const
+{
+    const uint16_t subset = m_evaluator->m_currentSubset;
+    return subset < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[subset] : 0.0f;
+}
+
+void COrvexPlayer::EvaluatePassAndExchange()
+{
+    CMove& seed = m_candidates[0];
+    if (m_rules->CanExchange(m_unseenCount, m_game->GetPlayerCount()))
+    {
+        char thrown[20];
+        const uint16_t kept = m_evaluator->ChooseExchange(m_evaluator->m_rackString, thrown);
+        seed.InitTiles(thrown);
+        seed.m_value = (kept < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[kept] : 0.0f) +
+                       m_exchangeBias;
+        if (m_game->GetPlayerCount() == 2 && m_rules->m_gameType != GAME_TERRITORY &&
+            m_unseenCount > kRackTiles)
+            seed.m_value += -2.0f * m_evaluator->SumOfSingleValues(thrown) /
+                            static_cast<float>(m_unseenCount - kRackTiles);
+        if (m_game->IsBoardEmpty())
+            seed.m_value += m_evaluator->m_first[0];
+        seed.m_rackSlots = kept;
+    }
+    else
+    {
+        seed.InitTiles("");
+        m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
+        seed.m_value = LeaveValue();
+        seed.m_rackSlots = m_evaluator->m_currentSubset;
+    }
+    seed.m_score = 0;
+    m_movesConsidered = 1;
+    m_candidateCount = 1;
+    m_current.score = 0;
+    m_current.evaluation = seed.m_value;
+    m_current.blank1 = m_current.blank2 = -1;
+    m_current.tilesPlaced = static_cast<int32_t>(std::strlen(seed.m_word));
+}
+
+int32_t COrvexPlayer::OnLineWord(const char* word, int32_t start, void* argument)
+{
+    static_cast<COrvexPlayer*>(argument)->RecordMove(word, start);
+    return 0;
+}
+
+int32_t COrvexPlayer::OnFirstMoveWord(const char* word, void* argument)
+{
+    auto* player = static_cast<COrvexPlayer*>(argument);
+    const int32_t length = static_cast<int32_t>(std::strlen(word));
+    const int32_t size = player->m_rules->m_boardSize;
+    const int32_t centre = player->m_rules->m_startColumn;
+    for (int32_t start = std::max(centre - length + 1, 0); start <= std::min(centre, size - length);
+         ++start)
+        player->RecordMove(word, start);
+    return 0;
+}
+
+void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks)
+{
+    if (!m_cursor)
+        return;
+    const int32_t size = m_rules->m_boardSize;
+    if (m_game->IsBoardEmpty())
+    {
+        // The first move lies across the start square; vertical openings mirror these.
+        m_acceptMove = AcceptFirstMove;
+        m_current.across = 1;
+        m_current.line = m_rules->m_startLine;
+        m_cursor->EnumerateAnagrams(m_workCounts, OnFirstMoveWord, this);
+        return;
+    }
+    m_acceptMove = accept;
+    for (int32_t row = size - 1; row >= 0; --row)
+        GenerateLine(row, true, lineMasks ? lineMasks[row] : kAllLetters);
+    for (int32_t column = size - 1; column >= 0; --column)
+        GenerateLine(column, false, lineMasks ? lineMasks[size + column] : kAllLetters);
+}
+
+// Which letters may stand on each square of the line: a full square only its own letter,
+// a square with nothing beside it any rack letter, else the letters that complete the
+// perpendicular word.
+void COrvexPlayer::BuildLineMasks(int32_t line, bool across)
+{
+    const int32_t size = m_rules->m_boardSize;
+    for (int32_t position = size - 1; position >= 0; --position)
+    {
+        const Square square = SquareOf(line, position, across);
+        const char letter = static_cast<char>(m_game->GetLetter(square.row, square.column));
+        const int32_t height = m_game->GetHeight(square.row, square.column);
+        if (letter && height >= m_rules->m_stackLimit)
+            m_lineMasks[position] = LetterBit(letter);
+        else if (!m_game->HasTileBeside(line, position, across))
+            m_lineMasks[position] = m_rackLetterMask | LetterBit(letter);
+        else
+        {
+            char pattern[40];
+            m_game->GetCrossPattern(pattern, line, position, across);
+            uint32_t mask = LetterBit(letter);
+            for (const char* fit = m_cursor->WalkPrefix(pattern, m_workCounts); *fit; ++fit)
+                mask |= LetterBit(*fit);
+            m_lineMasks[position] = mask;
+        }
+    }
+}
+
+void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
+{
+    if (squareMask == 0)
+        return;
+    const int32_t size = m_rules->m_boardSize;
+    bool anyAnchor = false;
+    for (int32_t position = 0; position < size && !anyAnchor; ++position)
+        anyAnchor = m_game->IsAnchor(line, position, across);
+    if (!anyAnchor)
+        return;
+    BuildLineMasks(line, across);
+    char pattern[20];
+    m_game->GetLine(pattern, line, across);
+    m_current.across = across ? 1 : 0;
+    m_current.line = line;
+    const bool stacking = m_rules->m_stackLimit > 1;
+    int32_t previousAnchor = -1;
+    for (int32_t position = 0; position < size; ++position)
+    {
+        if (!m_game->IsAnchor(line, position, across))
+            continue;
+        if ((squareMask & (1u << position)) && m_lineMasks[position] != 0)
+        {
+            if (position > 0 && pattern[position - 1] != 0)
+            {
+                const int32_t start = m_game->FindWordStart(line, position, across);
+                m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, start, m_lineMasks,
+                                        stacking, size);
+            }
+            else
+            {
+                m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, position,
+                                        m_lineMasks, stacking, size);
+                const int32_t leftParts = std::min(position - previousAnchor - 1, kRackTiles);
+                if (leftParts > 0)
+                    m_cursor->EnumeratePattern(m_workCounts, pattern, OnLineWord, this, position,
+                                               leftParts, m_lineMasks, stacking, size);
+            }
+        }
+        previousAnchor = position;
+    }
+}
+
+void COrvexPlayer::RecordMove(const char* word, int32_t start)
+{
+    m_current.tilesPlaced = 0;
+    m_current.blank1 = m_current.blank2 = -1;
+    m_current.score = 0;
+    m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
+    ScoreMove(word, start);
+    m_current.wholeRack = m_current.tilesPlaced == m_rackLength ? 1 : 0;
+    if (m_current.tilesPlaced == kRackTiles)
+        m_current.score += m_rules->m_bingoBonus;
+    if (!RejectMove(word, start, m_current.across != 0) && m_acceptMove(this, word, start))
+        InsertCandidate(word, start);
+    for (const char* c = word; *c; ++c)
+        m_usedCounts[Code(*c)] = 0;
+    m_usedCounts[Code(kBlankTile)] = 0;
+}
+
+// Takes a new tile of the word from the rack: a real copy while any is left, else a blank. The
+// evaluator's current subset loses the tile's slot (the lowest copy first). True for a blank.
+bool COrvexPlayer::TakeRackTile(char letter)
+{
+    const bool blank = m_usedCounts[Code(letter)] >= m_rackCounts[Code(letter)];
+    const char tile = blank ? kBlankTile : letter;
+    const uint16_t used = m_usedCounts[Code(tile)]++;
+    if (used < CRackEvaluator::kMostOccurrences)
+        m_evaluator->m_currentSubset &= m_evaluator->m_slotMask[Code(tile)][used];
+    return blank;
+}
+
+void COrvexPlayer::ScoreMove(const char* word, int32_t start)
+{
+    if (m_rules->m_gameType == GAME_STACKING)
+        ScoreStacking(word, start);
+    else
+        ScoreStandard(word, start);
+}
+
+// Scores the word as the game state would, taking its new tiles from the rack: real copies
+// first, then blanks, which then move to the squares where they cost least. The territory game
+// has no rule set in this system; its own scoring is not built.
+void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
+{
+    const bool across = m_current.across != 0;
+    const int32_t line = m_current.line;
+    int32_t wordFactor = 1;
+    int32_t crossTotal = 0;
+    int32_t score = 0;
+    char blankLetters[2] = {};
+    int32_t blankCount = 0;
+    for (int32_t index = 0; word[index]; ++index)
+    {
+        const char letter = word[index];
+        const int32_t position = start + index;
+        const Square square = SquareOf(line, position, across);
+        const char onBoard = static_cast<char>(m_game->GetLetter(square.row, square.column));
+        const int32_t value = m_rules->m_letterValue[Code(letter)];
+        if (onBoard == letter)
+        {
+            if (!m_game->IsBlank(square.row, square.column))
+                score += value;
+            continue;
+        }
+        ++m_current.tilesPlaced;
+        if (TakeRackTile(letter) && blankCount < 2)
+            blankLetters[blankCount++] = letter;
+        const int32_t letterMultiplier =
+            onBoard ? 1 : m_rules->m_letterMultiplier[square.row][square.column];
+        const int32_t wordMultiplier =
+            onBoard ? 1 : m_rules->m_wordMultiplier[square.row][square.column];
+        wordFactor *= wordMultiplier;
+        score += value * letterMultiplier;
+        if (m_game->HasTileBeside(line, position, across))
+            crossTotal +=
+                (m_game->GetCrossLetterSum(line, position, across) + value * letterMultiplier) *
+                wordMultiplier;
+    }
+    m_current.score = score * wordFactor + crossTotal;
+    if (blankCount > 0)
+        PlaceBlanks(word, start, blankLetters, blankCount, wordFactor);
+}
+
+// The stacking game counts heights: the word's stacks, and each cross word's stacks through a
+// new tile; words of single tiles count double. A blank scores as its letter there, so it
+// stays where the rack ran out of the letter.
+void COrvexPlayer::ScoreStacking(const char* word, int32_t start)
+{
+    const bool across = m_current.across != 0;
+    const int32_t line = m_current.line;
+    const int32_t length = static_cast<int32_t>(std::strlen(word));
+    int32_t heightsBefore = 0;
+    int32_t crossTotal = 0;
+    int32_t bonus = 0;
+    int32_t blanks[2] = {-1, -1};
+    int32_t blankCount = 0;
+    for (int32_t index = 0; index < length; ++index)
+    {
+        const char letter = word[index];
+        const int32_t position = start + index;
+        const Square square = SquareOf(line, position, across);
+        const int32_t height = m_game->GetHeight(square.row, square.column);
+        heightsBefore += height;
+        if (m_game->GetLetter(square.row, square.column) == letter)
+            continue;
+        ++m_current.tilesPlaced;
+        if (TakeRackTile(letter) && blankCount < 2)
+            blanks[blankCount++] = index;
+        if (std::strchr(m_rules->m_bonusLetters, letter))
+            ++bonus;
+        if (!m_game->HasTileBeside(line, position, across))
+            continue;
+        int32_t heights = height + 1;
+        int32_t squares = 1;
+        for (int32_t side : {-1, 1})
+        {
+            for (int32_t other = line + side; other >= 0 && other < m_rules->m_boardSize;
+                 other += side)
+            {
+                const Square beside = SquareOf(other, position, across);
+                if (!m_game->GetLetter(beside.row, beside.column))
+                    break;
+                heights += m_game->GetHeight(beside.row, beside.column);
+                ++squares;
+            }
+        }
+        crossTotal += (heights == squares ? 2 * heights : heights) + (letter == 'q' ? 2 : 0);
+    }
+    const bool singleTiles = heightsBefore == length - m_current.tilesPlaced;
+    m_current.score =
+        (singleTiles ? 2 * length + 2 * bonus : heightsBefore + m_current.tilesPlaced) + crossTotal;
+    m_current.blank1 = blanks[0];
+    m_current.blank2 = blanks[1];
+}
+
+// Each blank goes to the new tile of its letter whose square weighs least.
+void COrvexPlayer::PlaceBlanks(const char* word, int32_t start, const char* blankLetters,
+                               int32_t blankCount, int32_t wordFactor)
+{
+    const bool across = m_current.across != 0;
+    const int32_t line = m_current.line;
+    int32_t chosen[2] = {-1, -1};
+    for (int32_t blank = 0; blank < blankCount; ++blank)
+    {
+        int32_t best = kNoSquareYet;
+        for (int32_t index = 0; word[index]; ++index)
+        {
+            if (word[index] != blankLetters[blank] || index == chosen[0])
+                continue;
+            const Square square = SquareOf(line, start + index, across);
+            if (m_game->GetLetter(square.row, square.column) == word[index])
+                continue;
+            const int32_t weight =
+                m_game->GetSquareHeuristic(line, start + index, across, wordFactor);
+            if (weight < best)
+            {
+                best = weight;
+                chosen[blank] = index;
+            }
+        }
+        if (chosen[blank] >= 0)
+            m_current.score -= m_rules->m_letterValue[Code(blankLetters[blank])] * best;
+    }
+    if (blankCount == 2 && chosen[0] > chosen[1] && blankLetters[0] == blankLetters[1])
+        std::swap(chosen[0], chosen[1]);
+    m_current.blank1 = chosen[0];
+    m_current.blank2 = chosen[1];
+}
+
+bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
+{
+    // A record names at most two blanks.
+    if (m_current.tilesPlaced > kRackTiles || m_usedCounts[Code(kBlankTile)] > 2)
+        return true;
+    if (m_current.tilesPlaced == 1 &&
+        m_game->CheckPluralRule(word, m_current.line, start, across) != 0)
+        return true;
+    if (m_rules->m_stackLimit >= 2 &&
+        (m_current.tilesPlaced == 0 ||
+         m_game->ContradictsBoard(word, m_current.line, start, across)))
+        return true;
+    if (m_rules->m_requiredWord[0] != 0 && std::strcmp(word, m_rules->m_requiredWord) != 0)
+        return true;
+    if (m_rules->m_bingosOnly && m_current.tilesPlaced < kRackTiles)
+        return true;
+    ++m_movesConsidered;
+    return (m_rng.Next() & 1023) >= static_cast<uint32_t>(m_keepPer1024);
+}
+
+// A move changes what can be played near it: on its own line, on the lines across it and on
+// the lines beside it (parallel plays). Every square from which a move of the searched rack
+// could reach a square of the word, the squares just before and after it or the squares beside
+// it is marked in both its row and its column, and generation runs only at the marked anchors.
+void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply)
+{
+    const int32_t size = m_rules->m_boardSize;
+    const int32_t reach = std::min(m_rackLength, kRackTiles);
+    uint32_t masks[2 * 16] = {};
+    auto mark = [&](int32_t row, int32_t column)
+    {
+        masks[row] |= 1u << column;
+        masks[size + column] |= 1u << row;
+    };
+    // From the square outwards in the four directions, up to the reach-th empty square.
+    auto markReach = [&](int32_t row, int32_t column)
+    {
+        mark(row, column);
+        const int32_t steps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+        for (const auto& step : steps)
+        {
+            int32_t empties = 0;
+            for (int32_t r = row + step[0], c = column + step[1];
+                 r >= 0 && r < size && c >= 0 && c < size && empties < reach;
+                 r += step[0], c += step[1])
+            {
+                if (m_game->GetLetter(r, c) == 0)
+                    ++empties;
+                mark(r, c);
+            }
+        }
+    };
+    CUndoRecord undo;
+    undo.m_line = static_cast<uint32_t>(move.m_line);
+    undo.m_across = move.m_across;
+    if (apply)
+    {
+        CMove applied = move;
+        applied.m_drawnValid = 0;
+        if (m_game->DoMove(&applied, &undo) != 0)
+            apply = false;
+    }
+    const bool across = move.m_across != 0;
+    const int32_t length = static_cast<int32_t>(std::strlen(move.m_word));
+    for (int32_t index = -1; index <= length; ++index)
+    {
+        const int32_t position = move.m_start + index;
+        if (position < 0 || position >= size)
+            continue;
+        const Square square = SquareOf(move.m_line, position, across);
+        markReach(square.row, square.column);
+        // The squares beside the word get new cross words: moves through them from further
+        // along their own lines change too.
+        for (int32_t side : {-1, 1})
+        {
+            const int32_t line = move.m_line + side;
+            if (line >= 0 && line < size)
+            {
+                const Square beside = SquareOf(line, position, across);
+                markReach(beside.row, beside.column);
+            }
+        }
+    }
+    GenerateMoves(accept, masks);
+    if (apply)
+        m_game->UndoPlacement(undo);
+}

@@ -1,0 +1,253 @@
+#include "wordgame/OrvexPlayer.h"
+
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/LexiconCursor.h"
+#include "wordgame/RackEvaluator.h"
+#include "wordgame/StrengthLadder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t kSampleSize = 10;
+
+// A plain pass: no tiles, and none of the records that only look like one.
+bool IsPlainPass(const CMove& move)
+{
+    return move.m_line < 0 && move.m_word[0] == 0 && move.m_challenger < 0 && !move.m_noChallenge &&
+           !move.m_droppedTurn && move.m_lostTurnOf < 0 && !move.m_adjustment;
+}
+} // namespace
+
+int32_t ChooseSampleEntry(const CMove* sample, int32_t count, int32_t pickIndex)
+{
+    int32_t index = std::min(pickIndex, count - 1);
+    while (index > 0 && IsPlainPass(sample[index]))
+        --index;
+    return std::max(index, 0);
+}
+
+COrvexPlayer::COrvexPlayer(uint32_t delayMs) : m_delayMs(delayMs) {}
+
+COrvexPlayer::~COrvexPlayer() = default;
+
+COrvexPlayer* CreateOrvexPlayer(int32_t rating, uint32_t delayMs)
+{
+    auto* player = new COrvexPlayer(delayMs);
+    player->SetRating(rating);
+    return player;
+}
+
+void COrvexPlayer::SetRating(int32_t rating)
+{
+    m_rating = std::clamp(rating, kLowestRating, kHighestRating);
+    m_useRating = true;
+}
+
+void COrvexPlayer::SetState(bool rulesChanged)
+{
+    if (!rulesChanged)
+        return;
+    m_cursor = nullptr;
+    m_commonCursor.reset();
+    m_fullCursor.reset();
+    m_evaluator.reset();
+    if (!m_rules)
+        return;
+    m_fullCursor.reset(m_rules->NewLexiconCursor());
+    m_commonCursor.reset(m_rules->NewSecondLexiconCursor());
+    m_cursor = m_fullCursor.get();
+    m_evaluator = std::make_unique<CRackEvaluator>(
+        RackTableFileFor(m_rules->m_gameType, m_rules->m_boardSize), m_rules);
+}
+
+// The pause before a move ends early when the referee cuts the request short or ends the game:
+// the answer is not wanted then.
+int32_t COrvexPlayer::GetMove(CMove* answer, CEvent* endOfMove, CEvent* endOfGame)
+{
+    if (m_delayMs != 0)
+    {
+        CEvent* events[2] = {};
+        int count = 0;
+        for (CEvent* event : {endOfMove, endOfGame})
+        {
+            if (event)
+                events[count++] = event;
+        }
+        if (count == 0)
+            CEvent(true, false).Wait(m_delayMs);
+        else if (WaitForEvents(events, count, m_delayMs) != PLAT_WAIT_TIMEOUT)
+            return 0;
+    }
+    return Think(answer, endOfMove, endOfGame, 1);
+}
+
+bool COrvexPlayer::GetChallenge(CEvent*, CEvent*)
+{
+    return m_game && m_game->LastMoveFormedInvalidWord();
+}
+
+void COrvexPlayer::SetStrength(bool restrictVocabulary, int32_t keepPer1024, int32_t pickIndex,
+                               bool quickEndgame, bool treeEndgame, bool simulate)
+{
+    m_restrictVocabulary = restrictVocabulary;
+    m_keepPer1024 = keepPer1024;
+    m_pickIndex = pickIndex;
+    m_quickEndgame = quickEndgame;
+    m_treeEndgame = treeEndgame;
+    m_simulate = simulate;
+    m_useRating = false;
+}
+
+void COrvexPlayer::ApplyRating()
+{
+    auto chooseCursor = [this] {
+        m_cursor =
+            m_restrictVocabulary && m_commonCursor ? m_commonCursor.get() : m_fullCursor.get();
+    };
+    chooseCursor();
+    if (!m_useRating)
+        return;
+    const CStrengthRow& row = kStrengthLadder[ChooseStrengthRow(m_rating, m_rng.Next())];
+    m_restrictVocabulary = row.m_restrictVocabulary != 0;
+    m_keepPer1024 = row.m_keepPer1024;
+    m_pickIndex = row.m_pickIndex;
+    m_treeEndgame = row.m_treeEndgame != 0;
+    m_simulate = row.m_simulate != 0;
+    m_quickEndgame = false;
+    chooseCursor();
+}
+
+EOrvexStrategy COrvexPlayer::ChooseStrategy() const
+{
+    const bool deeper = m_rules->m_gameType == GAME_STANDARD && m_game->GetPlayerCount() == 2 &&
+                        !m_game->GetPlayerRecord(m_otherSeat).m_removed && m_keepPer1024 == 1024 &&
+                        !m_restrictVocabulary;
+    if (!deeper)
+        return EOrvexStrategy::Static;
+    if (m_unseenCount < 8)
+        return m_treeEndgame && !m_quickEndgame ? EOrvexStrategy::TreeEndgame
+                                                : EOrvexStrategy::PreEndgame;
+    if (m_simulate)
+        return m_quickEndgame ? EOrvexStrategy::Static : EOrvexStrategy::Simulation;
+    if (m_unseenCount <= 16)
+        return m_quickEndgame ? EOrvexStrategy::Static : EOrvexStrategy::LookAhead;
+    return EOrvexStrategy::Static;
+}
+
+int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent*, int32_t capacity)
+{
+    m_pollEvent = endOfMove ? endOfMove : &m_ownPollEvent;
+    if (!m_game || !m_rules || !m_evaluator || capacity < 1)
+        return 0;
+    if (m_game->CanChallenge(m_seat) && GetChallenge(nullptr, nullptr))
+    {
+        list[0] = CMove("");
+        list[0].m_challenger = static_cast<int8_t>(m_seat);
+        list[0].m_noChallenge = 0;
+        return 1;
+    }
+    m_candidates = list;
+    PrepareSearch(m_game->GetRack(m_seat), capacity);
+    ApplyRating();
+
+    CMove sample[kSampleSize];
+    const bool sampleMode = m_keepPer1024 == 0;
+    if (sampleMode)
+    {
+        m_keepPer1024 = 1024;
+        m_candidateCapacity = kSampleSize;
+        m_candidates = sample;
+    }
+
+    m_lastStrategy = ChooseStrategy();
+    switch (m_lastStrategy)
+    {
+    case EOrvexStrategy::LookAhead:
+        LookAhead();
+        break;
+    case EOrvexStrategy::Simulation:
+    case EOrvexStrategy::TreeEndgame:
+    case EOrvexStrategy::PreEndgame:
+        // The simulation and the endgame searches come with later work; until then these rows
+        // play the strongest static strategy.
+    case EOrvexStrategy::Static:
+        FindStaticBestMove();
+        break;
+    }
+
+    int32_t filled = m_candidateCount;
+    if (sampleMode)
+    {
+        list[0] = sample[ChooseSampleEntry(sample, m_candidateCount, m_pickIndex)];
+        m_candidates = list;
+        m_keepPer1024 = 0;
+        // Only entry 0 of the caller's list was written.
+        filled = 1;
+    }
+    if (m_rules->m_gameType == GAME_TERRITORY)
+    {
+        const char* rack = m_game->GetRack(m_seat);
+        bool holdsRackLetterSet = true;
+        for (const char* c = rack; *c; ++c)
+            holdsRackLetterSet = holdsRackLetterSet &&
+                                 (!m_rules->IsInLetterSet(*c) || std::strchr(list[0].m_word, *c));
+        list[0].m_letterSetDraws = m_game->GetLetterSetTilesInBag(m_seat) > 0 &&
+                                   !list[0].IsPassOrExchange() && holdsRackLetterSet;
+    }
+    return filled;
+}
+
+void COrvexPlayer::FindStaticBestMove()
+{
+    m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
+    EvaluatePassAndExchange();
+    GenerateMoves(AddLeaveValue, nullptr);
+}
+
+void COrvexPlayer::FindQuickMove(AcceptMove accept)
+{
+    m_candidates = &m_quickMove;
+    PrepareSearch(m_game->GetRack(m_seat), 1);
+    ApplyRating();
+    m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
+    EvaluatePassAndExchange();
+    GenerateMoves(accept, nullptr);
+}
+
+void COrvexPlayer::SetCandidateList(CMove* list, int32_t capacity)
+{
+    m_candidates = list;
+    m_candidateCapacity = capacity;
+}
+
+uint16_t COrvexPlayer::GetCurrentSubset() const
+{
+    return m_evaluator ? m_evaluator->m_currentSubset : 0;
+}
+
+void COrvexPlayer::GetSubsetLetters(char* out, uint32_t mask) const
+{
+    out[0] = 0;
+    if (m_evaluator)
+        m_evaluator->SubsetLetters(out, mask);
+}
+
+void COrvexPlayer::GetSearchStats(uint32_t* out) const
+{
+    uint32_t words[11] = {m_current.across,
+                          static_cast<uint32_t>(m_current.line),
+                          static_cast<uint32_t>(m_current.score),
+                          0,
+                          m_current.search[0],
+                          m_current.search[1],
+                          m_current.search[2],
+                          static_cast<uint32_t>(m_current.blank1),
+                          static_cast<uint32_t>(m_current.blank2),
+                          static_cast<uint32_t>(m_current.tilesPlaced),
+                          m_current.wholeRack};
+    std::memcpy(&words[3], &m_current.evaluation, sizeof(float));
+    std::memcpy(out, words, sizeof words);
+}

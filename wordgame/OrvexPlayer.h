@@ -1,0 +1,272 @@
+#pragma once
+
+#include "wordgame/Event.h"
+#include "wordgame/Move.h"
+#include "wordgame/Player.h"
+#include "wordgame/SubtractiveRng.h"
+#include "wordgame/TileCounts.h"
+
+#include <cstdint>
+#include <memory>
+
+class CLexiconCursor;
+class CRackEvaluator;
+class CSquareMoveMap;
+struct CRackClasses;
+struct CReplyEntry;
+struct CReplyTable;
+
+// The strategy a move was chosen by.
+enum class EOrvexStrategy
+{
+    Static,
+    LookAhead,
+    Simulation,
+    TreeEndgame,
+    PreEndgame,
+};
+
+// The look-ahead's further rankings of the own moves, kept for the simulation: by score less the
+// expected reply, and by the chance of allowing a reply over 60 points.
+struct CLookAheadExtraLists
+{
+    static constexpr int32_t kSize = 10;
+
+    CMove m_byReply[kSize];
+    int32_t m_byReplyCount = 0;
+    CMove m_byRisk[kSize];
+    int32_t m_byRiskCount = 0;
+};
+
+// The computer opponent. It answers from its private copy of the game: a challenge of every
+// unacceptable word, else a move chosen by its strength ladder. Its move generator finds every
+// legal placement of the rack, scores it without applying it, adds the value of the tiles kept
+// and keeps the best moves in a fixed-capacity list sorted best first.
+class COrvexPlayer : public CPlayer
+{
+public:
+    // Consulted for every scored move; may set the evaluation and may refuse the move.
+    using AcceptMove = bool (*)(COrvexPlayer* player, const char* word, int32_t start);
+
+    explicit COrvexPlayer(uint32_t delayMs);
+    ~COrvexPlayer() override;
+
+    int32_t GetMove(CMove* answer, CEvent* endOfMove, CEvent* endOfGame) override;
+    bool GetChallenge(CEvent* endOfMove, CEvent* endOfGame) override;
+    void SetState(bool rulesChanged) override;
+
+    // Fills the list with up to capacity candidates, best first; entry 0 is the move to play.
+    int32_t Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, int32_t capacity);
+    void SetStrength(bool restrictVocabulary, int32_t keepPer1024, int32_t pickIndex,
+                     bool quickEndgame, bool treeEndgame, bool simulate);
+    void SetRating(int32_t rating);
+    void ApplyRating();
+    // The static search with a one-entry list of the player's own (GetQuickMove).
+    void FindQuickMove(AcceptMove accept);
+    const CMove& GetQuickMove() const { return m_quickMove; }
+    void FindStaticBestMove();
+
+    uint16_t GetCurrentSubset() const;
+    void GetSubsetLetters(char* out, uint32_t mask) const;
+    void GetSearchStats(uint32_t* out) const;
+    int32_t GetRating() const { return m_rating; }
+    EOrvexStrategy GetLastStrategy() const { return m_lastStrategy; }
+    CRackEvaluator* GetEvaluator() const { return m_evaluator.get(); }
+
+    // Move generation and the candidate list.
+    void PrepareSearch(const char* rack, int32_t capacity);
+    void EvaluatePassAndExchange();
+    void GenerateMoves(AcceptMove accept, const uint32_t* lineMasks);
+    void GenerateLine(int32_t line, bool across, uint32_t squareMask);
+    void GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply);
+    void RecordMove(const char* word, int32_t start);
+    bool RejectMove(const char* word, int32_t start, bool across);
+    void InsertCandidate(const char* word, int32_t start);
+    void InsertMoveRecord(const CMove& move);
+    // The move being recorded as a record: for accept callbacks that keep moves of their own.
+    CMove CurrentMoveRecord(const char* word, int32_t start) const;
+    void EvaluateMove(CMove* move);
+    static bool AddLeaveValue(COrvexPlayer* player, const char* word, int32_t start);
+    static bool AcceptFirstMove(COrvexPlayer* player, const char* word, int32_t start);
+
+    int32_t GetCandidateCount() const { return m_candidateCount; }
+    int32_t GetMovesConsidered() const { return m_movesConsidered; }
+    void SetCandidateList(CMove* list, int32_t capacity);
+
+    // Two-ply look-ahead: fills the candidate list, best first, valuing each own move by the
+    // opponent replies that the unseen pool allows. The extra lists, when given, receive the
+    // simulation's further candidates.
+    void LookAhead(CLookAheadExtraLists* extra = nullptr);
+    static bool TwoPlyValue(COrvexPlayer* player, const char* word, int32_t start);
+
+    // Tile evaluations and the reply table, for a search prepared for the own rack with 8 to 16
+    // tiles unseen. They keep their tables on the player only within a look-ahead scope.
+    void ComputeTileEvaluations();
+    void SelectKeyLetters();
+    void ComputeUnseenLetters();
+    int32_t CountDrawsForMask(uint16_t mask) const;
+    // Leaves the search prepared for the pool as the rack. With a move, only the replies that it
+    // makes possible.
+    void BuildReplyTable(CReplyTable* table, const CMove* move);
+    static bool InsertReply(COrvexPlayer* player, const char* word, int32_t start);
+    static bool AddReplyRacks(COrvexPlayer* player, const char* word, int32_t start);
+    int32_t CountReplyRacks(const char* word, int32_t start, int32_t tag);
+    // Marks the set of pool slots as counted for the reply; false when it was already.
+    bool MarkSetCounted(int32_t tag, uint16_t slots);
+    void WeightAndLinkReplies(CReplyTable* table) const;
+    int32_t BuildRackClasses(CRackClasses* classes, CReplyTable* first, CReplyTable* second) const;
+
+    float GetTileEvaluation(char letter) const;
+    float GetTileEvaluationSum() const { return m_lookAhead.tileEvalSum; }
+    char GetKeyLetter(int32_t index) const;
+    float GetQPenalty() const { return m_lookAhead.qPenalty; }
+
+    // What the look-ahead keeps on the player lives for one scope: the scope saves the
+    // player's look-ahead state and gives it a map of counted pool sets of its own, and on leaving
+    // puts the saved state back, so that a nested search leaves the outer one's tables in place and
+    // no pointer to a table outlives the call that owns it.
+    class CLookAheadScope
+    {
+    public:
+        explicit CLookAheadScope(COrvexPlayer& player);
+        ~CLookAheadScope();
+        CLookAheadScope(const CLookAheadScope&) = delete;
+        CLookAheadScope& operator=(const CLookAheadScope&) = delete;
+
+    private:
+        struct CSaved;
+        COrvexPlayer& m_player;
+        std::unique_ptr<CSaved> m_saved;
+        std::unique_ptr<uint64_t[]> m_seenSets;
+    };
+
+private:
+    struct CurrentMove
+    {
+        uint8_t across;
+        int32_t line;
+        int32_t score;
+        float evaluation;
+        uint32_t search[3];
+        int32_t blank1;
+        int32_t blank2;
+        int32_t tilesPlaced;
+        uint8_t wholeRack;
+    };
+
+    static int32_t OnLineWord(const char* word, int32_t start, void* argument);
+    static int32_t OnFirstMoveWord(const char* word, void* argument);
+    int32_t SeatOnTurn() const;
+    void BuildLineMasks(int32_t line, bool across);
+    bool TakeRackTile(char letter);
+    void ScoreMove(const char* word, int32_t start);
+    void ScoreStandard(const char* word, int32_t start);
+    void ScoreStacking(const char* word, int32_t start);
+    void PlaceBlanks(const char* word, int32_t start, const char* blankLetters, int32_t blankCount,
+                     int32_t wordFactor);
+    float LeaveValue() const;
+    EOrvexStrategy ChooseStrategy() const;
+
+    // An own move as the look-ahead values it.
+    struct OwnMove
+    {
+        bool placement;
+        const char* word;
+        int32_t line;
+        int32_t start;
+        bool across;
+        int32_t tiles;
+        int32_t qPlayed;
+        float leave;
+        int32_t leavePoints;
+        bool keepsBlank;
+        bool keepsQ;
+        bool keepsU;
+    };
+    struct LookAheadState
+    {
+        float tileEval[kTileCodes];
+        float tileEvalSum;
+        float quValue;
+        float blankValue;
+        char keyLetters[4];
+        float qPenalty;
+        uint16_t letterSlots[kTileCodes];
+        uint16_t singleSlots;
+        uint16_t poolSlots;
+        CReplyTable* building;
+        CReplyTable* first;
+        CReplyTable* second;
+        CRackClasses* classes;
+        CSquareMoveMap* squareMap;
+        // One bit per reply and set of pool slots: the sets counted for the reply.
+        uint64_t* seenSets;
+        CLookAheadExtraLists* extra;
+        int32_t lastFound[16];
+        float fallback[16];
+        float lowestReplyValue;
+        int32_t totalRacks;
+        int32_t bag;
+    };
+
+    OwnMove DescribeOwnMove(const char* word, int32_t start, bool placement, uint16_t leave) const;
+    void ValueOwnMove(const OwnMove& move, float* value, float* expectedReply, float* risk);
+    void AddToExtraLists(const char* word, int32_t start, const CMove* record, float expectedReply,
+                         float risk);
+    float ReplyValue(const OwnMove& move, const CReplyEntry& reply) const;
+    bool EstimateReply(float* estimate, float* leftover) const;
+    CReplyEntry* FindReplyEntry(CReplyTable* table, int32_t start);
+    int32_t CountDraws(const int32_t* copies, const int32_t* required, int32_t letters,
+                       int32_t taken, int32_t others) const;
+    void AddRackClass(CRackClasses* classes, uint16_t mask) const;
+    void SetReplyClasses(CRackClasses* classes, CReplyTable* table) const;
+    void PreparePoolSearch();
+
+    char m_rack[20] = {};
+    char m_unseenText[20] = {};
+    std::unique_ptr<CRackEvaluator> m_evaluator;
+    std::unique_ptr<CLexiconCursor> m_fullCursor;
+    std::unique_ptr<CLexiconCursor> m_commonCursor;
+    CLexiconCursor* m_cursor = nullptr;
+    TileCounts m_workCounts = {};
+    TileCounts m_rackCounts = {};
+    TileCounts m_usedCounts = {};
+    TileCounts m_unseenCounts = {};
+    int32_t m_unseenCount = 0;
+    int32_t m_rackLength = 0;
+    CurrentMove m_current = {};
+    uint32_t m_lineMasks[16] = {};
+    uint32_t m_rackLetterMask = 0;
+    int32_t m_candidateCount = 0;
+    int32_t m_candidateCapacity = 0;
+    CMove* m_candidates = nullptr;
+    AcceptMove m_acceptMove = nullptr;
+    float m_exchangeBias = 0;
+    int32_t m_movesConsidered = 0;
+    int32_t m_rating = kDefaultRating;
+    int32_t m_keepPer1024 = 1024;
+    int32_t m_pickIndex = -1;
+    CSubtractiveRng m_rng{0};
+    bool m_restrictVocabulary = false;
+    bool m_quickEndgame = false;
+    bool m_treeEndgame = false;
+    bool m_simulate = false;
+    bool m_useRating = false;
+    // The simulation polls the end-of-move event it is lent; the player's own event stands in
+    // when nobody lends one.
+    CEvent m_ownPollEvent{false, false};
+    CEvent* m_pollEvent = &m_ownPollEvent;
+    uint32_t m_delayMs;
+    EOrvexStrategy m_lastStrategy = EOrvexStrategy::Static;
+    CMove m_quickMove;
+    LookAheadState m_lookAhead = {};
+
+    static constexpr int32_t kDefaultRating = 2140;
+};
+
+// A computer player of the given rating (clamped to the ladder), pausing before each move.
+COrvexPlayer* CreateOrvexPlayer(int32_t rating, uint32_t delayMs);
+
+// The entry of a sample list (sorted best first) that a pick index plays: lowered to the last
+// entry, then past plain passes towards the first.
+int32_t ChooseSampleEntry(const CMove* sample, int32_t count, int32_t pickIndex);

@@ -1,0 +1,422 @@
+#include "wordgame/OrvexPlayer.h"
+
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/RackEvaluator.h"
+#include "wordgame/ReplyTable.h"
+#include "wordgame/SubRacks.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+constexpr int32_t kRackTiles = 7;
+constexpr int32_t kMostPool = 16;
+constexpr float kNoThreshold = -200000000.0f;
+// Only high-scoring replies are worth counting the racks that play them with a blank.
+constexpr int32_t kBlankReplyScore = 50;
+
+unsigned char Code(char c)
+{
+    return static_cast<unsigned char>(c) & 127;
+}
+
+float Total(const CMove& move)
+{
+    return static_cast<float>(move.m_score) + move.m_value;
+}
+
+// Shell sort with the gaps 1, 4, 13, 40 ...: only a strictly higher total moves an entry up.
+template <typename Entry> void ShellSortByTotal(Entry* entries, int32_t count)
+{
+    int32_t gap = 1;
+    while (gap < count / 3)
+        gap = 3 * gap + 1;
+    for (; gap > 0; gap /= 3)
+    {
+        for (int32_t index = gap; index < count; ++index)
+        {
+            Entry moving = entries[index];
+            int32_t to = index;
+            while (to >= gap && Total(entries[to - gap]) < Total(moving))
+            {
+                entries[to] = entries[to - gap];
+                to -= gap;
+            }
+            entries[to] = moving;
+        }
+    }
+}
+} // namespace
+
+void SortReplyTable(CReplyEntry* entries, int32_t count)
+{
+    ShellSortByTotal(entries, count);
+}
+
+void SortMovesByTotal(CMove* moves, int32_t count)
+{
+    ShellSortByTotal(moves, count);
+}
+
+// The whole pool is the rack: its tiles are the evaluator's rack slots, and the generator may
+// lay any seven of them.
+void COrvexPlayer::PreparePoolSearch()
+{
+    char pool[sizeof m_unseenText];
+    std::memcpy(pool, m_unseenText, sizeof pool);
+    PrepareSearch(pool, CReplyTable::kCapacity);
+    std::memcpy(m_rack, pool, ::strnlen(pool, kMostPool));
+    CountLetters(m_rackCounts, m_rack);
+    std::memcpy(m_workCounts, m_rackCounts, sizeof m_workCounts);
+    m_rackLength = static_cast<int32_t>(std::strlen(m_rack));
+    for (const char* c = m_rack; *c; ++c)
+        m_rackLetterMask |= *c == kBlankTile ? 0xFFFFFFFFu : 1u << (*c - 'a');
+    m_evaluator->SetRack(m_rackCounts);
+    ComputeUnseenLetters();
+}
+
+bool COrvexPlayer::EstimateReply(float* estimate, float* leftover) const
+{
+    const LookAheadState& state = m_lookAhead;
+    const float threshold = state.building->m_threshold;
+    const int32_t score = m_current.score;
+    if (static_cast<float>(score) + state.tileEvalSum <= threshold)
+        return false;
+    const int32_t tiles = m_current.tilesPlaced;
+    const int32_t unseen = m_unseenCount;
+    float left = 0;
+    for (int32_t code = 0; code < kTileCodes; ++code)
+    {
+        if (m_unseenCounts[code] > m_usedCounts[code])
+            left += static_cast<float>(m_unseenCounts[code] - m_usedCounts[code]) *
+                    state.tileEval[code];
+    }
+    const int32_t drawn = std::clamp(unseen - tiles - 3, 1, kRackTiles);
+    *leftover = left;
+    *estimate = static_cast<float>(score) + static_cast<float>(tiles) * state.qPenalty +
+                left * static_cast<float>(drawn) / static_cast<float>(unseen - tiles);
+    return *estimate > threshold;
+}
+
+// The reply of the same shape as the move being recorded: the one found last for its start
+// square when it still matches, else the first that does.
+CReplyEntry* COrvexPlayer::FindReplyEntry(CReplyTable* table, int32_t start)
+{
+    int32_t keys[kKeyLetters];
+    for (int32_t key = 0; key < kKeyLetters; ++key)
+    {
+        const char letter = m_lookAhead.keyLetters[key];
+        keys[key] = letter ? m_usedCounts[Code(letter)] : 0;
+    }
+    auto matches = [&](const CReplyEntry& entry)
+    {
+        return entry.m_line == m_current.line && entry.m_start == start &&
+               entry.m_across == m_current.across && entry.m_tilesPlaced == m_current.tilesPlaced &&
+               std::equal(keys, keys + kKeyLetters, entry.m_keyCounts);
+    };
+    int32_t& last = m_lookAhead.lastFound[std::clamp(start, 0, 15)];
+    if (last >= 0 && last < table->m_count && matches(table->m_entries[last]))
+        return &table->m_entries[last];
+    for (int32_t index = 0; index < table->m_count; ++index)
+    {
+        if (matches(table->m_entries[index]))
+        {
+            last = index;
+            return &table->m_entries[index];
+        }
+    }
+    return nullptr;
+}
+
+// Keeps the best opponent moves by estimate, one per shape; never fills the candidate list.
+bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t start)
+{
+    float estimate = 0;
+    float leftover = 0;
+    if (!player->EstimateReply(&estimate, &leftover))
+        return false;
+    CReplyTable* table = player->m_lookAhead.building;
+    CReplyEntry* found = player->FindReplyEntry(table, start);
+    if (found && Total(*found) > estimate)
+        return false;
+    int32_t from = found ? static_cast<int32_t>(found - table->m_entries) : table->m_count;
+    int32_t to = 0;
+    while (to < from && Total(table->m_entries[to]) > estimate)
+        ++to;
+    if (to >= CReplyTable::kCapacity)
+        return false;
+    if (from >= CReplyTable::kCapacity)
+        from = CReplyTable::kCapacity - 1;
+    else if (!found)
+        ++table->m_count;
+    std::move_backward(table->m_entries + to, table->m_entries + from, table->m_entries + from + 1);
+    CReplyEntry& entry = table->m_entries[to];
+    entry = CReplyEntry();
+    const CurrentMove& current = player->m_current;
+    entry.Set(word, current.line, start, current.across != 0, current.blank1, current.blank2, false,
+              static_cast<uint8_t>(current.tilesPlaced));
+    entry.m_score = static_cast<int16_t>(current.score);
+    entry.m_value = estimate - static_cast<float>(current.score);
+    entry.m_wordLength = static_cast<int32_t>(std::strlen(word));
+    entry.m_leftover = leftover;
+    entry.m_tilesPlaced = current.tilesPlaced;
+    for (int32_t key = 0; key < kKeyLetters; ++key)
+    {
+        const char letter = player->m_lookAhead.keyLetters[key];
+        entry.m_keyCounts[key] = letter ? player->m_usedCounts[Code(letter)] : 0;
+    }
+    if (current.tilesPlaced == kRackTiles)
+    {
+        char unused[20];
+        player->m_evaluator->SubsetLetters(unused, player->m_evaluator->m_currentSubset);
+        int32_t points = 0;
+        for (const char* c = unused; *c; ++c)
+            points += player->m_rules->m_letterValue[Code(*c)];
+        entry.m_sevenTileMark = current.score + 2 * points != 0 ? 1 : 0;
+    }
+    player->m_lookAhead.lastFound[std::clamp(start, 0, 15)] = to;
+    if (table->m_count == CReplyTable::kCapacity)
+        table->m_threshold = Total(table->m_entries[CReplyTable::kCapacity - 1]);
+    return false;
+}
+
+int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t tag)
+{
+    const LookAheadState& state = m_lookAhead;
+    TileCounts used;
+    std::memcpy(used, m_usedCounts, sizeof used);
+    int32_t product = 1;
+    for (const char* c = word; *c; ++c)
+    {
+        if (used[Code(*c)] == 0)
+            continue;
+        product *= Binomial(m_unseenCounts[Code(*c)], used[Code(*c)]);
+        used[Code(*c)] = 0;
+    }
+    int32_t extra = 0;
+    if (m_current.score > kBlankReplyScore && m_unseenCounts[Code(kBlankTile)] > 0)
+    {
+        if (!state.seenSets)
+        {
+            int32_t keyCopies = 0;
+            for (const char letter : state.keyLetters)
+                keyCopies += letter ? m_usedCounts[Code(letter)] : 0;
+            extra = m_current.tilesPlaced == kRackTiles ? kRackTiles
+                                                        : m_current.tilesPlaced - keyCopies;
+        }
+        else
+        {
+            // Each tile of a common letter could have been a blank: the racks that hold the
+            // next blank instead of that letter's last copy play the reply too.
+            const uint16_t unused = m_evaluator->m_currentSubset;
+            const int32_t blanksUsed = m_usedCounts[Code(kBlankTile)];
+            const uint16_t full = state.poolSlots;
+            for (int32_t index = 0; word[index]; ++index)
+            {
+                const char letter = word[index];
+                const int32_t copies = m_usedCounts[Code(letter)];
+                const bool isKey = std::find(state.keyLetters, state.keyLetters + kKeyLetters,
+                                             letter) != state.keyLetters + kKeyLetters;
+                if (isKey || copies == 0 || copies > CRackEvaluator::kMostOccurrences ||
+                    blanksUsed >= m_unseenCounts[Code(kBlankTile)] ||
+                    blanksUsed >= CRackEvaluator::kMostOccurrences)
+                    continue;
+                const int32_t position = start + index;
+                const bool across = m_current.across != 0;
+                const int32_t row = across ? m_current.line : position;
+                const int32_t column = across ? position : m_current.line;
+                if (m_game->GetLetter(row, column) == static_cast<uint8_t>(letter))
+                    continue;
+                const uint16_t letterSlot =
+                    full & ~m_evaluator->m_slotMask[Code(letter)][copies - 1];
+                const uint16_t blankSlot =
+                    full & ~m_evaluator->m_slotMask[Code(kBlankTile)][blanksUsed];
+                const uint16_t left = static_cast<uint16_t>((unused | letterSlot) & ~blankSlot);
+                if (MarkSetCounted(tag, left))
+                    extra += copies;
+            }
+        }
+    }
+    return product + extra;
+}
+
+// A set of pool slots is named by the slots it leaves unused; the bits of one reply follow those
+// of the one before it.
+bool COrvexPlayer::MarkSetCounted(int32_t tag, uint16_t slots)
+{
+    const size_t bit = (static_cast<size_t>(tag) << m_unseenCount) | slots;
+    uint64_t& word = m_lookAhead.seenSets[bit / 64];
+    const uint64_t mask = uint64_t{1} << (bit % 64);
+    if (word & mask)
+        return false;
+    word |= mask;
+    return true;
+}
+
+// Counts the racks that can play each reply of the table, once per set of pool tiles: a bit
+// per reply and set, rather than one mark per set naming the reply that counted it last, since
+// the lexicon walk can take up another reply between two words of the same one.
+bool COrvexPlayer::AddReplyRacks(COrvexPlayer* player, const char* word, int32_t start)
+{
+    float estimate = 0;
+    float leftover = 0;
+    if (!player->EstimateReply(&estimate, &leftover))
+        return false;
+    CReplyEntry* entry = player->FindReplyEntry(player->m_lookAhead.building, start);
+    if (!entry)
+        return false;
+    const uint16_t unused = player->m_evaluator->m_currentSubset;
+    if (player->m_lookAhead.seenSets && !player->MarkSetCounted(entry->m_index, unused))
+        return false;
+    entry->m_weight += player->CountReplyRacks(word, start, entry->m_index);
+    entry->m_requiredTiles &= static_cast<uint16_t>(~unused & player->m_lookAhead.poolSlots);
+    return false;
+}
+
+void COrvexPlayer::BuildReplyTable(CReplyTable* table, const CMove* move)
+{
+    LookAheadState& state = m_lookAhead;
+    table->m_count = 0;
+    table->m_first = nullptr;
+    table->m_threshold = move ? state.lowestReplyValue : kNoThreshold;
+    if (m_unseenCount <= kRackTiles || m_unseenCount > kMostPool)
+        return;
+    if (state.seenSets)
+        std::memset(state.seenSets, 0, (size_t{CReplyTable::kCapacity} << m_unseenCount) / 8);
+    std::fill(std::begin(state.lastFound), std::end(state.lastFound), -1);
+    // The replies are never candidates: the list is only set aside while they are generated.
+    CMove* const list = m_candidates;
+    const int32_t count = m_candidateCount;
+    const int32_t capacity = m_candidateCapacity;
+    PreparePoolSearch();
+    CReplyTable* const outer = state.building;
+    state.building = table;
+    // The own move is played on the private copy to see the replies it opens. Taking a play
+    // back leaves its tiles at the end of the rack and its words as the last ones formed, so
+    // the copy is put back whole afterwards.
+    std::unique_ptr<CGameState> before;
+    if (move)
+    {
+        before = std::make_unique<CGameState>(*m_game);
+        GenerateRepliesAfter(*move, InsertReply, true);
+    }
+    else
+        GenerateMoves(InsertReply, nullptr);
+
+    if (table->m_count > 0)
+    {
+        CUndoRecord undo;
+        if (move)
+        {
+            CMove applied = *move;
+            applied.m_drawnValid = 0;
+            m_game->DoMove(&applied, &undo);
+        }
+        const int32_t size = m_rules->m_boardSize;
+        uint32_t anchors[2 * kMaxBoardSize] = {};
+        for (int32_t index = 0; index < table->m_count; ++index)
+        {
+            CReplyEntry& entry = table->m_entries[index];
+            entry.m_index = index;
+            const int32_t anchor = m_game->FindAnchorFrom(entry);
+            if (anchor >= 0)
+                anchors[entry.m_across ? entry.m_line : size + entry.m_line] |= 1u << anchor;
+        }
+        GenerateMoves(AddReplyRacks, anchors);
+        if (move)
+            m_game->UndoPlacement(undo);
+    }
+    if (before)
+        *m_game = *before;
+    state.building = outer;
+    m_candidates = list;
+    m_candidateCount = count;
+    m_candidateCapacity = capacity;
+    state.totalRacks = Binomial(m_unseenCount, kRackTiles);
+    state.bag = m_unseenCount - kRackTiles;
+}
+
+void COrvexPlayer::WeightAndLinkReplies(CReplyTable* table) const
+{
+    const int32_t unseen = m_unseenCount;
+    const int32_t racks = Binomial(unseen, kRackTiles);
+    for (int32_t index = 0; index < table->m_count; ++index)
+    {
+        CReplyEntry& entry = table->m_entries[index];
+        const int32_t tiles = entry.m_tilesPlaced;
+        const int64_t completed =
+            static_cast<int64_t>(entry.m_weight) * Binomial(unseen - tiles, kRackTiles - tiles);
+        entry.m_weight = static_cast<int32_t>(std::min<int64_t>(completed, racks));
+        entry.m_value -= static_cast<float>(tiles) * m_lookAhead.qPenalty;
+    }
+    SortReplyTable(table->m_entries, table->m_count);
+    for (int32_t index = 0; index < table->m_count; ++index)
+    {
+        CReplyEntry& entry = table->m_entries[index];
+        entry.m_index = index;
+        entry.m_next = index + 1 < table->m_count ? &table->m_entries[index + 1] : nullptr;
+    }
+    table->m_first = table->m_count > 0 ? &table->m_entries[0] : nullptr;
+}
+
+void COrvexPlayer::AddRackClass(CRackClasses* classes, uint16_t mask) const
+{
+    if (classes->m_count >= CRackClasses::kMostClasses ||
+        std::find(classes->m_masks, classes->m_masks + classes->m_count, mask) !=
+            classes->m_masks + classes->m_count)
+        return;
+    classes->m_masks[classes->m_count] = mask;
+    classes->m_weights[classes->m_count] = CountDrawsForMask(mask);
+    ++classes->m_count;
+}
+
+void COrvexPlayer::SetReplyClasses(CRackClasses* classes, CReplyTable* table) const
+{
+    for (int32_t index = 0; index < table->m_count; ++index)
+    {
+        CReplyEntry& entry = table->m_entries[index];
+        int16_t* list = classes->m_lists + classes->m_listsUsed;
+        int32_t length = 0;
+        for (int32_t number = 1; number < classes->m_count; ++number)
+        {
+            if ((classes->m_masks[number] & ~entry.m_requiredTiles) == 0)
+                list[length++] = static_cast<int16_t>(number);
+        }
+        list[length++] = 0;
+        classes->m_listsUsed += length;
+        entry.m_classes = list;
+    }
+}
+
+int32_t COrvexPlayer::BuildRackClasses(CRackClasses* classes, CReplyTable* first,
+                                       CReplyTable* second) const
+{
+    classes->m_count = 0;
+    classes->m_listsUsed = 0;
+    AddRackClass(classes, 0);
+    for (const char letter : m_lookAhead.keyLetters)
+    {
+        const uint16_t slots = letter ? m_lookAhead.letterSlots[Code(letter)] : 0;
+        if (slots)
+            AddRackClass(classes, static_cast<uint16_t>(slots & -slots));
+    }
+    for (CReplyTable* table : {first, second})
+    {
+        for (int32_t index = 0; table && index < table->m_count; ++index)
+        {
+            if (table->m_entries[index].IsPlacement())
+                AddRackClass(classes,
+                             table->m_entries[index].m_requiredTiles & m_lookAhead.poolSlots);
+        }
+    }
+    for (CReplyTable* table : {first, second})
+    {
+        if (table)
+            SetReplyClasses(classes, table);
+    }
+    return classes->m_count;
+}

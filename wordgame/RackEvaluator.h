@@ -1,0 +1,162 @@
+#pragma once
+
+#include "wordgame/TileCounts.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+class CGameRules;
+
+// One pattern of a rack table: up to four tiles, sorted, with its value.
+struct CRackPattern
+{
+    char m_text[5];
+    uint32_t m_mark;
+    float m_value;
+};
+
+// Values what a player keeps after a move. For a rack of up to seven tiles it values every
+// subset of the rack slots at once against the unseen tiles, so that the move generator only
+// looks up the subset a move leaves. Subsets are 7-bit masks over the rack string (blanks
+// first, then letters ascending); of the copies of a letter a subset always holds the highest
+// slots (canonical form), which the slot masks reach by removing the lowest copy first.
+//
+// The same object keeps the endgame subset tables: the best scores per played set of both
+// sides' racks and what up to eight turns of them make.
+class CRackEvaluator
+{
+public:
+    static constexpr int kSubsets = 128;
+    static constexpr int kTurns = 9;
+    static constexpr int kMostOccurrences = 8;
+
+    // Loads the table file below the installation folder unless the path is null.
+    CRackEvaluator(const char* tableFile, const CGameRules* rules);
+    virtual ~CRackEvaluator() = default;
+    CRackEvaluator(const CRackEvaluator&) = delete;
+    CRackEvaluator& operator=(const CRackEvaluator&) = delete;
+
+    // A missing or unreadable file loads nothing; false then.
+    bool LoadRackFile(const char* path);
+    // Reads the table's tokens; what the text breaks (bad indexes, more patterns than declared,
+    // patterns over four tiles, unknown keywords) is reported on the error stream and skipped.
+    void ReadRackTable(std::istream& in);
+
+    float PatternValue(const char* pattern, CRackPattern** entry = nullptr);
+    float SumOfSingleValues(const char* letters);
+    int32_t PatternCount() const { return static_cast<int32_t>(m_patterns.size()); }
+
+    void SetRack(const uint16_t* rackCounts);
+    void SetSlotMask(int code, int occurrence, uint16_t mask);
+    void SubsetLetters(char* out, uint32_t subset) const;
+
+    void EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* unseenCounts);
+    void EvaluateLeavesForLookAhead(const uint16_t* rackCounts, const uint16_t* unseenCounts);
+
+    // Writes the letters to throw back (in rack order) and returns the subset kept.
+    uint16_t ChooseExchange(const char* rackLetters, char* thrown);
+
+    // Endgame subset tables.
+    void InitSubsets(const uint16_t* rackCounts);
+    void ClearSubsetScores();
+    void RecordSubsetScore(int32_t score);
+    void BuildSubsetTables(int side, bool limitMargins);
+    uint16_t CanonicalDifference(uint16_t from, uint16_t without) const;
+    uint16_t MultisetSum(uint16_t first, uint16_t second) const;
+    uint16_t CombineLeaves(uint16_t leaveA, uint16_t leaveB) const;
+    int32_t PairSpread(uint16_t own, uint16_t opponent, int32_t* a, int32_t* b) const;
+    int32_t PairSpreadReversed(uint16_t opponent, uint16_t own, int32_t* a, int32_t* b) const;
+    int32_t SpreadAgainstCurrent(uint16_t opponent, int32_t* a, int32_t* b) const;
+    int32_t SpreadFromCurrent(uint16_t own, int32_t* a, int32_t* b) const;
+    int32_t CurrentSubsetSpread(int32_t* a, int32_t* b) const;
+    int32_t SpreadWithOutBonus(uint16_t opponent, char letter, int32_t* a, int32_t* b) const;
+    void BestSpreadOverSubsets(int32_t offset, uint16_t subset, int turns1, int turns2, int32_t* r1,
+                               int32_t* r2, uint16_t* bestUnion) const;
+    // The slots a rack shorter than seven tiles does not have; every subset taking part holds them.
+    uint16_t AbsentSlots() const { return m_absentSlots; }
+
+    // Tables of the table file, read directly by the computer player's searches.
+    float m_ulessq[7][5];
+    float m_first[8];
+    float m_vcb[8][8];
+    float m_emptyBagDifference;
+    float m_emptyBagResults;
+    float m_notEmptyBagResults;
+    float m_turnover;
+    float m_movingBlankTiming[8][8];
+    float m_notMovingBlankTiming[8][8];
+    float m_noQTiming[8][8];
+    float m_movingQTiming[8][8];
+    float m_notMovingQTiming[8][8];
+    float m_movingQuTiming[8][8];
+    float m_notMovingQuTiming[8][8];
+    float m_noQPreEndgameTiming[10];
+    float m_movingQPreEndgameTiming[10];
+    float m_notMovingQPreEndgameTiming[10];
+
+    // The rack being valued.
+    char m_rackString[20];
+    uint16_t m_slotMask[kTileCodes][kMostOccurrences];
+    uint16_t m_currentSubset;
+    uint32_t m_fullSubset;
+    int32_t m_leavePoints[kSubsets];
+    uint16_t m_subsets[kSubsets];
+    int32_t m_subsetCount;
+    float m_leaveValue[kSubsets];
+
+    // Endgame subset tables: scores per subset, then per side and turn count.
+    int16_t m_bestScore[kSubsets];
+    int16_t m_secondScore[kSubsets];
+    int16_t m_ownTurnScore[kSubsets][kTurns];
+    int16_t m_ownTurnLeft[kSubsets][kTurns];
+    int16_t m_ownTurnMargin[kSubsets][kTurns];
+    int16_t m_oppTurnScore[kSubsets][kTurns];
+    int16_t m_oppTurnLeft[kSubsets][kTurns];
+    int16_t m_oppTurnMargin[kSubsets][kTurns];
+    uint8_t m_onlyMove[kSubsets];
+
+private:
+    struct Unseen
+    {
+        const uint16_t* counts;
+        int32_t total;
+        float patternSum;
+        float pointSum;
+        int32_t vowels;
+        int32_t consonants;
+    };
+
+    void ClearTables();
+    bool ReadTableEntry(std::istream& in, const std::string& keyword);
+    Unseen Prepare(const uint16_t* rackCounts, const uint16_t* unseenCounts);
+    bool IsCanonical(uint32_t subset) const;
+    int32_t SubsetPoints(uint32_t subset) const;
+    void AddPatternValue(uint32_t subset, float value, CRackPattern* entry, char singleLetter);
+    float DuplicateAdjustment(char letter, const Unseen& unseen);
+    float BalanceValue(int vowels, int consonants, int blanks, const Unseen& unseen, int drawn);
+    float Balance(int vowels, int consonants, const Unseen& unseen, int drawn);
+    float ExpectedBalance(int vowels, int consonants, int tiles, const Unseen& unseen) const;
+    int32_t LetterValue(char letter) const;
+    bool HoldsBase(uint32_t subset) const { return (subset & m_absentSlots) == m_absentSlots; }
+    void FinishSubsetScores();
+    void CreditBlankSubstitutes();
+
+    const CGameRules* m_rules;
+    std::vector<CRackPattern> m_patterns;
+    size_t m_declaredPatterns = 0;
+    uint32_t m_startGeneration = 0;
+    uint32_t m_generation = 0;
+    uint32_t m_singleMarks[kTileCodes];
+    int32_t m_rackLength = 0;
+    uint16_t m_absentSlots = 0;
+
+    // Balance values by (tiles after drawing, consonants, vowels) for one unseen split.
+    float m_balanceCache[8][8][8];
+    int32_t m_balanceVowels = -1;
+    int32_t m_balanceConsonants = -1;
+};
+
+// The table file of a game type ("\OrvexNA\LxvNA.rck" for the standard game), null for none.
+const char* RackTableFileFor(int32_t gameType, int32_t boardSize);
