@@ -1,6 +1,6 @@
 #include "tools/shelldemo/ShellDemoScript.h"
 
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 #include "plat/PlatMessages.h"
 
 #include <fstream>

@@ -3,7 +3,7 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/shell/ShellTestSupport.h"
 
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
 
 #include <gtest/gtest.h>

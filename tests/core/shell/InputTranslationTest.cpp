@@ -1,6 +1,6 @@
 #include "tests/core/shell/ShellTestSupport.h"
 
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
 #include "plat/PlatWindow.h"
 

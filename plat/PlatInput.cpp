@@ -1,4 +1,4 @@
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 
 #include "plat/PlatAnsiText.h"
 #include "plat/PlatKeyTable.h"
