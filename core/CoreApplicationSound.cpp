@@ -1,60 +1,100 @@
 // The sound engine with its sound archive, CD audio and the movie players, as the application
-// starts, serves and stops them. They are not part of the engine yet: until they are, each
-// step its flag asks for says on the debugger output that it was skipped, and start-up goes on.
-//
-// What each step does once its service exists:
-//  - StartSoundEngine: make the CCoreSoundEngine ("Failed to create the sound engine."),
-//    Init it at 44100 Hz, 16 bits, 2 channels, 16 sample handles, no MIDI, digital output on
-//    ("Failed to initialize sound engine."), then LoadSoundList with data folder 6 ("Sounds"),
-//    "\" and the sound archive's name, no file-finding function ("Failed to find sound file
-//    %S" with that path); each failure is an ErrorBox and false.
-//  - StartCDAudio: InitCDAudio (main window); a nonzero result clears m_settings.m_cdAudio.
-//  - StartMoviePlayers: make the CCoreVideoManager and give it the default movie parameters
-//    {placement mode 2, layer 0, the sound engine, player type 2, the screen, x 0, y 0, the rest
-//    0}; the defaults are set even when the manager could not be made.
-//  - StopMoviePlayers: delete the video manager. StopSoundEngine: FreeSoundList, Shutdown,
-//    delete the engine. Both clear their pointer.
-//  - ServeSound: CCoreSoundEngine::Serve when an engine exists. UpdateMovies: the movie players'
-//    update when a video manager exists. NotifyCDAudio: CDAudioNotify, nonzero when it took the
-//    message.
+// starts, serves and stops them.
 
 #include "core/CoreApplication.h"
 
-#include "core/CoreDebug.h"
+#include "core/CoreCD.h"
+#include "core/CoreFilePaths.h"
+#include "core/CoreFormat.h"
+#include "core/CoreScreen.h"
+#include "core/CoreSoundEngine.h"
+#include "core/CoreVideoManager.h"
 
 namespace
 {
-void Skipped(const char* what)
-{
-    CoreDebugPrint2(what, "CCoreApplication::Initialize");
-}
+constexpr uint32_t SOUND_RATE = 44100;
+constexpr uint16_t SOUND_BITS = 16;
+constexpr uint16_t SOUND_CHANNELS = 2;
+constexpr uint16_t SOUND_HANDLES = 16;
 } // namespace
 
 bool CCoreApplication::StartSoundEngine()
 {
-    Skipped("the sound engine is not built yet; skipped");
+    m_pSoundEngine = new CCoreSoundEngine();
+    if (!m_pSoundEngine)
+    {
+        ErrorBox("Failed to create the sound engine.", __FILE__, __LINE__);
+        return false;
+    }
+    if (m_pSoundEngine->Init(SOUND_RATE, SOUND_BITS, SOUND_CHANNELS, SOUND_HANDLES, 0, 1) !=
+        CORE_SOUND_OK)
+    {
+        ErrorBox("Failed to initialize sound engine.", __FILE__, __LINE__);
+        return false;
+    }
+    CCoreString path;
+    if (m_pFilePaths)
+        m_pFilePaths->GetFolder(&path, CORE_FOLDER_SOUNDS, false);
+    path += "\\";
+    path += m_settings.m_soundArchive;
+    if (m_pSoundEngine->LoadSoundList(path.GetAnsi(), nullptr) != CORE_SOUND_OK)
+    {
+        char text[400];
+        CoreFormat(text, sizeof text, "Failed to find sound file %S", path.GetText());
+        ErrorBox(text, __FILE__, __LINE__);
+        return false;
+    }
     return true;
 }
 
 void CCoreApplication::StartCDAudio()
 {
-    Skipped("CD audio is not built yet; skipped");
+    if (InitCDAudio(m_mainWindow) != CORE_CD_OK)
+        m_settings.m_cdAudio = 0;
 }
 
 void CCoreApplication::StartMoviePlayers()
 {
-    Skipped("the movie players are not built yet; skipped");
+    m_pVideoManager = new CCoreVideoManager();
+    CCoreVideoParams defaults;
+    defaults.placementMode = CORE_VIDEO_EXISTING_LAYER;
+    defaults.layerId = 0;
+    defaults.soundEngine = m_pSoundEngine;
+    defaults.playerType = CORE_VIDEO_BINK;
+    defaults.screen = m_pScreen;
+    SetVideoDefaults(&defaults);
 }
 
-void CCoreApplication::StopMoviePlayers() {}
-
-void CCoreApplication::StopSoundEngine() {}
-
-void CCoreApplication::ServeSound() {}
-
-void CCoreApplication::UpdateMovies() {}
-
-uint32_t CCoreApplication::NotifyCDAudio(CoreWindowHandle, uint32_t, uintptr_t, intptr_t)
+void CCoreApplication::StopMoviePlayers()
 {
-    return 0;
+    delete m_pVideoManager;
+    m_pVideoManager = nullptr;
+}
+
+void CCoreApplication::StopSoundEngine()
+{
+    if (!m_pSoundEngine)
+        return;
+    m_pSoundEngine->FreeSoundList();
+    m_pSoundEngine->Shutdown();
+    delete m_pSoundEngine;
+    m_pSoundEngine = nullptr;
+}
+
+void CCoreApplication::ServeSound()
+{
+    if (m_pSoundEngine)
+        m_pSoundEngine->Serve();
+}
+
+void CCoreApplication::UpdateMovies()
+{
+    if (m_pVideoManager)
+        UpdateVideoPlayers();
+}
+
+uint32_t CCoreApplication::NotifyCDAudio(CoreWindowHandle window, uint32_t message,
+                                         uintptr_t wParam, intptr_t lParam)
+{
+    return CDAudioNotify(window, message, wParam, lParam) ? 1 : 0;
 }

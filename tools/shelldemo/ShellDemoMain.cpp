@@ -43,7 +43,8 @@ CCoreAppInitRecord DemoRecord()
     record.m_majorVersion = 1;
     record.m_zoneVersion = 1;
     record.m_useDirectDraw = 1;
-    record.m_soundEngine = 1;
+    // It plays no sound, and its folder holds no sound archive to start the engine with.
+    record.m_soundEngine = 0;
     record.m_screenUsesPipeline = 1;
     record.m_menuSystem = 1;
     record.m_stateMachine = 1;

@@ -87,7 +87,8 @@ TEST_F(CoreApplicationTest, StartsTheScreenAndSaysWhichServicesItSkipped)
     CCapturedDebugOutput debug;
     CTestApplication application;
     CCoreAppInitRecord record = TestRecord("Startup");
-    record.m_soundEngine = record.m_menuSystem = record.m_defaultFontArchiveFlag = 1;
+    // The sound engine needs a sound archive: its start-up is tested with the sound.
+    record.m_menuSystem = record.m_defaultFontArchiveFlag = 1;
     record.m_cdAudio = record.m_moviePlayers = record.m_keyListHolder = 1;
     record.m_stateMachine = 1;
     CoreWindowHandle window = nullptr;
@@ -104,9 +105,10 @@ TEST_F(CoreApplicationTest, StartsTheScreenAndSaysWhichServicesItSkipped)
     EXPECT_EQ(application.GetKeyListHolder()->GetKeyboard(), &application.GetKeyboard());
     EXPECT_NE(application.GetStateMachine(), nullptr);
     EXPECT_EQ(g_pApplication, &application);
+    EXPECT_NE(application.GetVideoManager(), nullptr);
+    EXPECT_EQ(application.GetSettings().m_cdAudio, 0u) << "without a drive CD audio is off";
 
-    const char* const skipped[] = {"default font archive", "menu system", "sound engine",
-                                   "CD audio", "movie players"};
+    const char* const skipped[] = {"default font archive", "menu system"};
     size_t at = 0;
     for (const char* service : skipped)
     {

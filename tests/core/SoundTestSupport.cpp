@@ -1,0 +1,56 @@
+#include "tests/core/SoundTestSupport.h"
+
+#include "tools/soundsynth/SynthWave.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+std::vector<uint8_t> ConstantWave(uint32_t frames, int16_t value, uint32_t rate)
+{
+    return MakeWaveImage(std::vector<int16_t>(frames, value), rate, 1);
+}
+
+std::vector<uint8_t> WaveOfSize(uint32_t bytes)
+{
+    // 44 bytes of header; the data is a whole number of 16-bit frames.
+    return MakeWaveImage(std::vector<int16_t>((bytes - 44) / 2, 0), 22050, 1);
+}
+
+CSynthArchiveEntry SampleEntry(const std::string& name, std::vector<uint8_t> wave)
+{
+    CSynthArchiveEntry entry;
+    entry.name = name;
+    entry.wave = std::move(wave);
+    return entry;
+}
+
+CSynthArchiveEntry StreamEntry(const std::string& name, uint32_t location)
+{
+    CSynthArchiveEntry entry;
+    entry.name = name;
+    entry.kind = 1;
+    entry.location = location;
+    return entry;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tools/soundsynth/SynthArchive.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A mono 16-bit WAVE image of `frames` frames that all hold `value`.
+std::vector<uint8_t> ConstantWave(uint32_t frames, int16_t value, uint32_t rate = 44100);
+// A WAVE image of exactly `bytes` bytes (header included), of silence.
+std::vector<uint8_t> WaveOfSize(uint32_t bytes);
+
+CSynthArchiveEntry SampleEntry(const std::string& name, std::vector<uint8_t> wave);
+CSynthArchiveEntry StreamEntry(const std::string& name, uint32_t location);
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value);

@@ -1,0 +1,46 @@
+// moviemaker PROGRAM_FOLDER: draws the game's opening movies and writes them, in our own movie
+// format under the game's own file names, to "Movies".
+#include "core/CoreDirectDraw.h"
+#include "tools/moviemaker/MovieScenes.h"
+#include "tools/soundsynth/SynthFiles.h"
+
+#include "plat/PlatDisplay.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: moviemaker PROGRAM_FOLDER\n");
+        return 2;
+    }
+    // The picture tool draws into the engine's graphics, which live on a display.
+    CPlatDisplay display;
+    g_pDirectDraw = &display;
+    try
+    {
+        for (const CMovieScene& scene : OpeningMovies())
+        {
+            const std::vector<uint8_t> bytes = scene.make().Finish();
+            WriteOutputFile(std::string(argv[1]) + "/Movies/" + scene.file, bytes);
+            std::printf("moviemaker: %s, %zu bytes\n", scene.file.c_str(), bytes.size());
+        }
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "moviemaker: %s\n", error.what());
+        g_pDirectDraw = nullptr;
+        return 1;
+    }
+    g_pDirectDraw = nullptr;
+    // Cairo's and fontconfig's caches, given back so that leak checks see only our own blocks.
+    cairo_debug_reset_static_data();
+    FcFini();
+    return 0;
+}
