@@ -31,7 +31,8 @@ struct SStack
 // blended layers and the pointer.
 SStack& Stack()
 {
-    static SStack* stack = [] {
+    static SStack* stack = []
+    {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("LEXAVANT_HEADLESS", "1", 0);
         char home[] = "/tmp/lexavant-shell-bench-XXXXXX";

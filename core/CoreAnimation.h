@@ -20,9 +20,8 @@ public:
     virtual ~CCoreAnimation();
 
     // Copies the frame pointers; a count below 1 plays nothing. Returns the frame count.
-    int32_t Init(CDrawingPipeline* pipeline, uint32_t layerId, int32_t startTime,
-                 int32_t interval, int32_t frameCount, CCoreGraphic** frames, int32_t anchorX,
-                 int32_t anchorY);
+    int32_t Init(CDrawingPipeline* pipeline, uint32_t layerId, int32_t startTime, int32_t interval,
+                 int32_t frameCount, CCoreGraphic** frames, int32_t anchorX, int32_t anchorY);
     void Update(int32_t time, uint8_t erasePrevious);
     // Erases the current frame's area (nothing before the first frame).
     void EraseFrame();

@@ -167,7 +167,8 @@ intptr_t CCoreApplication::WindowProc(CoreWindowHandle window, uint32_t message,
         CoreDebugPrint("WM_DISPLAYCHANGE");
         return 0;
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_SCREENSAVE || ((wParam & 0xFFF0) == SC_MONITORPOWER && lParam == 2))
+        if ((wParam & 0xFFF0) == SC_SCREENSAVE ||
+            ((wParam & 0xFFF0) == SC_MONITORPOWER && lParam == 2))
             m_suspended = 1;
         return PlatDefWindowProc(window, message, wParam, lParam);
     default:

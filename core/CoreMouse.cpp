@@ -83,8 +83,8 @@ void CCoreMouse::PumpMouseMove()
 
 void FlushMouseMessages()
 {
-    static const uint32_t s_presses[] = {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
-                                         WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONDBLCLK};
+    static const uint32_t s_presses[] = {WM_LBUTTONDOWN,   WM_LBUTTONDBLCLK, WM_RBUTTONDOWN,
+                                         WM_RBUTTONDBLCLK, WM_MBUTTONDOWN,   WM_MBUTTONDBLCLK};
     CPlatMessage message;
     for (uint32_t kind : s_presses)
         while (PlatPeekMessage(&message, nullptr, kind, kind, PM_REMOVE))

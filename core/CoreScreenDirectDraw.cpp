@@ -53,7 +53,8 @@ int32_t CCoreScreenDirectDraw::Init()
         if (result < 0)
             return Fail(result, "DirectDrawCreate FAILED");
         g_pDirectDraw = display;
-        result = CheckDirectDrawResult(g_pDirectDraw->EnumDisplayModes(EnumDisplayModesCallback, this));
+        result =
+            CheckDirectDrawResult(g_pDirectDraw->EnumDisplayModes(EnumDisplayModesCallback, this));
         if (result < 0)
         {
             CoreFormat(text, sizeof text, "EnumDisplayModes FAILED. %s", kUpdateText);

@@ -249,8 +249,8 @@ CCoreGraphic* CDrawingPipeline::CreateGraphicFromLayer(uint32_t id, const CCoreR
     if (!layer)
     {
         char text[96];
-        CoreFormat(text, sizeof text, "CDrawingPipeline::CreateGraphicFromLayer   Invalid Layer  %d",
-                   int32_t(id));
+        CoreFormat(text, sizeof text,
+                   "CDrawingPipeline::CreateGraphicFromLayer   Invalid Layer  %d", int32_t(id));
         Report(text, __LINE__);
         return nullptr;
     }
@@ -285,8 +285,7 @@ bool CDrawingPipeline::HasPendingChanges()
     return false;
 }
 
-void CDrawingPipeline::GetGraphicRect(CCoreGraphic* graphic, CCoreRect* out, int16_t x,
-                                      int16_t y)
+void CDrawingPipeline::GetGraphicRect(CCoreGraphic* graphic, CCoreRect* out, int16_t x, int16_t y)
 {
     if (!graphic || !out)
         return;
@@ -341,8 +340,8 @@ void CDrawingPipeline::Render()
         CoreIntersectRect(&r, &m_clip, &shown);
         if (!CoreIsRectValid(&shown) || !primary)
             continue;
-        const CCoreRect to{shown.left + m_offsetX, shown.top + m_offsetY,
-                           shown.right + m_offsetX, shown.bottom + m_offsetY};
+        const CCoreRect to{shown.left + m_offsetX, shown.top + m_offsetY, shown.right + m_offsetX,
+                           shown.bottom + m_offsetY};
         if (!primary->Blt(&to, back, &shown, 0))
             Report("Blt failed!", __LINE__);
     }

@@ -23,9 +23,8 @@ CCorePixelFormat CoreLayerFormat(uint32_t byteDepth, uint8_t alpha)
     }
 }
 
-CLayer::CLayer(uint32_t id, int32_t x, int32_t y, int32_t width, int32_t height,
-               uint32_t byteDepth, CLayer* prev, CLayer* next, uint8_t alpha,
-               uint32_t surfaceKind)
+CLayer::CLayer(uint32_t id, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t byteDepth,
+               CLayer* prev, CLayer* next, uint8_t alpha, uint32_t surfaceKind)
     : m_id(id), m_prev(prev), m_next(next), m_alpha(alpha)
 {
     if (byteDepth < 1 || byteDepth > 4)

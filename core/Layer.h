@@ -29,10 +29,9 @@ public:
     // Drawing in local coordinates; each marks what it changed. x = 32767 draws a graphic at
     // its own position.
     void DrawGraphic(CCoreGraphic* graphic, int32_t x, int32_t y, const CCoreRect* clip);
-    void DrawGraphicTransparent(CCoreGraphic* graphic, int32_t x, int32_t y,
-                                const CCoreRect* clip);
-    void DrawText(ICoreLayerFont* font, int32_t x, int32_t y, const char* text,
-                  int32_t argument, const CCoreRect* clip, uint32_t colour);
+    void DrawGraphicTransparent(CCoreGraphic* graphic, int32_t x, int32_t y, const CCoreRect* clip);
+    void DrawText(ICoreLayerFont* font, int32_t x, int32_t y, const char* text, int32_t argument,
+                  const CCoreRect* clip, uint32_t colour);
     void DrawRectangle(const CCoreRect* rect, uint32_t colour);
     void FillRect(const CCoreRect* rect, uint32_t colour);
     // Fills with 0 (transparent in an alpha layer).

@@ -13,7 +13,10 @@ bool Inside(const CCoreRect& inner, const CCoreRect& outer)
 class CHold
 {
 public:
-    explicit CHold(CoreMutexHandle mutex) : m_mutex(mutex) { CoreWaitMutex(m_mutex, CORE_WAIT_INFINITE); }
+    explicit CHold(CoreMutexHandle mutex) : m_mutex(mutex)
+    {
+        CoreWaitMutex(m_mutex, CORE_WAIT_INFINITE);
+    }
     ~CHold() { CoreReleaseMutex(m_mutex); }
     CHold(const CHold&) = delete;
     CHold& operator=(const CHold&) = delete;

@@ -256,9 +256,9 @@ void PlatWaitMessage(uint32_t timeoutMs)
 {
     SQueue& queue = Queue();
     std::unique_lock hold(queue.lock);
-    queue.posted_or_answered.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] {
-        return !queue.posted.empty() || !queue.sentAcross.empty();
-    });
+    queue.posted_or_answered.wait_for(
+        hold, std::chrono::milliseconds(timeoutMs),
+        [&] { return !queue.posted.empty() || !queue.sentAcross.empty(); });
 }
 
 void PlatQueueInputMessage(const CPlatMessage& message)
@@ -291,9 +291,8 @@ void PlatRequestPaint(PlatWindowHandle window)
 void PlatDiscardWindowMessages(PlatWindowHandle window)
 {
     SQueue& queue = Queue();
-    auto drop = [window](std::deque<CPlatMessage>& messages) {
-        std::erase_if(messages, [window](const CPlatMessage& m) { return m.window == window; });
-    };
+    auto drop = [window](std::deque<CPlatMessage>& messages)
+    { std::erase_if(messages, [window](const CPlatMessage& m) { return m.window == window; }); };
     drop(queue.input);
     drop(queue.sent);
     if (queue.paint == window)

@@ -13,8 +13,7 @@ constexpr uint32_t PM_NOREMOVE = 0x0000;
 constexpr uint32_t PM_REMOVE = 0x0001;
 
 // Any thread. False when the window does not exist.
-bool PlatPostMessage(PlatWindowHandle window, uint32_t message, uintptr_t wParam,
-                     intptr_t lParam);
+bool PlatPostMessage(PlatWindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // On the user-interface thread the window procedure runs at once; another thread waits until
 // the user-interface thread's next peek has run it (0 when the window goes away first).

@@ -80,7 +80,8 @@ bool CPlatPresenter::Open()
         return false;
     m_renderer = renderer;
     SDL_RendererInfo info;
-    m_keepsPicture = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    m_keepsPicture =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     m_wholePictureDue = true;
     SDL_RenderSetLogicalSize(renderer, int(m_width), int(m_height));
     // Without an alpha channel the texture is copied, not blended.
@@ -121,7 +122,8 @@ void CPlatPresenter::Convert(const CPlatDisplaySurface& primary, const CPlatRect
                          desc.format.greenMask == 0xFF00 && desc.format.blueMask == 0xFF;
     for (int32_t y = source.top; y < source.bottom; ++y)
     {
-        const uint8_t* in = primary.PixelData() + size_t(y) * desc.pitch + size_t(source.left) * bytes;
+        const uint8_t* in =
+            primary.PixelData() + size_t(y) * desc.pitch + size_t(source.left) * bytes;
         uint32_t* out = m_picture.data() + size_t(toY + (y - source.top)) * m_width + size_t(toX);
         if (bytes == 2)
         {
@@ -142,8 +144,8 @@ void CPlatPresenter::Convert(const CPlatDisplaySurface& primary, const CPlatRect
                 for (uint32_t b = 0; b < bytes; ++b)
                     pixel |= uint32_t(in[b]) << (8 * b);
                 // An 8-bit display has no palette here: its indices show as greys.
-                out[x] = bytes == 1 ? 0xFF000000 | pixel * 0x010101
-                                    : PlatWidenPixel(pixel, desc.format);
+                out[x] =
+                    bytes == 1 ? 0xFF000000 | pixel * 0x010101 : PlatWidenPixel(pixel, desc.format);
             }
     }
 }
@@ -163,9 +165,9 @@ void CPlatPresenter::Present(const CPlatDisplaySurface& primary, const CPlatRect
     m_uploaded.clear();
     for (uint32_t i = 0; i < count; ++i)
     {
-        const CPlatRect r{std::max(rects[i].left, visible.left), std::max(rects[i].top, visible.top),
-                          std::min(rects[i].right, visible.right),
-                          std::min(rects[i].bottom, visible.bottom)};
+        const CPlatRect r{
+            std::max(rects[i].left, visible.left), std::max(rects[i].top, visible.top),
+            std::min(rects[i].right, visible.right), std::min(rects[i].bottom, visible.bottom)};
         if (r.left >= r.right || r.top >= r.bottom)
             continue;
         const int32_t toX = r.left - originX;

@@ -1,7 +1,7 @@
 #include "plat/PlatWindow.h"
 
 #include "plat/PlatAnsiText.h"
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
 #include "plat/PlatPresenter.h"
 #include "plat/PlatVideo.h"

@@ -57,10 +57,9 @@ uint32_t DiscCoverage(double dx, double dy, double radius)
 
 // The pointer: an arrow in white with a dark edge.
 const char* const s_arrow[] = {
-    "X...........", "XX..........", "XWX.........", "XWWX........", "XWWWX.......",
-    "XWWWWX......", "XWWWWWX.....", "XWWWWWWX....", "XWWWWWWWX...", "XWWWWWWWWX..",
-    "XWWWWWXXXXX.", "XWWXWWX.....", "XWX.XWWX....", "XX..XWWX....", "X....XWWX...",
-    ".....XWWX...", "......XX....",
+    "X...........", "XX..........", "XWX.........", "XWWX........", "XWWWX.......", "XWWWWX......",
+    "XWWWWWX.....", "XWWWWWWX....", "XWWWWWWWX...", "XWWWWWWWWX..", "XWWWWWXXXXX.", "XWWXWWX.....",
+    "XWX.XWWX....", "XX..XWWX....", "X....XWWX...", ".....XWWX...", "......XX....",
 };
 
 // Where the premium squares of the board are, by their distance from the centre.
@@ -99,31 +98,41 @@ bool CShellDemoScene::Build(CDrawingPipeline* pipeline)
     m_pointer = pipeline->AddLayerTop(kWidth / 2, kHeight / 2, 12, 17, 4, 1);
     pipeline->SetLayerActive(m_help, 0);
 
-    m_ballGraphic = MakeGraphic(kBallSize, kBallSize, [](int32_t x, int32_t y) {
-        const double dx = x + 0.5 - kBallSize / 2.0;
-        const double dy = y + 0.5 - kBallSize / 2.0;
-        const uint32_t a = DiscCoverage(dx, dy, kBallSize / 2.0 - 1);
-        // Lit from the top left.
-        const double light = std::clamp(1.0 - std::sqrt((dx + 8) * (dx + 8) + (dy + 8) * (dy + 8)) / 34.0, 0.0, 1.0);
-        return Premultiplied(uint32_t(90 + 165 * light), uint32_t(30 + 120 * light),
-                             uint32_t(20 + 60 * light), a);
-    });
-    m_pointerGraphic = MakeGraphic(12, 17, [](int32_t x, int32_t y) {
-        const char c = s_arrow[y][x];
-        return c == 'X' ? Premultiplied(20, 20, 20, 255)
-                        : c == 'W' ? Premultiplied(255, 255, 255, 255) : 0u;
-    });
+    m_ballGraphic = MakeGraphic(
+        kBallSize, kBallSize,
+        [](int32_t x, int32_t y)
+        {
+            const double dx = x + 0.5 - kBallSize / 2.0;
+            const double dy = y + 0.5 - kBallSize / 2.0;
+            const uint32_t a = DiscCoverage(dx, dy, kBallSize / 2.0 - 1);
+            // Lit from the top left.
+            const double light = std::clamp(
+                1.0 - std::sqrt((dx + 8) * (dx + 8) + (dy + 8) * (dy + 8)) / 34.0, 0.0, 1.0);
+            return Premultiplied(uint32_t(90 + 165 * light), uint32_t(30 + 120 * light),
+                                 uint32_t(20 + 60 * light), a);
+        });
+    m_pointerGraphic = MakeGraphic(12, 17,
+                                   [](int32_t x, int32_t y)
+                                   {
+                                       const char c = s_arrow[y][x];
+                                       return c == 'X'   ? Premultiplied(20, 20, 20, 255)
+                                              : c == 'W' ? Premultiplied(255, 255, 255, 255)
+                                                         : 0u;
+                                   });
     for (int32_t frame = 0; frame < 5; ++frame)
     {
         const double radius = 8.0 + 5.5 * frame;
         const uint32_t strength = uint32_t(230 - 40 * frame);
-        m_rippleFrames.push_back(MakeGraphic(kRippleSize, kRippleSize, [=](int32_t x, int32_t y) {
-            const double dx = x + 0.5 - kRippleSize / 2.0;
-            const double dy = y + 0.5 - kRippleSize / 2.0;
-            const uint32_t outer = DiscCoverage(dx, dy, radius);
-            const uint32_t inner = DiscCoverage(dx, dy, radius - 3);
-            return Premultiplied(255, 250, 220, (outer - inner) * strength / 255);
-        }));
+        m_rippleFrames.push_back(
+            MakeGraphic(kRippleSize, kRippleSize,
+                        [=](int32_t x, int32_t y)
+                        {
+                            const double dx = x + 0.5 - kRippleSize / 2.0;
+                            const double dy = y + 0.5 - kRippleSize / 2.0;
+                            const uint32_t outer = DiscCoverage(dx, dy, radius);
+                            const uint32_t inner = DiscCoverage(dx, dy, radius - 3);
+                            return Premultiplied(255, 250, 220, (outer - inner) * strength / 255);
+                        }));
     }
     if (!m_ballGraphic || !m_pointerGraphic)
         return false;
@@ -134,16 +143,21 @@ bool CShellDemoScene::Build(CDrawingPipeline* pipeline)
     DrawBackground();
     m_pipeline->DrawGraphic(m_ball, m_ballGraphic.get(), 0, 0, nullptr);
     m_pipeline->DrawGraphic(m_pointer, m_pointerGraphic.get(), 0, 0, nullptr);
-    DrawTextLine(m_title, kWidth, "LEXAVANT SHELL DEMO - TYPE, CLICK, F1 HELP, F11 SCREEN, ESC QUITS",
-                 0xFFF0C0);
+    DrawTextLine(m_title, kWidth,
+                 "LEXAVANT SHELL DEMO - TYPE, CLICK, F1 HELP, F11 SCREEN, ESC QUITS", 0xFFF0C0);
     SetTypedText("");
     SetStatus("");
 
     const CCoreRect panel{0, 0, 480, 220};
     m_pipeline->FillRect(m_help, &panel, Premultiplied(24, 30, 48, 215));
     m_pipeline->DrawRectangle(m_help, &panel, 0xFFF0C060);
-    const char* const lines[] = {"HELP", "", "MOVE THE POINTER: IT FOLLOWS", "CLICK: PUT A TILE",
-                                 "TYPE: THE LINE BELOW", "BACKSPACE: RUB OUT", "F11: FULL SCREEN",
+    const char* const lines[] = {"HELP",
+                                 "",
+                                 "MOVE THE POINTER: IT FOLLOWS",
+                                 "CLICK: PUT A TILE",
+                                 "TYPE: THE LINE BELOW",
+                                 "BACKSPACE: RUB OUT",
+                                 "F11: FULL SCREEN",
                                  "ESC OR F1: CLOSE THIS"};
     int32_t y = 14;
     for (const char* line : lines)
@@ -189,7 +203,8 @@ void CShellDemoScene::DrawTextLine(uint32_t layer, int32_t width, const std::str
 void CShellDemoScene::MoveBall(int32_t time)
 {
     // Bounces between the edges, a little slower across than down.
-    auto bounce = [](int32_t t, int32_t span) {
+    auto bounce = [](int32_t t, int32_t span)
+    {
         const int32_t period = 2 * span;
         const int32_t p = t % period;
         return p < span ? p : period - p;

@@ -1,6 +1,6 @@
 #include "tools/shelldemo/ShellDemoScript.h"
 
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 #include "plat/PlatMessages.h"
 
 #include <fstream>
@@ -19,8 +19,8 @@ int32_t Number(const std::vector<std::string>& words, size_t index, int32_t line
     }
     catch (const std::exception&)
     {
-        throw std::runtime_error("line " + std::to_string(line) + ": not a number: " +
-                                 words[index]);
+        throw std::runtime_error("line " + std::to_string(line) +
+                                 ": not a number: " + words[index]);
     }
 }
 
@@ -45,7 +45,7 @@ CShellDemoScript CShellDemoScript::Read(const std::string& path)
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error("cannot read " + path);
-    static const char* const s_actions[] = {"move",  "down",  "up",    "click", "key",
+    static const char* const s_actions[] = {"move",    "down",  "up",   "click", "key",
                                             "keydown", "keyup", "text", "focus", "close"};
     CShellDemoScript script;
     std::string text;

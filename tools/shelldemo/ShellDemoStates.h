@@ -47,8 +47,7 @@ private:
 class CShellDemoStateMachine : public CCoreStateMachine
 {
 public:
-    explicit CShellDemoStateMachine(CShellDemoApplication* application)
-        : m_application(application)
+    explicit CShellDemoStateMachine(CShellDemoApplication* application) : m_application(application)
     {
     }
     CCoreState* CreateState(int32_t id) override;

@@ -75,7 +75,8 @@ TEST_F(CoreAnimationTest, ErasingThePreviousFrameClearsItsArea)
 
 TEST_F(CoreAnimationTest, ThePlacementOfEachVariant)
 {
-    auto frame = MakeTestGraphic(0, 0, 20, 10, kFormat32, [](int32_t, int32_t) { return 0xFF0000FFu; });
+    auto frame =
+        MakeTestGraphic(0, 0, 20, 10, kFormat32, [](int32_t, int32_t) { return 0xFF0000FFu; });
     CCoreGraphic* one[] = {frame.get()};
     CCoreAnimationCentered centred;
     centred.Init(&m_pipeline, m_layer, 0, 10, 1, one, 100, 100);

@@ -8,7 +8,7 @@
 #include "tests/core/shell/ShellTestSupport.h"
 
 #include "plat/PlatClock.h"
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
 #include "plat/PlatPresenter.h"
 #include "plat/PlatRegistryStore.h"

@@ -3,7 +3,7 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/shell/ShellTestSupport.h"
 
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@ TEST(CoreMouse, APressAndReleaseInOneFrameLeaveBothEventsAndNoHold)
     EXPECT_EQ(mouse.GetX(), 10);
     EXPECT_EQ(mouse.GetY(), 20);
     std::vector<uint8_t> expected(CCoreMouse::FLAG_COUNT, 0);
-    expected[CCoreMouse::MOVED] = expected[CCoreMouse::LEFT_DOWN] = expected[CCoreMouse::LEFT_UP] = 1;
+    expected[CCoreMouse::MOVED] = expected[CCoreMouse::LEFT_DOWN] = expected[CCoreMouse::LEFT_UP] =
+        1;
     EXPECT_EQ(Flags(mouse), expected);
 
     mouse.HandleMessage(WM_RBUTTONDOWN, MK_RBUTTON, PlatPackPoint(10, 20));

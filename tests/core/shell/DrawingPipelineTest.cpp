@@ -1,7 +1,7 @@
+#include "core/DrawingPipeline.h"
 #include "core/CoreAnimation.h"
 #include "core/CoreLayerFont.h"
 #include "core/CoreRand.h"
-#include "core/DrawingPipeline.h"
 #include "tests/core/GraphicsTestSupport.h"
 #include "tests/core/shell/ShellTestSupport.h"
 
@@ -135,22 +135,24 @@ bool Same(const CPlatRect& a, const CPlatRect& b)
 
 std::unique_ptr<CCoreGraphic> Gradient(int16_t width, int16_t height)
 {
-    return MakeTestGraphic(0, 0, width, height, CCorePixelFormat{16, 0x7C00, 0x03E0, 0x001F, 0},
-                           [](int32_t x, int32_t y) {
-                               return uint32_t(((x / 8) % 32) << 10 | ((y / 8) % 32) << 5 |
-                                               ((x + y) / 16) % 32);
-                           });
+    return MakeTestGraphic(
+        0, 0, width, height, CCorePixelFormat{16, 0x7C00, 0x03E0, 0x001F, 0},
+        [](int32_t x, int32_t y)
+        { return uint32_t(((x / 8) % 32) << 10 | ((y / 8) % 32) << 5 | ((x + y) / 16) % 32); });
 }
 
 std::unique_ptr<CCoreGraphic> Disc(int16_t size, uint32_t red, uint32_t green)
 {
-    return MakeTestGraphic(0, 0, size, size, kFormat32, [=](int32_t x, int32_t y) {
-        const int32_t dx = 2 * x + 1 - size;
-        const int32_t dy = 2 * y + 1 - size;
-        const int32_t d = dx * dx + dy * dy;
-        const uint32_t a = d < (size - 4) * (size - 4) ? 255 : d < size * size ? 128 : 0;
-        return a << 24 | (red * a / 255) << 16 | (green * a / 255) << 8 | (40 * a / 255);
-    });
+    return MakeTestGraphic(
+        0, 0, size, size, kFormat32,
+        [=](int32_t x, int32_t y)
+        {
+            const int32_t dx = 2 * x + 1 - size;
+            const int32_t dy = 2 * y + 1 - size;
+            const int32_t d = dx * dx + dy * dy;
+            const uint32_t a = d < (size - 4) * (size - 4) ? 255 : d < size * size ? 128 : 0;
+            return a << 24 | (red * a / 255) << 16 | (green * a / 255) << 8 | (40 * a / 255);
+        });
 }
 
 TEST_F(DrawingPipelineTest, OverlappingChangesInTwoLayersReachTheWindowAsOneRectangle)
@@ -210,7 +212,7 @@ TEST_F(DrawingPipelineTest, DeactivatingDropsPendingChangesAndRedrawsWithoutTheL
 
 TEST_F(DrawingPipelineTest, LayerOrderAndIds)
 {
-    const uint32_t a = m_pipeline->AddLayerTop(0, 0, 10, 10, 2, 0);   // id 0
+    const uint32_t a = m_pipeline->AddLayerTop(0, 0, 10, 10, 2, 0);    // id 0
     const uint32_t b = m_pipeline->AddLayerBottom(0, 0, 10, 10, 2, 0); // below a
     const uint32_t c = m_pipeline->InsertLayerBefore(b, 0, 0, 10, 10, 2, 0);
     const uint32_t d = m_pipeline->InsertLayerAfter(a, 0, 0, 10, 10, 2, 0);

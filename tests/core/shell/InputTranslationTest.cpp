@@ -1,6 +1,6 @@
 #include "tests/core/shell/ShellTestSupport.h"
 
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
 #include "plat/PlatWindow.h"
 
@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
         SKeyCase{"Left Shift", PLAT_MOD_SHIFT, WM_KEYDOWN, 0x10, 0x2A, false, -1},
         SKeyCase{"Right Ctrl", PLAT_MOD_CTRL, WM_KEYDOWN, 0x11, 0x1D, true, -1},
         SKeyCase{"Left Alt", PLAT_MOD_ALT, WM_SYSKEYDOWN, 0x12, 0x38, false, -1}),
-    [](const auto& info) {
+    [](const auto& info)
+    {
         std::string name = info.param.key;
         std::erase(name, ' ');
         if (info.param.modifiers & PLAT_MOD_CTRL)
@@ -133,8 +134,8 @@ TEST_F(InputTranslationTest, TextBecomesWindows1252Characters)
 {
     ASSERT_TRUE(PlatInjectText("a"));
     ASSERT_TRUE(PlatInjectText("\xC3\xA9"));     // e acute
-    ASSERT_TRUE(PlatInjectText("\xE2\x82\xAC"));  // the euro sign, 0x80 in 1252
-    ASSERT_TRUE(PlatInjectText("\xE6\x97\xA5"));  // not in 1252: dropped
+    ASSERT_TRUE(PlatInjectText("\xE2\x82\xAC")); // the euro sign, 0x80 in 1252
+    ASSERT_TRUE(PlatInjectText("\xE6\x97\xA5")); // not in 1252: dropped
     ASSERT_TRUE(PlatInjectText("ok"));
     const std::vector<SRecordedMessage> messages = Messages();
     std::vector<uintptr_t> characters;
@@ -158,6 +159,21 @@ TEST_F(InputTranslationTest, TextTypedWithAltIsASystemCharacter)
     EXPECT_EQ(messages[1].message, WM_SYSCHAR);
     EXPECT_EQ(messages[2].message, WM_SYSKEYUP);
     EXPECT_EQ(messages[3].message, WM_CHAR);
+}
+
+TEST_F(InputTranslationTest, CtrlWithAltTypesCharactersAsAltGrDoes)
+{
+    ASSERT_TRUE(PlatInjectKey("Right Alt", true, PLAT_MOD_CTRL | PLAT_MOD_ALT));
+    ASSERT_TRUE(PlatInjectKey("Q", true, PLAT_MOD_CTRL | PLAT_MOD_ALT));
+    ASSERT_TRUE(PlatInjectText("@"));
+    const std::vector<SRecordedMessage> messages = Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].message, WM_KEYDOWN);
+    EXPECT_EQ(messages[0].wParam, 0x12u);
+    EXPECT_TRUE(messages[0].lParam & PLAT_KEY_EXTENDED);
+    EXPECT_EQ(messages[1].message, WM_KEYDOWN) << "no letter's control character either";
+    EXPECT_EQ(messages[2].message, WM_CHAR);
+    EXPECT_EQ(messages[2].wParam, uintptr_t('@'));
 }
 
 TEST_F(InputTranslationTest, ConsecutivePointerMovesMergeIntoTheLast)
@@ -192,7 +208,7 @@ TEST_F(InputTranslationTest, ThreeButtonsAndNeverADoubleClick)
             ASSERT_TRUE(PlatInjectMouseButton(button, false, 5, 6));
         }
     const std::vector<SRecordedMessage> messages = Messages();
-    const uint32_t once[] = {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MBUTTONDOWN,
+    const uint32_t once[] = {WM_LBUTTONDOWN, WM_LBUTTONUP,   WM_MBUTTONDOWN,
                              WM_MBUTTONUP,   WM_RBUTTONDOWN, WM_RBUTTONUP};
     ASSERT_EQ(messages.size(), 12u);
     for (size_t i = 0; i < messages.size(); ++i)
@@ -210,9 +226,8 @@ TEST_F(InputTranslationTest, FocusCloseAndUncoverBecomeWindowMessages)
     ASSERT_TRUE(PlatInjectClose());
     const std::vector<SRecordedMessage> messages = Messages();
     const std::vector<std::pair<uint32_t, uintptr_t>> expected = {
-        {WM_NCACTIVATE, 0}, {WM_ACTIVATE, WA_INACTIVE}, {WM_ACTIVATEAPP, 0},
-        {WM_ACTIVATEAPP, 1}, {WM_NCACTIVATE, 1},       {WM_ACTIVATE, WA_ACTIVE},
-        {WM_CLOSE, 0},       {WM_PAINT, 0}};
+        {WM_NCACTIVATE, 0}, {WM_ACTIVATE, WA_INACTIVE}, {WM_ACTIVATEAPP, 0}, {WM_ACTIVATEAPP, 1},
+        {WM_NCACTIVATE, 1}, {WM_ACTIVATE, WA_ACTIVE},   {WM_CLOSE, 0},       {WM_PAINT, 0}};
     ASSERT_EQ(messages.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
     {

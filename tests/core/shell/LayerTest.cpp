@@ -1,6 +1,6 @@
+#include "core/Layer.h"
 #include "core/CoreLayerFont.h"
 #include "core/DrawingPipeline.h"
-#include "core/Layer.h"
 #include "tests/core/CoreTestSupport.h"
 #include "tests/core/GraphicsTestSupport.h"
 #include "tests/core/shell/ShellTestSupport.h"
@@ -100,7 +100,8 @@ TEST_F(LayerTest, BadDepthIsReportedAndLeavesNoUsableSurface)
 TEST_F(LayerTest, DrawingMarksOnlyWhatLiesInsideTheLayerAndTheClip)
 {
     CLayer layer(0, 100, 100, 50, 50, 4, nullptr, nullptr, 1, CORE_SURFACE_DIRECTDRAW);
-    auto graphic = MakeTestGraphic(0, 0, 20, 20, kFormat32, [](int32_t, int32_t) { return 0xFF102030u; });
+    auto graphic =
+        MakeTestGraphic(0, 0, 20, 20, kFormat32, [](int32_t, int32_t) { return 0xFF102030u; });
     layer.DrawGraphic(graphic.get(), 40, 40, nullptr);
     ExpectRects(Dirty(&layer), {{140, 140, 150, 150}});
     EXPECT_EQ(ReadSurfacePixel(*layer.GetSurface(), 49, 49), 0xFF102030u);

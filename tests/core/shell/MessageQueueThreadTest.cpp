@@ -21,10 +21,13 @@ TEST(MessageQueueThreads, EveryThreadsPostsArriveInTheOrderItPostedThem)
     constexpr int kEach = 500;
     std::vector<std::thread> posters;
     for (int t = 0; t < kThreads; ++t)
-        posters.emplace_back([&window, t] {
-            for (int i = 0; i < kEach; ++i)
-                ASSERT_TRUE(PlatPostMessage(window.Handle(), WM_USER + uint32_t(t), uintptr_t(i), 0));
-        });
+        posters.emplace_back(
+            [&window, t]
+            {
+                for (int i = 0; i < kEach; ++i)
+                    ASSERT_TRUE(
+                        PlatPostMessage(window.Handle(), WM_USER + uint32_t(t), uintptr_t(i), 0));
+            });
     std::vector<int> next(kThreads, 0);
     int received = 0;
     const uint32_t start = PlatTickCount();
@@ -53,10 +56,12 @@ TEST(MessageQueueThreads, ASendFromAnotherThreadWaitsForTheWindowsAnswer)
     CRecordingWindow window;
     std::atomic<bool> answered{false};
     intptr_t answer = -1;
-    std::thread sender([&] {
-        answer = PlatSendMessage(window.Handle(), WM_USER + 9, 41, 0);
-        answered = true;
-    });
+    std::thread sender(
+        [&]
+        {
+            answer = PlatSendMessage(window.Handle(), WM_USER + 9, 41, 0);
+            answered = true;
+        });
     const uint32_t start = PlatTickCount();
     while (!answered && PlatTickCount() - start < kDeadlineMs)
     {

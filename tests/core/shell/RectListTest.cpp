@@ -45,17 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RectListMerge,
     ::testing::Values(
         SMergeCase{"Overlap", {{0, 0, 10, 10}, {5, 5, 20, 20}}, {{0, 0, 20, 20}}},
-        SMergeCase{"TouchingStayApart", {{0, 0, 10, 10}, {10, 0, 20, 10}},
+        SMergeCase{"TouchingStayApart",
+                   {{0, 0, 10, 10}, {10, 0, 20, 10}},
                    {{0, 0, 10, 10}, {10, 0, 20, 10}}},
-        SMergeCase{"ChainCollapses", {{0, 0, 10, 10}, {20, 0, 30, 10}, {5, 0, 25, 10}},
-                   {{0, 0, 30, 10}}},
+        SMergeCase{
+            "ChainCollapses", {{0, 0, 10, 10}, {20, 0, 30, 10}, {5, 0, 25, 10}}, {{0, 0, 30, 10}}},
         // Grown by the second rectangle, the new one reaches the first, passed in the scan.
         SMergeCase{"GrownRectangleRescans",
                    {{0, 20, 10, 30}, {20, 0, 30, 25}, {5, 5, 25, 15}},
                    {{0, 0, 30, 30}}},
         SMergeCase{"InsideIsAbsorbed", {{0, 0, 50, 50}, {10, 10, 20, 20}}, {{0, 0, 50, 50}}},
-        SMergeCase{"EmptyIsNotKept", {{5, 5, 5, 20}, {0, 0, 3, 3}, {9, 9, 8, 20}},
-                   {{0, 0, 3, 3}}}),
+        SMergeCase{"EmptyIsNotKept", {{5, 5, 5, 20}, {0, 0, 3, 3}, {9, 9, 8, 20}}, {{0, 0, 3, 3}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(RectList, ContainsAndRemoveContainedAllowCoincidingEdges)

@@ -26,9 +26,8 @@ protected:
         params.width = int32_t(width);
         params.height = int32_t(height);
         params.title = "Screen test";
-        params.procedure = [](PlatWindowHandle, uint32_t, uintptr_t, intptr_t) -> intptr_t {
-            return 0;
-        };
+        params.procedure = [](PlatWindowHandle, uint32_t, uintptr_t, intptr_t) -> intptr_t
+        { return 0; };
         params.style = PLAT_WS_POPUP;
         EXPECT_TRUE(m_screen->CreateAppWindow(&params));
         return m_screen->Init();

@@ -11,7 +11,6 @@
 
 #include <cstdio>
 
-
 CTestScreen::CTestScreen(uint32_t width, uint32_t height)
 {
     m_width = width;

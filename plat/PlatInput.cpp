@@ -1,4 +1,4 @@
-#include "plat/PlatEvents.h"
+#include "plat/PlatInput.h"
 
 #include "plat/PlatAnsiText.h"
 #include "plat/PlatKeyTable.h"
@@ -36,10 +36,16 @@ CPlatMessage Message(PlatWindowHandle window, uint32_t message, uintptr_t wParam
     return m;
 }
 
+// The right Alt key is AltGr on many layouts, which Windows reports as Ctrl with Alt: the
+// characters it makes are typed, not system characters.
 uint32_t ModifiersOf(uint16_t mod)
 {
-    return ((mod & KMOD_SHIFT) ? PLAT_MOD_SHIFT : 0) | ((mod & KMOD_CTRL) ? PLAT_MOD_CTRL : 0) |
-           ((mod & KMOD_ALT) ? PLAT_MOD_ALT : 0);
+    uint32_t modifiers = ((mod & KMOD_SHIFT) ? PLAT_MOD_SHIFT : 0) |
+                         ((mod & KMOD_CTRL) ? PLAT_MOD_CTRL : 0) |
+                         ((mod & KMOD_LALT) ? PLAT_MOD_ALT : 0);
+    if (mod & KMOD_RALT)
+        modifiers |= PLAT_MOD_CTRL | PLAT_MOD_ALT;
+    return modifiers;
 }
 
 uintptr_t MouseKeys()
@@ -52,11 +58,11 @@ void TranslateKey(const SDL_KeyboardEvent& key)
 {
     PlatWindowHandle window = Target(key.windowID);
     CPlatKeyCode code;
-    if (!window || !PlatLookUpKey(key.keysym.scancode, key.keysym.sym, key.keysym.mod & KMOD_NUM,
-                                  &code))
+    if (!window ||
+        !PlatLookUpKey(key.keysym.scancode, key.keysym.sym, key.keysym.mod & KMOD_NUM, &code))
         return;
     const bool down = key.type == SDL_KEYDOWN;
-    const bool isAlt = code.virtualKey == VK_MENU;
+    const bool isAlt = key.keysym.scancode == SDL_SCANCODE_LALT;
     uint32_t modifiers = ModifiersOf(key.keysym.mod);
     if (isAlt)
         modifiers = down ? (modifiers | PLAT_MOD_ALT) : (modifiers & ~PLAT_MOD_ALT);
@@ -74,8 +80,8 @@ void TranslateKey(const SDL_KeyboardEvent& key)
         lParam |= PLAT_KEY_WAS_DOWN;
     if (!down)
         lParam |= PLAT_KEY_WAS_DOWN | PLAT_KEY_RELEASED;
-    const uint32_t message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN)
-                                  : (system ? WM_SYSKEYUP : WM_KEYUP);
+    const uint32_t message =
+        down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     if (down)
         s_lastKeyParam = lParam;
     PlatQueueInputMessage(Message(window, message, code.virtualKey, lParam));
@@ -158,8 +164,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_MOVED:
     {
         const CPlatRect client = window->GetClientRect();
-        PlatQueueSentMessage(
-            Message(window, WM_MOVE, 0, PlatPackPoint(client.left, client.top)));
+        PlatQueueSentMessage(Message(window, WM_MOVE, 0, PlatPackPoint(client.left, client.top)));
         break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
@@ -306,8 +311,8 @@ bool PlatInjectMouseButton(uint32_t button, bool down, int32_t x, int32_t y)
     const uint32_t id = FirstWindowId();
     if (!id || button < 1 || button > 3)
         return false;
-    s_injectedButtons = down ? (s_injectedButtons | SDL_BUTTON(button))
-                             : (s_injectedButtons & ~SDL_BUTTON(button));
+    s_injectedButtons =
+        down ? (s_injectedButtons | SDL_BUTTON(button)) : (s_injectedButtons & ~SDL_BUTTON(button));
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.windowID = id;
