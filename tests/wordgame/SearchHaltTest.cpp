@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <sstream>
 #include <thread>
@@ -55,7 +56,10 @@ std::chrono::steady_clock::duration HaltDuringMove(COrvexPlayer& player)
     const auto halted = std::chrono::steady_clock::now();
     endOfGame.Set();
     EXPECT_EQ(answer.wait_for(kAtMost), std::future_status::ready);
-    return std::chrono::steady_clock::now() - halted;
+    const auto taken = std::chrono::steady_clock::now() - halted;
+    std::printf("the turn ended %.1f ms after the halt\n",
+                std::chrono::duration<double, std::milli>(taken).count());
+    return taken;
 }
 
 CGameState FirstPosition(CGameRules* rules, const std::function<bool(const CGameState&)>& keep)

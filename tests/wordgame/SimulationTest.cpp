@@ -226,3 +226,18 @@ TEST(Simulation, ARequestAlreadyCutShortStopsAfterOneRollout)
     EXPECT_EQ(player->GetLastSearchStats().m_simulationIterations, 1);
     EXPECT_TRUE(IsLegal(game, move));
 }
+
+// The end of the game stops the exhaustive mode too: one rollout, then the answer.
+TEST(Simulation, AGameAlreadyEndedStopsTheExhaustiveModeAfterOneRollout)
+{
+    CSearchInstallation installation;
+    const CGameState game = FirstPosition(installation.Rules(), [](int32_t u) { return u == 8; });
+    auto player = SearchingPlayer(game, installation.Rules(), false, false, true);
+    CEvent endOfGame(false, true);
+    CMove move;
+    ASSERT_EQ(player->Think(&move, nullptr, &endOfGame, 1), 1);
+    EXPECT_EQ(player->GetLastStrategy(), EOrvexStrategy::Simulation);
+    EXPECT_TRUE(player->GetLastSearchStats().m_simulationExhaustive);
+    EXPECT_EQ(player->GetLastSearchStats().m_rollouts, 1);
+    EXPECT_TRUE(IsLegal(game, move));
+}
