@@ -355,9 +355,10 @@ void COrvexPlayer::AddToExtraLists(const char* word, int32_t start, const CMove*
 bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t start)
 {
     LookAheadState& state = player->m_lookAhead;
-    if (!state.first || !state.classes || !state.squareMap)
+    // Outside a look-ahead there are no replies to weigh; after a halt they are not weighed,
+    // the answer is not used: the leave alone.
+    if (!state.first || !state.classes || !state.squareMap || player->ShouldStop())
     {
-        // Outside a look-ahead there are no replies to weigh: the leave alone.
         player->m_current.evaluation = player->LeaveValue();
         return true;
     }
@@ -426,7 +427,7 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     GenerateMoves(TwoPlyValue, nullptr);
 
     // The leaders are valued again with the replies that they themselves make possible.
-    for (int32_t index = 0; index < m_candidateCount; ++index)
+    for (int32_t index = 0; index < m_candidateCount && !ShouldStop(); ++index)
     {
         CMove& candidate = own[index];
         if (!candidate.IsPlacement() || Total(candidate) + kRefineMargin < Total(own[0]))

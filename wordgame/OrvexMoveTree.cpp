@@ -304,6 +304,9 @@ void COrvexPlayer::TightenChildren(CSearchNode* leaf)
     int32_t bestPessimistic = -1000000;
     for (const CChild& child : children)
     {
+        // A halt ends the search after this expansion: its bounds no longer matter.
+        if (ShouldStop())
+            return;
         if (child.node->Optimistic() < bestPessimistic)
             continue;
         tree.tightened = child.node;
@@ -338,6 +341,8 @@ void COrvexPlayer::SecondLook(CSearchNode* leaf)
     m_evaluator->InitSubsets(m_rackCounts);
     for (CSearchNode* child : children)
     {
+        if (ShouldStop())
+            return;
         m_evaluator->ClearSubsetScores();
         GenerateRepliesAfter(child->m_move, RecordReplyScore, true);
         const int turns1 = child->m_repliesExamined ? 1 : 8;

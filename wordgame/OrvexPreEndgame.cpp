@@ -352,7 +352,7 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
     CMove* const savedList = m_candidates;
     const int32_t savedCapacity = m_candidateCapacity;
 
-    for (int32_t index = 0; index < count;)
+    for (int32_t index = 0; index < count && !ShouldStop();)
     {
         CMove& candidate = candidates[index];
         m_acceptMove = BoundPreEndgameMove;
@@ -394,7 +394,8 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
     }
 
     bool opponentPrepared = false;
-    for (;;)
+    // A halt keeps the best found so far, a legal move: the referee does not use the answer.
+    while (!ShouldStop())
     {
         int32_t chosen = -1;
         for (int32_t index = 0; index < count; ++index)
@@ -673,7 +674,7 @@ void COrvexPlayer::DeepenCandidates()
     const int32_t savedCapacity = m_candidateCapacity;
     auto aboveBest = [&](const CMove& move) { return Total(move) > Total(search.best); };
     const int32_t passes = search.deepCount;
-    for (int32_t pass = 0; pass < passes; ++pass)
+    for (int32_t pass = 0; pass < passes && !ShouldStop(); ++pass)
     {
         int32_t chosen = -1;
         for (int32_t index = search.deepCount - 1; index >= 0; --index)
@@ -724,7 +725,8 @@ void COrvexPlayer::DeepenCandidates()
         GenerateMoves(OnOpponentPreEndgameMove, nullptr);
         search.answering = false;
         CLine line{&move, answers, m_candidateCount, kNoLine, -1, false, false};
-        for (const CMoveEntry* reply = m_replies.first; reply; reply = reply->m_next)
+        for (const CMoveEntry* reply = m_replies.first; reply && !ShouldStop();
+             reply = reply->m_next)
         {
             TryReply(&line, *reply, false);
             if (!aboveBest(move))
@@ -734,7 +736,8 @@ void COrvexPlayer::DeepenCandidates()
             move.m_value = move.m_wins = static_cast<float>(record.upper);
         if (aboveBest(move))
         {
-            for (const CMoveEntry* reply = search.FirstRefutation(); reply; reply = reply->m_next)
+            for (const CMoveEntry* reply = search.FirstRefutation(); reply && !ShouldStop();
+                 reply = reply->m_next)
             {
                 TryReply(&line, *reply, true);
                 if (!aboveBest(move))
@@ -819,6 +822,12 @@ void COrvexPlayer::EndgameSearch()
         answer = search.own[0];
         answer.m_sourceTag = kCodeGoesOut;
     }
+    else if (ShouldStop())
+    {
+        // Halted: any legal move will do, the referee does not use the answer.
+        answer = search.ownCount > 0 ? search.own[0] : CMove("");
+        answer.m_sourceTag = kCodeBounded;
+    }
     else
     {
         m_evaluator->BuildSubsetTables(1, false);
@@ -845,9 +854,10 @@ void COrvexPlayer::EndgameSearch()
         search.best.m_value = static_cast<float>(search.lower);
         search.best.m_wins = static_cast<float>(search.upper);
         search.best.m_sourceTag = kCodeBounded;
-        RefineCandidates(search.own, search.ownCount);
+        if (!ShouldStop())
+            RefineCandidates(search.own, search.ownCount);
 
-        if (m_replies.first)
+        if (m_replies.first && !ShouldStop())
         {
             const CMoveEntry* first = m_replies.first;
             const CMove firstReply = *first;
