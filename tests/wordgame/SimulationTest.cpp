@@ -227,7 +227,8 @@ TEST(Simulation, ARequestAlreadyCutShortStopsAfterOneRollout)
     EXPECT_TRUE(IsLegal(game, move));
 }
 
-// The end of the game stops the exhaustive mode too: one rollout, then the answer.
+// The end of the game stops the exhaustive mode too: one rollout, then the answer. The request
+// that saw the game end leaves its stop events with the player.
 TEST(Simulation, AGameAlreadyEndedStopsTheExhaustiveModeAfterOneRollout)
 {
     CSearchInstallation installation;
@@ -237,7 +238,21 @@ TEST(Simulation, AGameAlreadyEndedStopsTheExhaustiveModeAfterOneRollout)
     CMove move;
     ASSERT_EQ(player->Think(&move, nullptr, &endOfGame, 1), 1);
     EXPECT_EQ(player->GetLastStrategy(), EOrvexStrategy::Simulation);
+    EXPECT_TRUE(IsLegal(game, move));
+
+    CMove list[10];
+    player->SetCandidateList(list, 10);
+    player->PrepareSearch(game.GetRack(game.GetSeatOnTurn()), 10);
+    player->FindStaticBestMove();
+    std::vector<CMove> candidates;
+    for (int32_t index = 0; index < player->GetCandidateCount() && candidates.size() < 2; ++index)
+    {
+        if (list[index].IsPlacement())
+            candidates.push_back(list[index]);
+    }
+    ASSERT_EQ(candidates.size(), 2u);
+    player->RunSimulation(candidates.data(), 2, 2);
     EXPECT_TRUE(player->GetLastSearchStats().m_simulationExhaustive);
     EXPECT_EQ(player->GetLastSearchStats().m_rollouts, 1);
-    EXPECT_TRUE(IsLegal(game, move));
+    EXPECT_EQ(PositionText(*player->GetPrivateGame()), PositionText(game));
 }
