@@ -228,10 +228,8 @@ TEST_F(ErrorAnalysis, GoldenPagesFitOrReportTheyDoNot)
         std::string text;
         ASSERT_EQ(Page(&games, page, 4000, &text), nextPages[page]);
         EXPECT_EQ(text, golden[page]);
-        // Page 0 runs the whole analysis again; the sizes around its length suffice for it.
         const uint32_t length = static_cast<uint32_t>(text.size());
-        const uint32_t from = page == 0 ? length - 2 : 1;
-        for (uint32_t size = from; size <= length + 1; ++size)
+        for (uint32_t size = 1; size <= length + 1; ++size)
         {
             std::string fitted;
             const int32_t next = Page(&games, page, size, &fitted);

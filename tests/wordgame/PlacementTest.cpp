@@ -351,3 +351,50 @@ TEST(Placement, BoardQueriesOfTheMoveGenerator)
     EXPECT_FALSE(game.IsBoardEmpty());
     EXPECT_TRUE(NewGame(rules.get(), {"a"}).IsBoardEmpty());
 }
+
+// A down play of one tile beside other tiles is rewritten as the across play through that tile:
+// it lays the same tile on the same square for the same score. Other records stay as they are.
+TEST(Placement, ASingleTileDownPlayHasAnAcrossForm)
+{
+    const RulesPtr rules = StandardRules();
+    CGameState game = NewGame(rules.get(), {"axib?", "t"});
+    ApplyAll(game, {{"ax", 7, 7, true}, {"at", 7, 7, false}});
+    const struct
+    {
+        Play play;
+        bool rewritten;
+        const char* word;
+        int32_t line;
+        int32_t start;
+        int32_t blank;
+    } cases[] = {
+        {{"xi", 7, 8, false}, true, "ti", 8, 7, -1},
+        {{"xi", 7, 8, false, 1}, true, "ti", 8, 7, 1},
+        {{"bat", 6, 7, false}, false, "bat", 7, 6, -1},
+        {{"ti", 8, 7, true}, false, "ti", 8, 7, -1},
+    };
+    for (const auto& c : cases)
+    {
+        const CMove down =
+            Placement(game, c.play.word, c.play.row, c.play.column, c.play.across, c.play.blank1);
+        CMove across = down;
+        EXPECT_EQ(game.ToAcrossForm(&across), c.rewritten) << c.play.word;
+        EXPECT_STREQ(across.m_word, c.word);
+        EXPECT_EQ(across.m_line, c.line);
+        EXPECT_EQ(across.m_start, c.start);
+        EXPECT_EQ(across.m_across != 0, c.rewritten || c.play.across);
+        EXPECT_EQ(across.m_blank1, c.blank);
+        EXPECT_EQ(across.m_tileCount, down.m_tileCount);
+
+        CGameState downGame = game;
+        CGameState acrossGame = game;
+        CMove downPlayed = down;
+        ASSERT_EQ(downGame.PlayMove(&downPlayed), MOVE_APPLIED) << c.play.word;
+        ASSERT_EQ(acrossGame.PlayMove(&across), MOVE_APPLIED) << c.word;
+        EXPECT_EQ(BoardRows(acrossGame), BoardRows(downGame));
+        EXPECT_EQ(across.m_score, downPlayed.m_score);
+        EXPECT_STREQ(acrossGame.GetRack(0), downGame.GetRack(0));
+    }
+    CMove pass("");
+    EXPECT_FALSE(game.ToAcrossForm(&pass));
+}
