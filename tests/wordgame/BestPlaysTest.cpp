@@ -5,6 +5,7 @@
 #include "wordgame/OrvexPlayer.h"
 #include "wordgame/TileCounts.h"
 
+#include "tests/wordgame/RealInstallation.h"
 #include "tests/wordgame/TutorTestInstallation.h"
 
 #include <gtest/gtest.h>

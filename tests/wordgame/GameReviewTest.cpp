@@ -1,11 +1,10 @@
 #include "wordgame/GameReview.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
-#include "wordgame/Lexicon.h"
 #include "wordgame/Move.h"
 #include "wordgame/OrvexPlayer.h"
-#include "wordgame/RegistryValue.h"
 
+#include "tests/wordgame/RealInstallation.h"
 #include "tools/selfplay/SelfPlayGame.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +21,6 @@ namespace
 class GameReview : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ReleaseLexiconTable();
-        SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-        m_rules.reset(CreateStandardRulesB());
-    }
-    void TearDown() override
-    {
-        ReleaseGameReview();
-        m_rules.reset();
-        ReleaseLexiconTable();
-        ClearInstallPathOverride();
-    }
-
     CGameState FixtureGame(const char* name) const
     {
         std::ifstream stream(std::string(LEXAVANT_SOURCE_DIR) + "/tests/fixtures/" + name);
@@ -58,7 +43,8 @@ protected:
         return game;
     }
 
-    CGameRulesPtr m_rules;
+    CRealInstallation m_installation;
+    CGameRulesPtr m_rules{CreateStandardRulesB()};
 };
 
 // One page through a heap buffer of exactly the given size, so that a write past it is caught.

@@ -5,6 +5,7 @@
 #include "wordgame/Move.h"
 #include "wordgame/OrvexPlayer.h"
 
+#include "tests/wordgame/RealInstallation.h"
 #include "tests/wordgame/TutorTestInstallation.h"
 
 #include <gtest/gtest.h>

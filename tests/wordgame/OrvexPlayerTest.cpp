@@ -1,11 +1,10 @@
 #include "wordgame/OrvexPlayer.h"
+#include "tests/wordgame/RealInstallation.h"
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/Event.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
-#include "wordgame/Lexicon.h"
 #include "wordgame/Move.h"
-#include "wordgame/RegistryValue.h"
 #include "wordgame/StrengthLadder.h"
 
 #include <gtest/gtest.h>
@@ -22,22 +21,6 @@ struct CRulesDeleter
     void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
 };
 using CRulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
-
-// The real word lists of the program folder.
-class CRealInstallation
-{
-public:
-    CRealInstallation()
-    {
-        ReleaseLexiconTable();
-        SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-    }
-    ~CRealInstallation()
-    {
-        ReleaseLexiconTable();
-        ClearInstallPathOverride();
-    }
-};
 
 // How often, over every residue of the draw, a rating plays the stronger row of its pair.
 double ChanceOfUpperRow(int32_t rating)

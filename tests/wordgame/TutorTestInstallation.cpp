@@ -28,20 +28,6 @@ CTutorTestInstallation::~CTutorTestInstallation()
     ClearInstallPathOverride();
 }
 
-CRealInstallation::CRealInstallation()
-{
-    ReleaseLexiconTable();
-    SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-}
-
-CRealInstallation::~CRealInstallation()
-{
-    ReleaseHintEngine();
-    ReleaseBestPlaysPlayer();
-    ReleaseLexiconTable();
-    ClearInstallPathOverride();
-}
-
 void CRulesDeleter::operator()(CGameRules* rules) const
 {
     DeleteGameRules(rules);

@@ -26,17 +26,6 @@ private:
     CTemporaryFolder m_folder;
 };
 
-// The program folder the build makes, with the real word lists and rack table; the tutor's
-// analysis players are freed with it.
-class CRealInstallation
-{
-public:
-    CRealInstallation();
-    ~CRealInstallation();
-    CRealInstallation(const CRealInstallation&) = delete;
-    CRealInstallation& operator=(const CRealInstallation&) = delete;
-};
-
 // Frees the rules when it goes.
 struct CRulesDeleter
 {
