@@ -16,12 +16,6 @@
 
 namespace
 {
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-using CRulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
-
 // How often, over every residue of the draw, a rating plays the stronger row of its pair.
 double ChanceOfUpperRow(int32_t rating)
 {
@@ -102,7 +96,7 @@ TEST(OrvexPlayer, SampleModePlaysThePickLoweredToTheListAndSkipsPasses)
 TEST(OrvexPlayer, ChallengesAnUnacceptableWordInsteadOfMoving)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 2);
     game.SetInitialRack(0, "qqzzxee");
@@ -121,7 +115,7 @@ TEST(OrvexPlayer, ChallengesAnUnacceptableWordInsteadOfMoving)
 TEST(OrvexPlayer, StrategiesFollowTheUnseenTilesAndTheSettings)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     const std::vector<std::pair<CGameState, int>> positions = SelfPlayPositions(3, rules.get());
     const CGameState* early = nullptr;
     const CGameState* late = nullptr;
@@ -184,7 +178,7 @@ TEST(OrvexPlayer, StrategiesFollowTheUnseenTilesAndTheSettings)
 TEST(OrvexPlayer, NeverPeeksAtTheOpponentsRack)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     int compared = 0;
     for (uint32_t seed = 1; seed <= 2; ++seed)
     {
@@ -239,7 +233,7 @@ TEST(OrvexPlayer, TheLadderIsOrdered)
 TEST(OrvexPlayer, TheMoveDelayEndsWhenTheRequestIsCutShort)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 2);
     game.SetInitialRack(0, "aeinrst");

@@ -141,7 +141,7 @@ class PlacementCase : public ::testing::TestWithParam<Case>
 TEST_P(PlacementCase, AppliesOrRefusesWithItsCode)
 {
     const Case& c = GetParam();
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), c.racks);
     ApplyAll(game, c.before);
     const int32_t seat = game.GetSeatOnTurn();
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Standard, PlacementCase, ::testing::ValuesIn(kCases),
 
 TEST(Placement, BlankAndLetterMarksOnTheBoard)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"qui?", "x"});
     CMove move = Placement(game, "quiz", 7, 4, true, 3);
     ASSERT_EQ(game.PlayMove(&move), MOVE_APPLIED);
@@ -192,7 +192,7 @@ TEST(Placement, BlankAndLetterMarksOnTheBoard)
 
 TEST(Placement, PluralRuleRefusesABareFinalS)
 {
-    const RulesPtr rules = VariantRules(GAME_STANDARD, false);
+    const CGameRulesPtr rules = VariantRules(GAME_STANDARD, false);
     CGameState cats = NewGame(rules.get(), {"cat", "s"});
     ApplyAll(cats, {{"cat", 7, 6, true}});
     CMove plural = Placement(cats, "cats", 7, 6, true);
@@ -205,7 +205,7 @@ TEST(Placement, PluralRuleRefusesABareFinalS)
     EXPECT_EQ(exception.m_score, 6);
 
     // Rules that allow plurals let the same play through.
-    const RulesPtr allowing = StandardRules();
+    const CGameRulesPtr allowing = StandardRules();
     CGameState allowed = NewGame(allowing.get(), {"cat", "s"});
     ApplyAll(allowed, {{"cat", 7, 6, true}});
     CMove same = Placement(allowed, "cats", 7, 6, true);
@@ -214,7 +214,7 @@ TEST(Placement, PluralRuleRefusesABareFinalS)
 
 TEST(Placement, PluralRuleFlagsADownPlayBesideATile)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "x"});
     ApplyAll(game, kQuizAt8H);
     // Down column 6 from row 7: the first tile laid has the q of quiz to its right.
@@ -225,7 +225,7 @@ TEST(Placement, PluralRuleFlagsADownPlayBesideATile)
 
 TEST(Placement, UndoTakesBackWhatWasLaid)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "a?t"});
     ApplyAll(game, kQuizAt8H);
     const CSnapshot before(game);
@@ -256,7 +256,7 @@ TEST(Placement, UndoTakesBackWhatWasLaid)
 
 TEST(Placement, ExchangeAndPassTakeTheirTiles)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "ab"});
     CMove exchange;
     exchange.InitTiles("qu");
@@ -276,7 +276,7 @@ TEST(Placement, ExchangeAndPassTakeTheirTiles)
 
 TEST(Placement, DamagedRecordsAreRefusedBeforeTheyTouchTheBoard)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "x"});
     const CSnapshot before(game);
     struct
@@ -309,7 +309,7 @@ TEST(Placement, DamagedRecordsAreRefusedBeforeTheyTouchTheBoard)
 
 TEST(Placement, BoardQueriesOfTheMoveGenerator)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "at"});
     ApplyAll(game, kQuizAt8H);
     // Row 7 holds quiz from column 7; in record coordinates across, line 7.
@@ -356,7 +356,7 @@ TEST(Placement, BoardQueriesOfTheMoveGenerator)
 // it lays the same tile on the same square for the same score. Other records stay as they are.
 TEST(Placement, ASingleTileDownPlayHasAnAcrossForm)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"axib?", "t"});
     ApplyAll(game, {{"ax", 7, 7, true}, {"at", 7, 7, false}});
     const struct

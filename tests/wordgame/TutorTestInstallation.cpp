@@ -28,11 +28,6 @@ CTutorTestInstallation::~CTutorTestInstallation()
     ClearInstallPathOverride();
 }
 
-void CRulesDeleter::operator()(CGameRules* rules) const
-{
-    DeleteGameRules(rules);
-}
-
 std::vector<CGameState> SelfPlayPositions(uint32_t seed, CGameRules* rules)
 {
     std::vector<CGameState> positions;

@@ -26,12 +26,5 @@ private:
     CTemporaryFolder m_folder;
 };
 
-// Frees the rules when it goes.
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const;
-};
-using CRulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
-
 // Every position of a full-strength computer game before each move, in order.
 std::vector<CGameState> SelfPlayPositions(uint32_t seed, CGameRules* rules);
