@@ -131,7 +131,9 @@ double MoveLoss(COrvexPlayer& player, CGameState* game, int32_t index, int32_t s
     }
     if (played.m_withdrawn && played.m_score == 0)
         played.InitTiles("");
-    // The player's own move is valued as it stands: no strength filter and no candidate list.
+    // The player's own move is valued as the generator would list it, with no strength filter
+    // and no candidate list.
+    game->ToAcrossForm(&played);
     played.m_value = 0;
     player.EvaluateMove(&played);
     return (best->m_score + static_cast<double>(best->m_value)) -
@@ -142,14 +144,6 @@ void ClearCategories()
 {
     for (CErrorCategory& category : g_categories)
         category.m_pointsLost = category.m_errors = category.m_opportunities = 0;
-}
-
-int32_t EndPage(char* position, uint32_t remaining, int32_t next)
-{
-    if (remaining == 0)
-        return -1;
-    *position = 0;
-    return next;
 }
 
 int32_t SummaryPage(IGameServices* services, const char* name, char* position, uint32_t remaining)
@@ -177,7 +171,7 @@ int32_t SummaryPage(IGameServices* services, const char* name, char* position, u
         AppendText(&position, &remaining,
                    "You haven't played any games yet, so there is nothing to analyze.\n\nPlay a "
                    "game, then try again.\n");
-        return EndPage(position, remaining, 0);
+        return FinishPage(position, remaining, 0);
     }
     AppendText(&position, &remaining, "Your play in ");
     if (games == 1)
@@ -204,7 +198,7 @@ int32_t SummaryPage(IGameServices* services, const char* name, char* position, u
                    " caliber on the National Lexavant Association rating scale.\n");
     }
     AppendText(&position, &remaining, "\nClick \"Next\" for a detailed error analysis.\n");
-    return EndPage(position, remaining, 1);
+    return FinishPage(position, remaining, 1);
 }
 
 int32_t CategoryPage(char* position, uint32_t remaining)
@@ -227,7 +221,7 @@ int32_t CategoryPage(char* position, uint32_t remaining)
                    chances == 1 ? " opportunity.\n\n" : " opportunities.\n\n");
     }
     AppendText(&position, &remaining, "\nClick \"Next\" for a mini-game recommendation.\n");
-    return EndPage(position, remaining, 2);
+    return FinishPage(position, remaining, 2);
 }
 
 int32_t RecommendationPage(char* position, uint32_t remaining)
@@ -244,7 +238,7 @@ int32_t RecommendationPage(char* position, uint32_t remaining)
     AppendText(&position, &remaining, "\nThe mini-game that best addresses these errors is ");
     AppendText(&position, &remaining, chosen->m_round);
     AppendText(&position, &remaining, ".\n");
-    return EndPage(position, remaining, 0);
+    return FinishPage(position, remaining, 0);
 }
 } // namespace
 

@@ -121,6 +121,13 @@ CGameRules* NewGameRules(int32_t boardSize, int32_t lexiconId, int32_t bingoBonu
                          bool autoChallenge, const char* bonusLetters);
 void DeleteGameRules(CGameRules* rules);
 
+struct CGameRulesDeleter
+{
+    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
+};
+// Rules made by a factory, freed with DeleteGameRules.
+using CGameRulesPtr = std::unique_ptr<CGameRules, CGameRulesDeleter>;
+
 // The standard game with one player (automatic challenges), and with two to four (the game's
 // option decides); the training rounds of types 3 to 7.
 CGameRules* CreateStandardRules();

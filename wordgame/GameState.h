@@ -105,6 +105,9 @@ public:
     bool IsAnchor(int32_t line, int32_t position, bool across) const;
     int32_t FindAnchorFrom(const CMove& move) const;
     int32_t FindWordStart(int32_t line, int32_t position, bool across) const;
+    // A down play that lays one tile beside other tiles becomes the across play through that tile,
+    // the form the computer player lists it in; true when the record was rewritten.
+    bool ToAcrossForm(CMove* move) const;
     // out: kMaxBoardSize + 1 bytes.
     void GetLine(char* out, int32_t line, bool across) const;
     // out: 2 * kMaxBoardSize bytes.

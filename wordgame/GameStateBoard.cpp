@@ -1,6 +1,7 @@
 #include "wordgame/GameState.h"
 
 #include <algorithm>
+#include <cstring>
 
 bool CGameState::HasTileBeside(int32_t line, int32_t position, bool across) const
 {
@@ -38,6 +39,42 @@ int32_t CGameState::FindWordStart(int32_t line, int32_t position, bool across) c
     while (IsOccupied(line, position - 1, across))
         --position;
     return position;
+}
+
+bool CGameState::ToAcrossForm(CMove* move) const
+{
+    if (!move->IsPlacement() || move->m_across)
+        return false;
+    const int32_t length = move->GetWordLength();
+    int32_t laidAt = -1;
+    for (int32_t index = 0; index < length; ++index)
+    {
+        if (IsOccupied(move->m_line, move->m_start + index, false))
+            continue;
+        if (laidAt >= 0)
+            return false;
+        laidAt = index;
+    }
+    if (laidAt < 0 || !HasTileBeside(move->m_line, move->m_start + laidAt, false))
+        return false;
+    const int32_t row = move->m_start + laidAt;
+    const int32_t column = move->m_line;
+    const int32_t first = FindWordStart(row, column, true);
+    char word[kMoveWordSize] = {};
+    int32_t size = 0;
+    for (int32_t position = first; size + 1 < static_cast<int32_t>(kMoveWordSize) &&
+                                   (position == column || IsOccupied(row, position, true));
+         ++position)
+        word[size++] = position == column ? move->m_word[laidAt]
+                                          : static_cast<char>(LetterAt(row, position, true));
+    std::memcpy(move->m_word, word, sizeof word);
+    const bool blank = move->m_blank1 == laidAt || move->m_blank2 == laidAt;
+    move->m_blank1 = static_cast<int8_t>(blank ? column - first : -1);
+    move->m_blank2 = -1;
+    move->m_line = static_cast<int8_t>(row);
+    move->m_start = static_cast<int8_t>(first);
+    move->m_across = 1;
+    return true;
 }
 
 void CGameState::GetLine(char* out, int32_t line, bool across) const

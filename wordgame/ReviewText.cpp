@@ -17,3 +17,11 @@ void AppendNumber(char** position, uint32_t* remaining, int32_t n)
     std::snprintf(digits, sizeof digits, "%d", n);
     AppendText(position, remaining, digits);
 }
+
+int32_t FinishPage(char* position, uint32_t remaining, int32_t next)
+{
+    if (remaining == 0)
+        return -1;
+    *position = 0;
+    return next;
+}

@@ -8,3 +8,6 @@
 void AppendText(char** position, uint32_t* remaining, const char* text);
 // The decimal form of n, with a minus sign when negative.
 void AppendNumber(char** position, uint32_t* remaining, int32_t n);
+// Ends a page: the terminator and the next page, or -1 (no terminator) when the text filled the
+// buffer.
+int32_t FinishPage(char* position, uint32_t remaining, int32_t next);

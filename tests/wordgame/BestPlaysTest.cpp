@@ -5,6 +5,7 @@
 #include "wordgame/OrvexPlayer.h"
 #include "wordgame/TileCounts.h"
 
+#include "tests/wordgame/RealInstallation.h"
 #include "tests/wordgame/TutorTestInstallation.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ std::vector<CListedMove> FullMoveList(const CGameState& game, const CGameRules* 
 TEST(BestPlays, EqualTheTopOfTheFullMoveListByScorePlusValue)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     const std::vector<CGameState> positions = SelfPlayPositions(3, rules.get());
     ASSERT_GT(positions.size(), 10u);
     int32_t checked = 0;
@@ -149,7 +150,7 @@ TEST(BestPlays, RoundsWithARequiredWordOrBingosOnlyListNoPassOrExchange)
     CTutorTestInstallation installation({"za", "zag"}, {"za"});
     for (int32_t variant = 0; variant < 3; ++variant)
     {
-        CRulesPtr rules(CreateSchoolRules7());
+        CGameRulesPtr rules(CreateSchoolRules7());
         if (variant == 1)
             std::strcpy(rules->m_requiredWord, "za");
         if (variant == 2)
@@ -174,7 +175,7 @@ TEST(BestPlays, RoundAnswersLeaveOutWhatWasPlayedAndAreAlphabetical)
 {
     CTutorTestInstallation installation({"act", "acts", "cat", "eat", "eta", "tea", "teas", "ate"},
                                         {"cat"});
-    CRulesPtr rules(CreateSchoolRules3());
+    CGameRulesPtr rules(CreateSchoolRules3());
     rules->m_minWordLength = 3;
     rules->m_maxWordLength = 4;
     rules->m_targetWords = 20;
@@ -213,7 +214,7 @@ TEST(BestPlays, RoundAnswersLeaveOutWhatWasPlayedAndAreAlphabetical)
 TEST(BestPlays, HookRoundAnswersMarkTheHookAsTheBlank)
 {
     CTutorTestInstallation installation({"act", "acts", "fact", "pact", "tact", "actor"}, {"act"});
-    CRulesPtr rules(CreateSchoolRules6());
+    CGameRulesPtr rules(CreateSchoolRules6());
     rules->SetPattern1("act");
     rules->SetPattern2("act");
     rules->m_minWordLength = rules->m_maxWordLength = 4;
@@ -238,7 +239,7 @@ TEST(BestPlays, HookRoundAnswersMarkTheHookAsTheBlank)
 TEST(BestPlays, OtherGameTypesAndEmptyRequestsListNothing)
 {
     CTutorTestInstallation installation({"cat"}, {"cat"});
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 2);
     CMove plays[4];

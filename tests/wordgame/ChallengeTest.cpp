@@ -28,7 +28,7 @@ void ServeLostTurn(CGameState& game)
 
 TEST(Challenge, NothingToChallengeAtTheStart)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "abc"});
     CMove challenge = Challenge(1);
     EXPECT_EQ(game.PlayMove(&challenge), MOVE_NOTHING_TO_CHALLENGE);
@@ -37,7 +37,7 @@ TEST(Challenge, NothingToChallengeAtTheStart)
 
 TEST(Challenge, FailedChallengeCostsTheChallengerATurn)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "abcdefg"});
     Play(game, "quiz", 7, 7, true);
     EXPECT_FALSE(game.LastMoveFormedInvalidWord());
@@ -72,7 +72,7 @@ TEST(Challenge, FailedChallengeCostsTheChallengerATurn)
 
 TEST(Challenge, FailedChallengeWithoutTheLoseTurnRule)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     rules->m_loseTurnOnFailedChallenge = 0;
     CGameState game = NewGame(rules.get(), {"quizaen", "abcdefg"});
     Play(game, "quiz", 7, 7, true);
@@ -84,7 +84,7 @@ TEST(Challenge, FailedChallengeWithoutTheLoseTurnRule)
 
 TEST(Challenge, SuccessfulChallengeWithdrawsThePlayAndItsDraw)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quxzaen", "abcdefg"});
     Play(game, "quxz", 7, 7, true, "eeee");
     EXPECT_STREQ(game.GetRack(0), "aeneeee");
@@ -112,7 +112,7 @@ TEST(Challenge, SuccessfulChallengeWithdrawsThePlayAndItsDraw)
 
 TEST(Challenge, AnInvalidCrossWordWithdrawsThePlay)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "at"});
     Play(game, "quiz", 7, 7, true);
     Play(game, "at", 8, 8, true);
@@ -130,7 +130,7 @@ TEST(Challenge, AnInvalidCrossWordWithdrawsThePlay)
 
 TEST(Challenge, APassCannotBeChallenged)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "abcdefg"});
     Play(game, "quiz", 7, 7, true);
     CMove pass;
@@ -145,7 +145,7 @@ TEST(Challenge, APassCannotBeChallenged)
 
 TEST(Challenge, TheLastTurnSkipsLostAndDroppedTurns)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "abc", "xyz"});
     Play(game, "quiz", 7, 7, true);
     CMove dropped;
@@ -161,7 +161,7 @@ TEST(Challenge, TheLastTurnSkipsLostAndDroppedTurns)
 
 TEST(Challenge, RebuildKeepsTheLostTurnsAlreadyServed)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "at", "bcdefgh"});
     Play(game, "quiz", 7, 7, true);
     CMove failed = Challenge(2);
@@ -183,7 +183,7 @@ TEST(Challenge, RebuildKeepsTheLostTurnsAlreadyServed)
 
 TEST(Challenge, TheRefereesOwnChallengeCostsNobodyATurn)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "abc"});
     Play(game, "quiz", 7, 7, true);
     for (int32_t challenger : {2, 9, 127})

@@ -2,11 +2,11 @@
 #include "wordgame/GameRules.h"
 #include "wordgame/GameServices.h"
 #include "wordgame/GameState.h"
-#include "wordgame/Lexicon.h"
 #include "wordgame/Move.h"
 #include "wordgame/OrvexPlayer.h"
-#include "wordgame/RegistryValue.h"
 #include "wordgame/SubtractiveRng.h"
+
+#include "tests/wordgame/RealInstallation.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@
 
 namespace
 {
-using CRulesPtr = std::unique_ptr<CGameRules, void (*)(CGameRules*)>;
 
 // A player database that serves canned games as one player's recorded games.
 class CCannedGames : public IGameServices
@@ -62,20 +61,6 @@ public:
 class ErrorAnalysis : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ReleaseLexiconTable();
-        SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-        m_rules.reset(CreateStandardRulesB());
-    }
-    void TearDown() override
-    {
-        ReleaseErrorAnalysis();
-        m_rules.reset();
-        ReleaseLexiconTable();
-        ClearInstallPathOverride();
-    }
-
     // The whole page through a buffer of exactly the given size on the heap, so that a write past
     // it is caught.
     static int32_t Page(CCannedGames* games, int32_t page, uint32_t size, std::string* text)
@@ -87,7 +72,8 @@ protected:
         return next;
     }
 
-    CRulesPtr m_rules{nullptr, DeleteGameRules};
+    CRealInstallation m_installation;
+    CGameRulesPtr m_rules{CreateStandardRulesB()};
 };
 
 // A two-player game in which seat 1 always plays the computer's best move and seat 0 either the
@@ -228,10 +214,8 @@ TEST_F(ErrorAnalysis, GoldenPagesFitOrReportTheyDoNot)
         std::string text;
         ASSERT_EQ(Page(&games, page, 4000, &text), nextPages[page]);
         EXPECT_EQ(text, golden[page]);
-        // Page 0 runs the whole analysis again; the sizes around its length suffice for it.
         const uint32_t length = static_cast<uint32_t>(text.size());
-        const uint32_t from = page == 0 ? length - 2 : 1;
-        for (uint32_t size = from; size <= length + 1; ++size)
+        for (uint32_t size = 1; size <= length + 1; ++size)
         {
             std::string fitted;
             const int32_t next = Page(&games, page, size, &fitted);

@@ -60,15 +60,15 @@ void RemoveCommonWords()
     ReleaseLexiconTable();
 }
 
-RulesPtr StandardRules()
+CGameRulesPtr StandardRules()
 {
-    return RulesPtr(CreateStandardRulesB());
+    return CGameRulesPtr(CreateStandardRulesB());
 }
 
-RulesPtr VariantRules(int32_t gameType, bool pluralsAllowed, int32_t stackLimit)
+CGameRulesPtr VariantRules(int32_t gameType, bool pluralsAllowed, int32_t stackLimit)
 {
-    RulesPtr rules(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, pluralsAllowed, stackLimit, gameType,
-                                kStandardDistribution, false, ""));
+    CGameRulesPtr rules(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, pluralsAllowed, stackLimit,
+                                     gameType, kStandardDistribution, false, ""));
     rules->SetStandardLayout();
     return rules;
 }

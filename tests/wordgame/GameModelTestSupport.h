@@ -14,16 +14,10 @@ extern const std::vector<std::string> kGameModelWords;
 void RemoveCommonWords();
 void RestoreCommonWords();
 
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-using RulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
-
 // The standard rules of two to four players, with game options as a test sets them.
-RulesPtr StandardRules();
+CGameRulesPtr StandardRules();
 // The rules of NewGameRules with the standard layout and bag, of the given type.
-RulesPtr VariantRules(int32_t gameType, bool pluralsAllowed = true, int32_t stackLimit = 1);
+CGameRulesPtr VariantRules(int32_t gameType, bool pluralsAllowed = true, int32_t stackLimit = 1);
 
 // A game of the given racks (one per seat), no record played yet.
 CGameState NewGame(CGameRules* rules, const std::vector<std::string>& racks);

@@ -34,7 +34,7 @@ char Premium(const CGameRules& rules, int row, int column)
 
 TEST(GameRules, StandardLayoutHasItsPremiumSquares)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     int counts[4] = {};
     for (int row = 0; row < 15; ++row)
     {
@@ -60,7 +60,7 @@ TEST(GameRules, StandardLayoutHasItsPremiumSquares)
 
 TEST(GameRules, StandardBagAndLetterValues)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     EXPECT_EQ(rules->m_tileTotal, 100);
     EXPECT_STREQ(rules->m_tileLetters, "?abcdefghijklmnopqrstuvwxyz");
     const std::string counts = "a9b2c2d4e12f2g3h2i9j1k1l4m2n6o8p2q1r6s4t6u4v2w2x1y2z1";
@@ -103,7 +103,7 @@ TEST(GameRules, FactoriesSetTypeAndAutomaticChallenges)
     };
     for (const auto& f : factories)
     {
-        const RulesPtr rules(f.factory());
+        const CGameRulesPtr rules(f.factory());
         EXPECT_EQ(rules->m_gameType, f.type);
         EXPECT_EQ(rules->m_autoChallenge != 0, f.autoChallenge);
         EXPECT_EQ(rules->m_loseTurnOnFailedChallenge, 1);
@@ -118,9 +118,9 @@ TEST(GameRules, FactoriesSetTypeAndAutomaticChallenges)
 
 TEST(GameRules, ExchangeNeedsAFullRackOfUnseenTilesPerPlayer)
 {
-    const RulesPtr standard = StandardRules();
-    const RulesPtr stacking = VariantRules(GAME_STACKING);
-    const RulesPtr lesson(CreateSchoolRules7());
+    const CGameRulesPtr standard = StandardRules();
+    const CGameRulesPtr stacking = VariantRules(GAME_STACKING);
+    const CGameRulesPtr lesson(CreateSchoolRules7());
     const struct
     {
         const CGameRules* rules;
@@ -141,13 +141,13 @@ TEST(GameRules, EndValueOfTilesByGameType)
 {
     EXPECT_EQ(VariantRules(GAME_STACKING)->GetTilesValue("abc"), 15);
     EXPECT_EQ(VariantRules(GAME_TERRITORY)->GetTilesValue("abc"), 3);
-    EXPECT_EQ(RulesPtr(CreateSchoolRules3())->GetTilesValue("qzx"), 0);
-    EXPECT_EQ(RulesPtr(CreateSchoolRules7())->GetTilesValue("qzx"), 0);
+    EXPECT_EQ(CGameRulesPtr(CreateSchoolRules3())->GetTilesValue("qzx"), 0);
+    EXPECT_EQ(CGameRulesPtr(CreateSchoolRules7())->GetTilesValue("qzx"), 0);
 }
 
 TEST(GameRules, WordsComeFromTheLexiconOrTheCustomList)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     EXPECT_TRUE(rules->IsWordAccepted("quiz"));
     EXPECT_FALSE(rules->IsWordAccepted("qi"));
     char custom[3][kCustomWordSize] = {"qi", "abcdefghijklmno", ""};
@@ -166,14 +166,14 @@ TEST(GameRules, SecondLexiconExistsOnlyWithTheCommonList)
 {
     RemoveCommonWords();
     {
-        const RulesPtr rules = StandardRules();
+        const CGameRulesPtr rules = StandardRules();
         EXPECT_EQ(rules->NewSecondLexiconCursor(), nullptr);
         const std::unique_ptr<CLexiconCursor> main(rules->NewLexiconCursor());
         EXPECT_TRUE(main->IsWord("zest"));
     }
     RestoreCommonWords();
     {
-        const RulesPtr rules = StandardRules();
+        const CGameRulesPtr rules = StandardRules();
         const std::unique_ptr<CLexiconCursor> common(rules->NewSecondLexiconCursor());
         ASSERT_NE(common, nullptr);
         EXPECT_TRUE(common->IsWord("cat"));
@@ -189,7 +189,8 @@ TEST(GameRules, NewGameRulesRefusesImpossibleParameters)
     EXPECT_EQ(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, true, 1, 0, std::string(128, 'a').c_str(),
                            false, ""),
               nullptr);
-    const RulesPtr small(NewGameRules(9, 0, 50, true, 4, 4, 700, 3, true, 1, 0, "aab?", false, ""));
+    const CGameRulesPtr small(
+        NewGameRules(9, 0, 50, true, 4, 4, 700, 3, true, 1, 0, "aab?", false, ""));
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(small->m_tileTotal, 4);
     EXPECT_STREQ(small->m_tileLetters, "?ab");
@@ -201,7 +202,7 @@ TEST(GameRules, NewGameRulesRefusesImpossibleParameters)
 
 TEST(GameRules, LetterSetFillsTheSeatBagsOfTheTerritoryVariant)
 {
-    const RulesPtr territory = VariantRules(GAME_TERRITORY);
+    const CGameRulesPtr territory = VariantRules(GAME_TERRITORY);
     EXPECT_EQ(territory->m_tileTotal, 0);
     territory->m_seatTiles[0] = "abc";
     territory->m_seatTiles[1] = "def";
@@ -219,7 +220,7 @@ TEST(GameRules, LetterSetFillsTheSeatBagsOfTheTerritoryVariant)
     EXPECT_EQ(CountTiles(counts), 7);
     EXPECT_EQ(counts[static_cast<int>('k')], 1);
 
-    const RulesPtr standard = StandardRules();
+    const CGameRulesPtr standard = StandardRules();
     standard->SetLetterSet("");
     EXPECT_EQ(standard->m_seatTiles[0], "");
 }

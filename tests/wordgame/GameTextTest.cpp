@@ -31,9 +31,9 @@ bool LoadText(CGameState& game, const std::string& text)
     return game.Load(in);
 }
 
-RulesPtr TimedRules()
+CGameRulesPtr TimedRules()
 {
-    RulesPtr rules = StandardRules();
+    CGameRulesPtr rules = StandardRules();
     rules->m_timePenalties = 1;
     return rules;
 }
@@ -62,7 +62,7 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 TEST(GameText, FixtureLoadsAndSavesByteForByte)
 {
-    const RulesPtr rules = TimedRules();
+    const CGameRulesPtr rules = TimedRules();
     CGameState game;
     game.Init(rules.get(), 2);
     const std::string text = FixtureText();
@@ -79,7 +79,7 @@ TEST(GameText, FixtureLoadsAndSavesByteForByte)
 
 TEST(GameText, FixtureGivesTheHandComputedPosition)
 {
-    const RulesPtr rules = TimedRules();
+    const CGameRulesPtr rules = TimedRules();
     CGameState game;
     game.Init(rules.get(), 2);
     ASSERT_TRUE(LoadText(game, FixtureText()));
@@ -113,7 +113,7 @@ TEST(GameText, FixtureGivesTheHandComputedPosition)
 
 TEST(GameText, PlayingTheFixtureGameWritesTheFixture)
 {
-    const RulesPtr rules = TimedRules();
+    const CGameRulesPtr rules = TimedRules();
     CGameState game = NewGame(rules.get(), {"eiqstuz", "aeilnor"});
     Apply(game, Placement(game, "quiz", 7, 7, true), "abc?");
     Apply(game, Challenge(1), nullptr);
@@ -154,7 +154,7 @@ TEST(GameText, PlayingTheFixtureGameWritesTheFixture)
 
 TEST(GameText, BadTextIsRefusedAndChangesNothing)
 {
-    const RulesPtr rules = TimedRules();
+    const CGameRulesPtr rules = TimedRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "abcdefg"});
     CMove quiz = Placement(game, "quiz", 7, 7, true);
     ASSERT_EQ(game.PlayMove(&quiz), MOVE_APPLIED);
@@ -199,7 +199,7 @@ TEST(GameText, BadTextIsRefusedAndChangesNothing)
 
 TEST(GameText, LetterSetTravelsWithTheText)
 {
-    RulesPtr saving = VariantRules(GAME_TERRITORY);
+    CGameRulesPtr saving = VariantRules(GAME_TERRITORY);
     saving->m_seatTiles[0] = "aabbcc";
     saving->m_seatTiles[1] = "ddeeff";
     saving->SetLetterSet("stuvwxyz");
@@ -209,7 +209,7 @@ TEST(GameText, LetterSetTravelsWithTheText)
     const std::string text = Saved(game);
     EXPECT_EQ(text.substr(0, 10), "\\stuvwxyz\n");
 
-    RulesPtr loading = VariantRules(GAME_TERRITORY);
+    CGameRulesPtr loading = VariantRules(GAME_TERRITORY);
     loading->m_seatTiles[0] = "aabbcc";
     loading->m_seatTiles[1] = "ddeeff";
     CGameState loaded;

@@ -50,9 +50,9 @@ CGameState GameOf(CGameRules* rules, const std::vector<CMove>& records)
     return game;
 }
 
-RulesPtr SmallBagRules(const char* distribution)
+CGameRulesPtr SmallBagRules(const char* distribution)
 {
-    RulesPtr rules(
+    CGameRulesPtr rules(
         NewGameRules(15, 0, 50, true, 7, 7, 700, 3, true, 1, 0, distribution, false, ""));
     rules->SetStandardLayout();
     return rules;
@@ -61,7 +61,7 @@ RulesPtr SmallBagRules(const char* distribution)
 
 TEST(GameTurns, SixScorelessTurnsInARowEndATwoPlayerGame)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     const struct
     {
         const char* name;
@@ -85,7 +85,7 @@ TEST(GameTurns, SixScorelessTurnsInARowEndATwoPlayerGame)
 
 TEST(GameTurns, PassLimitCountsOnlyPasses)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     rules->m_passLimit = 2;
     rules->m_scorelessLimit = 100;
     EXPECT_TRUE(GameOf(rules.get(), {Pass(), Pass(), Pass(), Pass()}).IsGameOver());
@@ -96,7 +96,7 @@ TEST(GameTurns, PassLimitCountsOnlyPasses)
 
 TEST(GameTurns, PlayingOutWinsTheOtherRacks)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "abc", "de"});
     EXPECT_FALSE(game.IsGameOver());
     CMove quiz = Placement(game, "quiz", 7, 7, true);
@@ -114,7 +114,7 @@ TEST(GameTurns, PlayingOutWinsTheOtherRacks)
 
 TEST(GameTurns, NoEndAdjustmentWhileTheGameRuns)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "abc"});
     CMove quiz = Placement(game, "quiz", 7, 7, true);
     ASSERT_EQ(game.PlayMove(&quiz), MOVE_APPLIED);
@@ -126,7 +126,7 @@ TEST(GameTurns, NoEndAdjustmentWhileTheGameRuns)
 
 TEST(GameTurns, PenaltyScoreIsTheSeatsLastRecordWhenPenaltiesAreOn)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = GameOf(rules.get(), {Scoring(20), Scoring(30)});
     CMove penalty;
     penalty.InitAdjustment(-10);
@@ -140,7 +140,7 @@ TEST(GameTurns, PenaltyScoreIsTheSeatsLastRecordWhenPenaltiesAreOn)
 
 TEST(GameTurns, MoveLimitEndsTheLimitedGame)
 {
-    const RulesPtr rules(CreateSchoolRules7());
+    const CGameRulesPtr rules(CreateSchoolRules7());
     CGameState game = GameOf(rules.get(), {Scoring(5), Scoring(5)});
     game.SetMoveLimit(2);
     EXPECT_FALSE(game.IsGameOver());
@@ -152,7 +152,7 @@ TEST(GameTurns, MoveLimitEndsTheLimitedGame)
 TEST(GameTurns, ExchangeNeedsSevenUnseenTilesPerPlayer)
 {
     // 20 tiles, two racks of seven: the bag holds 6, so 13 tiles are unseen by either seat.
-    const RulesPtr thirteen = SmallBagRules("aaaabbbbccccddddeeee");
+    const CGameRulesPtr thirteen = SmallBagRules("aaaabbbbccccddddeeee");
     CGameState refused = NewGame(thirteen.get(), {"aaaabbb", "bccccdd"});
     uint16_t counts[kTileCodes];
     EXPECT_EQ(refused.GetUnseenTiles(0, counts), 13);
@@ -165,12 +165,12 @@ TEST(GameTurns, ExchangeNeedsSevenUnseenTilesPerPlayer)
     EXPECT_FALSE(refused.CanExchangeNow());
     EXPECT_FALSE(refused.IsEndgame());
 
-    const RulesPtr fourteen = SmallBagRules("aaaabbbbccccddddeeeef");
+    const CGameRulesPtr fourteen = SmallBagRules("aaaabbbbccccddddeeeef");
     CGameState allowed = NewGame(fourteen.get(), {"aaaabbb", "bccccdd"});
     EXPECT_EQ(allowed.GetUnseenTiles(1, counts), 14);
     EXPECT_TRUE(allowed.CanExchangeNow());
 
-    const RulesPtr tiny = SmallBagRules("aaaabbbbccccddde");
+    const CGameRulesPtr tiny = SmallBagRules("aaaabbbbccccddde");
     CGameState endgame = NewGame(tiny.get(), {"aaaabbb", "bcccc"});
     EXPECT_EQ(endgame.GetUnseenTiles(0, counts), 9);
     EXPECT_FALSE(endgame.IsEndgame());
@@ -184,7 +184,7 @@ TEST(GameTurns, ExchangeNeedsSevenUnseenTilesPerPlayer)
 
 TEST(GameTurns, ExchangedTilesNeverComeBackInTheirOwnDraw)
 {
-    const RulesPtr rules = SmallBagRules("abcdefghij");
+    const CGameRulesPtr rules = SmallBagRules("abcdefghij");
     for (uint32_t seed = 1; seed <= 200; ++seed)
     {
         CGameState game = NewGame(rules.get(), {"abc", "de"});
@@ -204,7 +204,7 @@ TEST(GameTurns, ExchangedTilesNeverComeBackInTheirOwnDraw)
 
 TEST(GameTurns, DrawTakesOneGeneratorStepPerTileAndStopsAtAnEmptyBag)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"", ""});
     CSubtractiveRng rng(77);
     CSubtractiveRng reference(77);
@@ -214,11 +214,11 @@ TEST(GameTurns, DrawTakesOneGeneratorStepPerTileAndStopsAtAnEmptyBag)
         reference.Next();
     EXPECT_EQ(rng.Next(), reference.Next());
 
-    const RulesPtr empty = SmallBagRules("ab");
+    const CGameRulesPtr empty = SmallBagRules("ab");
     CGameState emptied = NewGame(empty.get(), {"a", "b"});
     EXPECT_EQ(emptied.DrawTiles(drawn, sizeof drawn, 7, 7, rng, 0), 0);
     EXPECT_STREQ(drawn, "");
-    const RulesPtr few = SmallBagRules("abcd");
+    const CGameRulesPtr few = SmallBagRules("abcd");
     CGameState shortBag = NewGame(few.get(), {"a", "b"});
     EXPECT_EQ(shortBag.DrawTiles(drawn, sizeof drawn, 7, 7, rng, 0), 2);
     EXPECT_EQ(SortedTiles(drawn), "cd");
@@ -226,7 +226,7 @@ TEST(GameTurns, DrawTakesOneGeneratorStepPerTileAndStopsAtAnEmptyBag)
 
 TEST(GameTurns, RefillDrawsForTheMoverUnlessThePlayIsWithdrawn)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "abcdefg"});
     CMove quiz = Placement(game, "quiz", 7, 7, true);
     ASSERT_EQ(game.PlayMove(&quiz), MOVE_APPLIED);
@@ -245,7 +245,7 @@ TEST(GameTurns, RefillDrawsForTheMoverUnlessThePlayIsWithdrawn)
 
 TEST(GameTurns, ReplayToZeroKeepsTheRecordsForLater)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "atbcdef"});
     CMove quiz = Placement(game, "quiz", 7, 7, true);
     ASSERT_EQ(game.PlayMove(&quiz), MOVE_APPLIED);
@@ -270,7 +270,7 @@ TEST(GameTurns, ReplayToZeroKeepsTheRecordsForLater)
 
 TEST(GameTurns, ChecksumCoversTheSeatsInPlayAndTheRecords)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "abcdefg"});
     const uint32_t start = game.ComputeChecksum(0, false);
     EXPECT_EQ(game.ComputeChecksum(0, true), start);
@@ -289,7 +289,7 @@ TEST(GameTurns, ChecksumCoversTheSeatsInPlayAndTheRecords)
 
 TEST(GameTurns, ClearedGameAnswersWithoutDividingByZero)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quizaen", "abcdefg"});
     CMove quiz = Placement(game, "quiz", 7, 7, true);
     ASSERT_EQ(game.PlayMove(&quiz), MOVE_APPLIED);

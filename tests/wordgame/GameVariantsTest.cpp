@@ -24,17 +24,17 @@ int32_t PlayAt(CGameState& game, const char* word, int32_t row, int32_t column, 
     return result;
 }
 
-RulesPtr StackingRules(const char* bonusLetters, int32_t stackLimit)
+CGameRulesPtr StackingRules(const char* bonusLetters, int32_t stackLimit)
 {
-    RulesPtr rules(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, true, stackLimit, GAME_STACKING,
-                                kStandardDistribution, false, bonusLetters));
+    CGameRulesPtr rules(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, true, stackLimit, GAME_STACKING,
+                                     kStandardDistribution, false, bonusLetters));
     rules->SetStandardLayout();
     return rules;
 }
 
-RulesPtr TerritoryRules()
+CGameRulesPtr TerritoryRules()
 {
-    RulesPtr rules = VariantRules(GAME_TERRITORY);
+    CGameRulesPtr rules = VariantRules(GAME_TERRITORY);
     rules->m_seatTiles[0] = "aabbcc";
     rules->m_seatTiles[1] = "ddeeff";
     rules->SetLetterSet("stuvwxyz");
@@ -61,7 +61,7 @@ TEST(MatchWildcard, QuestionMarksAndStars)
 
 TEST(GameVariants, StackingCoversTilesAndCountsHeights)
 {
-    const RulesPtr rules = StackingRules("", 5);
+    const CGameRulesPtr rules = StackingRules("", 5);
     CGameState game = NewGame(rules.get(), {"cat", "o"});
     int16_t score = 0;
     // Any first play touching the centre row from one line above counts in the variants.
@@ -86,7 +86,7 @@ TEST(GameVariants, StackingCoversTilesAndCountsHeights)
 
 TEST(GameVariants, StackingCrossWordsAndBonusLetters)
 {
-    const RulesPtr rules = StackingRules("q", 5);
+    const CGameRulesPtr rules = StackingRules("q", 5);
     CGameState game = NewGame(rules.get(), {"cat", "qi"});
     ASSERT_EQ(PlayAt(game, "cat", 7, 6, true), MOVE_APPLIED);
     int16_t score = 0;
@@ -97,7 +97,7 @@ TEST(GameVariants, StackingCrossWordsAndBonusLetters)
 
 TEST(GameVariants, StackLimitAndOneTileExchanges)
 {
-    const RulesPtr rules = StackingRules("", 2);
+    const CGameRulesPtr rules = StackingRules("", 2);
     CGameState game = NewGame(rules.get(), {"catab", "ouxyz"});
     ASSERT_EQ(PlayAt(game, "cat", 7, 6, true), MOVE_APPLIED);
     ASSERT_EQ(PlayAt(game, "cot", 7, 6, true), MOVE_APPLIED);
@@ -115,7 +115,7 @@ TEST(GameVariants, StackLimitAndOneTileExchanges)
 
 TEST(GameVariants, StackingEndsWhenEveryRackIsEmpty)
 {
-    const RulesPtr rules = StackingRules("", 5);
+    const CGameRulesPtr rules = StackingRules("", 5);
     CGameState game = NewGame(rules.get(), {"cat", "ab"});
     ASSERT_EQ(PlayAt(game, "cat", 7, 6, true), MOVE_APPLIED);
     EXPECT_FALSE(game.IsGameOver());
@@ -126,7 +126,7 @@ TEST(GameVariants, StackingEndsWhenEveryRackIsEmpty)
 
 TEST(GameVariants, TerritoryScoresOwnedSquares)
 {
-    const RulesPtr rules = TerritoryRules();
+    const CGameRulesPtr rules = TerritoryRules();
     EXPECT_EQ(rules->m_seatTiles[0], "aabbccstuv");
     CGameState game = NewGame(rules.get(), {"aabcs", "dewx"});
     int16_t score = 0;
@@ -158,7 +158,7 @@ TEST(GameVariants, TerritoryScoresOwnedSquares)
 
 TEST(GameVariants, TerritoryEndsWithTheRackOfTheSeatOnTurn)
 {
-    const RulesPtr rules = TerritoryRules();
+    const CGameRulesPtr rules = TerritoryRules();
     CGameState game = NewGame(rules.get(), {"abcs", "dewx"});
     ASSERT_EQ(PlayAt(game, "cabs", 7, 6, true), MOVE_APPLIED);
     EXPECT_FALSE(game.IsGameOver());
@@ -173,7 +173,7 @@ TEST(GameVariants, TerritoryEndsWithTheRackOfTheSeatOnTurn)
 
 TEST(GameVariants, TerritoryDrawsFromTheSeatsOwnBag)
 {
-    const RulesPtr rules = TerritoryRules();
+    const CGameRulesPtr rules = TerritoryRules();
     CGameState game = NewGame(rules.get(), {"", ""});
     for (uint32_t seed = 1; seed <= 50; ++seed)
     {
@@ -194,7 +194,7 @@ TEST(GameVariants, TerritoryDrawsFromTheSeatsOwnBag)
 
 TEST(GameVariants, PrefixRoundListsWordsLineByLine)
 {
-    const RulesPtr rules(CreateSchoolRules4());
+    const CGameRulesPtr rules(CreateSchoolRules4());
     rules->m_minWordLength = 3;
     rules->m_maxWordLength = 7;
     rules->m_targetWords = 2;
@@ -230,7 +230,7 @@ TEST(GameVariants, PrefixRoundListsWordsLineByLine)
 
 TEST(GameVariants, RoundWordsMoveToTheNextColumnAfterFourteen)
 {
-    const RulesPtr rules(CreateSchoolRules3());
+    const CGameRulesPtr rules(CreateSchoolRules3());
     rules->m_minWordLength = 2;
     rules->m_maxWordLength = 5;
     CGameState game = NewGame(rules.get(), {"abcdefg"});
@@ -256,7 +256,7 @@ TEST(GameVariants, RoundWordsMoveToTheNextColumnAfterFourteen)
 
 TEST(GameVariants, HookRoundAndBlanks)
 {
-    const RulesPtr rules(CreateSchoolRules6());
+    const CGameRulesPtr rules(CreateSchoolRules6());
     rules->m_minWordLength = 3;
     rules->m_maxWordLength = 3;
     rules->SetPattern1("at");
@@ -279,7 +279,7 @@ TEST(GameVariants, HookRoundAndBlanks)
 
 TEST(GameVariants, MoveLimitGameScoresLikeTheStandardOne)
 {
-    const RulesPtr rules(CreateSchoolRules7());
+    const CGameRulesPtr rules(CreateSchoolRules7());
     CGameState game = NewGame(rules.get(), {"quizaen"});
     EXPECT_EQ(PlayAt(game, "quiz", 6, 5, true), MOVE_MISSES_CENTRE);
     int16_t score = 0;

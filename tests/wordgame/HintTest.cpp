@@ -5,6 +5,7 @@
 #include "wordgame/Move.h"
 #include "wordgame/OrvexPlayer.h"
 
+#include "tests/wordgame/RealInstallation.h"
 #include "tests/wordgame/TutorTestInstallation.h"
 
 #include <gtest/gtest.h>
@@ -203,7 +204,7 @@ TEST(HintTexts, WhatEachHintMatches)
 TEST(Hints, EverySequenceNarrowsDownToTheBestMove)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     const std::vector<CGameState> positions = SelfPlayPositions(5, rules.get());
     ASSERT_GT(positions.size(), 12u);
     for (size_t index : {size_t{0}, size_t{1}, size_t{4}, size_t{9}, positions.size() - 3})
@@ -228,7 +229,7 @@ TEST(Hints, EverySequenceNarrowsDownToTheBestMove)
 TEST(Hints, ChallengeAndExchangeComeFirstAndLast)
 {
     CTutorTestInstallation installation({"za", "zag", "zo"}, {"za"});
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 2);
     game.SetInitialRack(0, "zxqaeio");
@@ -258,7 +259,7 @@ TEST(Hints, OneCandidateLeftNamesTheWordThenRevealsTheMove)
 {
     // "za" fits the opening once (its other square loses the vowel rule), so one candidate.
     CTutorTestInstallation installation({"za"}, {"za"});
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 2);
     game.SetInitialRack(0, "zabcdfg");
@@ -292,7 +293,7 @@ TEST(Hints, OneCandidateLeftNamesTheWordThenRevealsTheMove)
 TEST(Hints, APositionGivenOrAHintThatNarrowsNothingRevealsTheMove)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     std::vector<CGameState> positions = SelfPlayPositions(7, rules.get());
     ASSERT_GT(positions.size(), 6u);
     CGameState& game = positions[6];
@@ -332,7 +333,7 @@ TEST(Hints, TrainingRoundsEndOnTheAnswer)
     CTutorTestInstallation installation(
         {"act", "acts", "cast", "cat", "cats", "eat", "eta", "scat", "sect", "set", "tea", "teas"},
         {"cat"});
-    CRulesPtr rules(CreateSchoolRules3());
+    CGameRulesPtr rules(CreateSchoolRules3());
     rules->m_minWordLength = 3;
     rules->m_maxWordLength = 4;
     rules->m_targetWords = 20;

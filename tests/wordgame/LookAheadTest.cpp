@@ -28,12 +28,6 @@ namespace
 constexpr int kBoard = 15;
 constexpr int kRackTiles = 7;
 
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-using CRulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
-
 // Short common words: enough for whole games, few enough to try every one everywhere.
 std::vector<std::string> FixtureWords()
 {
@@ -663,7 +657,7 @@ TEST(LookAhead, WithNoReplyPossibleItPlaysTheStaticStrategy)
     std::vector<CSaved> saved;
     {
         CTestLexicon lexicon(FixtureWords());
-        CRulesPtr rules(CreateStandardRulesB());
+        CGameRulesPtr rules(CreateStandardRulesB());
         for (const CPosition& position : LateMiddleGames(rules.get(), 1, 12))
         {
             for (char letter : std::string("jkqxz"))
@@ -691,7 +685,7 @@ TEST(LookAhead, WithNoReplyPossibleItPlaysTheStaticStrategy)
                 words.push_back(word);
         }
         CTestLexicon lexicon(words);
-        CRulesPtr rules(CreateStandardRulesB());
+        CGameRulesPtr rules(CreateStandardRulesB());
         CGameState game;
         game.Init(rules.get(), 2);
         std::istringstream text(position.text);

@@ -1,11 +1,10 @@
 #include "wordgame/OrvexPlayer.h"
+#include "tests/wordgame/RealInstallation.h"
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/Event.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
-#include "wordgame/Lexicon.h"
 #include "wordgame/Move.h"
-#include "wordgame/RegistryValue.h"
 #include "wordgame/StrengthLadder.h"
 
 #include <gtest/gtest.h>
@@ -17,28 +16,6 @@
 
 namespace
 {
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-using CRulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
-
-// The real word lists of the program folder.
-class CRealInstallation
-{
-public:
-    CRealInstallation()
-    {
-        ReleaseLexiconTable();
-        SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-    }
-    ~CRealInstallation()
-    {
-        ReleaseLexiconTable();
-        ClearInstallPathOverride();
-    }
-};
-
 // How often, over every residue of the draw, a rating plays the stronger row of its pair.
 double ChanceOfUpperRow(int32_t rating)
 {
@@ -119,7 +96,7 @@ TEST(OrvexPlayer, SampleModePlaysThePickLoweredToTheListAndSkipsPasses)
 TEST(OrvexPlayer, ChallengesAnUnacceptableWordInsteadOfMoving)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 2);
     game.SetInitialRack(0, "qqzzxee");
@@ -138,7 +115,7 @@ TEST(OrvexPlayer, ChallengesAnUnacceptableWordInsteadOfMoving)
 TEST(OrvexPlayer, StrategiesFollowTheUnseenTilesAndTheSettings)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     const std::vector<std::pair<CGameState, int>> positions = SelfPlayPositions(3, rules.get());
     const CGameState* early = nullptr;
     const CGameState* late = nullptr;
@@ -201,7 +178,7 @@ TEST(OrvexPlayer, StrategiesFollowTheUnseenTilesAndTheSettings)
 TEST(OrvexPlayer, NeverPeeksAtTheOpponentsRack)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     int compared = 0;
     for (uint32_t seed = 1; seed <= 2; ++seed)
     {
@@ -256,7 +233,7 @@ TEST(OrvexPlayer, TheLadderIsOrdered)
 TEST(OrvexPlayer, TheMoveDelayEndsWhenTheRequestIsCutShort)
 {
     CRealInstallation installation;
-    CRulesPtr rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 2);
     game.SetInitialRack(0, "aeinrst");

@@ -141,7 +141,7 @@ class PlacementCase : public ::testing::TestWithParam<Case>
 TEST_P(PlacementCase, AppliesOrRefusesWithItsCode)
 {
     const Case& c = GetParam();
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), c.racks);
     ApplyAll(game, c.before);
     const int32_t seat = game.GetSeatOnTurn();
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Standard, PlacementCase, ::testing::ValuesIn(kCases),
 
 TEST(Placement, BlankAndLetterMarksOnTheBoard)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"qui?", "x"});
     CMove move = Placement(game, "quiz", 7, 4, true, 3);
     ASSERT_EQ(game.PlayMove(&move), MOVE_APPLIED);
@@ -192,7 +192,7 @@ TEST(Placement, BlankAndLetterMarksOnTheBoard)
 
 TEST(Placement, PluralRuleRefusesABareFinalS)
 {
-    const RulesPtr rules = VariantRules(GAME_STANDARD, false);
+    const CGameRulesPtr rules = VariantRules(GAME_STANDARD, false);
     CGameState cats = NewGame(rules.get(), {"cat", "s"});
     ApplyAll(cats, {{"cat", 7, 6, true}});
     CMove plural = Placement(cats, "cats", 7, 6, true);
@@ -205,7 +205,7 @@ TEST(Placement, PluralRuleRefusesABareFinalS)
     EXPECT_EQ(exception.m_score, 6);
 
     // Rules that allow plurals let the same play through.
-    const RulesPtr allowing = StandardRules();
+    const CGameRulesPtr allowing = StandardRules();
     CGameState allowed = NewGame(allowing.get(), {"cat", "s"});
     ApplyAll(allowed, {{"cat", 7, 6, true}});
     CMove same = Placement(allowed, "cats", 7, 6, true);
@@ -214,7 +214,7 @@ TEST(Placement, PluralRuleRefusesABareFinalS)
 
 TEST(Placement, PluralRuleFlagsADownPlayBesideATile)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "x"});
     ApplyAll(game, kQuizAt8H);
     // Down column 6 from row 7: the first tile laid has the q of quiz to its right.
@@ -225,7 +225,7 @@ TEST(Placement, PluralRuleFlagsADownPlayBesideATile)
 
 TEST(Placement, UndoTakesBackWhatWasLaid)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "a?t"});
     ApplyAll(game, kQuizAt8H);
     const CSnapshot before(game);
@@ -256,7 +256,7 @@ TEST(Placement, UndoTakesBackWhatWasLaid)
 
 TEST(Placement, ExchangeAndPassTakeTheirTiles)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "ab"});
     CMove exchange;
     exchange.InitTiles("qu");
@@ -276,7 +276,7 @@ TEST(Placement, ExchangeAndPassTakeTheirTiles)
 
 TEST(Placement, DamagedRecordsAreRefusedBeforeTheyTouchTheBoard)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "x"});
     const CSnapshot before(game);
     struct
@@ -309,7 +309,7 @@ TEST(Placement, DamagedRecordsAreRefusedBeforeTheyTouchTheBoard)
 
 TEST(Placement, BoardQueriesOfTheMoveGenerator)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     CGameState game = NewGame(rules.get(), {"quiz", "at"});
     ApplyAll(game, kQuizAt8H);
     // Row 7 holds quiz from column 7; in record coordinates across, line 7.
@@ -350,4 +350,51 @@ TEST(Placement, BoardQueriesOfTheMoveGenerator)
     EXPECT_EQ(game.GetSquareHeuristic(0, 0, true, 5), 5);
     EXPECT_FALSE(game.IsBoardEmpty());
     EXPECT_TRUE(NewGame(rules.get(), {"a"}).IsBoardEmpty());
+}
+
+// A down play of one tile beside other tiles is rewritten as the across play through that tile:
+// it lays the same tile on the same square for the same score. Other records stay as they are.
+TEST(Placement, ASingleTileDownPlayHasAnAcrossForm)
+{
+    const CGameRulesPtr rules = StandardRules();
+    CGameState game = NewGame(rules.get(), {"axib?", "t"});
+    ApplyAll(game, {{"ax", 7, 7, true}, {"at", 7, 7, false}});
+    const struct
+    {
+        Play play;
+        bool rewritten;
+        const char* word;
+        int32_t line;
+        int32_t start;
+        int32_t blank;
+    } cases[] = {
+        {{"xi", 7, 8, false}, true, "ti", 8, 7, -1},
+        {{"xi", 7, 8, false, 1}, true, "ti", 8, 7, 1},
+        {{"bat", 6, 7, false}, false, "bat", 7, 6, -1},
+        {{"ti", 8, 7, true}, false, "ti", 8, 7, -1},
+    };
+    for (const auto& c : cases)
+    {
+        const CMove down =
+            Placement(game, c.play.word, c.play.row, c.play.column, c.play.across, c.play.blank1);
+        CMove across = down;
+        EXPECT_EQ(game.ToAcrossForm(&across), c.rewritten) << c.play.word;
+        EXPECT_STREQ(across.m_word, c.word);
+        EXPECT_EQ(across.m_line, c.line);
+        EXPECT_EQ(across.m_start, c.start);
+        EXPECT_EQ(across.m_across != 0, c.rewritten || c.play.across);
+        EXPECT_EQ(across.m_blank1, c.blank);
+        EXPECT_EQ(across.m_tileCount, down.m_tileCount);
+
+        CGameState downGame = game;
+        CGameState acrossGame = game;
+        CMove downPlayed = down;
+        ASSERT_EQ(downGame.PlayMove(&downPlayed), MOVE_APPLIED) << c.play.word;
+        ASSERT_EQ(acrossGame.PlayMove(&across), MOVE_APPLIED) << c.word;
+        EXPECT_EQ(BoardRows(acrossGame), BoardRows(downGame));
+        EXPECT_EQ(across.m_score, downPlayed.m_score);
+        EXPECT_STREQ(acrossGame.GetRack(0), downGame.GetRack(0));
+    }
+    CMove pass("");
+    EXPECT_FALSE(game.ToAcrossForm(&pass));
 }

@@ -256,7 +256,7 @@ private:
         m_someSeatLeft = true;
     }
 
-    RulesPtr m_rules;
+    CGameRulesPtr m_rules;
     std::vector<std::array<char, kCustomWordSize>> m_custom;
     CGameState m_game;
     CSubtractiveRng m_draws;

@@ -16,11 +16,6 @@
 
 namespace
 {
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-
 CMoveEntry Placement(const char* word, int32_t line, int32_t start, bool across, int32_t index)
 {
     CMoveEntry entry;
@@ -51,7 +46,7 @@ protected:
         return m_map.Conflicts(candidate, "x", row, column, true);
     }
 
-    std::unique_ptr<CGameRules, CRulesDeleter> m_rules{CreateStandardRulesB()};
+    CGameRulesPtr m_rules{CreateStandardRulesB()};
     CGameState m_game;
     CSquareMoveMap m_map;
 };

@@ -33,7 +33,7 @@ int32_t CountOf(const std::string& tiles, const char* letters)
 
 TEST(StartingPositions, GeneratorsSeededAlikeDealAlike)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     for (uint32_t seed : {1u, 1999u, 123456789u})
     {
         const std::vector<std::string> racks = Deal(rules.get(), 4, seed);
@@ -47,8 +47,8 @@ TEST(StartingPositions, GeneratorsSeededAlikeDealAlike)
 TEST(StartingPositions, SeatsDrawInTurnFromOneBag)
 {
     // Fourteen tiles: the two racks share the bag out between them, seat 0 first.
-    RulesPtr rules(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, true, 1, GAME_STANDARD,
-                                "abcdefghijklmn", false, ""));
+    CGameRulesPtr rules(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, true, 1, GAME_STANDARD,
+                                     "abcdefghijklmn", false, ""));
     for (uint32_t seed = 1; seed <= 100; ++seed)
     {
         const std::vector<std::string> racks = Deal(rules.get(), 3, seed);
@@ -61,7 +61,7 @@ TEST(StartingPositions, SeatsDrawInTurnFromOneBag)
 
 TEST(StartingPositions, OrdinaryGameStartsAtMoveZero)
 {
-    const RulesPtr rules = StandardRules();
+    const CGameRulesPtr rules = StandardRules();
     rules->m_targetWords = 9;
     CGameState game;
     game.Init(rules.get(), 2);
@@ -86,7 +86,7 @@ TEST(StartingPositions, TrainingTypesGoToTheirRoundSetUps)
     for (CGameRules* (*factory)() : {CreateSchoolRules3, CreateSchoolRules4, CreateSchoolRules5,
                                      CreateSchoolRules6, CreateSchoolRules7})
     {
-        const RulesPtr rules(factory());
+        const CGameRulesPtr rules(factory());
         CGameState game = NewGame(rules.get(), {"abc"});
         game.SetMoveLimit(4);
         CSubtractiveRng rng(1);
@@ -105,7 +105,7 @@ TEST(StartingPositions, TrainingTypesGoToTheirRoundSetUps)
 
 TEST(StartingPositions, TerritoryDealsLetterSetTilesBySeat)
 {
-    RulesPtr rules = VariantRules(GAME_TERRITORY);
+    CGameRulesPtr rules = VariantRules(GAME_TERRITORY);
     rules->m_seatTiles[0] = "aabbcc";
     rules->m_seatTiles[1] = "ddeeff";
     rules->SetLetterSet("stuvwxyz");

@@ -27,12 +27,6 @@
 
 namespace
 {
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-using CRulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
-
 // A fixture word list small enough for quick computer games: the committed list's words of two
 // and three letters and every so many longer words up to eight letters.
 std::vector<std::string> FixtureWords(size_t every)
@@ -92,9 +86,9 @@ private:
 };
 
 // The rule set the game controller picks for a lesson.
-CRulesPtr LessonRules(uint32_t lesson)
+CGameRulesPtr LessonRules(uint32_t lesson)
 {
-    CRulesPtr rules;
+    CGameRulesPtr rules;
     if (lesson <= 11)
     {
         rules.reset(CreateSchoolRules3());
@@ -121,7 +115,7 @@ CRulesPtr LessonRules(uint32_t lesson)
 
 struct CLessonRound
 {
-    CRulesPtr m_rules;
+    CGameRulesPtr m_rules;
     CGameState m_game;
 };
 
@@ -308,7 +302,7 @@ TEST(TrainingRounds, FamiliarityTriesTheMoveAndTakesItBack)
     ReleaseLexiconTable();
     SetInstallPathOverride(folder.Path());
     {
-        CRulesPtr rules(CreateStandardRulesB());
+        CGameRulesPtr rules(CreateStandardRulesB());
         CGameState game;
         game.Init(rules.get(), 2);
         game.SetInitialRack(0, "catszax");

@@ -28,25 +28,6 @@ CTutorTestInstallation::~CTutorTestInstallation()
     ClearInstallPathOverride();
 }
 
-CRealInstallation::CRealInstallation()
-{
-    ReleaseLexiconTable();
-    SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-}
-
-CRealInstallation::~CRealInstallation()
-{
-    ReleaseHintEngine();
-    ReleaseBestPlaysPlayer();
-    ReleaseLexiconTable();
-    ClearInstallPathOverride();
-}
-
-void CRulesDeleter::operator()(CGameRules* rules) const
-{
-    DeleteGameRules(rules);
-}
-
 std::vector<CGameState> SelfPlayPositions(uint32_t seed, CGameRules* rules)
 {
     std::vector<CGameState> positions;

@@ -26,23 +26,5 @@ private:
     CTemporaryFolder m_folder;
 };
 
-// The program folder the build makes, with the real word lists and rack table; the tutor's
-// analysis players are freed with it.
-class CRealInstallation
-{
-public:
-    CRealInstallation();
-    ~CRealInstallation();
-    CRealInstallation(const CRealInstallation&) = delete;
-    CRealInstallation& operator=(const CRealInstallation&) = delete;
-};
-
-// Frees the rules when it goes.
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const;
-};
-using CRulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
-
 // Every position of a full-strength computer game before each move, in order.
 std::vector<CGameState> SelfPlayPositions(uint32_t seed, CGameRules* rules);

@@ -21,3 +21,4 @@ int RunBest(LexaArguments arguments);
 int RunHint(LexaArguments arguments);
 int RunLesson(LexaArguments arguments);
 int RunAnalyze(LexaArguments arguments);
+int RunReview(LexaArguments arguments);

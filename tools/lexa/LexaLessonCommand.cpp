@@ -21,12 +21,6 @@ namespace
 constexpr const char* kUsage = "usage: lexa lesson N [--seed S] [--player NAME]\n"
                                "  N: a training lesson, 4 to 17\n";
 
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-using CRulesPtr = std::unique_ptr<CGameRules, CRulesDeleter>;
-
 bool ParseNumber(std::string_view text, uint32_t* out)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *out);
@@ -34,9 +28,9 @@ bool ParseNumber(std::string_view text, uint32_t* out)
 }
 
 // The rule set the game controller picks for the lesson.
-CRulesPtr LessonRules(uint32_t lesson)
+CGameRulesPtr LessonRules(uint32_t lesson)
 {
-    CRulesPtr rules;
+    CGameRulesPtr rules;
     if (lesson <= 11)
     {
         rules.reset(CreateSchoolRules3());
@@ -123,7 +117,7 @@ int RunLesson(LexaArguments arguments)
         return 2;
     }
 
-    CRulesPtr rules = LessonRules(lesson);
+    CGameRulesPtr rules = LessonRules(lesson);
     if (!rules)
     {
         std::fputs("lexa lesson: the rule set cannot be made\n", stderr);

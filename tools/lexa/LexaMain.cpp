@@ -33,6 +33,7 @@ constexpr LexaCommand kCommands[] = {
     {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind},
     {"best", "best [--count N] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunBest},
     {"analyze", "analyze [--seat N] GAME...", RunAnalyze},
+    {"review", "review [--move N] FILE", RunReview},
     {"lesson", "lesson N [--seed S] [--player NAME]", RunLesson},
     {"hint", "hint [--common] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunHint},
 };

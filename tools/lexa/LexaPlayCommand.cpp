@@ -18,11 +18,6 @@ constexpr const char* kPlayUsage =
     "  MOVE: a placement \"QUIZ 8H\" (across from row 8, column H) or \"QUIZ H8\" (down),\n"
     "  lower-case letters played by blanks; \"Pass\"; \"Exch-QU\"\n";
 
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-
 int Usage(const char* problem)
 {
     if (problem)
@@ -60,8 +55,7 @@ int RunPlay(LexaArguments arguments)
     if (racks.empty())
         return Usage("--racks is missing");
 
-    const std::unique_ptr<CGameRules, CRulesDeleter> rules(
-        racks.size() == 1 ? CreateStandardRules() : CreateStandardRulesB());
+    const CGameRulesPtr rules(racks.size() == 1 ? CreateStandardRules() : CreateStandardRulesB());
     if (!RacksFitTheBag(*rules, racks))
         return Usage("the racks hold more tiles than the bag");
     CGameState game;

@@ -12,11 +12,6 @@
 
 namespace
 {
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-
 std::string Upper(const char* text)
 {
     std::string upper(text);
@@ -83,7 +78,7 @@ int RunShow(LexaArguments arguments)
         return 1;
     }
     // The text does not name its rules; every standard game reads alike.
-    const std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    const CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 1);
     if (!game.Load(in))

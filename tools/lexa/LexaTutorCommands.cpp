@@ -22,11 +22,6 @@ constexpr const char* kPositionUsage =
     "  blanks, \"Pass\", \"Exch-QU\", each followed by a draw from the seed\n";
 constexpr size_t kMostHints = 40;
 
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-
 int Usage(const char* command)
 {
     std::fprintf(stderr, "usage: lexa %s %s\n%s", command, kLexaPositionUsage, kPositionUsage);
@@ -65,7 +60,7 @@ int RunBest(LexaArguments arguments)
             return Usage(usage);
         arguments = arguments.subspan(2);
     }
-    std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     std::string error;
     if (!ReadLexaPosition(arguments, rules.get(), &game, &error))
@@ -95,7 +90,7 @@ int RunHint(LexaArguments arguments)
         restrict = true;
         arguments = arguments.subspan(1);
     }
-    std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     std::string error;
     if (!ReadLexaPosition(arguments, rules.get(), &game, &error))

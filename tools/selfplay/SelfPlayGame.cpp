@@ -17,18 +17,13 @@ namespace
 // No game of two players lasts this long; one that does has gone wrong.
 constexpr int32_t kMostMoves = 400;
 
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
 } // namespace
 
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
                       const SelfPlayObserver& observe, CGameRules* givenRules)
 {
     *result = CSelfPlayGame();
-    std::unique_ptr<CGameRules, CRulesDeleter> ownRules(givenRules ? nullptr
-                                                                   : CreateStandardRulesB());
+    CGameRulesPtr ownRules(givenRules ? nullptr : CreateStandardRulesB());
     CGameRules* const rules = givenRules ? givenRules : ownRules.get();
     CSubtractiveRng rng(seed);
     CGameState game;
