@@ -3,6 +3,7 @@
 // program folder's). Reports per position the median and the 99th percentile, and the moves
 // found per second.
 
+#include "bench/BenchSupport.h"
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
@@ -24,65 +25,33 @@ constexpr int kCorpusGames = 24;
 constexpr int kFirstMove = 4;
 constexpr int kLeastUnseen = 30;
 
-struct CPosition
+const std::vector<CBenchPosition>& Corpus()
 {
-    CGameState game;
-    int32_t seat;
-};
-
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-
-CGameRules* Rules()
-{
-    static std::unique_ptr<CGameRules, CRulesDeleter> rules = [] {
-        SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-        return std::unique_ptr<CGameRules, CRulesDeleter>(CreateStandardRulesB());
-    }();
-    return rules.get();
-}
-
-const std::vector<CPosition>& Corpus()
-{
-    static const std::vector<CPosition> corpus = [] {
-        std::vector<CPosition> positions;
-        // The games only make the positions: the top rating's deeper searches are capped.
-        COrvexPlayer::SetDefaultSearchLimits({4, 50});
-        for (uint32_t seed = 1; seed <= kCorpusGames; ++seed)
-        {
-            const int32_t ratings[2] = {2140, 2140};
-            CSelfPlayGame game;
-            PlaySelfPlayGame(
-                ratings, seed, &game,
-                [&](const CGameState& position, int32_t seat) {
-                    uint16_t unseen[128];
-                    if (position.GetMoveCount() >= kFirstMove && position.GetUnseenTiles(seat, unseen) >= kLeastUnseen)
-                        positions.push_back({position, seat});
-                },
-                Rules());
-        }
-        COrvexPlayer::SetDefaultSearchLimits({});
-        return positions;
-    }();
+    static const std::vector<CBenchPosition> corpus =
+        TopRatedPositions(kCorpusGames,
+                          [](const CGameState& position, int32_t seat)
+                          {
+                              uint16_t unseen[kTileCodes];
+                              return position.GetMoveCount() >= kFirstMove &&
+                                     position.GetUnseenTiles(seat, unseen) >= kLeastUnseen;
+                          });
     return corpus;
 }
 
 void BM_StaticMoveGeneration(benchmark::State& state)
 {
-    const std::vector<CPosition>& corpus = Corpus();
+    const std::vector<CBenchPosition>& corpus = Corpus();
     if (corpus.empty())
     {
         state.SkipWithError("no positions: is the program folder built?");
         return;
     }
     std::vector<std::unique_ptr<COrvexPlayer>> players;
-    for (const CPosition& position : corpus)
+    for (const CBenchPosition& position : corpus)
     {
         players.emplace_back(CreateOrvexPlayer(2140, 0));
         players.back()->SetStrength(false, 1024, -1, false, false, false);
-        players.back()->SetGameState(position.game, Rules(), position.seat);
+        players.back()->SetGameState(position.game, BenchRules(), position.seat);
     }
     std::vector<double> seconds;
     int64_t moves = 0;
@@ -105,7 +74,8 @@ void BM_StaticMoveGeneration(benchmark::State& state)
         total += time;
     state.counters["positions"] = static_cast<double>(corpus.size());
     state.counters["median_ms"] = 1000 * seconds[seconds.size() / 2];
-    state.counters["p99_ms"] = 1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+    state.counters["p99_ms"] =
+        1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
     state.counters["moves_per_s"] = static_cast<double>(moves) / total;
 }
 BENCHMARK(BM_StaticMoveGeneration)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -7,6 +7,7 @@
 //  - the simulation: iterations and rollouts per second, early (more than 16 tiles unseen,
 //    two-ply rollouts) and late (9 to 16 unseen, rollouts played to the end).
 
+#include "bench/BenchSupport.h"
 #include "tests/wordgame/EndgameCorpus.h"
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/GameRules.h"
@@ -32,21 +33,6 @@ namespace
 constexpr uint32_t kEndgameSeeds = 100;
 constexpr double kDecisionSeconds = 2.0;
 constexpr int32_t kSimulationIterations = 20;
-
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-
-CGameRules* Rules()
-{
-    static std::unique_ptr<CGameRules, CRulesDeleter> rules = []
-    {
-        SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-        return std::unique_ptr<CGameRules, CRulesDeleter>(CreateStandardRulesB());
-    }();
-    return rules.get();
-}
 
 int32_t UnseenBy(const CGameState& game, int32_t seat)
 {
@@ -82,7 +68,7 @@ std::vector<CGameState> FirstPositions(uint32_t seeds,
                     taken = true;
                 }
             },
-            Rules());
+            BenchRules());
     }
     return positions;
 }
@@ -94,7 +80,7 @@ const std::vector<CGameState>& FixedEndgames()
         std::vector<CGameState> positions;
         std::ifstream in(LEXAVANT_SOURCE_DIR "/tests/fixtures/endgames.txt");
         std::vector<CEndgameCase> cases;
-        if (in && ReadEndgameCorpus(in, Rules(), &cases))
+        if (in && ReadEndgameCorpus(in, BenchRules(), &cases))
         {
             for (const CEndgameCase& endgame : cases)
                 positions.push_back(endgame.m_game);
@@ -114,7 +100,7 @@ std::unique_ptr<COrvexPlayer> Player(const CGameState& game, bool quick, bool tr
 {
     std::unique_ptr<COrvexPlayer> player(CreateOrvexPlayer(2140, 0));
     player->SetStrength(false, 1024, -1, quick, tree, simulate);
-    player->SetGameState(game, Rules(), game.GetSeatOnTurn());
+    player->SetGameState(game, BenchRules(), game.GetSeatOnTurn());
     return player;
 }
 

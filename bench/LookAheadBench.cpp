@@ -2,6 +2,7 @@
 // real full word list of the program folder), at every position where it applies: 8 to 16 tiles
 // unseen by the seat on turn. Reports the median and the 99th percentile per move.
 
+#include "bench/BenchSupport.h"
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
@@ -23,70 +24,34 @@ constexpr int kCorpusGames = 24;
 constexpr int kLeastUnseen = 8;
 constexpr int kMostUnseen = 16;
 
-struct CPosition
+const std::vector<CBenchPosition>& Corpus()
 {
-    CGameState game;
-    int32_t seat;
-};
-
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-
-CGameRules* Rules()
-{
-    static std::unique_ptr<CGameRules, CRulesDeleter> rules = []
-    {
-        SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-        return std::unique_ptr<CGameRules, CRulesDeleter>(CreateStandardRulesB());
-    }();
-    return rules.get();
-}
-
-const std::vector<CPosition>& Corpus()
-{
-    static const std::vector<CPosition> corpus = []
-    {
-        std::vector<CPosition> positions;
-        // The games only make the positions: the top rating's deeper searches are capped.
-        COrvexPlayer::SetDefaultSearchLimits({4, 50});
-        for (uint32_t seed = 1; seed <= kCorpusGames; ++seed)
-        {
-            const int32_t ratings[2] = {2140, 2140};
-            CSelfPlayGame game;
-            PlaySelfPlayGame(
-                ratings, seed, &game,
-                [&](const CGameState& position, int32_t seat)
-                {
-                    uint16_t unseen[kTileCodes];
-                    const int32_t count = position.GetUnseenTiles(seat, unseen);
-                    if (count >= kLeastUnseen && count <= kMostUnseen)
-                        positions.push_back({position, seat});
-                },
-                Rules());
-        }
-        COrvexPlayer::SetDefaultSearchLimits({});
-        return positions;
-    }();
+    static const std::vector<CBenchPosition> corpus =
+        TopRatedPositions(kCorpusGames,
+                          [](const CGameState& position, int32_t seat)
+                          {
+                              uint16_t unseen[kTileCodes];
+                              const int32_t count = position.GetUnseenTiles(seat, unseen);
+                              return count >= kLeastUnseen && count <= kMostUnseen;
+                          });
     return corpus;
 }
 
 void BM_LookAhead(benchmark::State& state)
 {
-    const std::vector<CPosition>& corpus = Corpus();
+    const std::vector<CBenchPosition>& corpus = Corpus();
     if (corpus.empty())
     {
         state.SkipWithError("no positions: is the program folder built?");
         return;
     }
     std::vector<std::unique_ptr<COrvexPlayer>> players;
-    for (const CPosition& position : corpus)
+    for (const CBenchPosition& position : corpus)
     {
         players.emplace_back(CreateOrvexPlayer(2140, 0));
         // Row 1 of the ladder: full strength, look-ahead instead of simulation.
         players.back()->SetStrength(false, 1024, -1, false, true, false);
-        players.back()->SetGameState(position.game, Rules(), position.seat);
+        players.back()->SetGameState(position.game, BenchRules(), position.seat);
     }
     std::vector<double> seconds;
     size_t next = 0;

@@ -76,7 +76,7 @@ double g_totalLoss = 0;
 
 struct CAnalysis
 {
-    std::unique_ptr<CGameRules, void (*)(CGameRules*)> m_rules{nullptr, DeleteGameRules};
+    CGameRulesPtr m_rules;
     CGameState m_game;
     COrvexPlayer m_player{0};
 };

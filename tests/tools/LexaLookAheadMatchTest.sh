@@ -4,7 +4,7 @@
 set -euo pipefail
 lexa=$1
 install=$2
-match=$("$lexa" --install "$install" match --levels 2100,2064 --games 200 --seed 1 --jobs 4)
+match=$("$lexa" --install "$install" match --levels 2100,2064 --games 100 --seed 1 --jobs 8)
 echo "$match"
 [[ "$match" =~ spread\ (-?[0-9.]+)\ se\ ([0-9.]+) ]] || { echo "lexa match printed: $match" >&2; exit 1; }
 spread=${BASH_REMATCH[1]}

@@ -170,8 +170,7 @@ int main(int argc, char** argv)
         return 2;
     }
     SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-    std::unique_ptr<CGameRules, void (*)(CGameRules*)> rules(CreateStandardRulesB(),
-                                                             DeleteGameRules);
+    const CGameRulesPtr rules(CreateStandardRulesB());
     // Loads the word list once, before the threads share it.
     delete rules->NewLexiconCursor();
 

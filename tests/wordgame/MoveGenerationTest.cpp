@@ -66,11 +66,6 @@ private:
     std::vector<std::string> m_words;
 };
 
-struct CRulesDeleter
-{
-    void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-};
-
 char LetterAt(const CGameState& game, int line, int position, bool across)
 {
     if (line < 0 || line >= kBoard || position < 0 || position >= kBoard)
@@ -255,7 +250,7 @@ TEST(MoveGeneration, FindsExactlyTheBruteForceMovesAndScoresThemAsDoMoveDoes)
     CFixtureInstallation installation;
     const std::set<std::string> words(installation.Words().begin(), installation.Words().end());
     const std::vector<CWordLetters> counted = CountWordLetters(words);
-    std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     const std::vector<std::pair<CGameState, int>> positions = SelfPlayPositions(2, rules.get());
     ASSERT_GT(positions.size(), 20u);
     int compared = 0;
@@ -319,7 +314,7 @@ TEST(MoveGeneration, FindsExactlyTheBruteForceMovesAndScoresThemAsDoMoveDoes)
 TEST(MoveGeneration, TheListIsSortedByTotalAndBlanksGoWhereTheyCostLeast)
 {
     CFixtureInstallation installation;
-    std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     const std::vector<std::pair<CGameState, int>> positions = SelfPlayPositions(1, rules.get());
     for (size_t index = 1; index < positions.size(); index += 6)
     {
@@ -355,7 +350,7 @@ TEST(MoveGeneration, TheListIsSortedByTotalAndBlanksGoWhereTheyCostLeast)
 TEST(MoveGeneration, OpeningsLieAcrossTheCentreAndSevenTilesEarnTheBonus)
 {
     CFixtureInstallation installation;
-    std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 2);
     game.SetInitialRack(0, "eorst??");
@@ -381,7 +376,7 @@ TEST(MoveGeneration, RealListMovesAreNeverRefused)
 {
     ReleaseLexiconTable();
     SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-    std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     const std::vector<std::pair<CGameState, int>> positions = SelfPlayPositions(2, rules.get());
     int bingos = 0;
     for (size_t index = 0; index < positions.size(); index += 2)
@@ -411,7 +406,7 @@ TEST(MoveGeneration, RepliesAfterAMoveFindEveryMoveItOpenedOrChanged)
 {
     ReleaseLexiconTable();
     SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-    std::unique_ptr<CGameRules, CRulesDeleter> rules(CreateStandardRulesB());
+    CGameRulesPtr rules(CreateStandardRulesB());
     const std::vector<std::pair<CGameState, int>> positions = SelfPlayPositions(1, rules.get());
     int checked = 0;
     for (size_t index = 0; index + 1 < positions.size(); index += 3)
@@ -479,8 +474,8 @@ TEST(MoveGeneration, StackingMovesScoreAsDoMoveScoresThem)
 {
     ReleaseLexiconTable();
     SetInstallPathOverride(LEXAVANT_PROGRAM_DIR);
-    std::unique_ptr<CGameRules, CRulesDeleter> rules(NewGameRules(
-        15, 0, 50, true, 7, 7, 700, 3, true, 5, GAME_STACKING, kStandardDistribution, true, "aes"));
+    CGameRulesPtr rules(NewGameRules(15, 0, 50, true, 7, 7, 700, 3, true, 5, GAME_STACKING,
+                                     kStandardDistribution, true, "aes"));
     ASSERT_TRUE(rules);
     int covering = 0;
     for (uint32_t seed = 1; seed <= 2; ++seed)

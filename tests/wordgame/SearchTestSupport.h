@@ -38,11 +38,7 @@ public:
     CGameRules* Rules() const { return m_rules.get(); }
 
 private:
-    struct CRulesDeleter
-    {
-        void operator()(CGameRules* rules) const { DeleteGameRules(rules); }
-    };
-    std::unique_ptr<CGameRules, CRulesDeleter> m_rules;
+    CGameRulesPtr m_rules;
 };
 
 inline int32_t UnseenBy(const CGameState& game, int32_t seat)

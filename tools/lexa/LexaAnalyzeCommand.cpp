@@ -23,7 +23,7 @@ class CCommandLineGames : public IGameServices
 {
 public:
     CCommandLineGames(std::vector<std::string> files, int32_t seat)
-        : m_files(std::move(files)), m_seat(seat), m_rules(CreateStandardRulesB(), DeleteGameRules)
+        : m_files(std::move(files)), m_seat(seat), m_rules(CreateStandardRulesB())
     {
     }
 
@@ -62,7 +62,7 @@ public:
 private:
     std::vector<std::string> m_files;
     int32_t m_seat;
-    std::unique_ptr<CGameRules, void (*)(CGameRules*)> m_rules;
+    CGameRulesPtr m_rules;
 };
 } // namespace
 
