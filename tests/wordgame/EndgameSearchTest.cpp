@@ -45,16 +45,6 @@ private:
     uint32_t m_now = 0;
 };
 
-// Installs a clock for as long as the object lives.
-class CClockOverride
-{
-public:
-    explicit CClockOverride(IPlatClock* clock) { PlatSetClock(clock); }
-    ~CClockOverride() { PlatSetClock(nullptr); }
-    CClockOverride(const CClockOverride&) = delete;
-    CClockOverride& operator=(const CClockOverride&) = delete;
-};
-
 // Endgames (bag empty, both racks two to seven tiles) of seeded static games.
 std::vector<CGameState> SelfPlayEndgames(CGameRules* rules, uint32_t firstSeed, uint32_t seeds)
 {

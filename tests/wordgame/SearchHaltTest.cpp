@@ -32,15 +32,6 @@ public:
     }
 };
 
-class CClockOverride
-{
-public:
-    explicit CClockOverride(IPlatClock* clock) { PlatSetClock(clock); }
-    ~CClockOverride() { PlatSetClock(nullptr); }
-    CClockOverride(const CClockOverride&) = delete;
-    CClockOverride& operator=(const CClockOverride&) = delete;
-};
-
 // Asks the player for its move on a thread of its own, ends the game while it searches and
 // measures how long the answer then takes.
 std::chrono::steady_clock::duration HaltDuringMove(COrvexPlayer& player)

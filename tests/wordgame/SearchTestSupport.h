@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plat/PlatClock.h"
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
@@ -39,6 +40,16 @@ public:
 
 private:
     CGameRulesPtr m_rules;
+};
+
+// Installs a clock for as long as the object lives.
+class CClockOverride
+{
+public:
+    explicit CClockOverride(IPlatClock* clock) { PlatSetClock(clock); }
+    ~CClockOverride() { PlatSetClock(nullptr); }
+    CClockOverride(const CClockOverride&) = delete;
+    CClockOverride& operator=(const CClockOverride&) = delete;
 };
 
 inline int32_t UnseenBy(const CGameState& game, int32_t seat)
