@@ -5,6 +5,8 @@
 #include "wordgame/OrvexPlayer.h"
 #include "wordgame/RegistryValue.h"
 
+#include <algorithm>
+
 CGameRules* BenchRules()
 {
     static const CGameRulesPtr rules = []
@@ -36,4 +38,28 @@ TopRatedPositions(uint32_t games,
     }
     COrvexPlayer::SetDefaultSearchLimits({});
     return positions;
+}
+
+std::vector<std::unique_ptr<COrvexPlayer>>
+AttachPlayers(const std::vector<CBenchPosition>& positions, bool quickEndgame, bool treeEndgame,
+              bool simulate)
+{
+    std::vector<std::unique_ptr<COrvexPlayer>> players;
+    for (const CBenchPosition& position : positions)
+    {
+        players.emplace_back(CreateOrvexPlayer(2140, 0));
+        players.back()->SetStrength(false, 1024, -1, quickEndgame, treeEndgame, simulate);
+        players.back()->SetGameState(position.game, BenchRules(), position.seat);
+    }
+    return players;
+}
+
+void ReportMedianAndP99(benchmark::State& state, std::vector<double> seconds)
+{
+    if (seconds.empty())
+        return;
+    std::sort(seconds.begin(), seconds.end());
+    state.counters["median_ms"] = 1000 * seconds[seconds.size() / 2];
+    state.counters["p99_ms"] =
+        1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "wordgame/GameState.h"
+#include "wordgame/OrvexPlayer.h"
+
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CGameRules;
@@ -22,3 +26,11 @@ struct CBenchPosition
 std::vector<CBenchPosition>
 TopRatedPositions(uint32_t games,
                   const std::function<bool(const CGameState& game, int32_t seat)>& keep);
+
+// A full-strength player on each position, with the deeper searches as given.
+std::vector<std::unique_ptr<COrvexPlayer>>
+AttachPlayers(const std::vector<CBenchPosition>& positions, bool quickEndgame, bool treeEndgame,
+              bool simulate);
+
+// The median and the 99th percentile of the times, in milliseconds, as counters.
+void ReportMedianAndP99(benchmark::State& state, std::vector<double> seconds);

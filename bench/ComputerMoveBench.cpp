@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -46,13 +45,8 @@ void BM_StaticMoveGeneration(benchmark::State& state)
         state.SkipWithError("no positions: is the program folder built?");
         return;
     }
-    std::vector<std::unique_ptr<COrvexPlayer>> players;
-    for (const CBenchPosition& position : corpus)
-    {
-        players.emplace_back(CreateOrvexPlayer(2140, 0));
-        players.back()->SetStrength(false, 1024, -1, false, false, false);
-        players.back()->SetGameState(position.game, BenchRules(), position.seat);
-    }
+    const std::vector<std::unique_ptr<COrvexPlayer>> players =
+        AttachPlayers(corpus, false, false, false);
     std::vector<double> seconds;
     int64_t moves = 0;
     size_t next = 0;
@@ -68,14 +62,11 @@ void BM_StaticMoveGeneration(benchmark::State& state)
         seconds.push_back(std::chrono::duration<double>(end - begin).count());
         moves += player.GetMovesConsidered();
     }
-    std::sort(seconds.begin(), seconds.end());
     double total = 0;
     for (double time : seconds)
         total += time;
     state.counters["positions"] = static_cast<double>(corpus.size());
-    state.counters["median_ms"] = 1000 * seconds[seconds.size() / 2];
-    state.counters["p99_ms"] =
-        1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+    ReportMedianAndP99(state, seconds);
     state.counters["moves_per_s"] = static_cast<double>(moves) / total;
 }
 BENCHMARK(BM_StaticMoveGeneration)->Unit(benchmark::kMillisecond)->MinTime(3.0);

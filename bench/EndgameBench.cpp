@@ -182,11 +182,8 @@ void BM_PreEndgameSearch(benchmark::State& state)
         seconds.push_back(Seconds([&] { player->Think(&move, nullptr, nullptr, 1); }));
         benchmark::DoNotOptimize(move);
     }
-    std::sort(seconds.begin(), seconds.end());
     state.counters["endgames"] = static_cast<double>(endgames.size());
-    state.counters["median_ms"] = 1000 * seconds[seconds.size() / 2];
-    state.counters["p99_ms"] =
-        1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+    ReportMedianAndP99(state, seconds);
 }
 BENCHMARK(BM_PreEndgameSearch)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 

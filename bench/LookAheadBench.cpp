@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -45,14 +44,9 @@ void BM_LookAhead(benchmark::State& state)
         state.SkipWithError("no positions: is the program folder built?");
         return;
     }
-    std::vector<std::unique_ptr<COrvexPlayer>> players;
-    for (const CBenchPosition& position : corpus)
-    {
-        players.emplace_back(CreateOrvexPlayer(2140, 0));
-        // Row 1 of the ladder: full strength, look-ahead instead of simulation.
-        players.back()->SetStrength(false, 1024, -1, false, true, false);
-        players.back()->SetGameState(position.game, BenchRules(), position.seat);
-    }
+    // Row 1 of the ladder: full strength, look-ahead instead of simulation.
+    const std::vector<std::unique_ptr<COrvexPlayer>> players =
+        AttachPlayers(corpus, false, true, false);
     std::vector<double> seconds;
     size_t next = 0;
     for (auto _ : state)
@@ -71,11 +65,8 @@ void BM_LookAhead(benchmark::State& state)
         }
         seconds.push_back(std::chrono::duration<double>(end - begin).count());
     }
-    std::sort(seconds.begin(), seconds.end());
     state.counters["positions"] = static_cast<double>(corpus.size());
-    state.counters["median_ms"] = 1000 * seconds[seconds.size() / 2];
-    state.counters["p99_ms"] =
-        1000 * seconds[std::min(seconds.size() - 1, seconds.size() * 99 / 100)];
+    ReportMedianAndP99(state, seconds);
 }
 BENCHMARK(BM_LookAhead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 } // namespace
