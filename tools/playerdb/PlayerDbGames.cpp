@@ -64,6 +64,6 @@ int RunGames(const std::string& path, const std::string& name)
             std::printf(", record unreadable");
         std::printf("\n");
     }
-    std::printf("%d games\n", listed);
+    std::printf("%d %s\n", listed, listed == 1 ? "game" : "games");
     return 0;
 }
