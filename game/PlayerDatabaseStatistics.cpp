@@ -36,6 +36,11 @@ int32_t TruncateRating(float rating)
         static_cast<int64_t>(std::clamp<double>(std::trunc(rating), INT32_MIN, INT32_MAX)));
 }
 
+int64_t SumOfClasses(const int32_t (&perClass)[PLAYER_CLASS_COUNT])
+{
+    return int64_t(perClass[0]) + perClass[1] + perClass[2];
+}
+
 int32_t BestOfClasses(const PlayerStatistics& block)
 {
     return *std::max_element(std::begin(block.m_bestGameScores), std::end(block.m_bestGameScores));
@@ -45,9 +50,7 @@ double PointsPerTurn(const PlayerStatistics& block)
 {
     if (block.m_turns == 0)
         return 0.0;
-    const int64_t total =
-        int64_t(block.m_totalScores[0]) + block.m_totalScores[1] + block.m_totalScores[2];
-    return static_cast<double>(total) / block.m_turns;
+    return static_cast<double>(SumOfClasses(block.m_totalScores)) / block.m_turns;
 }
 
 // The first 25 games rate the points a turn: 34.5 gives 2100, 20 gives 1460.55.
@@ -149,8 +152,7 @@ int32_t CPlayerDatabase::GetGamesPlayed(int32_t id)
     const PlayerStatistics* block = Statistics(id);
     if (!block)
         return 0;
-    return Saturate(int64_t(block->m_gamesPlayed[0]) + block->m_gamesPlayed[1] +
-                    block->m_gamesPlayed[2]);
+    return Saturate(SumOfClasses(block->m_gamesPlayed));
 }
 
 int32_t CPlayerDatabase::GetOpponentsBeaten(int32_t id)
@@ -159,8 +161,7 @@ int32_t CPlayerDatabase::GetOpponentsBeaten(int32_t id)
     const PlayerStatistics* block = Statistics(id);
     if (!block)
         return 0;
-    return Saturate(int64_t(block->m_opponentsBeaten[0]) + block->m_opponentsBeaten[1] +
-                    block->m_opponentsBeaten[2]);
+    return Saturate(SumOfClasses(block->m_opponentsBeaten));
 }
 
 int32_t CPlayerDatabase::GetTies(int32_t id)
@@ -169,7 +170,7 @@ int32_t CPlayerDatabase::GetTies(int32_t id)
     const PlayerStatistics* block = Statistics(id);
     if (!block)
         return 0;
-    return Saturate(int64_t(block->m_ties[0]) + block->m_ties[1] + block->m_ties[2]);
+    return Saturate(SumOfClasses(block->m_ties));
 }
 
 int32_t CPlayerDatabase::GetOpponentsFaced(int32_t id)
