@@ -64,6 +64,11 @@ public:
 
     // Null for a character that is nothing.
     const SGameFontGlyph* GetGlyph(uint8_t character) const;
+    // Record index as stored (character minus the first); null past the records.
+    const SGameFontGlyph* GetGlyphRecord(uint32_t index) const
+    {
+        return index < m_glyphRecords ? &m_glyphs[index] : nullptr;
+    }
     bool HasImage(uint8_t character) const { return m_hasImage[character] != 0; }
     uint8_t GetFirstChar() const { return m_first; }
     uint8_t GetLastChar() const { return m_last; }
