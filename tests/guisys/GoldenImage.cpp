@@ -45,7 +45,7 @@ void ExpectGoldenImage(const std::string& name, uint32_t width, uint32_t height,
 {
     std::vector<uint32_t> wide(pixels.size());
     for (size_t i = 0; i < pixels.size(); ++i)
-        wide[i] = PlatWidenPixel(pixels[i], format);
+        wide[i] = PlatWidenPixel(pixels[i], format) & 0xFFFFFF;
     const CCorePixelFormat rgb{32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
     const char* remake = std::getenv("LEXAVANT_REMAKE_GOLDENS");
     if (remake && std::string(remake) == "1")
