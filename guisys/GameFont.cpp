@@ -31,17 +31,20 @@ SComponent ComponentOf(uint32_t mask)
     return {mask, mask ? static_cast<uint32_t>(std::countr_zero(mask)) : 0};
 }
 
-// Blends the text colour into the pixels of one locked glyph rectangle.
+// Four lanes at once: each is the same single-precision arithmetic as one by one.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int32_t __attribute__((vector_size(16)));
+
+// Blends the text colour into the pixels of one locked glyph rectangle, each component by the
+// coverage's step: under x (1 - a) + colour x a, truncated toward zero.
 struct SGlyphBlend
 {
     SComponent red;
     SComponent green;
     SComponent blue;
     uint32_t opaque; // the bits every written pixel carries
-    uint32_t colourRed;
-    uint32_t colourGreen;
-    uint32_t colourBlue;
-    uint32_t bytesPerPixel;
+    uint32_t full;   // the pixel at full coverage
+    const SGameFontCoverageStep* steps;
 
     uint32_t Place(uint32_t r, uint32_t g, uint32_t b) const
     {
@@ -49,29 +52,74 @@ struct SGlyphBlend
                ((b << blue.shift) & blue.mask) | opaque;
     }
 
-    uint32_t Mix(uint32_t pixel, const SComponent& component, uint32_t colour, float a) const
+    uint32_t Part(uint32_t pixel, const SComponent& component) const
     {
-        const float under = static_cast<float>((pixel & component.mask) >> component.shift);
-        return static_cast<uint32_t>(under * (1.0f - a) + static_cast<float>(colour) * a);
+        return (pixel & component.mask) >> component.shift;
     }
 
-    void Blend(uint8_t* at, uint8_t coverage) const
+    static Int4 Mix(const Int4& under, const SGameFontCoverageStep& step)
     {
-        if (coverage == 0)
-            return;
-        uint32_t pixel = 0;
-        std::memcpy(&pixel, at, bytesPerPixel);
+        Float4 term;
+        std::memcpy(&term, step.term, sizeof term);
+        return __builtin_convertvector(__builtin_convertvector(under, Float4) * step.keep + term,
+                                       Int4);
+    }
+
+    template <uint32_t Bytes> void Blend(uint8_t* at, uint8_t coverage) const
+    {
+        uint32_t pixel = full;
+        if (coverage != 255)
+        {
+            std::memcpy(&pixel, at, Bytes);
+            const Int4 under{int32_t(Part(pixel, red)), int32_t(Part(pixel, green)),
+                             int32_t(Part(pixel, blue)), 0};
+            const Int4 mixed = Mix(under, steps[coverage]);
+            pixel = Place(uint32_t(mixed[0]), uint32_t(mixed[1]), uint32_t(mixed[2]));
+        }
+        std::memcpy(at, &pixel, Bytes);
+    }
+
+    // The usual layout, blue, green and red bytes from the lowest: no masks to apply.
+    template <uint32_t Bytes> void BlendBytes(uint8_t* at, uint8_t coverage) const
+    {
         if (coverage == 255)
         {
-            pixel = Place(colourRed, colourGreen, colourBlue);
+            std::memcpy(at, &full, Bytes);
+            return;
         }
-        else
+        const Int4 mixed = Mix(Int4{at[2], at[1], at[0], 0}, steps[coverage]);
+        at[0] = uint8_t(mixed[2]);
+        at[1] = uint8_t(mixed[1]);
+        at[2] = uint8_t(mixed[0]);
+        if (Bytes == 4)
+            at[3] = 0xFF;
+    }
+
+    bool IsByteLayout() const
+    {
+        return red.mask == 0xFF0000 && green.mask == 0x00FF00 && blue.mask == 0x0000FF;
+    }
+
+    template <uint32_t Bytes>
+    void BlendRows(uint8_t* pixels, uint32_t pitch, const uint8_t* coverage, size_t coveragePitch,
+                   int32_t width, int32_t height) const
+    {
+        for (int32_t row = 0; row < height; ++row, pixels += pitch, coverage += coveragePitch)
         {
-            const float a = static_cast<float>(coverage) * 0.003921569f;
-            pixel = Place(Mix(pixel, red, colourRed, a), Mix(pixel, green, colourGreen, a),
-                          Mix(pixel, blue, colourBlue, a));
+            uint8_t* pixel = pixels;
+            if (IsByteLayout())
+            {
+                for (int32_t column = 0; column < width; ++column, pixel += Bytes)
+                    if (coverage[column] != 0)
+                        BlendBytes<Bytes>(pixel, coverage[column]);
+            }
+            else
+            {
+                for (int32_t column = 0; column < width; ++column, pixel += Bytes)
+                    if (coverage[column] != 0)
+                        Blend<Bytes>(pixel, coverage[column]);
+            }
         }
-        std::memcpy(at, &pixel, bytesPerPixel);
     }
 };
 
@@ -182,6 +230,23 @@ void CGameFont::UpdateCharacters()
     }
 }
 
+void CGameFont::PrepareCoverageSteps(uint32_t colour)
+{
+    if (m_coverageStepsReady && m_coverageStepsColour == colour)
+        return;
+    const float red = static_cast<float>(colour >> 16 & 0xFF);
+    const float green = static_cast<float>(colour >> 8 & 0xFF);
+    const float blue = static_cast<float>(colour & 0xFF);
+    for (uint32_t coverage = 0; coverage < 256; ++coverage)
+    {
+        // One multiplication by 1/255 a coverage value.
+        const float a = static_cast<float>(coverage) * 0.003921569f;
+        m_coverageSteps[coverage] = {{red * a, green * a, blue * a, 0.0f}, 1.0f - a};
+    }
+    m_coverageStepsColour = colour;
+    m_coverageStepsReady = true;
+}
+
 bool CGameFont::DrawText(const char* text, CCoreSurface* surface, int32_t x, int32_t y, int32_t,
                          uint32_t colour)
 {
@@ -243,22 +308,22 @@ bool CGameFont::BlitGlyph(uint8_t character, CCoreSurface* surface, const CCoreR
     const uint32_t bits = format.bitDepth & 0xFF;
     if (bits == 24 || bits == 32)
     {
-        const SGlyphBlend blend{ComponentOf(format.redMask),
-                                ComponentOf(format.greenMask),
-                                ComponentOf(format.blueMask),
-                                bits == 32 ? 0xFF000000u : 0u,
-                                (colour >> 16) & 0xFF,
-                                (colour >> 8) & 0xFF,
-                                colour & 0xFF,
-                                bits / 8};
-        for (int32_t row = 0; row < height; ++row)
-        {
-            const uint8_t* coverage =
-                m_sheet + size_t(source->top + row) * size_t(rowBytes) + size_t(source->left);
-            uint8_t* pixel = pixels + size_t(row) * surface->GetPitch();
-            for (int32_t column = 0; column < width; ++column, pixel += blend.bytesPerPixel)
-                blend.Blend(pixel, coverage[column]);
-        }
+        PrepareCoverageSteps(colour);
+        SGlyphBlend blend{ComponentOf(format.redMask),
+                          ComponentOf(format.greenMask),
+                          ComponentOf(format.blueMask),
+                          bits == 32 ? 0xFF000000u : 0u,
+                          0,
+                          m_coverageSteps};
+        blend.full = blend.Place(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+        const uint8_t* coverage =
+            m_sheet + size_t(source->top) * size_t(rowBytes) + size_t(source->left);
+        if (bits == 32)
+            blend.BlendRows<4>(pixels, surface->GetPitch(), coverage, size_t(rowBytes), width,
+                               height);
+        else
+            blend.BlendRows<3>(pixels, surface->GetPitch(), coverage, size_t(rowBytes), width,
+                               height);
     }
     surface->Unlock(&written);
     return true;

@@ -29,6 +29,14 @@ struct SGameFontGlyph
     int32_t m_rightBearing;
 };
 
+// How a coverage value a blends one colour: each component under x keep + term, where keep
+// is 1 - a and term the colour's component x a (red, green, blue and a spare 0).
+struct alignas(16) SGameFontCoverageStep
+{
+    float term[4];
+    float keep;
+};
+
 // One anti-aliased bitmap font: a sheet of coverage bytes, a record per character from the
 // first to the last, and the line metrics. It blends a colour into 24- and 32-bit surfaces by
 // each glyph pixel's coverage. A character without a record, or whose image does not lie inside
@@ -85,6 +93,8 @@ private:
     // and its advance.
     void UpdateCharacters();
     bool IsImageInSheet(const SGameFontGlyph& glyph) const;
+    // The blend of every coverage value for the colour, kept while the colour stays.
+    void PrepareCoverageSteps(uint32_t colour);
 
     SGameFontGlyph* m_glyphs = nullptr;
     uint32_t m_glyphRecords = 0;
@@ -101,4 +111,7 @@ private:
     int32_t m_advances[256] = {};
     uint8_t m_hasRecord[256] = {};
     uint8_t m_hasImage[256] = {};
+    SGameFontCoverageStep m_coverageSteps[256] = {};
+    uint32_t m_coverageStepsColour = 0;
+    bool m_coverageStepsReady = false;
 };
