@@ -153,15 +153,12 @@ void CGameFont::SetSheetSize(uint32_t width, uint32_t height, uint32_t bytesPerP
 
 bool CGameFont::SetGlyphs(const uint8_t* records, uint32_t count)
 {
-    if (!records && count > 0)
+    if ((!records && count > 0) || count > UINT32_MAX / sizeof(SGameFontGlyph))
         return false;
     auto* glyphs = static_cast<SGameFontGlyph*>(
         CoreAlloc(static_cast<uint32_t>(sizeof(SGameFontGlyph)) * (count ? count : 1)));
-    if (!glyphs || count > UINT32_MAX / GAME_FONT_GLYPH_BYTES)
-    {
-        CoreFree(glyphs);
+    if (!glyphs)
         return false;
-    }
     for (uint32_t i = 0; i < count; ++i)
     {
         const uint8_t* record = records + size_t(i) * GAME_FONT_GLYPH_BYTES;

@@ -67,7 +67,9 @@ void CGuiSysTextField::SetText(const char* text, bool resetCursor)
         return;
     if (text && text != m_text)
     {
-        const size_t length = strnlen(text, m_maxChars);
+        size_t length = 0;
+        while (length < m_maxChars && text[length])
+            ++length;
         std::memmove(m_text, text, length);
         m_text[length] = 0;
     }

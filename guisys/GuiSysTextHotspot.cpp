@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <string>
 
 namespace
@@ -55,7 +54,9 @@ uint32_t CGuiSysTextHotspot::Init(const char* text, const CCoreRect* rect, uint3
 
 void CGuiSysTextHotspot::WarnTooLow(const char* text, int32_t height) const
 {
-    const std::string quoted(text ? text : "", text ? strnlen(text, kMostQuoted) : 0);
+    std::string quoted;
+    for (const char* at = text; at && *at && quoted.size() < kMostQuoted; ++at)
+        quoted.push_back(*at);
     if (!GuiSysContext().m_warnedHotspotTexts.insert(quoted).second)
         return;
     char message[400];
