@@ -180,8 +180,10 @@ void Bursts(cairo_t* cr, const CArtSection& look, double size, double t, int32_t
     for (int32_t burst = 0; burst < bursts; ++burst)
     {
         const double start = burst == 0 ? 0 : 0.1 + scatter.Next() * 0.4;
-        const double x = size * (burst == 0 ? 0.5 : 0.22 + 0.56 * scatter.Next());
-        const double y = size * (burst == 0 ? 0.5 : 0.22 + 0.56 * scatter.Next());
+        // The later bursts go off on a ring around the first.
+        const double around = burst * 2 * M_PI / std::max(1, bursts - 1) + 0.6;
+        const double x = c + (burst == 0 ? 0 : size * 0.27 * std::cos(around));
+        const double y = c + (burst == 0 ? 0 : size * 0.27 * std::sin(around));
         const double reach = size * (burst == 0 ? 0.45 : 0.16 + 0.08 * scatter.Next());
         const uint32_t colour = colours[size_t(burst) % colours.size()];
         const double local = (t - start) / (1 - start);

@@ -34,7 +34,7 @@ CTileShape ShapeOf(ETileForm form)
         return {RACK_TILE_WIDTH, RACK_TILE_HEIGHT, 37.5, 4.5, 2, 0, 17.8, 18.5, 34.5, 34.2,
                 "rack-letter",   "rack-value"};
     default:
-        return {UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT, 29.5, 3.5, 0, 4.5, 14, 11.3, 27.4, 20.4,
+        return {UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT, 29.5, 3.5, 0, 4.5, 12.9, 11.1, 27.6, 20.4,
                 "upright-letter",   "upright-value"};
     }
 }
