@@ -27,7 +27,7 @@ uint32_t Wood(const CArtMaterial& m, double u, double v)
     const double ring = (u + bend) / m.grain;
     const double phase = ring - std::floor(ring);
     const double band = std::pow(phase, 3.5);
-    const double fibre = ArtFractalNoise(u * 0.7, v * 0.03, 3, m.seed + 7);
+    const double fibre = ArtFractalNoise(u * 0.7, v * 0.03, 2, m.seed + 7);
     const double patch = ArtFractalNoise(u / 140, v / 220, 2, m.seed + 13);
     const uint32_t base = ArtMix(Tone(m, 0), Tone(m, 2), patch);
     return ArtOpaque(ArtMix(base, Tone(m, 1), 0.6 * band + 0.45 * (fibre - 0.35)));
@@ -45,7 +45,7 @@ uint32_t Marble(const CArtMaterial& m, double u, double v)
 {
     // Veins run on a slant and wander a little; a fainter second set crosses them.
     const double scale = m.grain * 8;
-    const double wander = ArtFractalNoise(u / scale, v / scale, 5, m.seed + 3) - 0.5;
+    const double wander = ArtFractalNoise(u / scale, v / scale, 4, m.seed + 3) - 0.5;
     const double along = u * 0.57 + v * 0.82 + m.turbulence * scale * 1.6 * wander;
     const double main = std::pow(1 - std::fabs(std::sin(along / (m.grain * 7))), 28);
     const double faint =

@@ -5,6 +5,7 @@
 #include "game/BoardGeometry.h"
 #include "tools/gra/GraContactSheet.h"
 #include "tools/gra/GraDrawing.h"
+#include "tools/gra/GraPng.h"
 
 #include <cairo.h>
 
@@ -52,10 +53,16 @@ void WritePng(CCoreSurface* surface, int32_t width, int32_t height, const std::s
                     pixels + size_t(y) * surface->GetPitch(), size_t(width) * 4);
     surface->Unlock(nullptr);
     cairo_surface_mark_dirty(image);
-    const cairo_status_t status = cairo_surface_write_to_png(image, png.c_str());
+    try
+    {
+        WriteGraPng(image, png);
+    }
+    catch (const std::runtime_error&)
+    {
+        cairo_surface_destroy(image);
+        throw;
+    }
     cairo_surface_destroy(image);
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + png);
 }
 
 // The whole play surface as a player sees it on one board type: background, board, a position
@@ -143,8 +150,9 @@ void WriteTableSheet(const CArtOutput& output, int32_t type, bool light, int32_t
 // The file's entries over the wood board, drawn through the engine as the board draws them.
 void WriteBoardSheet(const CArtOutput& output, const CArtSheet& sheet)
 {
-    const bool upright =
-        sheet.overlay == EArtOverlay::Face || sheet.overlay == EArtOverlay::UprightHighlight;
+    const bool upright = sheet.overlay == EArtOverlay::Face ||
+                         sheet.overlay == EArtOverlay::UprightHighlight ||
+                         sheet.overlay == EArtOverlay::UprightGeometry;
     CCoreGraphic screen;
     if (!screen.Create(0, 0, GAME_LAYER_WIDTH, GAME_LAYER_HEIGHT, &g_graArgb32,
                        CORE_SURFACE_DIRECTDRAW))
@@ -155,22 +163,35 @@ void WriteBoardSheet(const CArtOutput& output, const CArtSheet& sheet)
     Open(boards, output.Graphics("Board.gra"));
     Open(file, sheet.graFile);
     Draw("Board.gra", boards, upright ? 1 : 0, surface, CORE_GRAPHIC_UNSET, 0);
-    for (int32_t row = 0; row < CELLS; ++row)
-        for (int32_t col = 0; col < CELLS; ++col)
+    if (sheet.overlay == EArtOverlay::Geometry || sheet.overlay == EArtOverlay::UprightGeometry)
+        for (int32_t entry = 0; entry < file.GetEntryCount(); ++entry)
         {
-            const int32_t cell = row * CELLS + col, code = cell % 27;
-            if (sheet.overlay == EArtOverlay::PerCell)
-                Draw(sheet.graFile, file, code * CELLS * CELLS + cell, surface, CORE_GRAPHIC_UNSET,
-                     0);
-            else if (sheet.overlay == EArtOverlay::Face)
-            {
-                const CBoardBox box = UprightCellBox(row, col);
-                Draw(sheet.graFile, file, code, surface, box.x + box.width / 2,
-                     box.y + box.height / 2);
-            }
-            else if ((row + col) % 2 == 0)
-                Draw(sheet.graFile, file, cell, surface, CORE_GRAPHIC_UNSET, 0);
+            CCoreGraphic marker;
+            if (!marker.LoadFromResource(&file, entry))
+                throw std::runtime_error(sheet.graFile + ": entry does not load");
+            const CCoreGraphicHeader& h = marker.GetHeader();
+            const CCoreRect across{h.x - 6, h.y, h.x + 7, h.y + 1},
+                down{h.x, h.y - 6, h.x + 1, h.y + 7};
+            surface->EraseSurface(&across, entry < 4 ? 0xFFFF2020 : 0xFF2060FF);
+            surface->EraseSurface(&down, entry < 4 ? 0xFFFF2020 : 0xFF2060FF);
         }
+    else
+        for (int32_t row = 0; row < CELLS; ++row)
+            for (int32_t col = 0; col < CELLS; ++col)
+            {
+                const int32_t cell = row * CELLS + col, code = cell % 27;
+                if (sheet.overlay == EArtOverlay::PerCell)
+                    Draw(sheet.graFile, file, code * CELLS * CELLS + cell, surface,
+                         CORE_GRAPHIC_UNSET, 0);
+                else if (sheet.overlay == EArtOverlay::Face)
+                {
+                    const CBoardBox box = UprightCellBox(row, col);
+                    Draw(sheet.graFile, file, code, surface, box.x + box.width / 2,
+                         box.y + box.height / 2);
+                }
+                else if ((row + col) % 2 == 0)
+                    Draw(sheet.graFile, file, cell, surface, CORE_GRAPHIC_UNSET, 0);
+            }
     WritePng(surface, GAME_LAYER_WIDTH, GAME_LAYER_HEIGHT, sheet.pngFile);
 }
 } // namespace

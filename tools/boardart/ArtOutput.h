@@ -14,6 +14,8 @@ enum class EArtOverlay
     Face,      // entry k centred on the upright cell
     Highlight, // entry = cell at its own place, on every other cell
     UprightHighlight,
+    Geometry, // a marker at each entry's position
+    UprightGeometry,
 };
 
 struct CArtSheet

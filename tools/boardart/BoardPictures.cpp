@@ -332,7 +332,9 @@ void WriteBoardFiles(const CArtBook& book, CArtFonts& fonts, CArtOutput& output)
 {
     WriteBoards(book, fonts, output);
     WriteGeometry(output.Graphics("TP.gra"), false);
+    output.AddBoardSheet(output.Graphics("TP.gra"), EArtOverlay::Geometry);
     WriteGeometry(output.Graphics("TP_Upright.gra"), true);
+    output.AddBoardSheet(output.Graphics("TP_Upright.gra"), EArtOverlay::UprightGeometry);
     WriteHighlights(book, output, output.Graphics("Highlight_Board.gra"), false);
     WriteHighlights(book, output, output.Graphics("Highlight_Board_Upright.gra"), true);
     WriteWordCursor(book, output);

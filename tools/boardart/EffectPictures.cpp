@@ -149,10 +149,11 @@ void Puff(cairo_t* cr, const CArtSection& look, double size, double t)
         const double radius = size * (0.1 + 0.18 * t);
         cairo_pattern_t* puff = cairo_pattern_create_radial(x, y, 0, x, y, radius);
         const uint32_t colour = look.Colour("colours", size_t(i % 2));
-        cairo_pattern_add_color_stop_rgba(puff, 0, ((colour >> 16) & 0xFF) / 255.0,
-                                          ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0,
-                                          0.7 * (1 - t));
-        cairo_pattern_add_color_stop_rgba(puff, 1, 0, 0, 0, 0);
+        // The smoke thins to its own colour, not to black.
+        const double red = ((colour >> 16) & 0xFF) / 255.0, green = ((colour >> 8) & 0xFF) / 255.0,
+                     blue = (colour & 0xFF) / 255.0;
+        cairo_pattern_add_color_stop_rgba(puff, 0, red, green, blue, 0.7 * (1 - t));
+        cairo_pattern_add_color_stop_rgba(puff, 1, red, green, blue, 0);
         cairo_set_source(cr, puff);
         cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
         cairo_fill(cr);
