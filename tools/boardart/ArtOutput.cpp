@@ -24,8 +24,9 @@ std::string CArtOutput::Sheet(const std::string& graFile, const std::string& suf
 
 namespace
 {
-void Draw(const std::string& graFile, CCoreResourceFile& file, int32_t entry, CCoreSurface* to,
-          int32_t x, int32_t y)
+// Entry of the file drawn at its own position (x = CORE_GRAPHIC_UNSET) or centred on (x, y).
+void DrawEntry(const std::string& graFile, CCoreResourceFile& file, int32_t entry, CCoreSurface* to,
+               int32_t x, int32_t y)
 {
     CCoreGraphic graphic;
     if (!graphic.LoadFromResource(&file, entry))
@@ -82,10 +83,10 @@ void WriteTableSheet(const CArtOutput& output, int32_t type, bool light, int32_t
         blankFaces, rack, highlights, arrows, pointer;
     open(backgrounds, "Background.gra");
     open(boards, "Board.gra");
-    Draw("Background.gra", backgrounds, background, surface, CORE_GRAPHIC_UNSET, 0);
-    Draw("Board.gra", boards, type, surface, CORE_GRAPHIC_UNSET, 0);
+    DrawEntry("Background.gra", backgrounds, background, surface, CORE_GRAPHIC_UNSET, 0);
+    DrawEntry("Board.gra", boards, type, surface, CORE_GRAPHIC_UNSET, 0);
     open(highlights, upright ? "Highlight_Board_Upright.gra" : "Highlight_Board.gra");
-    Draw("highlights", highlights, 5 * CELLS + 11, surface, CORE_GRAPHIC_UNSET, 0);
+    DrawEntry("highlights", highlights, 5 * CELLS + 11, surface, CORE_GRAPHIC_UNSET, 0);
     open(earlier, "GB.gra");
     open(current, light ? "WB.gra" : "WB_Dark.gra");
     open(blanks, light ? "WR.gra" : "WR_Dark.gra");
@@ -112,22 +113,23 @@ void WriteTableSheet(const CArtOutput& output, int32_t type, bool light, int32_t
             if (upright)
             {
                 const CBoardBox box = UprightCellBox(row, col);
-                Draw("faces",
-                     blank      ? blankFaces
-                     : word.now ? faces
-                                : earlierFaces,
-                     code, surface, box.x + box.width / 2, box.y + box.height / 2);
+                DrawEntry("faces",
+                          blank      ? blankFaces
+                          : word.now ? faces
+                                     : earlierFaces,
+                          code, surface, box.x + box.width / 2, box.y + box.height / 2);
             }
             else
-                Draw("tiles",
-                     blank      ? blanks
-                     : word.now ? current
-                                : earlier,
-                     code * CELLS * CELLS + row * CELLS + col, surface, CORE_GRAPHIC_UNSET, 0);
+                DrawEntry("tiles",
+                          blank      ? blanks
+                          : word.now ? current
+                                     : earlier,
+                          code * CELLS * CELLS + row * CELLS + col, surface, CORE_GRAPHIC_UNSET, 0);
         }
     open(arrows, "WordCursor_Board.gra");
     const CBoardBox typing = CellBox(upright, 7, 11);
-    Draw("arrows", arrows, 1, surface, typing.x + typing.width / 2, typing.y + typing.height / 2);
+    DrawEntry("arrows", arrows, 1, surface, typing.x + typing.width / 2,
+              typing.y + typing.height / 2);
     open(rack, light ? "WBRack.gra" : "WBRack_Dark.gra");
     const char* tiles = "reti[ns";
     for (int32_t slot = 1; slot <= 7; ++slot)
@@ -147,6 +149,46 @@ void WriteTableSheet(const CArtOutput& output, int32_t type, bool light, int32_t
              output.sheetFolder + "/Table_Type" + std::to_string(type) + ".png");
 }
 
+// A cross at every entry's position: red for the corners, blue for the row lines.
+void DrawMarkers(const std::string& graFile, CCoreResourceFile& file, CCoreSurface* surface)
+{
+    for (int32_t entry = 0; entry < file.GetEntryCount(); ++entry)
+    {
+        CCoreGraphic marker;
+        if (!marker.LoadFromResource(&file, entry))
+            throw std::runtime_error(graFile + ": entry " + std::to_string(entry) +
+                                     " does not load");
+        const CCoreGraphicHeader& h = marker.GetHeader();
+        const CCoreRect across{h.x - 6, h.y, h.x + 7, h.y + 1};
+        const CCoreRect down{h.x, h.y - 6, h.x + 1, h.y + 7};
+        const uint32_t colour = entry < 4 ? 0xFFFF2020 : 0xFF2060FF;
+        surface->EraseSurface(&across, colour);
+        surface->EraseSurface(&down, colour);
+    }
+}
+
+// Per-cell pictures with a different code on each cell, faces centred on the upright cells, or
+// the highlights of every other cell.
+void DrawCells(const CArtSheet& sheet, CCoreResourceFile& file, CCoreSurface* surface)
+{
+    for (int32_t row = 0; row < CELLS; ++row)
+        for (int32_t col = 0; col < CELLS; ++col)
+        {
+            const int32_t cell = row * CELLS + col, code = cell % 27;
+            if (sheet.overlay == EArtOverlay::PerCell)
+                DrawEntry(sheet.graFile, file, code * CELLS * CELLS + cell, surface,
+                          CORE_GRAPHIC_UNSET, 0);
+            else if (sheet.overlay == EArtOverlay::Face)
+            {
+                const CBoardBox box = UprightCellBox(row, col);
+                DrawEntry(sheet.graFile, file, code, surface, box.x + box.width / 2,
+                          box.y + box.height / 2);
+            }
+            else if ((row + col) % 2 == 0)
+                DrawEntry(sheet.graFile, file, cell, surface, CORE_GRAPHIC_UNSET, 0);
+        }
+}
+
 // The file's entries over the wood board, drawn through the engine as the board draws them.
 void WriteBoardSheet(const CArtOutput& output, const CArtSheet& sheet)
 {
@@ -162,36 +204,11 @@ void WriteBoardSheet(const CArtOutput& output, const CArtSheet& sheet)
     CCoreResourceFile boards, file;
     Open(boards, output.Graphics("Board.gra"));
     Open(file, sheet.graFile);
-    Draw("Board.gra", boards, upright ? 1 : 0, surface, CORE_GRAPHIC_UNSET, 0);
+    DrawEntry("Board.gra", boards, upright ? 1 : 0, surface, CORE_GRAPHIC_UNSET, 0);
     if (sheet.overlay == EArtOverlay::Geometry || sheet.overlay == EArtOverlay::UprightGeometry)
-        for (int32_t entry = 0; entry < file.GetEntryCount(); ++entry)
-        {
-            CCoreGraphic marker;
-            if (!marker.LoadFromResource(&file, entry))
-                throw std::runtime_error(sheet.graFile + ": entry does not load");
-            const CCoreGraphicHeader& h = marker.GetHeader();
-            const CCoreRect across{h.x - 6, h.y, h.x + 7, h.y + 1},
-                down{h.x, h.y - 6, h.x + 1, h.y + 7};
-            surface->EraseSurface(&across, entry < 4 ? 0xFFFF2020 : 0xFF2060FF);
-            surface->EraseSurface(&down, entry < 4 ? 0xFFFF2020 : 0xFF2060FF);
-        }
+        DrawMarkers(sheet.graFile, file, surface);
     else
-        for (int32_t row = 0; row < CELLS; ++row)
-            for (int32_t col = 0; col < CELLS; ++col)
-            {
-                const int32_t cell = row * CELLS + col, code = cell % 27;
-                if (sheet.overlay == EArtOverlay::PerCell)
-                    Draw(sheet.graFile, file, code * CELLS * CELLS + cell, surface,
-                         CORE_GRAPHIC_UNSET, 0);
-                else if (sheet.overlay == EArtOverlay::Face)
-                {
-                    const CBoardBox box = UprightCellBox(row, col);
-                    Draw(sheet.graFile, file, code, surface, box.x + box.width / 2,
-                         box.y + box.height / 2);
-                }
-                else if ((row + col) % 2 == 0)
-                    Draw(sheet.graFile, file, cell, surface, CORE_GRAPHIC_UNSET, 0);
-            }
+        DrawCells(sheet, file, surface);
     WritePng(surface, GAME_LAYER_WIDTH, GAME_LAYER_HEIGHT, sheet.pngFile);
 }
 } // namespace
