@@ -193,7 +193,7 @@ EPlatNetResult CPlatNetLobby::ConnectEx(std::unique_ptr<CPlatNetSession>* sessio
     else
     {
         uint32_t ip = 0;
-        if (!PlatNetResolve(m_connection.address, &ip))
+        if (!PlatNetResolve(m_connection.address, !m_settings.loopbackOnly, &ip))
             return PLATNETERR_NOCONNECTION;
         if (!m_trying)
         {

@@ -43,7 +43,9 @@ public:
     // Binds the object to a provider and an address: TCP/IP or a registered fake provider.
     // The INET element is where searches go: empty or "0.0.0.0" searches the loopback and
     // the local network by broadcast, anything else is one machine (dotted IPv4 or a name);
-    // an INETPORT element replaces the discovery port. A second call answers
+    // an INETPORT element replaces the discovery port. In loopback-only mode names other than
+    // "localhost" are not looked up. Hosts of one machine share its discovery port, so a typed
+    // address reaches one of them, a broadcast all. A second call answers
     // ALREADYINITIALIZED; UNAVAILABLE for an absent provider.
     EPlatNetResult InitializeConnection(const SPlatNetAddress& address);
 

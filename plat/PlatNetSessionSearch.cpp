@@ -108,7 +108,8 @@ bool CPlatNetSession::Impl::StartSearch(const SPlatNetGuid& application)
     if (!m_searchAddress.empty())
     {
         uint32_t ip = 0;
-        if (!PlatNetResolve(m_searchAddress, &ip) || (loopbackOnly && !PlatNetIsLoopback(ip)))
+        if (!PlatNetResolve(m_searchAddress, !loopbackOnly, &ip) ||
+            (loopbackOnly && !PlatNetIsLoopback(ip)))
             return false;
         m_searchUnicast = PlatNetOpenUdp(BindIp(), 0, false);
         sockaddr_in address{};

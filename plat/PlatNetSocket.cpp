@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -219,7 +220,7 @@ std::vector<uint32_t> PlatNetBroadcastAddresses(bool loopbackOnly)
     return addresses;
 }
 
-bool PlatNetResolve(const std::string& text, uint32_t* ip)
+bool PlatNetResolve(const std::string& text, bool lookup, uint32_t* ip)
 {
     in_addr numeric{};
     if (inet_pton(AF_INET, text.c_str(), &numeric) == 1)
@@ -227,6 +228,13 @@ bool PlatNetResolve(const std::string& text, uint32_t* ip)
         *ip = ntohl(numeric.s_addr);
         return true;
     }
+    if (strcasecmp(text.c_str(), "localhost") == 0)
+    {
+        *ip = PLATNET_IP_LOOPBACK;
+        return true;
+    }
+    if (!lookup)
+        return false;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;

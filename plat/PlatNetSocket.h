@@ -78,8 +78,9 @@ std::vector<uint32_t> PlatNetLocalAddresses(bool loopbackOnly);
 // address unless loopback-only.
 std::vector<uint32_t> PlatNetBroadcastAddresses(bool loopbackOnly);
 
-// Dotted IPv4 or a name resolved to IPv4; false when neither works.
-bool PlatNetResolve(const std::string& text, uint32_t* ip);
+// Dotted IPv4 or a name resolved to IPv4; false when neither works. Without lookup no name
+// server is asked: only dotted addresses and "localhost" resolve.
+bool PlatNetResolve(const std::string& text, bool lookup, uint32_t* ip);
 std::string PlatNetIpText(uint32_t ip);
 
 bool PlatNetSendTo(int fd, uint32_t ip, uint16_t port, const std::vector<uint8_t>& bytes);

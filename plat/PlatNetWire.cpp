@@ -227,7 +227,7 @@ EPlatNetFrameCheck PlatNetCheckFrame(const uint8_t* bytes, size_t size, SPlatNet
         // A wrong start is refused as soon as it shows, not when a whole header is in.
         size_t known = std::min<size_t>(size, 4);
         return known == 0 || std::memcmp(bytes, kMagic, known) == 0 ? PLATNET_FRAME_INCOMPLETE
-                                                      : PLATNET_FRAME_BAD;
+                                                                    : PLATNET_FRAME_BAD;
     }
     if (!HeaderLooksRight(bytes, frame) || frame->bodySize > PLATNET_MAX_FRAME_BODY)
         return PLATNET_FRAME_BAD;
