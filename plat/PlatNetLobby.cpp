@@ -189,6 +189,9 @@ EPlatNetResult CPlatNetLobby::ConnectEx(std::unique_ptr<CPlatNetSession>* sessio
     if ((m_connection.flags & PLATNET_LOBBY_CREATESESSION) != 0)
     {
         result = candidate->Open(m_connection.session, PLATNET_OPEN_CREATE);
+        // Joiners look for the host at the session port: any other port would hide it.
+        if (result == PLATNET_OK && candidate->SessionPort() != m_connection.port)
+            result = PLATNETERR_CANTCREATESESSION;
     }
     else
     {

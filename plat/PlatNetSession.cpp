@@ -296,9 +296,9 @@ EPlatNetResult CPlatNetSession::Open(const SPlatNetSessionDesc& desc, uint32_t f
         if ((flags & PLATNET_OPEN_JOIN) == 0)
             return PLATNETERR_INVALIDFLAGS;
         auto entry =
-            std::find_if(impl.m_found.begin(), impl.m_found.end(),
+            std::find_if(impl.m_known.begin(), impl.m_known.end(),
                          [&](const SPlatNetFound& f) { return f.desc.instance == desc.instance; });
-        if (entry == impl.m_found.end())
+        if (entry == impl.m_known.end())
             return PLATNETERR_NOSESSIONS;
         found = *entry;
     }

@@ -194,13 +194,18 @@ void CPlatNetSession::Impl::ReadSearchReplies(int fd)
         if (!reader.Complete() || nonce != m_searchNonce || !m_searching ||
             !(found.desc.application == m_searchApplication))
             continue;
-        auto known = std::find_if(m_found.begin(), m_found.end(),
-                                  [&](const SPlatNetFound& entry)
-                                  { return entry.desc.instance == found.desc.instance; });
-        if (known != m_found.end())
-            *known = found;
+        auto same = [&](const SPlatNetFound& entry)
+        { return entry.desc.instance == found.desc.instance; };
+        auto listed = std::find_if(m_found.begin(), m_found.end(), same);
+        if (listed != m_found.end())
+            *listed = found;
         else if (m_found.size() < kMaxFound)
             m_found.push_back(found);
+        // A join may come long after the search that found the session has stopped.
+        std::erase_if(m_known, same);
+        if (m_known.size() == kMaxFound)
+            m_known.erase(m_known.begin());
+        m_known.push_back(found);
     }
 }
 

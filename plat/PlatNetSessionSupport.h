@@ -185,7 +185,8 @@ struct CPlatNetSession::Impl
     uint32_t m_searchNonce = 0;
     uint32_t m_lastSearch = 0;
     EPlatNetResult m_searchError = PLATNET_OK;
-    std::vector<SPlatNetFound> m_found;
+    std::vector<SPlatNetFound> m_found; // what the running search reports
+    std::vector<SPlatNetFound> m_known; // every session heard of, newest last, for Open to join
 };
 
 // The bytes of a system message, as PlatNetReadSystemMessage reads them.

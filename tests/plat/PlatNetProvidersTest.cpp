@@ -132,7 +132,7 @@ TEST(PlatNetLoopbackOnly, NothingLeavesTheLoopbackNetwork)
     EXPECT_FALSE(PlatNetIsLoopback(0x80000001));
 }
 
-TEST(PlatNetSearch, TypedAddressFindsTheHostThereAndAnEmptyOneReportsNothing)
+TEST(PlatNetSearch, TypedAddressFindsTheHostThereWhichStaysJoinableAndAnEmptySearchTimesOut)
 {
     SPlatNetSettings settings = NetTestSettings();
     SPlatNetGuid application = NetTestGuid();
@@ -153,6 +153,7 @@ TEST(PlatNetSearch, TypedAddressFindsTheHostThereAndAnEmptyOneReportsNothing)
     bool timedOut = false;
     size_t reported = 0;
     EXPECT_EQ(typed.EnumSessions({}, PLATNET_ENUM_STOPASYNC, nullptr), PLATNET_OK);
+    EXPECT_EQ(typed.Open(found[0], PLATNET_OPEN_JOIN), PLATNET_OK) << "after the search stopped";
     SPlatNetSessionDesc other;
     other.application = NetTestGuid();
     EXPECT_EQ(typed.EnumSessions(other, PLATNET_ENUM_ALL,
