@@ -19,7 +19,8 @@ SPlatNetSettings NetTestSettings()
 {
     SPlatNetSettings settings;
     settings.loopbackOnly = true;
-    settings.discoveryPort = static_cast<uint16_t>(20000 + Random()() % 30000);
+    // Below the kernel's ephemeral range, so that no socket of its own takes the port.
+    settings.discoveryPort = static_cast<uint16_t>(20000 + Random()() % 12000);
     settings.sessionPort = 0;
     settings.keepAliveMs = 100;
     settings.lostAfterMs = 1000;
