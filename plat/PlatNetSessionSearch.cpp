@@ -77,7 +77,10 @@ EPlatNetResult CPlatNetSession::Impl::Search(const SPlatNetSessionDesc& criteria
             return PLATNETERR_NOCONNECTION;
     }
     if ((flags & PLATNET_ENUM_ASYNC) == 0)
+    {
+        m_cancel.Drain(); // an Interrupt meant for an earlier Open
         PlatNetWaitFor(m_cancel.Fd(), false, -1, m_settings.searchWaitMs);
+    }
     std::vector<SPlatNetSessionDesc> sessions;
     {
         std::lock_guard lock(m_lock);
