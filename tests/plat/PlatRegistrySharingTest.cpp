@@ -9,10 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace
 {
@@ -28,24 +27,15 @@ public:
     std::string m_text;
 };
 
-// Writes its own values one save at a time, as a second copy of the program would.
-pid_t StartWriter(const std::string& file, const char* prefix)
+// Two writers at once, each another process: true when both saved every value.
+bool RunTwoWriters(const std::string& file)
 {
-    const pid_t child = fork();
-    if (child != 0)
-        return child;
-    alarm(120); // a writer that hangs ends, and the test with it
-    CPlatRegistryStore store(file);
-    bool saved = store.CreateKey(kKey);
-    for (uint32_t n = 0; n < kWritesPerProcess; ++n)
-        saved = store.SetValue(kKey, prefix + std::to_string(n), PLAT_REG_DWORD, &n, 4) && saved;
-    _exit(saved ? 0 : 1);
-}
-
-bool Ended(pid_t child)
-{
-    int status = 0;
-    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::string command;
+    for (const char* writer : {"first", "second"})
+        command += std::string("timeout 120 '") + REGISTRY_WRITER + "' '" + file + "' '" + kKey +
+                   "' '" + writer + " ' " + std::to_string(kWritesPerProcess) + " & " + writer +
+                   "=$!; ";
+    return std::system((command + "wait $first && wait $second").c_str()) == 0;
 }
 } // namespace
 
@@ -53,14 +43,11 @@ TEST(PlatRegistrySharing, TwoProcessesWritingAtOnceKeepEveryValueOfBoth)
 {
     CTemporaryFolder folder;
     const std::string file = folder.File("registry.reg");
-    const pid_t first = StartWriter(file, "First ");
-    const pid_t second = StartWriter(file, "Second ");
-    EXPECT_TRUE(Ended(first));
-    EXPECT_TRUE(Ended(second));
+    EXPECT_TRUE(RunTwoWriters(file));
 
     CPlatRegistryStore reread(file);
     int missing = 0;
-    for (const char* prefix : {"First ", "Second "})
+    for (const char* prefix : {"first ", "second "})
     {
         for (uint32_t n = 0; n < kWritesPerProcess; ++n)
         {
