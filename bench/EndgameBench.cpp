@@ -1,8 +1,8 @@
 // The computer player's deeper searches with the real full word list of the program folder:
-//  - the endgame move-tree search over the fixed set of endgames (tests/fixtures/endgames.txt)
-//    and over the first endgame of each of 100 seeded static games: the share decided within
-//    2 seconds, and the largest tree in nodes and megabytes (the goal: 95 % within 2 s and
-//    200 MB);
+//  - the endgame move-tree search over the fixed set of endgames
+//    (tests/fixtures/wordgame/endgames.txt) and over the first endgame of each of 100 seeded
+//    static games: the share decided within 2 seconds, and the largest tree in nodes and
+//    megabytes (the goal: 95 % within 2 s and 200 MB);
 //  - the pre-endgame search over the same endgames: median and 99th percentile per move;
 //  - the simulation: iterations and rollouts per second, early (more than 16 tiles unseen,
 //    two-ply rollouts) and late (9 to 16 unseen, rollouts played to the end).

@@ -183,7 +183,7 @@ TEST_F(ErrorAnalysis, GoldenPagesFitOrReportTheyDoNot)
 {
     CCannedGames games;
     std::ifstream stream(std::string(LEXAVANT_SOURCE_DIR) +
-                         "/tests/fixtures/game-every-record.txt");
+                         "/tests/fixtures/wordgame/game-every-record.txt");
     CGameState game;
     game.Init(m_rules.get(), 2);
     ASSERT_TRUE(game.Load(stream));
