@@ -10,7 +10,7 @@ uint8_t COrvexGameEventHandler::DefaultTournamentMode() const
 {
     // At start-up the options are read before the player database is open: a new database's
     // statistics mode then.
-    const CPlayerDatabase* database = m_context->m_playerDatabase;
+    CPlayerDatabase* database = m_context->m_playerDatabase;
     return database && database->GetStatsMode() ? 1 : 0;
 }
 
@@ -39,10 +39,10 @@ void COrvexGameEventHandler::RecordGameResults(const CGameState& game)
             results.m_ids[seat] = index >= 0 ? index : -2;
             if (index >= 0)
                 players->AddBingos(index, m_bingoCounts[seat]);
-            results.m_finalScores[seat] = game.GetPlayerScore(seat);
+            results.m_scores[seat] = game.GetPlayerScore(seat);
             results.m_turns[seat] = moves / count + (seat < moves % count ? 1 : 0);
             results.m_ratings[seat] = m_NextGameSetup.m_seats[seat].m_statistics[3];
-            results.m_bestMoveScores[seat] = bestMove[seat];
+            results.m_bestMoves[seat] = bestMove[seat];
         }
         players->UpdateAfterGame(results);
         const int32_t recorded =
@@ -56,7 +56,7 @@ void COrvexGameEventHandler::RecordGameResults(const CGameState& game)
     {
         const int32_t index = m_playerDatabaseIndex[seat];
         char name[kSetupNameSize] = {};
-        if (index >= 0 && players->GetName(index, name))
+        if (index >= 0 && players->GetName(index, name, sizeof name))
             RecordGameVocabulary(name, &game, seat, index);
     }
     players->SetStatsMode(false);
