@@ -49,8 +49,8 @@ const CDispatchEntry kDispatch[] = {
      &CAbstractOrvexEventHandler::ReceivedEndMoveNow},
     {KUJM_GET_CHALLENGE, "KUJM_GET_CHALLENGE", REQUEST_GET_CHALLENGE, STORE_ONLY,
      &CAbstractOrvexEventHandler::ReceivedGetChallenge},
-    {KUJM_END_CHALLENGE_NOW, "KUJM_END_CHALLENGE_NOW", REQUEST_END_CHALLENGE_NOW,
-     STORE_AND_CLEAR, &CAbstractOrvexEventHandler::ReceivedEndChallengeNow},
+    {KUJM_END_CHALLENGE_NOW, "KUJM_END_CHALLENGE_NOW", REQUEST_END_CHALLENGE_NOW, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedEndChallengeNow},
     {KUJM_NOTIFY_MOVE, "KUJM_NOTIFY_MOVE", REQUEST_NOTIFY_MOVE, STORE_AND_CLEAR,
      &CAbstractOrvexEventHandler::ReceivedNotifyMove},
     {KUJM_SET_STATE, "KUJM_SET_STATE", REQUEST_SET_STATE, STORE_AND_CLEAR,
@@ -282,8 +282,9 @@ int32_t CAbstractOrvexEventHandler::DiffDisplayState(const CHintDisplayRecord& r
     int32_t changed = 0;
     CHintDisplay& shown = m_hintDisplay;
     // A range value is taken while its range is not yet settled to one square.
-    auto takeRange = [&changed](int8_t given, int32_t* stored, int32_t first, int32_t last,
-                                int32_t bit) {
+    auto takeRange =
+        [&changed](int8_t given, int32_t* stored, int32_t first, int32_t last, int32_t bit)
+    {
         if (given != -1 && (*stored == -1 || first != last))
         {
             *stored = given;
@@ -317,7 +318,8 @@ bool CAbstractOrvexEventHandler::CanChallenge()
 {
     const CPlayerRequestPtr& move = m_requests[REQUEST_GET_MOVE].m_player;
     const CPlayerRequestPtr& challenge = m_requests[REQUEST_GET_CHALLENGE].m_player;
-    auto lastPlayByComputer = [this](const CGameState& game) {
+    auto lastPlayByComputer = [this](const CGameState& game)
+    {
         const int32_t mover = game.GetLastMover(true);
         return mover >= 0 && GetPlayerType(mover, false) == static_cast<int32_t>(PT_AI);
     };
@@ -400,7 +402,8 @@ int32_t CAbstractOrvexEventHandler::GetTargetWordLength()
     const CGameRules* rules = m_controller->GetReferee().GetRules();
     if (!rules)
         return 0;
-    const int32_t rack = game.GetPlayerCount() > 0 ? static_cast<int32_t>(std::strlen(game.GetRack(0))) : 0;
+    const int32_t rack =
+        game.GetPlayerCount() > 0 ? static_cast<int32_t>(std::strlen(game.GetRack(0))) : 0;
     if (rules->m_prefix[0])
         return static_cast<int32_t>(strnlen(rules->m_prefix, sizeof rules->m_prefix)) + rack;
     if (rules->m_suffix[0])

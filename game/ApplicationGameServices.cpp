@@ -100,7 +100,8 @@ int32_t CApplicationGameServices::GetPlayerGameCount(int32_t playerId)
     int32_t count = 0;
     int32_t gameIndex = 0;
     int32_t seat = 0;
-    for (bool restart = true; players->ReadNextGameRef(playerId, &gameIndex, &seat, restart); restart = false)
+    for (bool restart = true; players->ReadNextGameRef(playerId, &gameIndex, &seat, restart);
+         restart = false)
         ++count;
     return count;
 }

@@ -26,7 +26,8 @@ bool CCustomWordList::Load(const std::string& path)
         char entry[kEntrySize] = {};
         size_t length = 0;
         for (const char* c = token; *c && length < kMaxLetters; ++c)
-            if (std::isalpha(static_cast<unsigned char>(*c)) && static_cast<unsigned char>(*c) < 128)
+            if (std::isalpha(static_cast<unsigned char>(*c)) &&
+                static_cast<unsigned char>(*c) < 128)
                 entry[length++] = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
         if (length > 0)
             m_entries.insert(m_entries.end(), entry, entry + kEntrySize);

@@ -45,7 +45,8 @@ bool ReadSeat(std::istream& stream, CGameSetupSeat* seat, uint32_t* clock)
         return false;
     seat->m_kind = static_cast<uint32_t>(kind);
     std::memset(seat->m_name, 0, sizeof seat->m_name);
-    std::memcpy(seat->m_name, name.data(), name.size() < kMaxNameLength ? name.size() : kMaxNameLength);
+    std::memcpy(seat->m_name, name.data(),
+                name.size() < kMaxNameLength ? name.size() : kMaxNameLength);
     seat->m_tileCount = seatField;
     seat->m_strength = strength;
     seat->m_node = node;
@@ -78,8 +79,8 @@ void WriteSetupText(std::ostream& stream, const CSetupText& text)
     for (int32_t index = 0; index < kGameSetupSeats; ++index)
     {
         const CGameSetupSeat& seat = setup.m_seats[index];
-        stream << seat.m_kind << ' ' << std::string(seat.m_name, strnlen(seat.m_name, kMaxNameLength))
-               << '\n'
+        stream << seat.m_kind << ' '
+               << std::string(seat.m_name, strnlen(seat.m_name, kMaxNameLength)) << '\n'
                << seat.m_tileCount << ' ' << seat.m_strength << ' ' << seat.m_node << ' '
                << text.m_clocks[index] << ' ';
     }

@@ -79,7 +79,8 @@ intptr_t CLexavant2_Application::WindowProc(CoreWindowHandle window, uint32_t me
 void CLexavant2_Application::CreateOrvexSchoolHandler(int32_t)
 {
     DeleteSchoolHandler();
-    CoreDebugPrint("CLexavant2_Application::CreateOrvexSchoolHandler   Invalid School Handler Type");
+    CoreDebugPrint(
+        "CLexavant2_Application::CreateOrvexSchoolHandler   Invalid School Handler Type");
 }
 
 void CLexavant2_Application::DeleteSchoolHandler()
@@ -111,6 +112,7 @@ void CLexavant2_Application::Shutdown()
     m_pGameInterface = nullptr;
     if (m_pPlayerDatabase)
     {
+        m_pPlayerDatabase->SetGameDatabase(nullptr);
         m_pPlayerDatabase->Save();
         m_pPlayerDatabase->Close();
         delete m_pPlayerDatabase;

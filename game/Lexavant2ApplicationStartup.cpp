@@ -18,6 +18,19 @@
 namespace
 {
 constexpr int32_t kGameLayerHeight = 506;
+
+// A file of the "Data" folder that the program writes: below the user home.
+bool WrittenDataPath(const char* name, std::string* path)
+{
+    CCoreString folder;
+    if (!g_pFilePaths || !g_pFilePaths->GetWrittenFolder(&folder, CORE_FOLDER_DATA))
+        return false;
+    const char* narrow = folder.GetAnsi();
+    if (!narrow || !*narrow)
+        return false;
+    *path = std::string(narrow) + "/" + name;
+    return true;
+}
 constexpr double kSlowProcessorHz = 200000000.0;
 } // namespace
 
@@ -154,13 +167,12 @@ bool CLexavant2_Application::StartGameStage()
 
 bool CLexavant2_Application::OpenPlayerDatabase()
 {
-    char folder[CORE_MAX_PATH] = {};
-    if (!GetFolderPath(folder, CORE_FOLDER_DATA, false) || folder[0] == 0)
+    std::string path;
+    if (!WrittenDataPath("PlayerDataBase.dat", &path))
     {
         Fail("CLexavant2_Application::Initialize FAILED to Get the path to the Player Database ");
         return false;
     }
-    const std::string path = std::string(folder) + "/PlayerDataBase.dat";
     m_pPlayerDatabase = new (std::nothrow) CPlayerDatabase();
     if (!m_pPlayerDatabase || !m_pPlayerDatabase->Open(path.c_str()))
     {
@@ -188,19 +200,19 @@ void CLexavant2_Application::CreateGameObjects()
     LoadGenericData();
     if (COrvexGameEventHandler* handler = m_pGameHandler)
         if (CGameController* controller = handler->GetGameController())
-            controller->SetComputerDelay(static_cast<uint32_t>(std::max(g_GenericData.m_computerDelayMs, 0)));
+            controller->SetComputerDelay(
+                static_cast<uint32_t>(std::max(g_GenericData.m_computerDelayMs, 0)));
     OpenGameDatabase();
 }
 
 void CLexavant2_Application::OpenGameDatabase()
 {
-    char folder[CORE_MAX_PATH] = {};
-    if (!GetFolderPath(folder, CORE_FOLDER_DATA, false) || folder[0] == 0)
+    std::string path;
+    if (!WrittenDataPath("GameDatabase.dat", &path))
     {
         Fail("CLexavant2_Application::Initialize FAILED to get the path to the Game Database");
         return;
     }
-    const std::string path = std::string(folder) + "/GameDatabase.dat";
     m_pGameDatabase = new (std::nothrow) CGameDatabase();
     if (!m_pGameDatabase || !m_pGameDatabase->Open(path.c_str()))
     {
@@ -208,6 +220,8 @@ void CLexavant2_Application::OpenGameDatabase()
         return;
     }
     m_context.m_gameDatabase = m_pGameDatabase;
+    if (m_pPlayerDatabase)
+        m_pPlayerDatabase->SetGameDatabase(m_pGameDatabase);
 }
 
 void CLexavant2_Application::CreateStateMachine()

@@ -105,7 +105,8 @@ int32_t COrvexGameEventHandler::FindLocalNetworkPlayer() const
         return 0;
     const CGameSetup& setup = m_controller->GetSetup();
     for (int32_t seat = 0; seat < kGameSetupSeats; ++seat)
-        if (setup.m_seats[seat].m_kind != PT_EMPTY && setup.m_seats[seat].m_node == setup.m_localNode)
+        if (setup.m_seats[seat].m_kind != PT_EMPTY &&
+            setup.m_seats[seat].m_node == setup.m_localNode)
             return seat;
     return 0;
 }
@@ -114,7 +115,8 @@ int32_t COrvexGameEventHandler::GetLocalHumanSeat() const
 {
     if (HasRemoteSeat())
         return FindLocalNetworkPlayer();
-    const int32_t count = m_controller ? static_cast<int32_t>(m_controller->GetSetup().m_playerCount) : 0;
+    const int32_t count =
+        m_controller ? static_cast<int32_t>(m_controller->GetSetup().m_playerCount) : 0;
     for (int32_t step = 0; step < count; ++step)
     {
         const int32_t seat = (m_seatToMove + step) % count;
@@ -196,7 +198,8 @@ void COrvexGameEventHandler::StartGame()
         m_customWords.Clear();
         setup.m_customWords = nullptr;
         for (int32_t seat = 0; seat < kGameSetupSeats && m_localNetworkSeat < 0; ++seat)
-            if (setup.m_seats[seat].m_kind != PT_EMPTY && setup.m_seats[seat].m_node == setup.m_localNode)
+            if (setup.m_seats[seat].m_kind != PT_EMPTY &&
+                setup.m_seats[seat].m_node == setup.m_localNode)
                 m_localNetworkSeat = seat;
     }
     else
@@ -425,7 +428,8 @@ void COrvexGameEventHandler::ReceivedRemovePlayer()
     {
         m_controller->RemovePlayer(request.m_node->m_node);
         if (m_context->m_interface && m_context->GetCurrentScreen() == kGameScreenState)
-            for (int32_t seat = 0; seat <= static_cast<int32_t>(m_controller->GetSetup().m_playerCount); ++seat)
+            for (int32_t seat = 0;
+                 seat <= static_cast<int32_t>(m_controller->GetSetup().m_playerCount); ++seat)
                 m_context->m_interface->SetScoreboardName(seat, SeatName(seat).c_str());
     }
     SignalNodeRequest(request);

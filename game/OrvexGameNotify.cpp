@@ -130,7 +130,8 @@ void COrvexGameEventHandler::ShowOtherRecord(const CMove& record, const CGameSta
     {
         const int32_t count = record.GetWordLength();
         if (GetGameType() == kGameTypeOneHumanAlone)
-            text = FormatGameText(50, name.c_str(), UpperWord(record.m_word, kMoveWordSize).c_str());
+            text =
+                FormatGameText(50, name.c_str(), UpperWord(record.m_word, kMoveWordSize).c_str());
         else if (count == 1)
             text = FormatGameText(51, name.c_str());
         else
@@ -154,17 +155,20 @@ void COrvexGameEventHandler::ShowOtherRecord(const CMove& record, const CGameSta
         {
             m_lastMoveScores[mover] = record.m_score;
             if (ui)
-                ui->SetScoreboardNote(mover, FormatGameText(39, static_cast<int32_t>(record.m_score)).c_str());
+                ui->SetScoreboardNote(
+                    mover, FormatGameText(39, static_cast<int32_t>(record.m_score)).c_str());
         }
     }
     if (ui && game.HasEmptyRack())
         ui->SetStatusLine("The last play was made. Challenge or Pass to end the game.");
     const int32_t drawer = game.GetLastMover(false);
-    const bool localDrawer = HasRemoteSeat() ? drawer == m_localNetworkSeat
-                                             : GetPlayerType(drawer, true) == static_cast<int32_t>(PT_HUMAN);
+    const bool localDrawer = HasRemoteSeat()
+                                 ? drawer == m_localNetworkSeat
+                                 : GetPlayerType(drawer, true) == static_cast<int32_t>(PT_HUMAN);
     if (localDrawer && record.GetDrawnCount() > 0 && ui)
     {
-        ui->BeginTileDraw(std::string(record.m_drawn, strnlen(record.m_drawn, kMoveTilesSize)).c_str());
+        ui->BeginTileDraw(
+            std::string(record.m_drawn, strnlen(record.m_drawn, kMoveTilesSize)).c_str());
         return;
     }
     if (!localDrawer && ui && !record.IsPass() && !record.IsDroppedTurn())
@@ -267,7 +271,8 @@ void COrvexGameEventHandler::ShowFinalScoresOf(const CGameState& game)
         else if (tie)
             items[3 * row + 2] = Printed("%+d / %+d", adjustment, penalty);
         else
-            items[3 * row + 2] = Printed(first ? "Adjusted: %+d / %d" : "%+d / %d", adjustment, penalty);
+            items[3 * row + 2] =
+                Printed(first ? "Adjusted: %+d / %d" : "%+d / %d", adjustment, penalty);
     }
     ui->ShowFinalScores(menu, items);
 }

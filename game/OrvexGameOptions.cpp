@@ -1,9 +1,9 @@
 #include "core/CoreRegistry.h"
+#include "game/GenericData.h"
 #include "game/OrvexGameEventHandler.h"
 #include "plat/PlatClock.h"
 #include "wordgame/GameController.h"
 #include "wordgame/OrvexPlayer.h"
-#include "game/GenericData.h"
 
 #include <string>
 

@@ -41,9 +41,8 @@ const char* COrvexGameEventHandler::GetPlayerListEntry(int32_t seat) const
 }
 
 bool COrvexGameEventHandler::AddPlayerToList(const char* name, int32_t type, int32_t strength,
-                                             int32_t databaseIndex, uint32_t node,
-                                             int32_t bestGame, int32_t firstPlaces,
-                                             int32_t bestMove, int32_t rating)
+                                             int32_t databaseIndex, uint32_t node, int32_t bestGame,
+                                             int32_t firstPlaces, int32_t bestMove, int32_t rating)
 {
     const int32_t seat = CountFrontSeats(m_NextGameSetup);
     if (seat >= kGameSetupSeats)
@@ -110,8 +109,9 @@ bool COrvexGameEventHandler::RemoveNetworkPlayer(uint32_t node)
     m_controller->RemovePlayer(node);
     IGameInterface* ui = m_context->m_interface;
     if (ui && m_context->GetCurrentScreen() == kGameScreenState)
-        for (int32_t seat = 0; seat <= static_cast<int32_t>(m_controller->GetSetup().m_playerCount) &&
-                               seat < kGameSetupSeats;
+        for (int32_t seat = 0;
+             seat <= static_cast<int32_t>(m_controller->GetSetup().m_playerCount) &&
+             seat < kGameSetupSeats;
              ++seat)
             ui->SetScoreboardName(seat, SeatName(seat).c_str());
     return true;

@@ -25,7 +25,8 @@ void COrvexGameEventHandler::RecordGameResults(const CGameState& game)
     {
         int32_t bestMove[kGameSetupSeats] = {};
         for (int32_t index = 0; index < game.GetMoveCount(); ++index)
-            bestMove[index % count] = std::max<int32_t>(bestMove[index % count], game.GetMoveScore(index));
+            bestMove[index % count] =
+                std::max<int32_t>(bestMove[index % count], game.GetMoveScore(index));
         GameResultsRecord results;
         const int32_t moves = game.GetMoveCount();
         for (int32_t seat = 0; seat < kGameSetupSeats; ++seat)

@@ -1,6 +1,6 @@
 #include "core/CoreFilePaths.h"
-#include "game/GameInterface.h"
 #include "game/FormatTime.h"
+#include "game/GameInterface.h"
 #include "game/GameTexts.h"
 #include "game/OrvexGameEventHandler.h"
 #include "plat/PlatFile.h"
@@ -44,7 +44,7 @@ bool IsSoundSavedGame(const std::string& text)
     if (!ReadSetupText(stream, &setup))
         return false;
     CGameRulesPtr rules(setup.m_setup.m_playerCount == 1 ? CreateStandardRules()
-                                                          : CreateStandardRulesB());
+                                                         : CreateStandardRulesB());
     if (!rules)
         return false;
     CGameState game;
