@@ -8,6 +8,7 @@
 #include "plat/PlatFile.h"
 #include "plat/PlatMessageBox.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 

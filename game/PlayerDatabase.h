@@ -20,7 +20,9 @@ class CGameState;
 // Ids are given out as the slot count, so a deleted player keeps its slot and no id is used
 // twice; the active records come first, sorted by id. Every change is written through at once
 // (AddBingos excepted, which reaches the file with the next write), each write to a temporary
-// file renamed over the old one. A file of another version, or a damaged one, is never
+// file renamed over the old one. A failed write is reported (false, or -1 from AddPlayer,
+// which then adds nothing); any other change stays in memory and reaches the file with the
+// next write that succeeds. A file of another version, or a damaged one, is never
 // overwritten: it moves with the lists and records into "Replaced-<date-time>" or
 // "Damaged-<date-time>" beside it, and an empty database starts.
 //

@@ -143,9 +143,10 @@ EPlayerFileVerdict ReadPlayerDatabase(const std::vector<uint8_t>& bytes,
     const int32_t active = GetI32(bytes, 8);
     const uint64_t needed = PLAYER_DATABASE_HEADER_SIZE +
                             uint64_t(PLAYER_RECORD_SIZE) * uint64_t(slots < 0 ? 0 : slots);
-    if (slots < 0 || active < 0)
-        *fault = "the slot count " + std::to_string(slots) + " or the active count " +
-                 std::to_string(active) + " is negative";
+    if (slots < 0)
+        *fault = "the slot count " + std::to_string(slots) + " is negative";
+    else if (active < 0)
+        *fault = "the active count " + std::to_string(active) + " is negative";
     else if (active > slots)
         *fault = "the active count " + std::to_string(active) + " exceeds the slot count " +
                  std::to_string(slots);
