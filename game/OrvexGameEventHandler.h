@@ -108,6 +108,8 @@ public:
     bool FormatHistoryRow(int32_t row, CHistoryRow* out) const;
     void UpdateTimers();
     void ShowFinalScores();
+    // The final-score menu of the position given.
+    void ShowFinalScores(const CGameState& game);
 
     int32_t GetShownMoveCount() const { return m_shownMoveCount; }
     int32_t GetSeatToMove() const { return m_seatToMove; }
@@ -130,7 +132,6 @@ private:
     void ShowChallengeRecord(const CMove& record, const CGameState& game);
     void ShowOtherRecord(const CMove& record, const CGameState& game, int32_t mover);
     std::string SeatName(int32_t seat) const;
-    void ShowFinalScoresOf(const CGameState& game);
     uint8_t DefaultTournamentMode() const;
     void TimeTheReply();
     void RecordGameResults(const CGameState& game);

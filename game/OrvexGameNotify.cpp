@@ -226,7 +226,7 @@ void COrvexGameEventHandler::ReceivedEndOfGame()
     UpdatePlayerPanel(game);
     if (ui)
         ui->SetStatusLine("Game Over - Press \"Game Menu\" to start a new game.");
-    ShowFinalScoresOf(game);
+    ShowFinalScores(game);
     RecordGameResults(game);
     FreeRequest(REQUEST_END_OF_GAME);
     m_gameInProgress = 0;
@@ -235,10 +235,10 @@ void COrvexGameEventHandler::ReceivedEndOfGame()
 void COrvexGameEventHandler::ShowFinalScores()
 {
     if (m_controller)
-        ShowFinalScoresOf(m_controller->GetReferee().CopyGameState());
+        ShowFinalScores(m_controller->GetReferee().CopyGameState());
 }
 
-void COrvexGameEventHandler::ShowFinalScoresOf(const CGameState& game)
+void COrvexGameEventHandler::ShowFinalScores(const CGameState& game)
 {
     IGameInterface* ui = m_context->m_interface;
     const int32_t players = std::min(game.GetPlayerCount(), kGameSetupSeats);

@@ -1,6 +1,7 @@
 #include "game/AbstractOrvexEventHandler.h"
 #include "game/GenericData.h"
 #include "plat/PlatClock.h"
+#include "plat/PlatMessages.h"
 #include "tests/game/GameTexts.h"
 #include "tests/game/HandlerHarness.h"
 #include "tests/wordgame/TestLexicon.h"
@@ -57,10 +58,12 @@ TEST(EventDispatchTest, KeepsOnePendingRequestOfEachKindByTheRules)
         std::vector<CPlayerRequestPtr> requests;
         for (uint32_t message : test.m_messages)
             requests.push_back(MakeRequest(message, 0, nullptr));
-        std::thread worker([&] {
-            for (size_t index = 0; index < requests.size(); ++index)
-                services.PostGameMessage(test.m_messages[index], requests[index]);
-        });
+        std::thread worker(
+            [&]
+            {
+                for (size_t index = 0; index < requests.size(); ++index)
+                    services.PostGameMessage(test.m_messages[index], requests[index]);
+            });
         worker.join();
         services.Pump();
         for (int32_t field = 0; field < REQUEST_FIELD_COUNT; ++field)
@@ -137,7 +140,7 @@ TEST_F(AutoCommitTest, CommitsTheBestMoveOneIntervalAfterTheLastTick)
     m_clock.Advance(1);
     game.m_handler->OnTick();
     EXPECT_FALSE(game.HasRequest(REQUEST_GET_MOVE)) << "committed at 1,500 ms";
-    EXPECT_TRUE(request->Close()) << "the request was answered";
+    EXPECT_FALSE(request->IsOpen());
     EXPECT_TRUE(request->Answer().IsPlacement());
     EXPECT_STREQ(request->Answer().m_word, game.m_handler->GetCandidate(0).m_word);
 

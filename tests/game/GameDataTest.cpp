@@ -19,8 +19,8 @@ TEST(FormatTimeTest, MinutesAndSecondsWithHoursOnlyWhenThereAreAny)
     {
         uint32_t m_ms;
         const char* m_text;
-    } cases[] = {{0, "00:00"},          {59999, "00:59"},         {65000, "01:05"},
-                 {1500000, "25:00"},    {3600000, "1:00:00"},     {3723000, "1:02:03"},
+    } cases[] = {{0, "00:00"},           {59999, "00:59"},          {65000, "01:05"},
+                 {1500000, "25:00"},     {3600000, "1:00:00"},      {3723000, "1:02:03"},
                  {36000000, "10:00:00"}, {UINT32_MAX, "1193:02:47"}};
     for (const auto& test : cases)
         EXPECT_EQ(FormatTime(test.m_ms), test.m_text) << test.m_ms;
@@ -170,7 +170,8 @@ TEST(SetupTextTest, WritesRawOptionBytesUnsignedNodesAndTheDictionaryOnlyWhenUse
 TEST(SetupTextTest, RefusesDamagedTextAndLeavesTheSetupAlone)
 {
     const std::string good = Written(TwoSeatSetup());
-    auto replaced = [&good](const std::string& from, const std::string& to) {
+    auto replaced = [&good](const std::string& from, const std::string& to)
+    {
         std::string text = good;
         text.replace(text.find(from), from.size(), to);
         return text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CoreFilePaths.h"
+#include "tests/core/CoreTestSupport.h"
 
 #include <memory>
 
@@ -13,5 +14,6 @@ public:
     ~CGameTexts();
 
 private:
+    CFakeApplication m_application;
     std::unique_ptr<CCoreFilePaths> m_paths;
 };

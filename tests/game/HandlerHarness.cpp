@@ -41,6 +41,12 @@ int32_t CHarnessServices::Pump()
     }
 }
 
+void CHarnessServices::Drop()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_posted.clear();
+}
+
 size_t CHarnessServices::Queued() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -82,17 +88,20 @@ CHandlerHarness::~CHandlerHarness()
     // The referee's threads may wait on requests still queued here: they end first.
     if (m_handler)
         m_handler->ReleaseSetupObjects();
-    m_services.Pump();
+    m_services.Drop();
 }
 
-void CHandlerHarness::Start(const std::vector<std::string>& seats)
+void CHandlerHarness::Start(const std::vector<std::string>& seats,
+                            const std::vector<int32_t>& databaseIds)
 {
     m_handler->ResetPlayerList();
-    for (const std::string& seat : seats)
+    for (size_t index = 0; index < seats.size(); ++index)
     {
+        const std::string& seat = seats[index];
+        const int32_t id = index < databaseIds.size() ? databaseIds[index] : -1;
         const uint32_t kind = seat[0] == 'H' ? PT_HUMAN : seat[0] == 'C' ? PT_AI : PT_REMOTE;
         m_handler->AddPlayerToList(seat.substr(2).c_str(), static_cast<int32_t>(kind),
-                                   kind == PT_AI ? 1500 : 0, -1,
+                                   kind == PT_AI ? 1500 : 0, id,
                                    kind == PT_REMOTE ? 77u : UINT32_MAX, 0, 0, 0, 0);
     }
     m_handler->StartGame();

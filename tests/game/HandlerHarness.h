@@ -23,6 +23,8 @@ public:
     // Hands every queued request to the handler; the number handed.
     int32_t Pump();
     size_t Queued() const;
+    // Forgets what is queued: its game copies may point into rules that are gone.
+    void Drop();
     std::vector<uint32_t> m_sent;
 
     int32_t RemoteMessageSend(uint32_t, uint32_t, uint32_t, const void*, uint32_t, int32_t) override
@@ -54,7 +56,7 @@ public:
     ~CHandlerHarness();
 
     // Seats "H:name" local humans, "C:name" computers, "R:name" remote seats, and starts.
-    void Start(const std::vector<std::string>& seats);
+    void Start(const std::vector<std::string>& seats, const std::vector<int32_t>& databaseIds = {});
     // Pumps until the condition holds, within the bound; true when it held.
     bool PumpUntil(const std::function<bool()>& condition, uint32_t timeoutMs = 10000);
     bool HasRequest(ERequestField field) const

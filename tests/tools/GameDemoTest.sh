@@ -5,8 +5,9 @@
 set -euo pipefail
 gamedemo=$1
 lexa=$2
-install=$3
-work=$4
+playerdb=$3
+install=$4
+work=$5
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -40,6 +41,12 @@ grep -q '^final scores 558: \[' <<<"$human"
 test -s "$work/h2/Data/PlayerDataBase.dat"
 test -s "$work/h2/Data/GameDatabase.dat"
 test -s "$work/h2/Save/AutoSave.sav"
+final=$(tail -n 1 <<<"$human" | cut -d' ' -f2-)
+games=$("$playerdb" games "$work/h2/Data/PlayerDataBase.dat" Ann)
+if ! grep -q "seat 0" <<<"$games" || ! grep -q "${final// /.*}" <<<"$games"; then
+    printf 'playerdb games lists for Ann:\n%s\n(the game ended %s)\n' "$games" "$final" >&2
+    exit 1
+fi
 reloaded=$("$gamedemo" --install "$install" --home "$work/h2" load "$work/ann.sav" \
     --save "$work/ann-again.sav" 2>/dev/null)
 [ "$(tail -n 1 <<<"$reloaded")" = "$(tail -n 1 <<<"$human")" ]
