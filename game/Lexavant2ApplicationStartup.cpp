@@ -9,9 +9,12 @@
 #include "game/Lexavant2Application.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
+#include "plat/PlatFile.h"
 #include "wordgame/GameController.h"
+#include "wordgame/RegistryValue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -107,8 +110,19 @@ bool CLexavant2_Application::Initialize(const CCoreAppInitRecord* record,
     }
     char path[CORE_MAX_PATH];
     if (registry.GetString("Path", path, sizeof path) != CORE_REGISTRY_OK)
-        registry.SetString("Path", ".\\");
+    {
+        std::strcpy(path, ".\\");
+        registry.SetString("Path", path);
+    }
     registry.Close();
+    // The engine finds its word lists below "Path"; a relative one is read from the program
+    // folder, wherever the program was started from.
+    if (path[0] == '.' && m_pFilePaths)
+    {
+        CCoreString folder = m_pFilePaths->GetProgramFolder();
+        const char* narrow = folder.GetAnsi();
+        SetInstallPathOverride(PlatJoinPath(narrow ? narrow : "", PlatNativePath(path)));
+    }
     MeasureFirstRun();
     if (!StartGameStage())
     {
