@@ -16,20 +16,21 @@ constexpr int32_t kSquare = 30;
 constexpr int32_t kBoardLeft = 175;
 constexpr int32_t kBoardTop = 28;
 
-constexpr uint32_t Rgb565(uint32_t red, uint32_t green, uint32_t blue)
+// The game layer's pixels: 5 bits a colour.
+constexpr uint32_t Rgb555(uint32_t red, uint32_t green, uint32_t blue)
 {
-    return ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3);
+    return ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
 }
 
-constexpr uint32_t kTable = Rgb565(112, 70, 38);
-constexpr uint32_t kGrid = Rgb565(70, 44, 24);
-constexpr uint32_t kPlain = Rgb565(214, 200, 170);
-constexpr uint32_t kDoubleLetter = Rgb565(150, 196, 220);
-constexpr uint32_t kTripleLetter = Rgb565(60, 120, 190);
-constexpr uint32_t kDoubleWord = Rgb565(228, 160, 150);
-constexpr uint32_t kTripleWord = Rgb565(196, 60, 50);
-constexpr uint32_t kTileColour = Rgb565(246, 238, 214);
-constexpr uint32_t kBlankTileColour = Rgb565(230, 226, 200);
+constexpr uint32_t kTable = Rgb555(122, 78, 44);
+constexpr uint32_t kGrid = Rgb555(74, 46, 26);
+constexpr uint32_t kPlain = Rgb555(222, 210, 182);
+constexpr uint32_t kDoubleLetter = Rgb555(164, 204, 226);
+constexpr uint32_t kTripleLetter = Rgb555(72, 128, 196);
+constexpr uint32_t kDoubleWord = Rgb555(232, 170, 160);
+constexpr uint32_t kTripleWord = Rgb555(192, 62, 52);
+constexpr uint32_t kTileColour = Rgb555(250, 244, 226);
+constexpr uint32_t kBlankTileColour = Rgb555(236, 222, 170);
 
 uint32_t SquareColour(const CGameRules* rules, int32_t row, int32_t column)
 {

@@ -24,7 +24,8 @@ const char* const kKey = "Software\\Corvix Interactive\\Lexavant v2.0";
 size_t CountThreads()
 {
     size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task"))
         ++count;
     return count;
 }

@@ -57,3 +57,19 @@ if "$gamedemo" --install "$install" --home "$work/h1" load "$work/bad.sav" 2>/de
     echo "gamedemo loaded a damaged saved game" >&2
     exit 1
 fi
+
+# Scripted input reaches the application through the window system: Escape on the table quits.
+printf '# quit at once\n3 key Escape\n' >"$work/quit.script"
+if "$gamedemo" --install "$install" --home "$work/h3" play --seats human-auto:Ann,ai:1500 \
+    --seed 3 --script "$work/quit.script" >/dev/null 2>"$work/quit.err"; then
+    echo "gamedemo played on past a scripted Escape" >&2
+    exit 1
+fi
+grep -q 'did not end' "$work/quit.err"
+printf '1 jump 3 4\n' >"$work/bad.script"
+if "$gamedemo" --install "$install" play --seats ai:1500,ai:1600 --seed 3 \
+    --script "$work/bad.script" 2>"$work/bad.err"; then
+    echo "gamedemo took a malformed script" >&2
+    exit 1
+fi
+grep -q 'line 1: unknown action jump' "$work/bad.err"

@@ -9,7 +9,8 @@
 // makes). It prints the status lines as the game goes, the history rows, every move and last
 // "final: S1 S2 ...". --save writes the game when it has ended (after load: once loaded);
 // --tuning reads the tuning values from FILE over the program folder's (by default the test
-// variant, without computer delay); --script plays recorded input (the shell demo's format).
+// variant, without computer delay); --script plays recorded input (plat/PlatInputScript.h)
+// from the first frame of the game on.
 
 #include "tools/gamedemo/GameDemo.h"
 

@@ -6,6 +6,7 @@
 #include "game/PlayerDatabase.h"
 #include "game/RecordingGameInterface.h"
 #include "plat/PlatClock.h"
+#include "plat/PlatInputScript.h"
 #include "plat/PlatUserHome.h"
 #include "plat/PlatVideo.h"
 #include "tools/gamedemo/GameDemo.h"
@@ -95,14 +96,16 @@ void SeatPlayers(CLexavant2_Application& application, const std::vector<CDemoSea
 }
 
 // A loaded game that had ended already ends again without an end-of-game message.
-bool PlayToEnd(CLexavant2_Application& application, CLogPrinter& printer, bool endedAlready)
+bool PlayToEnd(CLexavant2_Application& application, CLogPrinter& printer, bool endedAlready,
+               const CPlatInputScript& script)
 {
     COrvexGameEventHandler& handler = *application.GetGameHandler();
     CGameController& controller = *handler.GetGameController();
     const bool human = HasLocalHuman(controller);
     const uint32_t start = PlatTickCount();
-    for (;;)
+    for (uint32_t frame = 0;; ++frame)
     {
+        script.Play(frame);
         application.Tick();
         application.PostFrame();
         printer.PrintNew();
@@ -134,7 +137,8 @@ void PrintGame(COrvexGameEventHandler& handler)
     std::printf("\n");
 }
 
-int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& options)
+int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& options,
+                   const CPlatInputScript& script)
 {
     if (!ReachTable(application))
     {
@@ -168,7 +172,7 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
         handler.StartGame();
     }
     handler.SetAutoCommit(HasLocalHuman(controller) ? 1 : 0);
-    if (!PlayToEnd(application, printer, endedAlready))
+    if (!PlayToEnd(application, printer, endedAlready, script))
     {
         std::fprintf(stderr, "gamedemo: the game did not end (in time)\n");
         return 1;
@@ -187,6 +191,13 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
 int32_t RunDemoGame(const CDemoOptions& options)
 {
     PlatUseHeadless();
+    CPlatInputScript script;
+    std::string error;
+    if (!options.m_script.empty() && !CPlatInputScript::Read(options.m_script, &script, &error))
+    {
+        std::fprintf(stderr, "gamedemo: %s: %s\n", options.m_script.c_str(), error.c_str());
+        return 2;
+    }
     if (!options.m_home.empty())
         PlatSetUserHome(options.m_home);
     SetProgramFolderOverride(options.m_install.c_str());
@@ -197,7 +208,7 @@ int32_t RunDemoGame(const CDemoOptions& options)
     CoreWindowHandle window = nullptr;
     if (!application.Initialize(&record, nullptr, 0, &window))
         return 1;
-    const int32_t result = PlayOrLoad(application, options);
+    const int32_t result = PlayOrLoad(application, options, script);
     application.Shutdown();
     return result;
 }
