@@ -1,4 +1,5 @@
 #include "core/CoreRegistry.h"
+#include "game/CustomDictionary.h"
 #include "game/GameDatabase.h"
 #include "game/PlayerDatabase.h"
 #include "plat/PlatClock.h"
@@ -375,5 +376,43 @@ TEST_F(NormalGameTest, ASavedGameRoundTripsAndADamagedOneChangesNothing)
     EXPECT_FALSE(game.m_handler->SaveGameBlock(saved.c_str()));
     PlatStopAtomicWritesBeforeRename(false);
     EXPECT_EQ(folder.Read("game.sav"), bytes);
+}
+} // namespace
+
+namespace
+{
+TEST_F(NormalGameTest, TheCustomDictionaryJoinsLocalGamesOnly)
+{
+    PlatCreateFolders(CustomDictionaryFolder());
+    const std::string path = CustomDictionaryFolder() + "/zorp.txt";
+    ASSERT_TRUE(PlatWriteFileAtomically(path, "Zorp, blik\n", 11));
+    {
+        CHandlerHarness game("CustomLocal");
+        game.m_handler->SetUseCustomDictionary(1);
+        game.m_handler->SetCustomDictionaryFile("zorp.txt");
+        game.Start({"H:Ann", "H:Bob"});
+        EXPECT_EQ(game.m_handler->GetCustomWords().GetWordCount(), 2u);
+        ASSERT_NE(game.m_handler->GetGameController()->GetSetup().m_customWords, nullptr);
+        EXPECT_STREQ(game.m_handler->GetGameController()->GetSetup().m_customWords + 16, "blik");
+        game.m_handler->SetUseCustomDictionary(0);
+    }
+    for (const char* name : {"../zorp.txt", "missing.txt"})
+    {
+        CHandlerHarness game("CustomRefused");
+        game.m_handler->SetUseCustomDictionary(1);
+        game.m_handler->SetCustomDictionaryFile(name);
+        game.Start({"H:Ann", "H:Bob"});
+        EXPECT_EQ(game.m_handler->GetGameController()->GetSetup().m_customWords, nullptr) << name;
+        game.m_handler->SetUseCustomDictionary(0);
+    }
+    {
+        CHandlerHarness game("CustomNetwork");
+        game.m_handler->SetUseCustomDictionary(1);
+        game.m_handler->SetCustomDictionaryFile("zorp.txt");
+        game.Start({"H:Ann", "R:Zed"});
+        EXPECT_EQ(game.m_handler->GetGameController()->GetSetup().m_customWords, nullptr);
+        game.m_handler->SetUseCustomDictionary(0);
+    }
+    std::remove(path.c_str());
 }
 } // namespace
