@@ -9,6 +9,7 @@
 #include "wordgame/GameController.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
+#include "wordgame/Hint.h"
 #include "wordgame/Referee.h"
 #include "wordgame/RequestMessages.h"
 
@@ -167,8 +168,8 @@ void CAbstractOrvexEventHandler::Reset(CGameController* controller)
     for (CHandlerRequest& request : m_requests)
         request.Reset();
     ResetWordList();
+    ResetMoveSearch();
     m_hintDisplay = CHintDisplay();
-    m_currentHint = -1;
     m_gameInProgress = 0;
     ResetGameSetup(&m_NextGameSetup, 1);
 }

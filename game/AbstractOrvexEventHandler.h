@@ -6,13 +6,16 @@
 #include "wordgame/Move.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class CGameController;
 class CGameState;
+class CHint;
 
 constexpr int32_t kCandidateCount = 10;
 constexpr int32_t kPlayedWordCount = 8;
+constexpr int32_t kHintCount = 20;
 
 // The pending request of each kind, in this order.
 enum ERequestField : int32_t
@@ -125,6 +128,11 @@ public:
     // 3 pass.
     int32_t ShowCandidateOnBoard(int32_t index);
     int32_t DiffDisplayState(const CHintDisplayRecord& record);
+    // The tutor's next hint on the pending move request into text; true when it gave the whole
+    // move, which becomes candidate 0. A turn has at most 20 hints: past them the last one is
+    // shown again.
+    bool StepMoveSearchDisplay(std::string* text);
+    void ResetMoveSearch();
     bool CanExchangeNow() const;
     bool CanChallenge();
     bool AddWordsOfMove(const CGameState& game);
@@ -160,6 +168,7 @@ protected:
     CMove m_candidates[kCandidateCount];
     CHandlerRequest m_requests[REQUEST_FIELD_COUNT];
     CHintDisplay m_hintDisplay;
+    std::unique_ptr<CHint> m_hints[kHintCount];
     int32_t m_currentHint = -1;
     uint8_t m_gameInProgress = 0;
     int32_t m_trainingRound = 0;

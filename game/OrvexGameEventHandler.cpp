@@ -257,13 +257,17 @@ void COrvexGameEventHandler::ReceivedGetMove()
         m_computerPlayer->Attach(game, game.GetRules(), static_cast<int32_t>(request->Seat()));
     m_seatToMove = game.GetPlayerCount() > 0 ? game.GetMoveCount() % game.GetPlayerCount() : 0;
     m_currentUser = m_seatToMove < kGameSetupSeats ? m_playerDatabaseIndex[m_seatToMove] : -1;
-    if (ui && m_context->IsPlayScreenCurrent())
-        ui->ClearHintList();
-    if (ui)
+    if (m_context->IsPlayScreenCurrent())
     {
-        ui->SetGameBarPhase(4);
-        ui->ClearHintList();
+        ResetMoveSearch();
+        if (ui)
+            ui->ClearHintList();
     }
+    if (ui)
+        ui->SetGameBarPhase(4);
+    ResetMoveSearch();
+    if (ui)
+        ui->ClearHintList();
     AutoSave();
     if (game.GetMoveCount() == 0)
     {

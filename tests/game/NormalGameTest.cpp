@@ -416,3 +416,27 @@ TEST_F(NormalGameTest, TheCustomDictionaryJoinsLocalGamesOnly)
     std::remove(path.c_str());
 }
 } // namespace
+
+namespace
+{
+TEST_F(NormalGameTest, TheTutorsHintsLeadToTheWholeMoveAndStopThere)
+{
+    CHandlerHarness game("Hints");
+    game.Start({"H:Ann", "H:Bob"});
+    WaitForMove(game, 0);
+    bool whole = false;
+    std::string text;
+    int32_t steps = 0;
+    for (; steps < kHintCount + 5 && !whole; ++steps)
+    {
+        whole = game.m_handler->StepMoveSearchDisplay(&text);
+        EXPECT_FALSE(text.empty()) << "hint " << steps;
+    }
+    ASSERT_TRUE(whole);
+    EXPECT_LE(steps, kHintCount);
+    EXPECT_TRUE(game.m_handler->GetCandidate(0).IsPlacement());
+    EXPECT_EQ(game.m_handler->GetHintDisplay().m_direction, -1);
+    // Asked again, the last hint is shown again and still gives the whole move.
+    EXPECT_TRUE(game.m_handler->StepMoveSearchDisplay(&text));
+}
+} // namespace
