@@ -30,6 +30,7 @@ constexpr uint32_t kTripleLetter = Rgb555(72, 128, 196);
 constexpr uint32_t kDoubleWord = Rgb555(232, 170, 160);
 constexpr uint32_t kTripleWord = Rgb555(192, 62, 52);
 constexpr uint32_t kTileColour = Rgb555(250, 244, 226);
+constexpr uint32_t kTileEdge = Rgb555(176, 140, 92);
 constexpr uint32_t kBlankTileColour = Rgb555(236, 222, 170);
 
 uint32_t SquareColour(const CGameRules* rules, int32_t row, int32_t column)
@@ -83,11 +84,17 @@ void CDeveloperTable::Draw(CLexavant2_Application& application)
     for (int32_t row = 0; row < 15; ++row)
         for (int32_t column = 0; column < 15; ++column)
         {
-            const bool tile = game.GetPlayerCount() > 0 && game.GetLetter(row, column) != 0;
-            const uint32_t colour = !tile ? SquareColour(game.GetRules(), row, column)
-                                    : game.IsBlank(row, column) ? kBlankTileColour
-                                                                : kTileColour;
-            Fill(pipeline, layer, kBoardLeft + column * kSquare + 1, kBoardTop + row * kSquare + 1,
-                 kSquare - 2, kSquare - 2, colour);
+            const int32_t x = kBoardLeft + column * kSquare + 1;
+            const int32_t y = kBoardTop + row * kSquare + 1;
+            if (game.GetPlayerCount() <= 0 || game.GetLetter(row, column) == 0)
+            {
+                Fill(pipeline, layer, x, y, kSquare - 2, kSquare - 2,
+                     SquareColour(game.GetRules(), row, column));
+                continue;
+            }
+            // A tile stands out from the board by its darker lower and right edges.
+            Fill(pipeline, layer, x, y, kSquare - 2, kSquare - 2, kTileEdge);
+            Fill(pipeline, layer, x, y, kSquare - 5, kSquare - 5,
+                 game.IsBlank(row, column) ? kBlankTileColour : kTileColour);
         }
 }
