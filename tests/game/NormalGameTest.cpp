@@ -4,6 +4,7 @@
 #include "game/PlayerDatabase.h"
 #include "plat/PlatClock.h"
 #include "plat/PlatFile.h"
+#include "plat/PlatRegistryStore.h"
 #include "tests/game/GameTexts.h"
 #include "tests/game/HandlerHarness.h"
 #include "tests/support/TemporaryFolder.h"
@@ -293,6 +294,11 @@ TEST_F(NormalGameTest, AfterACommitInANetworkGameTheLocalClockWaitsForAnotherSea
 TEST_F(NormalGameTest, OptionsAreWrittenWithTheirDefaultsAndThroughEverySetter)
 {
     const std::string key = "Software\\Lexavant Tests\\Options";
+    // A fresh registry as far as these options go: a run before this one wrote them.
+    for (int32_t index = 0; index < GAME_OPTION_COUNT; ++index)
+        CPlatRegistryStore::Machine().DeleteValue(key + "\\Options",
+                                                  GameOptionName(static_cast<EGameOption>(index)));
+    CPlatRegistryStore::Machine().DeleteValue(key + "\\Options", "CustomDictionaryFile");
     {
         CCoreRegistry registry;
         ASSERT_EQ(registry.Open((key + "\\Options").c_str(), true), CORE_REGISTRY_OK);
