@@ -1,0 +1,123 @@
+#include "tools/characterart/CharacterArt.h"
+
+#include "tools/boardart/ArtCanvas.h"
+#include "tools/boardart/ArtFile.h"
+#include "tools/boardart/ArtFonts.h"
+#include "tools/characterart/CharacterBlips.h"
+#include "tools/characterart/CharacterMotions.h"
+#include "tools/characterart/CharacterPicture.h"
+#include "tools/characterart/CharacterSheets.h"
+#include "tools/moviemaker/MovieWriter.h"
+#include "tools/soundsynth/SynthFiles.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+// An opaque picture as a graphic of the 24-bit kind the character's layer has.
+std::unique_ptr<CCoreGraphic> IdleGraphic(const CCharacterPixels& pixels)
+{
+    CArtCanvas canvas(CHARACTER_IDLE_WIDTH, CHARACTER_IDLE_HEIGHT);
+    uint32_t* to = canvas.Pixels();
+    for (int32_t y = 0; y < CHARACTER_IDLE_HEIGHT; ++y)
+        for (int32_t x = 0; x < CHARACTER_IDLE_WIDTH; ++x)
+            to[size_t(y) * canvas.Stride() + x] =
+                0xFF000000u | pixels[size_t(y) * CHARACTER_IDLE_WIDTH + x];
+    canvas.Changed();
+    return canvas.Graphic(CHARACTER_IDLE_X, CHARACTER_IDLE_Y, "24");
+}
+
+void WriteIdleFiles(const CCharacterBook& book, CArtFonts& fonts,
+                    const std::vector<CCharacterPixels>& backdrops, const std::string& folder,
+                    CCharacterSheetFrames& sheets)
+{
+    const int32_t frames = book.Figure().idleFrames;
+    std::vector<std::unique_ptr<CArtFile>> files;
+    for (int32_t set = 0; set < CHARACTER_SETS; ++set)
+        files.push_back(
+            std::make_unique<CArtFile>(folder + "/Graphics/" + CharacterIdleFile(set), frames));
+    for (int32_t frame = 0; frame < frames; ++frame)
+    {
+        const CCharacterLayer layer(book, fonts, CharacterIdlePose(frame, frames));
+        for (int32_t set = 0; set < CHARACTER_SETS; ++set)
+        {
+            const CCharacterPixels picture = layer.Over(backdrops[size_t(set)]);
+            files[size_t(set)]->Add(*IdleGraphic(CharacterIdleCrop(picture)));
+            sheets.idle[size_t(set)].push_back(picture);
+        }
+    }
+    for (const auto& file : files)
+        file->Close();
+}
+
+void WriteClip(const CCharacterBook& book, CArtFonts& fonts,
+               const std::vector<CCharacterPixels>& backdrops, const CCharacterClip& clip,
+               const std::string& folder, CCharacterSheetFrames& sheets)
+{
+    const int32_t frames = CharacterMotionFrames(clip.motion);
+    std::vector<CMovieWriter> writers(
+        CHARACTER_SETS,
+        CMovieWriter(CHARACTER_WIDTH, CHARACTER_HEIGHT, CHARACTER_FRAME_MICROSECONDS));
+    // The sheet shows each clip at its height.
+    const int32_t shown = frames * 2 / 5;
+    for (int32_t frame = 0; frame < frames; ++frame)
+    {
+        const CCharacterLayer layer(book, fonts,
+                                    CharacterMotionPose(clip.motion, frame, clip.letter));
+        for (int32_t set = 0; set < CHARACTER_SETS; ++set)
+        {
+            CCharacterPixels picture = layer.Over(backdrops[size_t(set)]);
+            writers[size_t(set)].AddFrame(picture);
+            if (frame == shown)
+                sheets.clips[size_t(set)].push_back({CharacterClipFile(set, clip), picture});
+        }
+    }
+    const std::vector<uint8_t> blip = MakeCharacterBlip(clip.blip);
+    for (int32_t set = 0; set < CHARACTER_SETS; ++set)
+    {
+        if (!blip.empty())
+            writers[size_t(set)].SetSound(blip);
+        WriteOutputFile(folder + "/Movies/" + CharacterClipFile(set, clip),
+                        writers[size_t(set)].Finish());
+    }
+}
+
+// "OrvexFileNames.dat": each set's emotions with their clips, in the order the clips were made.
+std::string ClipList(const CCharacterBook& book)
+{
+    std::string text = "# The opponent character's clips in \"Movies\", one set per background.\n";
+    for (int32_t set = 0; set < CHARACTER_SETS; ++set)
+    {
+        if (set > 0)
+            text += "NEXT_BACKGROUND\n";
+        for (const CCharacterEmotion& emotion : book.Emotions())
+        {
+            text += emotion.tag + "\n";
+            for (const CCharacterClip& clip : emotion.clips)
+                text += CharacterClipFile(set, clip) + "\n";
+        }
+    }
+    return text + "END_OF_FILE\n";
+}
+} // namespace
+
+void BuildCharacterArt(const CCharacterArtJob& job)
+{
+    const CCharacterBook book(job.characterFile, job.artFolder);
+    std::filesystem::create_directories(job.programFolder + "/Graphics");
+    std::filesystem::create_directories(job.programFolder + "/Movies");
+    std::vector<CCharacterPixels> backdrops;
+    for (int32_t set = 0; set < CHARACTER_SETS; ++set)
+        backdrops.push_back(DrawCharacterBackdrop(book.Set(set), set));
+    CArtFonts fonts(job.fontFolder);
+    CCharacterSheetFrames sheets;
+    WriteIdleFiles(book, fonts, backdrops, job.programFolder, sheets);
+    for (const CCharacterEmotion& emotion : book.Emotions())
+        for (const CCharacterClip& clip : emotion.clips)
+            WriteClip(book, fonts, backdrops, clip, job.programFolder, sheets);
+    const std::string list = ClipList(book);
+    WriteOutputFile(job.programFolder + "/Data/OrvexFileNames.dat",
+                    std::vector<uint8_t>(list.begin(), list.end()));
+    WriteCharacterSheets(sheets, fonts, job.programFolder, job.sheetFolder);
+}
