@@ -11,6 +11,7 @@
 #include "tools/soundsynth/SynthFiles.h"
 
 #include <filesystem>
+#include <future>
 #include <memory>
 
 namespace
@@ -56,31 +57,35 @@ void WriteClip(const CCharacterBook& book, CArtFonts& fonts,
                const std::string& folder, CCharacterSheetFrames& sheets)
 {
     const int32_t frames = CharacterMotionFrames(clip.motion);
-    std::vector<CMovieWriter> writers(
-        CHARACTER_SETS,
-        CMovieWriter(CHARACTER_WIDTH, CHARACTER_HEIGHT, CHARACTER_FRAME_MICROSECONDS));
-    // The sheet shows each clip at its height.
-    const int32_t shown = frames * 2 / 5;
+    std::vector<CCharacterLayer> layers;
     for (int32_t frame = 0; frame < frames; ++frame)
-    {
-        const CCharacterLayer layer(book, fonts,
-                                    CharacterMotionPose(clip.motion, frame, clip.letter));
-        for (int32_t set = 0; set < CHARACTER_SETS; ++set)
-        {
-            CCharacterPixels picture = layer.Over(backdrops[size_t(set)]);
-            writers[size_t(set)].AddFrame(picture);
-            if (frame == shown)
-                sheets.clips[size_t(set)].push_back({CharacterClipFile(set, clip), picture});
-        }
-    }
+        layers.emplace_back(book, fonts, CharacterMotionPose(clip.motion, frame, clip.letter));
     const std::vector<uint8_t> blip = MakeCharacterBlip(clip.blip);
+    // The sets' movies are packed side by side; each task touches only its own set's sheet.
+    std::vector<std::future<void>> tasks;
     for (int32_t set = 0; set < CHARACTER_SETS; ++set)
-    {
-        if (!blip.empty())
-            writers[size_t(set)].SetSound(blip);
-        WriteOutputFile(folder + "/Movies/" + CharacterClipFile(set, clip),
-                        writers[size_t(set)].Finish());
-    }
+        tasks.push_back(std::async(
+            std::launch::async,
+            [&, set]
+            {
+                CMovieWriter writer(CHARACTER_WIDTH, CHARACTER_HEIGHT,
+                                    CHARACTER_FRAME_MICROSECONDS);
+                for (int32_t frame = 0; frame < frames; ++frame)
+                {
+                    CCharacterPixels picture = layers[size_t(frame)].Over(backdrops[size_t(set)]);
+                    writer.AddFrame(picture);
+                    // The sheet shows each clip at its height.
+                    if (frame == frames * 2 / 5)
+                        sheets.clips[size_t(set)].push_back(
+                            {CharacterClipFile(set, clip), std::move(picture)});
+                }
+                if (!blip.empty())
+                    writer.SetSound(blip);
+                WriteOutputFile(folder + "/Movies/" + CharacterClipFile(set, clip),
+                                writer.Finish());
+            }));
+    for (std::future<void>& task : tasks)
+        task.get();
 }
 
 // "OrvexFileNames.dat": each set's emotions with their clips, in the order the clips were made.

@@ -103,6 +103,10 @@ CCharacterBook::CCharacterBook(const std::string& characterFile, const std::stri
         throw std::runtime_error(characterFile + ": no figure");
     m_figure = ReadFigure(*figure);
     m_art.Section("tiles", m_figure.tileSet);
+    for (const CArtSection& s : sections)
+        if (s.Kind() == "set" &&
+            (s.Name().size() != 1 || s.Name()[0] < '0' || s.Name()[0] >= '0' + CHARACTER_SETS))
+            s.Fail("the sets are 0 to " + std::to_string(CHARACTER_SETS - 1));
     for (int32_t set = 0; set < CHARACTER_SETS; ++set)
     {
         const CArtSection& s = FindArtSection(sections, "set", std::to_string(set));
@@ -112,9 +116,6 @@ CCharacterBook::CCharacterBook(const std::string& characterFile, const std::stri
     const CArtSection* last = nullptr;
     for (const CArtSection& s : sections)
     {
-        if (s.Kind() == "set" &&
-            (s.Name().size() != 1 || s.Name()[0] < '0' || s.Name()[0] >= '0' + CHARACTER_SETS))
-            s.Fail("the sets are 0 to " + std::to_string(CHARACTER_SETS - 1));
         if (s.Kind() != "clips")
             continue;
         CCharacterEmotion emotion = ReadClips(s);

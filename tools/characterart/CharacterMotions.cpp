@@ -82,7 +82,7 @@ const std::map<std::string, CMotion>& Motions()
 {
     static const std::map<std::string, CMotion> motions = {
         {"idle-look",
-         {18,
+         {16,
           [](double t, char)
           {
               CCharacterPose p;
@@ -91,7 +91,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"pop-in",
-         {20,
+         {18,
           [](double t, char)
           {
               CCharacterPose p;
@@ -107,7 +107,7 @@ const std::map<std::string, CMotion>& Motions()
           },
           false}},
         {"nod",
-         {18,
+         {16,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -130,7 +130,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"thumbs",
-         {20,
+         {16,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -141,7 +141,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"wave",
-         {22,
+         {18,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -152,7 +152,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"clap",
-         {20,
+         {18,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -165,7 +165,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"hop",
-         {20,
+         {18,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -176,7 +176,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"cheer",
-         {24,
+         {20,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -192,7 +192,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"cheer-jump",
-         {28,
+         {24,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -207,7 +207,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"dance",
-         {30,
+         {24,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -222,7 +222,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"hurry",
-         {20,
+         {18,
           [](double t, char)
           {
               CCharacterPose p;
@@ -235,7 +235,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"smirk",
-         {18,
+         {16,
           [](double t, char)
           {
               CCharacterPose p;
@@ -248,7 +248,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"gloat",
-         {24,
+         {20,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -260,7 +260,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"laugh",
-         {24,
+         {20,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -274,7 +274,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"sulk",
-         {26,
+         {22,
           [](double t, char)
           {
               CCharacterPose p = Sad();
@@ -286,7 +286,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"slump",
-         {22,
+         {20,
           [](double t, char)
           {
               CCharacterPose p = Sad();
@@ -297,7 +297,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"shrug",
-         {18,
+         {16,
           [](double t, char)
           {
               CCharacterPose p;
@@ -311,7 +311,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"think",
-         {22,
+         {18,
           [](double t, char)
           {
               CCharacterPose p;
@@ -325,7 +325,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"point",
-         {20,
+         {18,
           [](double t, char)
           {
               CCharacterPose p = Happy();
@@ -337,7 +337,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"fume",
-         {24,
+         {20,
           [](double t, char)
           {
               CCharacterPose p = Cross();
@@ -348,7 +348,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"stomp",
-         {26,
+         {22,
           [](double t, char)
           {
               CCharacterPose p = Cross();
@@ -359,7 +359,7 @@ const std::map<std::string, CMotion>& Motions()
               return p;
           }}},
         {"letter",
-         {24,
+         {20,
           [](double t, char letter)
           {
               CCharacterPose p = Happy();
