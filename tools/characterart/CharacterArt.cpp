@@ -70,10 +70,15 @@ void WriteClip(const CCharacterBook& book, CArtFonts& fonts,
             {
                 CMovieWriter writer(CHARACTER_WIDTH, CHARACTER_HEIGHT,
                                     CHARACTER_FRAME_MICROSECONDS);
+                const bool strip = IsCharacterSheetStrip(clip.file);
+                if (strip)
+                    sheets.strips[size_t(set)].push_back({CharacterClipFile(set, clip), {}});
                 for (int32_t frame = 0; frame < frames; ++frame)
                 {
                     CCharacterPixels picture = layers[size_t(frame)].Over(backdrops[size_t(set)]);
                     writer.AddFrame(picture);
+                    if (strip && frame % 2 == 0)
+                        sheets.strips[size_t(set)].back().pictures.push_back(picture);
                     // The sheet shows each clip at its height.
                     if (frame == frames * 2 / 5)
                         sheets.clips[size_t(set)].push_back(

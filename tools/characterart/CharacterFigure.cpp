@@ -136,8 +136,10 @@ private:
         FillAndOutline(m_cr, m_f.edge, ArtShade(m_f.edge, 0.6));
         RoundedBox(m_cr, left + 1.2, m_top + 1.2, w - 2.4, h - 2, 7);
         cairo_pattern_t* gradient = cairo_pattern_create_linear(left, m_top, left + w, m_top + h);
-        ArtAddStop(gradient, 0, ArtShade(m_f.face, 1.06));
-        ArtAddStop(gradient, 1, ArtShade(m_f.face, 0.92));
+        // Anger flushes the whole face.
+        const uint32_t face = ArtMix(m_f.face, m_f.cheek, 0.45 * std::max(0.0, m_pose.anger));
+        ArtAddStop(gradient, 0, ArtShade(face, 1.06));
+        ArtAddStop(gradient, 1, ArtShade(face, 0.92));
         cairo_set_source(m_cr, gradient);
         cairo_fill(m_cr);
         cairo_pattern_destroy(gradient);
@@ -356,18 +358,20 @@ private:
         }
         if (m_pose.anger > 0)
         {
-            // Four bulging strokes meeting at a point: the cross of a throbbing vein.
-            const double x = -m_f.width / 2 + 9, y = m_top + 9;
+            // Four arcs bowed towards one point: the cross of a throbbing vein, on the corner.
+            const double x = m_f.width / 2 - 3, y = m_top + 1;
             for (int32_t i = 0; i < 4; ++i)
             {
                 const double a = M_PI / 4 + i * M_PI / 2;
-                const double c = std::cos(a), s = std::sin(a);
-                cairo_move_to(m_cr, x + 2 * c + 5 * s, y + 2 * s - 5 * c);
-                cairo_curve_to(m_cr, x + 6 * c, y + 6 * s, x + 6 * c, y + 6 * s, x + 2 * c - 5 * s,
-                               y + 2 * s + 5 * c);
+                const auto at = [&](double angle, double r) {
+                    return CPoint{x + r * std::cos(angle), y + r * std::sin(angle)};
+                };
+                const CPoint from = at(a - 0.55, 7.5), to = at(a + 0.55, 7.5), bow = at(a, 2.5);
+                cairo_move_to(m_cr, from.x, from.y);
+                cairo_curve_to(m_cr, bow.x, bow.y, bow.x, bow.y, to.x, to.y);
             }
             ArtSetColour(m_cr, (m_f.anger & 0xFFFFFF) | uint32_t(m_pose.anger * 255) << 24);
-            cairo_set_line_width(m_cr, 2.2);
+            cairo_set_line_width(m_cr, 2.6);
             cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);
             cairo_stroke(m_cr);
         }

@@ -104,7 +104,11 @@ void WriteSheet(const CCharacterSheetFrames& frames, CArtFonts& fonts,
     const auto rows = [](size_t count) { return int32_t((count + COLUMNS - 1) / COLUMNS); };
     const int32_t zoomTop = MARGIN + GAME_LAYER_HEIGHT + 24;
     const int32_t clipTop = zoomTop + 2 * CHARACTER_HEIGHT + 44;
-    const int32_t idleTop = clipTop + rows(clips.size()) * CELL_HEIGHT + 20;
+    const auto& strips = frames.strips[size_t(set)];
+    const int32_t stripTop = clipTop + rows(clips.size()) * CELL_HEIGHT + 20;
+    int32_t idleTop = stripTop;
+    for (const CCharacterSheetStrip& strip : strips)
+        idleTop += rows(strip.pictures.size()) * CELL_HEIGHT + 20;
     const int32_t height = idleTop + rows(idle.size()) * CELL_HEIGHT + MARGIN;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, SHEET_WIDTH, height);
     cairo_t* cr = cairo_create(sheet);
@@ -137,6 +141,16 @@ void WriteSheet(const CCharacterSheetFrames& frames, CArtFonts& fonts,
         Paste(cr, clips[i].picture, CHARACTER_WIDTH, CHARACTER_HEIGHT, x, y);
         Label(cr, face, clips[i].file, x, y + CHARACTER_HEIGHT + 12);
     }
+    int32_t top = stripTop;
+    for (const CCharacterSheetStrip& strip : strips)
+    {
+        Label(cr, face, strip.file + ", every other frame", MARGIN, top - 8);
+        for (size_t i = 0; i < strip.pictures.size(); ++i)
+            Paste(cr, strip.pictures[i], CHARACTER_WIDTH, CHARACTER_HEIGHT,
+                  MARGIN + double(i % COLUMNS) * CELL_WIDTH,
+                  top + double(i / COLUMNS) * CELL_HEIGHT);
+        top += rows(strip.pictures.size()) * CELL_HEIGHT + 20;
+    }
     Label(cr, face, "the idle loop, one frame every 75 ms", MARGIN, idleTop - 8);
     for (size_t i = 0; i < idle.size(); ++i)
     {
@@ -158,6 +172,14 @@ void WriteSheet(const CCharacterSheetFrames& frames, CArtFonts& fonts,
     cairo_surface_destroy(sheet);
 }
 } // namespace
+
+bool IsCharacterSheetStrip(const std::string& clip)
+{
+    for (const char* shown : {"open00", "letterA", "enc08", "angry01"})
+        if (clip == shown)
+            return true;
+    return false;
+}
 
 void WriteCharacterSheets(const CCharacterSheetFrames& frames, CArtFonts& fonts,
                           const std::string& programFolder, const std::string& sheetFolder)

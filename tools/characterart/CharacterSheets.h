@@ -2,7 +2,7 @@
 
 // The contact sheets of the character: per set, the game's top right corner as a player sees it
 // (background, board and the character in its window, at the screen's own scale), then every
-// clip at its height with its file name, then the idle loop frame by frame.
+// clip at its height with its file name, a few clips frame by frame, then the idle loop.
 
 #include "tools/characterart/CharacterPicture.h"
 
@@ -18,9 +18,19 @@ struct CCharacterSheetClip
     CCharacterPixels picture;
 };
 
+// The clips whose every other frame a sheet shows, by their names in the description.
+bool IsCharacterSheetStrip(const std::string& clip);
+
+struct CCharacterSheetStrip
+{
+    std::string file;
+    std::vector<CCharacterPixels> pictures;
+};
+
 struct CCharacterSheetFrames
 {
     std::array<std::vector<CCharacterSheetClip>, CHARACTER_SETS> clips;
+    std::array<std::vector<CCharacterSheetStrip>, CHARACTER_SETS> strips;
     std::array<std::vector<CCharacterPixels>, CHARACTER_SETS> idle;
 };
 
