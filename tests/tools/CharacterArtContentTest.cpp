@@ -9,6 +9,7 @@
 #include "core/CoreVideoBinkObj.h"
 #include "core/CoreVideoParams.h"
 #include "guisys/GuiSysTextReaders.h"
+#include "plat/PlatWave.h"
 #include "tools/characterart/CharacterFigure.h"
 #include "tools/gra/GraDrawing.h"
 
@@ -188,11 +189,22 @@ TEST_F(CharacterArtContent, EveryClipOpensInTheMoviePlayerAndEndsOnTheIdleLoop)
             EXPECT_EQ(player.GetWidth(), uint32_t(CHARACTER_WIDTH));
             EXPECT_EQ(player.GetHeight(), uint32_t(CHARACTER_HEIGHT));
 
-            std::vector<char> bytes(24);
-            std::ifstream(path, std::ios::binary).read(bytes.data(), 24);
+            std::ifstream in(path, std::ios::binary);
+            std::vector<char> bytes(32);
+            in.read(bytes.data(), 32);
             const uint64_t length = uint64_t(Get32(bytes, 16)) * Get32(bytes, 20);
             EXPECT_GE(length, 1000000u) << "at least a second";
             EXPECT_LE(length, 2000010u) << "at most two seconds";
+            // A blip, when there is one, ends with its clip.
+            std::vector<char> sound(Get32(bytes, 28));
+            in.seekg(Get32(bytes, 24));
+            in.read(sound.data(), std::streamsize(sound.size()));
+            CPlatWaveInfo wave;
+            if (!sound.empty() && PlatReadWaveInfo(sound.data(), sound.size(), &wave))
+                EXPECT_LE(uint64_t(wave.dataBytes) * 1000000 / (wave.blockAlign * wave.rate),
+                          length);
+            else
+                EXPECT_TRUE(sound.empty()) << "the sound is no WAVE image";
 
             CPlatMovie* movie = player.GetMovie();
             for (uint32_t frame = 0; frame < movie->Frames(); ++frame)
