@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(PlatFile, PathsUseTheNativeSeparator)
 {
     EXPECT_EQ(PlatNativePath("a\\b/c"), "a/b/c");
@@ -62,7 +64,13 @@ TEST(PlatFile, AWriteStoppedBeforeTheRenameLeavesTheOldFile)
     EXPECT_FALSE(PlatWriteFileAtomically(path, "newer", 5));
     PlatStopAtomicWritesBeforeRename(false);
     EXPECT_EQ(folder.Read("data.bin"), "old");
-    EXPECT_EQ(folder.Read("data.bin.tmp-write"), "newer") << "as a crash would leave it";
+    // As a crash would leave it: the new contents in a temporary file of the write's own.
+    std::vector<std::string> names;
+    ASSERT_TRUE(PlatListFolder(folder.Path(), names));
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[1].rfind("data.bin.tmp-", 0), 0u) << names[1];
+    EXPECT_EQ(folder.Read(names[1]), "newer");
     ASSERT_TRUE(PlatWriteFileAtomically(path, "new", 3));
     EXPECT_EQ(folder.Read("data.bin"), "new");
 }
