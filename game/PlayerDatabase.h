@@ -115,6 +115,9 @@ private:
     bool ReadGameRef(int32_t id, int32_t entry, int32_t* gameIndex, int32_t* seat);
     PlayerRecord* Find(int32_t id);
     const PlayerStatistics* Statistics(int32_t id);
+    // A figure of the id's block in the statistics mode; missing when no slot holds the id.
+    template <typename TFigure, typename TRead>
+    TFigure ReadFigure(int32_t id, TFigure missing, TRead read);
     void UpdateSeat(const GameResultsRecord& results, int32_t seat, int32_t playerCount);
 
     CPlatCriticalSection m_lock;

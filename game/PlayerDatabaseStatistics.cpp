@@ -36,6 +36,11 @@ int32_t TruncateRating(float rating)
         static_cast<int64_t>(std::clamp<double>(std::trunc(rating), INT32_MIN, INT32_MAX)));
 }
 
+int64_t SumOfClasses(const int32_t (&perClass)[PLAYER_CLASS_COUNT])
+{
+    return int64_t(perClass[0]) + perClass[1] + perClass[2];
+}
+
 int32_t BestOfClasses(const PlayerStatistics& block)
 {
     return *std::max_element(std::begin(block.m_bestGameScores), std::end(block.m_bestGameScores));
@@ -45,9 +50,7 @@ double PointsPerTurn(const PlayerStatistics& block)
 {
     if (block.m_turns == 0)
         return 0.0;
-    const int64_t total =
-        int64_t(block.m_totalScores[0]) + block.m_totalScores[1] + block.m_totalScores[2];
-    return static_cast<double>(total) / block.m_turns;
+    return static_cast<double>(SumOfClasses(block.m_totalScores)) / block.m_turns;
 }
 
 // The first 25 games rate the points a turn: 34.5 gives 2100, 20 gives 1460.55.
@@ -78,18 +81,23 @@ bool CPlayerDatabase::GetStatsMode()
     return m_statsMode == STATS_TOURNAMENT;
 }
 
-int32_t CPlayerDatabase::GetRating(int32_t id)
+template <typename TFigure, typename TRead>
+TFigure CPlayerDatabase::ReadFigure(int32_t id, TFigure missing, TRead read)
 {
     CLock lock(m_lock);
     const PlayerStatistics* block = Statistics(id);
-    return block ? TruncateRating(block->m_rating) : 0;
+    return block ? read(*block) : missing;
+}
+
+int32_t CPlayerDatabase::GetRating(int32_t id)
+{
+    return ReadFigure(id, 0,
+                      [](const PlayerStatistics& block) { return TruncateRating(block.m_rating); });
 }
 
 int32_t CPlayerDatabase::GetFirstPlaces(int32_t id)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    return block ? block->m_firstPlaces : 0;
+    return ReadFigure(id, 0, [](const PlayerStatistics& block) { return block.m_firstPlaces; });
 }
 
 int32_t CPlayerDatabase::LookupFirstPlaces(int32_t id)
@@ -97,89 +105,75 @@ int32_t CPlayerDatabase::LookupFirstPlaces(int32_t id)
     CLock lock(m_lock);
     if (!m_open)
         return 0;
-    const PlayerStatistics* block = Statistics(id);
-    return block ? block->m_firstPlaces : -1;
+    return ReadFigure(id, -1, [](const PlayerStatistics& block) { return block.m_firstPlaces; });
 }
 
 int32_t CPlayerDatabase::GetBestMoveScore(int32_t id)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    return block ? block->m_bestMoveScore : -1;
+    return ReadFigure(id, -1, [](const PlayerStatistics& block) { return block.m_bestMoveScore; });
 }
 
 int32_t CPlayerDatabase::GetBestGameScoreAll(int32_t id)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    return block ? BestOfClasses(*block) : -1;
+    return ReadFigure(id, -1, BestOfClasses);
 }
 
 int32_t CPlayerDatabase::GetBestGameScore(int32_t id, int32_t gameClass)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    if (!block || gameClass < 0 || gameClass >= PLAYER_CLASS_COUNT)
+    if (gameClass < 0 || gameClass >= PLAYER_CLASS_COUNT)
         return 0;
-    return block->m_bestGameScores[gameClass];
+    return ReadFigure(id, 0,
+                      [gameClass](const PlayerStatistics& block)
+                      { return block.m_bestGameScores[gameClass]; });
 }
 
 int32_t CPlayerDatabase::GetAverageGameScore(int32_t id, int32_t gameClass)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    if (!block || gameClass < 0 || gameClass >= PLAYER_CLASS_COUNT)
+    if (gameClass < 0 || gameClass >= PLAYER_CLASS_COUNT)
         return 0;
-    const int64_t games = block->m_gamesPlayed[gameClass];
-    if (games == 0)
-        return 0;
-    return Saturate((block->m_totalScores[gameClass] + games / 2) / games);
+    return ReadFigure(
+        id, 0,
+        [gameClass](const PlayerStatistics& block)
+        {
+            const int64_t games = block.m_gamesPlayed[gameClass];
+            return games == 0 ? 0 : Saturate((block.m_totalScores[gameClass] + games / 2) / games);
+        });
 }
 
 double CPlayerDatabase::GetAveragePointsPerMove(int32_t id)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    return block ? PointsPerTurn(*block) : 0.0;
+    return ReadFigure(id, 0.0, PointsPerTurn);
 }
 
 int32_t CPlayerDatabase::GetGamesPlayed(int32_t id)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    if (!block)
-        return 0;
-    return Saturate(int64_t(block->m_gamesPlayed[0]) + block->m_gamesPlayed[1] +
-                    block->m_gamesPlayed[2]);
+    return ReadFigure(id, 0,
+                      [](const PlayerStatistics& block)
+                      { return Saturate(SumOfClasses(block.m_gamesPlayed)); });
 }
 
 int32_t CPlayerDatabase::GetOpponentsBeaten(int32_t id)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    if (!block)
-        return 0;
-    return Saturate(int64_t(block->m_opponentsBeaten[0]) + block->m_opponentsBeaten[1] +
-                    block->m_opponentsBeaten[2]);
+    return ReadFigure(id, 0,
+                      [](const PlayerStatistics& block)
+                      { return Saturate(SumOfClasses(block.m_opponentsBeaten)); });
 }
 
 int32_t CPlayerDatabase::GetTies(int32_t id)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    if (!block)
-        return 0;
-    return Saturate(int64_t(block->m_ties[0]) + block->m_ties[1] + block->m_ties[2]);
+    return ReadFigure(
+        id, 0, [](const PlayerStatistics& block) { return Saturate(SumOfClasses(block.m_ties)); });
 }
 
 int32_t CPlayerDatabase::GetOpponentsFaced(int32_t id)
 {
-    CLock lock(m_lock);
-    const PlayerStatistics* block = Statistics(id);
-    if (!block)
-        return 0;
-    return Saturate(int64_t(block->m_gamesPlayed[0]) + 2 * int64_t(block->m_gamesPlayed[1]) +
-                    3 * int64_t(block->m_gamesPlayed[2]));
+    return ReadFigure(id, 0,
+                      [](const PlayerStatistics& block)
+                      {
+                          const int32_t(&games)[PLAYER_CLASS_COUNT] = block.m_gamesPlayed;
+                          return Saturate(int64_t(games[0]) + 2 * int64_t(games[1]) +
+                                          3 * int64_t(games[2]));
+                      });
 }
 
 bool CPlayerDatabase::AddBingos(int32_t id, int32_t count)

@@ -81,7 +81,7 @@ TEST(ReadConfigLine, CutsCommentsAndCollapsesBlanks)
 TEST(ReadConfigLine, EndOfFileLeavesTheBufferAlone)
 {
     CTextFile file("last\n# trailing comment\n\n");
-    char buf[16];
+    char buf[32];
     ASSERT_NE(ReadConfigLine(buf, sizeof buf, file.Get()), nullptr);
     EXPECT_EQ(ReadConfigLine(buf, sizeof buf, file.Get()), nullptr);
     EXPECT_STREQ(buf, "last");

@@ -9,7 +9,7 @@ namespace
 {
 void PrintClasses(const char* label, const int32_t (&values)[PLAYER_CLASS_COUNT])
 {
-    std::printf(" %s %d %d %d ", label, values[0], values[1], values[2]);
+    std::printf("  %s %d %d %d", label, values[0], values[1], values[2]);
 }
 
 void PrintStatistics(const char* label, const PlayerStatistics& block)
@@ -17,7 +17,7 @@ void PrintStatistics(const char* label, const PlayerStatistics& block)
     std::printf("  %-11s rating %.2f  turns %d  bingos %d  best move %d  first places %d\n", label,
                 block.m_rating, block.m_turns, block.m_bingos, block.m_bestMoveScore,
                 block.m_firstPlaces);
-    std::printf("  %-11s", "");
+    std::printf("  %-10s", "");
     PrintClasses("games", block.m_gamesPlayed);
     PrintClasses("scores", block.m_totalScores);
     PrintClasses("beaten", block.m_opponentsBeaten);
