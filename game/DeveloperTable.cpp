@@ -71,6 +71,9 @@ void CDeveloperTable::Draw(CLexavant2_Application& application)
     CCoreScreen* screen = application.GetScreen();
     CDrawingPipeline* pipeline = screen ? screen->GetPipeline() : nullptr;
     COrvexGameEventHandler* handler = application.GetGameHandler();
+    // Once the board view exists it draws the table itself.
+    if (application.GetPlaySurface().m_board)
+        return;
     if (!pipeline || application.GetGameLayer() < 0 || !handler || !handler->GetGameController())
         return;
     const CGameState game = handler->GetGameController()->GetReferee().CopyGameState();

@@ -53,6 +53,8 @@ public:
     void ReceivedGetTimeUsed() override;
     void ReceivedChangeHost() override;
     void UpdatePlayerPanel(const CGameState& game) override;
+    void UpdateBoard(const CGameState& game) override;
+    void UpdateRack(const CGameState& game, bool lastMover) override;
     void StartGame() override;
     void CommitHumanMove() override;
 
@@ -123,6 +125,11 @@ public:
     static std::string AutoSavePath();
 
 private:
+    CPlaySurface* Surface() const;
+    void PrepareBoardForTurn(const CGameState& game);
+    void ShowPlayOnBoard(const CMove& record, const CGameState& game, int32_t mover);
+    void ShowChallengeOnBoard(const CMove* play, bool stands, const CGameState& game);
+    void TakePlayFromBoard();
     bool HasRemoteSeat() const;
     int32_t CountSeatsOfType(uint32_t kind) const;
     void LoadCustomDictionary();
