@@ -96,9 +96,10 @@ void CLexavantBoard::Load()
 
 void CLexavantBoard::Unload()
 {
-    if (m_animationsOn)
-        SetBoardAnimations(false);
-    m_animations.clear();
+    // The option stays as the user chose it: only the layer and the frames go.
+    if (m_animationLayer >= 0 && m_surface && m_surface->m_pipeline)
+        m_surface->m_pipeline->DestroyLayer(uint32_t(m_animationLayer));
+    m_animationLayer = -1;
     FreeEffectFrames();
     m_boardPicture.reset();
     m_wordCursorAcross.reset();

@@ -44,6 +44,13 @@ std::unique_ptr<CCoreAnimation> MakeAnimation(int32_t anchor)
     }
 }
 
+// Words of the length side by side in a row, a free column between them: two of seven letters
+// (columns 0 and 8); a word of the whole row or longer leaves one a row.
+int32_t WordsPerRow(int32_t length)
+{
+    return std::max(1, (kBoardCells + 1) / (std::max(length, 0) + 1));
+}
+
 // The cells of a record's word, in order.
 template <typename Visit>
 void ForEachWordCell(const UIPlayRecord* record, Visit visit)
@@ -259,8 +266,7 @@ void CLexavantBoard::ShowSchoolPlay(const UIPlayRecord* record)
 {
     CAbstractOrvexEventHandler* school = m_surface->SchoolHandler();
     const int32_t length = school->GetTargetWordLength();
-    // A target of the whole row or more leaves one word a row.
-    const int32_t perRow = std::max(1, kBoardCells / (length + 1));
+    const int32_t perRow = WordsPerRow(length);
     const int32_t k = school->GetGameStateScore(0) - 1;
     const uint32_t now = m_surface->Now();
     ReturnNewTilesToRack();
@@ -331,7 +337,7 @@ void CLexavantBoard::ShowWordPage(int32_t page, bool force)
     if (!handler)
         return;
     const int32_t length = handler->GetTargetWordLength();
-    const int32_t perRow = std::max(1, kBoardCells / (length + 1));
+    const int32_t perRow = WordsPerRow(length);
     m_shownPage = page;
     ReturnNewTilesToRack();
     Clear();
