@@ -325,7 +325,7 @@ void CLexavantBoard::Clear()
         }
     m_hoverRow = m_hoverCol = -1;
     UpdateNeighbourFlags();
-    m_animations.clear();
+    StopAnimations();
     Redraw();
     if (m_animationsOn && m_surface && m_surface->m_pipeline && m_animationLayer >= 0)
         m_surface->m_pipeline->EraseRect(uint32_t(m_animationLayer), nullptr, nullptr);

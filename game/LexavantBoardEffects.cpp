@@ -217,8 +217,11 @@ void CLexavantBoard::StartEffectAnimation()
     AddAnimation(std::move(animation));
 }
 
+// An animation's last frame stays on screen when it ends: it is erased as it goes.
 void CLexavantBoard::StopAnimations()
 {
+    for (auto& animation : m_animations)
+        animation->EraseFrame();
     m_animations.clear();
 }
 

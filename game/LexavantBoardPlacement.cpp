@@ -261,8 +261,14 @@ void CLexavantBoard::UpdateAnimations()
         animation->Update(int32_t(now), 0);
     if (!m_animationsOn)
         return;
-    std::erase_if(m_animations, [](const std::unique_ptr<CCoreAnimation>& animation)
-                  { return !animation->IsActive(); });
+    std::erase_if(m_animations,
+                  [](const std::unique_ptr<CCoreAnimation>& animation)
+                  {
+                      if (animation->IsActive())
+                          return false;
+                      animation->EraseFrame();
+                      return true;
+                  });
     if (m_openingFlag && m_animations.empty())
     {
         m_openingFlag = false;

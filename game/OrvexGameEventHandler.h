@@ -55,6 +55,9 @@ public:
     void UpdatePlayerPanel(const CGameState& game) override;
     void UpdateBoard(const CGameState& game) override;
     void UpdateRack(const CGameState& game, bool lastMover) override;
+    // Lays an announced record on the board with its effects and sound (also for a game of
+    // computers only, which announces no moves to this machine).
+    void ShowPlayOnBoard(const CMove& record, const CGameState& game, int32_t mover);
     void StartGame() override;
     void CommitHumanMove() override;
 
@@ -127,7 +130,6 @@ public:
 private:
     CPlaySurface* Surface() const;
     void PrepareBoardForTurn(const CGameState& game);
-    void ShowPlayOnBoard(const CMove& record, const CGameState& game, int32_t mover);
     void ShowChallengeOnBoard(const CMove* play, bool stands, const CGameState& game);
     void TakePlayFromBoard();
     bool HasRemoteSeat() const;

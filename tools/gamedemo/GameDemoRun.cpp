@@ -119,7 +119,9 @@ public:
         m_clock += kFrameStepMs;
         CCoreScreen* screen = m_application.GetScreen();
         CDrawingPipeline* pipeline = screen ? screen->GetPipeline() : nullptr;
-        if (m_folder.empty() || !pipeline || !pipeline->HasPendingChanges())
+        // The frame's Tick composed the screen; a frame that changed nothing is not written.
+        if (m_folder.empty() || !pipeline ||
+            (pipeline->GetLastRenderCount() == 0 && !pipeline->HasPendingChanges()))
             return;
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%05u.png", m_written++);
