@@ -30,7 +30,7 @@ constexpr uint32_t kGameTimeLimitMs = 600000;
 // With frames written, the board's clock steps this much a frame and the computer thinks this
 // long, so that every play's effects run their course between the pictures.
 constexpr uint32_t kFrameStepMs = 50;
-constexpr uint32_t kPictureComputerDelayMs = 250;
+constexpr uint32_t kPictureComputerDelayMs = 120;
 
 // Prints the lines of the recording interface that a person watching the game would read.
 class CLogPrinter
