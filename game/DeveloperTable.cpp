@@ -81,7 +81,8 @@ void CDeveloperTable::ShowComputersPlays(CLexavant2_Application& application)
         m_drawnMoves = 0;
     for (; m_drawnMoves < game.GetMoveCount(); ++m_drawnMoves)
         if (const CMove* move = game.GetMove(m_drawnMoves))
-            handler->ShowPlayOnBoard(*move, game, m_drawnMoves % std::max(game.GetPlayerCount(), 1));
+            handler->ShowPlayOnBoard(*move, game,
+                                     m_drawnMoves % std::max(game.GetPlayerCount(), 1));
 }
 
 void CDeveloperTable::Draw(CLexavant2_Application& application)

@@ -96,7 +96,7 @@ bool AddRenderWord(std::string_view word, CDemoOptions* options)
     {
         options->m_renderText = word;
         return options->m_render == "rack" ? word.size() <= 8
-                                            : ParseNumber(word, &options->m_renderNumber);
+                                           : ParseNumber(word, &options->m_renderNumber);
     }
     if (!options->m_output.empty())
         return false;
