@@ -79,6 +79,10 @@ private:
     bool m_gameObjectsCreated = false;
 };
 
+// The sound engine's file locator: sound types 0 to 3 and 5 in "Sounds", 4 (music) in "Music";
+// true when the file was found there, its full path then in place of the name.
+bool LocateSoundFile(char* name, int32_t type);
+
 // The start-up record of the game.
 CCoreAppInitRecord LexavantInitRecord();
 

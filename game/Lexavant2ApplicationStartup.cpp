@@ -2,6 +2,7 @@
 #include "core/CoreFilePaths.h"
 #include "core/CoreRegistry.h"
 #include "core/CoreScreen.h"
+#include "core/CoreSoundEngine.h"
 #include "core/DrawingPipeline.h"
 #include "game/GameDatabase.h"
 #include "game/GameInterface.h"
@@ -197,6 +198,13 @@ bool CLexavant2_Application::OpenPlayerDatabase()
     return true;
 }
 
+bool LocateSoundFile(char* name, int32_t type)
+{
+    if (type < 0 || type > 5)
+        return false;
+    return FindDataFile(name, type == 4 ? CORE_FOLDER_MUSIC : CORE_FOLDER_SOUNDS);
+}
+
 void CLexavant2_Application::CreateGameObjects()
 {
     if (m_gameObjectsCreated)
@@ -213,6 +221,8 @@ void CLexavant2_Application::CreateGameObjects()
     }
     m_pGameInterface->SetNotifyTarget(m_pGameHandler);
     m_context.m_interface = m_pGameInterface;
+    if (m_pSoundEngine)
+        m_pSoundEngine->SetFindFunction(LocateSoundFile);
     LoadGenericData();
     if (COrvexGameEventHandler* handler = m_pGameHandler)
         if (CGameController* controller = handler->GetGameController())

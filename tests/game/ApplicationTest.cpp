@@ -14,15 +14,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace
 {
 const char* const kKey = "Software\\Corvix Interactive\\Lexavant v2.0";
 
+// Threads of the process; a thread started and ended first lets a sanitizer's own helper thread
+// start before the count is taken.
 size_t CountThreads()
 {
+    std::thread([] {}).join();
     size_t count = 0;
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator("/proc/self/task"))
@@ -195,5 +200,39 @@ TEST_F(ApplicationTest, APlayerDatabaseThatCannotBeOpenedEndsTheStartUp)
     EXPECT_EQ(boxes.m_boxes.back().caption, "CCoreApplication Error");
     EXPECT_EQ(CountThreads(), threads);
     std::filesystem::remove_all(blocker);
+}
+} // namespace
+
+namespace
+{
+TEST_F(ApplicationTest, SoundFilesAreLookedForInTheirFolderByType)
+{
+    CCoreFilePaths paths;
+    ASSERT_TRUE(paths.Init(0, nullptr));
+    const struct
+    {
+        const char* m_name;
+        int32_t m_type;
+        bool m_found;
+        const char* m_folder;
+    } cases[] = {
+        {"Lexavant.vks", 0, true, "/Sounds/"}, {"lexavant.VKS", 5, true, "/Sounds/"},
+        {"song01.wav", 4, true, "/Music/"},    {"song01.wav", 1, false, ""},
+        {"Lexavant.vks", 4, false, ""},        {"Lexavant.vks", 6, false, ""},
+    };
+    for (const auto& test : cases)
+    {
+        char name[CORE_MAX_PATH] = {};
+        std::snprintf(name, sizeof name, "%s", test.m_name);
+        EXPECT_EQ(LocateSoundFile(name, test.m_type), test.m_found) << test.m_name << test.m_type;
+        if (test.m_found)
+        {
+            EXPECT_NE(std::string(name).find(test.m_folder), std::string::npos) << name;
+        }
+        else
+        {
+            EXPECT_STREQ(name, test.m_name);
+        }
+    }
 }
 } // namespace

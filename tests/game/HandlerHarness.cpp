@@ -104,6 +104,8 @@ void CHandlerHarness::Start(const std::vector<std::string>& seats,
                                    kind == PT_AI ? 1500 : 0, id,
                                    kind == PT_REMOTE ? 77u : UINT32_MAX, 0, 0, 0, 0);
     }
+    // The same tiles every run.
+    m_handler->GetGameController()->SeedGenerator(7);
     m_handler->StartGame();
 }
 

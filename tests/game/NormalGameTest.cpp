@@ -4,6 +4,7 @@
 #include "game/PlayerDatabase.h"
 #include "plat/PlatClock.h"
 #include "plat/PlatFile.h"
+#include "plat/PlatRegistryStore.h"
 #include "tests/game/GameTexts.h"
 #include "tests/game/HandlerHarness.h"
 #include "tests/support/TemporaryFolder.h"
@@ -293,6 +294,11 @@ TEST_F(NormalGameTest, AfterACommitInANetworkGameTheLocalClockWaitsForAnotherSea
 TEST_F(NormalGameTest, OptionsAreWrittenWithTheirDefaultsAndThroughEverySetter)
 {
     const std::string key = "Software\\Lexavant Tests\\Options";
+    // A fresh registry as far as these options go: a run before this one wrote them.
+    for (int32_t index = 0; index < GAME_OPTION_COUNT; ++index)
+        CPlatRegistryStore::Machine().DeleteValue(key + "\\Options",
+                                                  GameOptionName(static_cast<EGameOption>(index)));
+    CPlatRegistryStore::Machine().DeleteValue(key + "\\Options", "CustomDictionaryFile");
     {
         CCoreRegistry registry;
         ASSERT_EQ(registry.Open((key + "\\Options").c_str(), true), CORE_REGISTRY_OK);
@@ -438,5 +444,45 @@ TEST_F(NormalGameTest, TheTutorsHintsLeadToTheWholeMoveAndStopThere)
     EXPECT_EQ(game.m_handler->GetHintDisplay().m_direction, -1);
     // Asked again, the last hint is shown again and still gives the whole move.
     EXPECT_TRUE(game.m_handler->StepMoveSearchDisplay(&text));
+}
+} // namespace
+
+namespace
+{
+TEST_F(NormalGameTest, TheSeatListFillsFromTheFrontAndKeepsItsOrder)
+{
+    CHandlerHarness game("SeatList");
+    COrvexGameEventHandler& handler = *game.m_handler;
+    handler.ResetPlayerList();
+    const std::string longName(40, 'L');
+    EXPECT_TRUE(handler.AddPlayerToList("Ann", PT_HUMAN, 0, 4, UINT32_MAX, -5, 2, 30, 1500));
+    EXPECT_TRUE(handler.AddPlayerToList("Zed", PT_REMOTE, 0, -1, 20, 0, 0, 0, 0));
+    EXPECT_TRUE(handler.AddPlayerToList("Orvex", PT_AI, 1600, -3, UINT32_MAX, 0, 0, 0, 0));
+    EXPECT_TRUE(handler.AddPlayerToList(longName.c_str(), PT_REMOTE, 0, -1, 30, 0, 0, 0, 0));
+    EXPECT_FALSE(handler.AddPlayerToList("Fifth", PT_HUMAN, 0, -1, UINT32_MAX, 0, 0, 0, 0));
+    const CGameSetup& setup = handler.GetNextGameSetup();
+    EXPECT_STREQ(handler.GetPlayerListEntry(0), "Ann");
+    EXPECT_EQ(setup.m_seats[0].m_statistics[0], 0) << "a negative figure is kept as 0";
+    EXPECT_EQ(std::string(handler.GetPlayerListEntry(3)), std::string(31, 'L'));
+
+    // The seat of node 30 comes first as the local human; the old first seat becomes remote.
+    EXPECT_TRUE(handler.MovePlayerToFront(30));
+    EXPECT_EQ(setup.m_seats[0].m_kind, PT_HUMAN);
+    EXPECT_STREQ(setup.m_seats[3].m_name, "Ann");
+    EXPECT_EQ(setup.m_seats[3].m_kind, PT_REMOTE);
+    EXPECT_TRUE(handler.MovePlayerToFront(30)) << "already first";
+    EXPECT_FALSE(handler.MovePlayerToFront(99));
+
+    // Node 30's seat leaves before the game: the seats move up, the first human is local.
+    EXPECT_TRUE(handler.RemoveNetworkPlayer(30));
+    EXPECT_EQ(setup.m_playerCount, 3u);
+    EXPECT_STREQ(setup.m_seats[0].m_name, "Zed");
+    EXPECT_EQ(setup.m_seats[0].m_kind, PT_HUMAN);
+    EXPECT_STREQ(setup.m_seats[2].m_name, "Ann");
+    EXPECT_EQ(setup.m_seats[3].m_kind, PT_EMPTY);
+    EXPECT_EQ(setup.m_seats[3].m_node, UINT32_MAX);
+    EXPECT_FALSE(handler.RemoveNetworkPlayer(99));
+    EXPECT_FALSE(handler.RemovePlayerFromList(4));
+    EXPECT_EQ(handler.GetPlayerListEntry(3), nullptr);
 }
 } // namespace
