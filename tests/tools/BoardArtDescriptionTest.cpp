@@ -1,9 +1,11 @@
-// The board art's descriptions: faults are reported with the file and line, and the effects
-// file's frame files are found as the board reads its lines.
+// The board art's descriptions: faults are reported with the file and line, the effects file's
+// frame files are found as the board reads its lines, and the descriptions agree with the rules.
 
 #include "tests/support/TemporaryFolder.h"
+#include "tools/boardart/ArtBook.h"
 #include "tools/boardart/ArtDescription.h"
 #include "tools/boardart/EffectPictures.h"
+#include "wordgame/GameRules.h"
 
 #include <gtest/gtest.h>
 
@@ -92,4 +94,26 @@ TEST(BoardArtDescription, EffectFilesAreReadAsTheBoardReadsTheLines)
               (std::vector<std::string>{"FX_A.gra", "FX_B.gra"}));
     folder.Write("Bad.dat", "Challenge 0 FX_B.gra 40 sixty 1\n");
     EXPECT_THROW(ReadEffectFileNames(folder.File("Bad.dat")), std::runtime_error);
+}
+
+// The squares and values the art prints are the ones the rules score.
+TEST(BoardArtDescription, PremiumSquaresAndValuesAreTheRules)
+{
+    const CArtBook book(std::string(LEXAVANT_SOURCE_DIR) + "/data/art");
+    const CGameRulesPtr rules(CreateStandardRules());
+    for (int32_t row = 0; row < 15; ++row)
+        for (int32_t col = 0; col < 15; ++col)
+        {
+            const int32_t word = rules->m_wordMultiplier[row][col];
+            const int32_t letter = rules->m_letterMultiplier[row][col];
+            const bool start = row == rules->m_startLine && col == rules->m_startColumn;
+            const int32_t type = word == 3     ? 5
+                                 : word == 2   ? (start ? 3 : 4)
+                                 : letter == 3 ? 2
+                                 : letter == 2 ? 1
+                                               : 0;
+            EXPECT_EQ(book.PremiumType(row, col), type) << row << "," << col;
+        }
+    for (int32_t code = 0; code < 26; ++code)
+        EXPECT_EQ(book.LetterValue(code), rules->m_letterValue[uint8_t('a' + code)]) << code;
 }

@@ -26,8 +26,11 @@ void DrawFlatBoard(const CArtBook& book, CArtFonts& fonts, const CArtSection& bo
         {
             const double u = x / scale - frame, v = y / scale - frame;
             const bool inside = u >= 0 && v >= 0 && u < FLAT_SIZE && v < FLAT_SIZE;
-            pixels[size_t(y) * canvas.Stride() + x] =
-                inside ? surface.At(u, v) : wood.At(u + 977, v + 311);
+            // The frame's bars meet in mitres, the grain running along each bar.
+            const double side = std::min(u, FLAT_SIZE - u), end = std::min(v, FLAT_SIZE - v);
+            pixels[size_t(y) * canvas.Stride() + x] = inside       ? surface.At(u, v)
+                                                      : end < side ? wood.At(v + 977, u + 311)
+                                                                   : wood.At(u + 977, v + 311);
         }
     canvas.Changed();
 
