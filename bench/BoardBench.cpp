@@ -26,7 +26,7 @@ class CBenchApplication : public CCoreApplication
 struct SBoard
 {
     CBenchApplication application;
-    CCoreFilePaths paths;
+    std::unique_ptr<CCoreFilePaths> paths;
     COrvexHandlerContext context;
     CPlaySurface surface;
     std::unique_ptr<CTileSet> tiles;
@@ -55,10 +55,12 @@ SBoard* Board()
         if (!s->application.Initialize(&record, nullptr, 0, nullptr))
             return nullptr;
         SetProgramFolderOverride(LEXAVANT_PROGRAM_DIR);
-        s->paths.Init(0, nullptr);
+        // The board art is found in the program folder the build made.
+        s->paths = std::make_unique<CCoreFilePaths>();
+        s->paths->Init(0, nullptr);
         CDrawingPipeline* pipeline = s->application.GetScreen()->GetPipeline();
         const uint32_t layer = pipeline->AddLayerBottom(0, 0, 800, 506, 2, 0);
-        s->context.m_registryKeyPath = record.m_registryKeyPath;
+        s->context.m_registryKeyPath = "Software\\Lexavant\\Board Bench";
         s->surface.m_pipeline = pipeline;
         s->surface.m_handlers = &s->context;
         s->tiles = std::make_unique<CTileSet>(&s->surface);
