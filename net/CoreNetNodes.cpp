@@ -283,8 +283,9 @@ uint32_t CCoreNetNodeManager::HandleSystemMessage(const SPlatNetSystemMessage& m
         CoreNetNodeRecord record{};
         record.id = message.player;
         CoreNetCopyText(record.name, CORENET_NAME_UNITS + 1, message.name);
-        std::memcpy(record.playerData, message.data.data(),
-                    std::min<size_t>(message.data.size(), CORENET_PLAYER_DATA_SIZE));
+        if (!message.data.empty())
+            std::memcpy(record.playerData, message.data.data(),
+                        std::min<size_t>(message.data.size(), CORENET_PLAYER_DATA_SIZE));
         return AddNode(&record);
     }
     case PLATNET_SYS_DESTROYPLAYER:
