@@ -389,10 +389,17 @@ uint32_t CCoreNetConnectionManager::SelectConnection(uint32_t index, const void*
     }
     m_selectedData = copy;
     m_selected = index;
+    // The state moves only once the session object is in place: a restart runs this on the
+    // receive thread while the caller's thread waits for the state to go on.
+    uint32_t result = Connect(entry, copy.empty() ? nullptr : copy.data());
     m_engine.SetState(CORENET_STATE_CONNECTION_SELECTED);
+    return result;
+}
 
+uint32_t CCoreNetConnectionManager::Connect(const SEntry& entry, const void* data)
+{
     SPlatNetAddress address;
-    uint32_t result = BuildAddress(entry, copy.empty() ? nullptr : copy.data(), &address);
+    uint32_t result = BuildAddress(entry, data, &address);
     if (result != CORENET_OK)
         return result;
     EPlatNetResult initialized = m_session->InitializeConnection(address);

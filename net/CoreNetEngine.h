@@ -81,6 +81,7 @@ private:
     void AddEntry(uint32_t type, const SPlatNetGuid& provider, uint32_t maxMessageSize,
                   const void* data, uint32_t size);
     void FreeEntry(SEntry* entry);
+    uint32_t Connect(const SEntry& entry, const void* data);
     uint32_t BuildAddress(const SEntry& entry, const void* data, SPlatNetAddress* address);
     uint32_t LobbyLaunch();
     uint32_t OpenSession(bool create);
@@ -93,6 +94,7 @@ private:
     CCoreNetEngine& m_engine;
     uint8_t m_joinable = 1;
     std::vector<std::unique_ptr<SEntry>> m_connections;
+    mutable std::mutex m_hostLock; // the current session's fields, changed by the host
     CoreNetHostRecord m_host{};
     CoreNetJoinRecord m_join{};
     CoreNetSessionSettings m_joinEntry{}; // the enumerated session being joined

@@ -412,9 +412,10 @@ uint32_t CCoreNetConnectionManager::GetSessionSettings(CoreNetSessionSettings* s
     if (m_engine.State() != CORENET_STATE_IN_SESSION)
         return CORENET_NOSESSION;
     *settings = {};
+    settings->currentNodes = m_engine.Nodes()->GetNodeCount();
+    std::lock_guard lock(m_hostLock);
     std::memcpy(settings->application, m_host.application, 16);
     settings->maxNodes = m_host.maxNodes;
-    settings->currentNodes = m_engine.Nodes()->GetNodeCount();
     settings->joinable = m_joinable;
     settings->hostMigration = m_host.hostMigration;
     std::memcpy(settings->name, m_host.sessionName, sizeof settings->name);
@@ -508,9 +509,11 @@ uint32_t CCoreNetConnectionManager::ApplySessionSettings(const CoreNetSessionSet
         return CORENET_INVALIDARGUMENT;
     }
     bool changed = false;
+    const uint8_t nodeCount = m_engine.Nodes()->GetNodeCount();
+    std::unique_lock lock(m_hostLock);
     if ((flags & CORENET_SETTINGS_MAXNODES) != 0)
     {
-        if (settings->maxNodes < m_engine.Nodes()->GetNodeCount())
+        if (settings->maxNodes < nodeCount)
         {
             m_engine.Log("Invalid maximum nodes value in session settings.");
             return CORENET_INVALIDARGUMENT;
@@ -555,6 +558,7 @@ uint32_t CCoreNetConnectionManager::ApplySessionSettings(const CoreNetSessionSet
                 m_engine.Log("User data[%d] is now [ %u ].", i, m_host.userData[i]);
                 changed = true;
             }
+    lock.unlock();
     if (!changed || !m_engine.Nodes()->IsHost())
         return CORENET_OK;
     uint8_t payload[CORENET_SETTINGS_MESSAGE_SIZE];
