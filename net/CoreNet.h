@@ -207,8 +207,8 @@ const CoreNetConnectionEntry* CoreNet_GetConnection(uint8_t index);
 uint32_t CoreNet_SelectConnection(uint8_t index, const void* data);
 const CoreNetConnectionEntry* CoreNet_GetSelectedConnection();
 
-uint32_t CoreNet_EnumSessions(const CoreNetSessionSettings* criteria,
-                              CoreNetEnumCallback callback, void* context);
+uint32_t CoreNet_EnumSessions(const CoreNetSessionSettings* criteria, CoreNetEnumCallback callback,
+                              void* context);
 uint32_t CoreNet_HostSession(const CoreNetHostRecord* record);
 uint32_t CoreNet_JoinSession(const CoreNetJoinRecord* record);
 uint32_t CoreNet_GetSessionSettings(CoreNetSessionSettings* settings);

@@ -72,8 +72,8 @@ const CoreNetConnectionEntry* CoreNet_GetSelectedConnection()
     return g_engine->Connections()->GetSelectedConnection();
 }
 
-uint32_t CoreNet_EnumSessions(const CoreNetSessionSettings* criteria,
-                              CoreNetEnumCallback callback, void* context)
+uint32_t CoreNet_EnumSessions(const CoreNetSessionSettings* criteria, CoreNetEnumCallback callback,
+                              void* context)
 {
     if (g_engine == nullptr || g_engine->Connections() == nullptr)
         return CORENET_NOTINITIALIZED;

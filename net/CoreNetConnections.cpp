@@ -12,7 +12,7 @@
 namespace
 {
 const uint32_t kBaudRates[] = {256000, 128000, 115200, 57600, 56000, 38400, 19200, 14400,
-                               9600,   4800,   2400,   1200,   600,   300,   110};
+                               9600,   4800,   2400,   1200,  600,   300,   110};
 
 uint32_t DataSizeOfType(uint32_t type)
 {
@@ -77,9 +77,7 @@ SPlatNetAddressElement ComPortElement(const CoreNetSerialData& data)
 }
 } // namespace
 
-CCoreNetConnectionManager::CCoreNetConnectionManager(CCoreNetEngine& engine) : m_engine(engine)
-{
-}
+CCoreNetConnectionManager::CCoreNetConnectionManager(CCoreNetEngine& engine) : m_engine(engine) {}
 
 CCoreNetConnectionManager::~CCoreNetConnectionManager()
 {
@@ -155,8 +153,7 @@ const CoreNetConnectionEntry* CCoreNetConnectionManager::GetSelectedConnection()
 }
 
 void CCoreNetConnectionManager::AddEntry(uint32_t type, const SPlatNetGuid& provider,
-                                         uint32_t maxMessageSize, const void* data,
-                                         uint32_t size)
+                                         uint32_t maxMessageSize, const void* data, uint32_t size)
 {
     auto entry = std::make_unique<SEntry>();
     entry->provider = provider;
@@ -289,8 +286,7 @@ uint32_t CCoreNetConnectionManager::EnumerateConnections()
     m_engine.Log("DirectPlay enumeration started.");
     for (const SPlatNetConnection& connection : PlatNetEnumConnections())
         ProbeConnection(connection);
-    m_engine.Log("DirectPlay enumeration complete. Found %zu connection(s).",
-                 m_connections.size());
+    m_engine.Log("DirectPlay enumeration complete. Found %zu connection(s).", m_connections.size());
     return static_cast<uint32_t>(m_connections.size());
 }
 
@@ -412,8 +408,7 @@ uint32_t CCoreNetConnectionManager::Connect(const SEntry& entry, const void* dat
     }
     if (initialized != PLATNET_OK)
     {
-        m_engine.Log("Could not setup connection information - %s",
-                     CoreNetResultText(initialized));
+        m_engine.Log("Could not setup connection information - %s", CoreNetResultText(initialized));
         return CORENET_CONNECTIONFAILED;
     }
     return CORENET_OK;

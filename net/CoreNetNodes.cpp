@@ -102,9 +102,9 @@ uint32_t CCoreNetNodeManager::AddNode(const CoreNetNodeRecord* node)
             copy.local = newNode->record.local;
             uint8_t payload[CORENET_NODE_RECORD_SIZE];
             CoreNetEncodeNodeRecord(copy, payload);
-            result = m_engine.Messages()->Send(CORENET_MESSAGE_NODE, m_local->record.id,
-                                               newNode->record.id, false, true, sizeof payload,
-                                               payload);
+            result =
+                m_engine.Messages()->Send(CORENET_MESSAGE_NODE, m_local->record.id,
+                                          newNode->record.id, false, true, sizeof payload, payload);
             if (result != CORENET_OK)
                 m_engine.Log("Could not send information to new node.");
         }
@@ -139,9 +139,9 @@ uint32_t CCoreNetNodeManager::RemoveNode(uint32_t id)
         m_engine.Restart();
         return CORENET_OK;
     }
-    auto found = std::find_if(m_nodes.begin(), m_nodes.end(),
-                              [node](const std::unique_ptr<SNode>& entry)
-                              { return entry.get() == node; });
+    auto found =
+        std::find_if(m_nodes.begin(), m_nodes.end(),
+                     [node](const std::unique_ptr<SNode>& entry) { return entry.get() == node; });
     m_retired.push_back(std::move(*found));
     m_nodes.erase(found);
     m_engine.Log("Removed node ID %u - Total is now %zu", id, m_nodes.size());

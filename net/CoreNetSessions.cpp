@@ -364,8 +364,7 @@ uint32_t CCoreNetConnectionManager::EnumSessions(const CoreNetSessionSettings* c
     std::memcpy(desc.application.bytes.data(), criteria->application, 16);
     desc.password = CoreNetText(criteria->password, CORENET_PASSWORD_UNITS);
     uint32_t flags = (criteria->joinable != 0 ? PLATNET_ENUM_AVAILABLE : PLATNET_ENUM_ALL) |
-                     PLATNET_ENUM_ASYNC | PLATNET_ENUM_PASSWORDREQUIRED |
-                     PLATNET_ENUM_RETURNSTATUS;
+                     PLATNET_ENUM_ASYNC | PLATNET_ENUM_PASSWORDREQUIRED | PLATNET_ENUM_RETURNSTATUS;
     {
         std::lock_guard lock(m_sessionListLock);
         m_sessionList.clear();
@@ -443,8 +442,7 @@ uint32_t CCoreNetConnectionManager::SetSessionSettings(const CoreNetSessionSetti
     EPlatNetResult result = m_session->GetSessionDesc(&desc);
     if (result != PLATNET_OK)
     {
-        m_engine.Log("Failed to retrieve current session settings - %s",
-                     CoreNetResultText(result));
+        m_engine.Log("Failed to retrieve current session settings - %s", CoreNetResultText(result));
         return CORENET_SESSIONDESCFAILED;
     }
     bool changed = false;

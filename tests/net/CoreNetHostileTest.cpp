@@ -87,19 +87,19 @@ TEST(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
                 CORENET_SETTINGS_MESSAGE_SIZE);
     settingsMessage[28] = CORENET_SETTINGS_JOINABLE;
     const std::vector<uint8_t> hostile[] = {
-        {1, 2, 3},                                                     // shorter than a type
-        std::vector<uint8_t>(20, 0),                                   // shorter than a header
-        Message(CORENET_MESSAGE_USER, player, 10, 100),                // payload past the end
-        Message(CORENET_MESSAGE_USER, player, 10, 0xFFFFFFF0u),        // a size that wraps
-        Message(CORENET_MESSAGE_USER, 0x1234, 4, 4),                   // a forged sender
-        Message(CORENET_MESSAGE_NODE, player, 100, 100),               // a short record
-        NodeMessage(CORENET_MESSAGE_NODE, player, 0x7777),             // a record not from the host
-        NodeMessage(CORENET_MESSAGE_NEW_HOST, player, 0x7777),         // host claimed for another
-        Message(CORENET_MESSAGE_NEW_HOST, player, 4, 4),               // a short host record
-        removal,                                                       // removal not from the host
-        settingsMessage,                                               // settings not from the host
-        Message(CORENET_MESSAGE_SETTINGS, player, 100, 100),           // short settings
-        Message(9, player, 4, 4),                                      // an unknown type
+        {1, 2, 3},                                              // shorter than a type
+        std::vector<uint8_t>(20, 0),                            // shorter than a header
+        Message(CORENET_MESSAGE_USER, player, 10, 100),         // payload past the end
+        Message(CORENET_MESSAGE_USER, player, 10, 0xFFFFFFF0u), // a size that wraps
+        Message(CORENET_MESSAGE_USER, 0x1234, 4, 4),            // a forged sender
+        Message(CORENET_MESSAGE_NODE, player, 100, 100),        // a short record
+        NodeMessage(CORENET_MESSAGE_NODE, player, 0x7777),      // a record not from the host
+        NodeMessage(CORENET_MESSAGE_NEW_HOST, player, 0x7777),  // host claimed for another
+        Message(CORENET_MESSAGE_NEW_HOST, player, 4, 4),        // a short host record
+        removal,                                                // removal not from the host
+        settingsMessage,                                        // settings not from the host
+        Message(CORENET_MESSAGE_SETTINGS, player, 100, 100),    // short settings
+        Message(9, player, 4, 4),                               // an unknown type
     };
     for (const std::vector<uint8_t>& message : hostile)
         ASSERT_EQ(raw.Send(player, PLATNET_ALL_PLAYERS, PLATNET_SEND_GUARANTEED, message.data(),
@@ -108,7 +108,8 @@ TEST(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
     SCoreNetMessageHeader header;
     header.from = player;
     header.size = 2;
-    std::vector<uint8_t> fine = CoreNetEncodeMessage(header, reinterpret_cast<const uint8_t*>("ok"));
+    std::vector<uint8_t> fine =
+        CoreNetEncodeMessage(header, reinterpret_cast<const uint8_t*>("ok"));
     ASSERT_EQ(raw.Send(player, PLATNET_ALL_PLAYERS, PLATNET_SEND_GUARANTEED, fine.data(),
                        static_cast<uint32_t>(fine.size())),
               PLATNET_OK);

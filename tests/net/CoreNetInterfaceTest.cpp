@@ -42,8 +42,7 @@ void ExpectNothingWithoutEngine()
     EXPECT_EQ(CoreNet_HostSession(&host), CORENET_NOTINITIALIZED);
     EXPECT_EQ(CoreNet_JoinSession(&join), CORENET_NOTINITIALIZED);
     EXPECT_EQ(CoreNet_GetSessionSettings(&settings), CORENET_NOTINITIALIZED);
-    EXPECT_EQ(CoreNet_SetSessionSettings(&settings, CORENET_SETTINGS_NAME),
-              CORENET_NOTINITIALIZED);
+    EXPECT_EQ(CoreNet_SetSessionSettings(&settings, CORENET_SETTINGS_NAME), CORENET_NOTINITIALIZED);
     EXPECT_FALSE(CoreNet_IsHost());
     EXPECT_EQ(CoreNet_GetNodeCount(), 0);
     EXPECT_EQ(CoreNet_GetNodeByIndex(0), nullptr);
@@ -85,8 +84,7 @@ TEST(CoreNetInterfaceTest, InitializeRefusesBadRecordsAndRetriesOnTheSameEngine)
     EXPECT_EQ(entry->dataSize, sizeof(CoreNetTcpIpData));
     EXPECT_EQ(entry->providerSize, 16u);
     EXPECT_NE(entry->maxMessageSize, 0u);
-    EXPECT_EQ(CoreNetText(static_cast<CoreNetTcpIpData*>(entry->data)->address, 64),
-              u"127.0.0.1");
+    EXPECT_EQ(CoreNetText(static_cast<CoreNetTcpIpData*>(entry->data)->address, 64), u"127.0.0.1");
     EXPECT_EQ(CoreNet_GetConnection(CoreNet_GetConnectionCount()), nullptr);
     EXPECT_EQ(CoreNet_Kill(), CORENET_OK);
 }
@@ -119,9 +117,9 @@ TEST(CoreNetInterfaceTest, CallsOutOfTurnAreRefused)
     CoreNetTcpIpData any{};
     CoreNetCopyText(any.address, 64, u"0.0.0.0");
     EXPECT_EQ(connections.SelectConnection(0, &any), CORENET_OK);
-    EXPECT_EQ(CoreNetText(static_cast<CoreNetTcpIpData*>(connections.Connection(0)->data)->address,
-                          64),
-              u"0.0.0.0");
+    EXPECT_EQ(
+        CoreNetText(static_cast<CoreNetTcpIpData*>(connections.Connection(0)->data)->address, 64),
+        u"0.0.0.0");
     EXPECT_EQ(connections.HostSession(nullptr), CORENET_INVALIDARGUMENT);
     EXPECT_EQ(connections.EnumSessions(nullptr, NoSession, nullptr), CORENET_INVALIDARGUMENT);
     EXPECT_EQ(connections.EnumSessions(&criteria, nullptr, nullptr), CORENET_INVALIDARGUMENT);

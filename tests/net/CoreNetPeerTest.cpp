@@ -23,8 +23,7 @@ TEST(CoreNetPeerTest, AKilledHostIsReplacedByExactlyOneSurvivor)
         ASSERT_EQ(node->SelectSearch(), CORENET_OK);
         ASSERT_EQ(node->Join(u"survivor"), CORENET_OK);
     }
-    ASSERT_TRUE(
-        CoreNetWaitUntil([&] { return cee.engine.Nodes()->GetNodeCount() == 3; }, 3000));
+    ASSERT_TRUE(CoreNetWaitUntil([&] { return cee.engine.Nodes()->GetNodeCount() == 3; }, 3000));
     EXPECT_TRUE(cee.engine.Nodes()->IsHostNode(hostId));
 
     peer.Kill();

@@ -96,8 +96,7 @@ TEST_F(CoreNetSessionTest, ThreeNodesKnowEachOtherAndExchangeMessages)
     uint32_t from = 0;
     uint32_t to = 0;
     EXPECT_EQ(cee->engine.Messages()->Receive(&from, &to, 9, buffer), CORENET_BUFFERTOOSMALL);
-    EXPECT_EQ(cee->engine.Messages()->Receive(&from, nullptr, 10, buffer),
-              CORENET_INVALIDARGUMENT);
+    EXPECT_EQ(cee->engine.Messages()->Receive(&from, nullptr, 10, buffer), CORENET_INVALIDARGUMENT);
     ASSERT_EQ(cee->engine.Messages()->Receive(&from, &to, 10, buffer), CORENET_OK);
     EXPECT_EQ(std::string(buffer, 10), "0123456789");
     EXPECT_EQ(to, cee->LocalId());
@@ -197,8 +196,8 @@ TEST_F(CoreNetSessionTest, WhenTheHostLeavesExactlyOneSurvivorTakesOver)
     // The oldest survivor takes over, tells the other, which sets the flag without a report.
     ASSERT_TRUE(CoreNetWaitUntil([&] { return bee->Migrations() == 1; }, kWaitMs));
     EXPECT_TRUE(bee->engine.Nodes()->IsHost());
-    ASSERT_TRUE(CoreNetWaitUntil(
-        [&] { return cee->engine.Nodes()->IsHostNode(bee->LocalId()); }, kWaitMs));
+    ASSERT_TRUE(
+        CoreNetWaitUntil([&] { return cee->engine.Nodes()->IsHostNode(bee->LocalId()); }, kWaitMs));
     EXPECT_EQ(cee->Migrations(), 0);
     EXPECT_FALSE(cee->engine.Nodes()->IsHost());
 

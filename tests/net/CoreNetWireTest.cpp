@@ -1,5 +1,5 @@
-#include "net/CoreNetCast256.h"
 #include "net/CoreNetWire.h"
+#include "net/CoreNetCast256.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +27,15 @@ TEST(CoreNetWireTest, MessagesAreTheHeaderThePayloadAndAZeroTrailer)
     header.encrypted = 1;
     header.size = 3;
     const uint8_t payload[] = {'a', 'b', 'c'};
-    EXPECT_EQ(CoreNetEncodeMessage(header, payload),
-              Hex("00000000"
-                  "04030201"
-                  "0d0c0b0a"
-                  "01000000"
-                  "00000000"
-                  "00000000"
-                  "03000000"
-                  "616263"
-                  "000000"));
+    EXPECT_EQ(CoreNetEncodeMessage(header, payload), Hex("00000000"
+                                                         "04030201"
+                                                         "0d0c0b0a"
+                                                         "01000000"
+                                                         "00000000"
+                                                         "00000000"
+                                                         "03000000"
+                                                         "616263"
+                                                         "000000"));
     header.size = 0;
     EXPECT_EQ(CoreNetEncodeMessage(header, nullptr).size(), 32u);
     EXPECT_EQ(CoreNetMessageSize(152), 183u);
