@@ -299,6 +299,7 @@ TEST_F(CoreNetSessionTest, KillWhileTheReceiveThreadDrains)
     ASSERT_EQ(host->Host(u"Room"), CORENET_OK);
     ASSERT_EQ(bee->Join(u"bee"), CORENET_OK);
     ASSERT_TRUE(HasNodes(*host, 2));
+    ASSERT_TRUE(HasNodes(*bee, 2));
     std::string line(200, 'x');
     for (int i = 0; i < 2000; ++i)
         ASSERT_EQ(bee->SendText(host->LocalId(), line), CORENET_OK);
