@@ -170,6 +170,10 @@ uint32_t CCoreNetEngine::Kill()
         m_nodes->Kill();
     if (m_connections != nullptr)
         m_connections->Kill();
+    // A hosting or joining thread may have started a receive thread after the first stop;
+    // it has ended now, and so must that receive thread before the managers go.
+    if (m_messages != nullptr)
+        m_messages->Restart();
     m_connections.reset();
     Log("CoreNet Connection Manager destroyed successfully.");
     m_messages.reset();
