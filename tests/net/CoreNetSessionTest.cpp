@@ -130,7 +130,8 @@ TEST_F(CoreNetSessionTest, SettingsComeFromTheHostOnly)
     ASSERT_EQ(host->Host(u"Room", 4), CORENET_OK);
     ASSERT_EQ(bee->Join(u"bee"), CORENET_OK);
     ASSERT_EQ(cee->Join(u"cee"), CORENET_OK);
-    ASSERT_TRUE(HasNodes(*bee, 3));
+    for (CCoreNetTestNode* node : {host.get(), bee.get(), cee.get()})
+        ASSERT_TRUE(HasNodes(*node, 3));
 
     CoreNetSessionSettings settings{};
     ASSERT_EQ(host->engine.Connections()->GetSessionSettings(&settings), CORENET_OK);
@@ -184,7 +185,8 @@ TEST_F(CoreNetSessionTest, WhenTheHostLeavesExactlyOneSurvivorTakesOver)
     ASSERT_EQ(host->Host(u"Room"), CORENET_OK);
     ASSERT_EQ(bee->Join(u"bee"), CORENET_OK);
     ASSERT_EQ(cee->Join(u"cee"), CORENET_OK);
-    ASSERT_TRUE(HasNodes(*cee, 3));
+    for (CCoreNetTestNode* node : {host.get(), bee.get(), cee.get()})
+        ASSERT_TRUE(HasNodes(*node, 3));
     uint32_t old = host->LocalId();
     host->engine.Kill();
     EXPECT_EQ(host->Removed().size(), 3u);
@@ -212,6 +214,7 @@ TEST_F(CoreNetSessionTest, ALocalNodeTakenOutIsReportedOnceAndCanJoinAgain)
     auto bee = MakeNode();
     ASSERT_EQ(host->Host(u"Room"), CORENET_OK);
     ASSERT_EQ(bee->Join(u"bee"), CORENET_OK);
+    ASSERT_TRUE(HasNodes(*host, 2));
     ASSERT_TRUE(HasNodes(*bee, 2));
     uint32_t id = bee->LocalId();
     uint8_t payload[4] = {static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8),
