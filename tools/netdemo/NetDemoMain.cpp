@@ -4,9 +4,13 @@
 //   netdemo list                           the connection providers and the sessions found
 //   netdemo [--name PLAYER] join INDEX     join the INDEX-th session that list shows
 //   netdemo [--name PLAYER] join ADDRESS   join the session hosted at ADDRESS
+//   netdemo [--name PLAYER] --corenet [host SESSION | join INDEX|ADDRESS]
+//                                          the same through the CoreNet library
 //
 // Typed lines go to every other member; joins, leaves and host changes are printed. The
 // settings (ports, loopback-only) come from the environment as for the game.
+
+#include "NetDemoCoreNet.h"
 
 #include "plat/PlatConsole.h"
 #include "plat/PlatEvent.h"
@@ -188,6 +192,8 @@ int main(int argc, char** argv)
         name = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (!args.empty() && args[0] == "--corenet")
+        return NetDemoCoreNet(std::vector<std::string>(args.begin() + 1, args.end()), name);
     if (args.size() == 1 && args[0] == "list")
         return List();
     if (args.size() != 2 || (args[0] != "host" && args[0] != "join"))
