@@ -17,7 +17,7 @@ is_png() {
 }
 for type in 0 1 2 3 4 5; do
     "$gamedemo" --install "$install" --home "$work/h" render board --type "$type" \
-        --position "$fixtures/game-every-record.txt" "$work/board$type.png" 2>/dev/null
+        --position "$fixtures/wordgame/game-every-record.txt" "$work/board$type.png" 2>/dev/null
     is_png "$work/board$type.png"
 done
 "$gamedemo" --install "$install" --home "$work/h" render rack 'quiz?es' "$work/rack.png" 2>/dev/null
@@ -33,7 +33,7 @@ if "$gamedemo" --install "$install" --home "$work/h" render board --position "$w
 fi
 
 scripted=$("$gamedemo" --install "$install" --home "$work/s" script \
-    "$fixtures/gamedemo-place-two.script" --frames 30 2>/dev/null)
+    "$fixtures/game/gamedemo-place-two.script" --frames 30 2>/dev/null)
 if ! grep -Eq '^play: [a-z{]{2} row 7 column 7 across blanks -1 -1 new 2$' <<<"$scripted"; then
     printf 'the scripted placement gave:\n%s\n' "$(tail -n 3 <<<"$scripted")" >&2
     exit 1
