@@ -10,8 +10,6 @@
 namespace
 {
 
-constexpr uint32_t kWindowDepth = 4;
-
 void ShowOrHideMenu(SAttributeTarget& target, int16_t value)
 {
     SDrawStackEntry* entry = target.m_entry;
@@ -37,11 +35,8 @@ void ShowOrHideMenu(SAttributeTarget& target, int16_t value)
         return;
     }
     MarkMenuItems(target.m_menuIndex);
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
-    if (entry->m_layerId == GUISYS_NONE && entry->m_graphic >= 0)
-        entry->m_layerId = g_GuiSysGraphicsManager.CreateOverlayLayer(
-            entry->m_curX, entry->m_curY, pictures->GetWidth(entry->m_graphic, entry->m_area),
-            pictures->GetHeight(entry->m_graphic, entry->m_area), kWindowDepth);
+    if (entry->m_layerId == GUISYS_NONE)
+        entry->m_layerId = CreateWindowLayer(*entry);
     if (entry->m_kind == GUISYS_KIND_FOCUS_WINDOW)
         SetMenuFocus(entry->m_menuId);
 }

@@ -10,8 +10,6 @@
 namespace
 {
 
-constexpr uint32_t kWindowDepth = 4;
-
 int16_t PriorityOfKind(int16_t kind, uint8_t level)
 {
     if (kind == GUISYS_KIND_BASE || kind == GUISYS_KIND_BASE_999)
@@ -103,11 +101,7 @@ int16_t PushDrawStack(const SDrawStackEntry* source)
         }
         entry.m_x = 0;
         entry.m_y = 0;
-        entry.m_layerId = GUISYS_NONE;
-        if (entry.m_visible && entry.m_graphic >= 0)
-            entry.m_layerId = g_GuiSysGraphicsManager.CreateOverlayLayer(
-                entry.m_curX, entry.m_curY, pictures->GetWidth(entry.m_graphic, entry.m_area),
-                pictures->GetHeight(entry.m_graphic, entry.m_area), kWindowDepth);
+        entry.m_layerId = entry.m_visible ? CreateWindowLayer(entry) : GUISYS_NONE;
     }
     SortDrawStack();
     return 1;

@@ -1,5 +1,6 @@
 #include "guisys/GuiSysMenuAccess.h"
 
+#include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysPictures.h"
 
 SMenuBlock* MenuBlockAt(int32_t menuIndex)
@@ -217,4 +218,16 @@ void GuiSysCopyText(char* dest, int32_t size, const char* source)
     for (; source && length < size - 1 && source[length]; ++length)
         dest[length] = source[length];
     dest[length] = '\0';
+}
+
+int32_t CreateWindowLayer(const SDrawStackEntry& entry)
+{
+    constexpr uint32_t kWindowDepth = 4;
+    if (entry.m_graphic < 0)
+        return GUISYS_NONE;
+    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    const int32_t layer = g_GuiSysGraphicsManager.CreateOverlayLayer(
+        entry.m_curX, entry.m_curY, pictures->GetWidth(entry.m_graphic, entry.m_area),
+        pictures->GetHeight(entry.m_graphic, entry.m_area), kWindowDepth);
+    return layer < 0 ? GUISYS_NONE : layer;
 }

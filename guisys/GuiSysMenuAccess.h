@@ -37,6 +37,10 @@ bool ItemRect(const SDrawStackEntry* entry, const SMenuItem* item, bool hitTest,
 // when the menu has none.
 bool MenuRect(const SDrawStackEntry* entry, CCoreRect* rect);
 
+// A layer of its own for a window, at CurX, CurY with its picture's size; GUISYS_NONE without
+// a picture or when the layer cannot be made.
+int32_t CreateWindowLayer(const SDrawStackEntry& entry);
+
 // Takes the focus from the focused window, if any.
 void DropWindowFocus();
 
