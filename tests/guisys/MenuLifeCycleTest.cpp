@@ -1,0 +1,90 @@
+#include "guisys/GuiSysContext.h"
+#include "guisys/GuiSysCoreHook.h"
+#include "guisys/GuiSysDrawStack.h"
+#include "guisys/GuiSysGraphicsManager.h"
+#include "guisys/GuiSysLifeCycle.h"
+#include "guisys/GuiSysMenuFile.h"
+
+#include "core/CoreApplication.h"
+#include "core/DrawingPipeline.h"
+#include "tests/core/GraphicsTestSupport.h"
+#include "tests/core/shell/ShellTestSupport.h"
+#include "tests/guisys/GuiSysTestSupport.h"
+#include "tests/guisys/MenuTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+constexpr uint32_t kNoSuchLayer = 999;
+
+std::string WindowFile(const std::string& pictures)
+{
+    std::string text = pictures + "\nBACKGROUND COLOR:0\nText:-1\nHover:1\nNULL\n";
+    const char* menus[][2] = {{"1", "0"}, {"2", "3"}, {"3", "8"}};
+    for (const auto& menu : menus)
+        text += std::string("Menu:") + menu[0] + ",0\nKind:" + menu[1] +
+                "\nLevel:0\nVisible:1\nGraphic:" + menu[0] +
+                "\nV:0\nA:0\nA:0\nX:-1\nY:-1\nTitle:t\n*\n";
+    return text + "~\n";
+}
+
+TEST(MenuLifeCycle, LoadingUnloadingAndLoadingWithWindowsLeavesTheLayersAsTheyWere)
+{
+    CGuiSysDrawingFixture fixture;
+    CDrawingPipeline& pipeline = *fixture.m_screen.GetPipeline();
+    const uint32_t bare = pipeline.GetLayerIndex(kNoSuchLayer);
+    InitGuiSys(&fixture.m_screen, nullptr, 0, 0, 800, 600, 32, nullptr, nullptr);
+    const uint32_t started = pipeline.GetLayerIndex(kNoSuchLayer);
+    EXPECT_EQ(started, bare + 2) << "the menu layer and the overlay";
+
+    const std::string path = fixture.m_folder.File("Windows.mnu");
+    WriteText(path, WindowFile(fixture.WritePictures("Windows.gra", 4)));
+    ASSERT_EQ(LoadMenuFile(path.c_str()), 1);
+    ASSERT_EQ(BuildDrawStack(), 1);
+    const uint32_t loaded = pipeline.GetLayerIndex(kNoSuchLayer);
+    EXPECT_EQ(loaded, started + 2) << "a layer for each window";
+    ASSERT_EQ(BuildDrawStack(), 1);
+    EXPECT_EQ(pipeline.GetLayerIndex(kNoSuchLayer), loaded) << "a rebuild drops the old layers";
+
+    ASSERT_EQ(UnloadMenus(), 1);
+    EXPECT_EQ(pipeline.GetLayerIndex(kNoSuchLayer), started);
+    EXPECT_EQ(UnloadMenus(), 1) << "unloading nothing";
+    ASSERT_EQ(LoadMenuFile(path.c_str()), 1);
+    ASSERT_EQ(BuildDrawStack(), 1);
+    EXPECT_EQ(pipeline.GetLayerIndex(kNoSuchLayer), loaded);
+
+    ShutdownGuiSys();
+    EXPECT_EQ(pipeline.GetLayerIndex(kNoSuchLayer), bare);
+    ShutdownGuiSys();
+    EXPECT_EQ(pipeline.GetLayerIndex(kNoSuchLayer), bare);
+}
+
+TEST(MenuLifeCycle, StartUpStartsAndStopsTheMenuSystemThroughTheHook)
+{
+    GuiSysRebuildContext();
+    CDebugRecorder debug;
+    CMessageRecorder boxes;
+    CGuiSysCoreHook hook;
+    CCoreApplication application;
+    application.SetMenuSystemHook(&hook);
+    CCoreAppInitRecord record = TestRecord("GuiSysLifeCycle");
+    record.m_menuSystem = 1;
+    record.m_screenUsesPipeline = 1;
+    CoreWindowHandle window = nullptr;
+    ASSERT_TRUE(application.Initialize(&record, nullptr, 0, &window))
+        << debug.m_text << (boxes.m_messages.empty() ? "" : boxes.m_messages[0]);
+    EXPECT_EQ(debug.m_text.find("menu system"), std::string::npos) << debug.m_text;
+    EXPECT_NE(g_GuiSysGraphicsManager.GetMenuLayer(), GUISYS_NO_LAYER);
+    EXPECT_EQ(GuiSysContext().m_mouse, &application.GetMouse());
+    EXPECT_TRUE(boxes.m_messages.empty());
+    application.Shutdown();
+    EXPECT_EQ(g_GuiSysGraphicsManager.GetMenuLayer(), GUISYS_NO_LAYER);
+    EXPECT_EQ(GuiSysContext().m_mouse, nullptr);
+    application.Shutdown();
+}
+
+} // namespace
