@@ -188,8 +188,13 @@ bool CCoreFilePaths::FindFile(CCoreString* name, uint32_t index)
 
 bool GetFolderPath(char* out, uint32_t index, bool onDisc)
 {
-    if (!g_pFilePaths || !out)
+    if (!out)
         return false;
+    if (!g_pFilePaths)
+    {
+        out[0] = 0;
+        return false;
+    }
     CCoreString folder(CORE_MAX_PATH);
     const bool found = g_pFilePaths->GetFolder(&folder, index, onDisc);
     const char* narrow = folder.GetAnsi();
