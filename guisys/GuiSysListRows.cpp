@@ -125,11 +125,13 @@ int16_t AddListRow(const MenuListRow* row, int16_t)
 int16_t SortListRows()
 {
     SGuiSysContext& context = GuiSysContext();
+    // Rows never lie above the top: every change closes the gaps at once.
+    const int32_t end = context.m_listTop + 1;
     int32_t count = 0;
-    for (MenuListRow* row : context.m_listStack)
-        if (row)
+    for (int32_t i = 0; i < end; ++i)
+        if (MenuListRow* row = context.m_listStack[i])
             context.m_listStack[count++] = row;
-    std::fill(context.m_listStack + count, context.m_listStack + GUISYS_MAX_LIST_ROWS, nullptr);
+    std::fill(context.m_listStack + count, context.m_listStack + end, nullptr);
     for (int32_t i = 1; i < count; ++i)
     {
         MenuListRow* moving = context.m_listStack[i];
