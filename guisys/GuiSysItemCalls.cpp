@@ -163,6 +163,21 @@ int16_t StoreFieldEdit()
     return 1;
 }
 
+int16_t EndTextEdit(int16_t, int16_t)
+{
+    SGuiSysContext& context = GuiSysContext();
+    if (context.m_editField.m_type == -1)
+        return 0;
+    StoreFieldEdit();
+    if (SMenuItem* item =
+            MenuItemAt(context.m_editField.m_menuIndex, context.m_editField.m_itemIndex))
+        item->m_caretIndex = -1;
+    if (context.m_activeTextField == &context.m_sharedField)
+        SetActiveTextField(nullptr);
+    context.m_editField = SGuiSysItemPlace();
+    return 1;
+}
+
 int16_t DrawItemText(int16_t font, const CCoreRect* rect, const char* text, int16_t,
                      int16_t alignment, int16_t menuIndex, int16_t itemIndex, uint32_t colour)
 {

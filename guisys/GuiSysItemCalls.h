@@ -28,6 +28,9 @@ int16_t SetCaretColor(uint32_t colour);
 int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength);
 // The screens' name for BeginFieldEdit.
 int16_t SetItemNumber(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength);
+// Takes the keyboard focus from whichever field has it (the menu and item are not needed),
+// its text kept; 0 when none had it.
+int16_t EndTextEdit(int16_t menuId = 0, int16_t itemId = 0);
 // Copies the shared field's text back to the item (or row) being edited; 0 when none is.
 int16_t StoreFieldEdit();
 

@@ -98,6 +98,8 @@ int16_t GuiSysReset()
     UnloadMenus();
     context.m_openPopupMenu = 0;
     context.m_rollover = SGuiSysItemPlace();
+    if (context.m_activeTextField == &context.m_sharedField)
+        SetActiveTextField(nullptr);
     context.m_editField = SGuiSysItemPlace();
     context.m_openDropDown = 0;
     context.m_focusMenuIndex = context.m_focusMenuId = context.m_focusStackIndex = GUISYS_NONE;

@@ -290,3 +290,40 @@ TEST_F(AttributesTest, ItemTextsCheckBoxesAndHoverTiming)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(FieldEdit, TheSharedFieldsChangesGoBackToTheItemOrTheRow)
+{
+    CMenuBuilder menus;
+    menus.m_pictures.Add(1, 0, {10, 10, 200, 20});
+    menus.AddMenu(1, 0, -1);
+    menus.AddMenu(2, 1, -1);
+    SMenuItem* field = menus.AddItem(1, 100, -1, 1);
+    field->m_text = "Ann";
+    SMenuItem* line = menus.AddItem(2, 205, -1, 1);
+    menus.Build();
+    SGuiSysContext& context = GuiSysContext();
+
+    ASSERT_EQ(SetItemNumber(2, 1, -1, 15), 1);
+    EXPECT_EQ(context.m_activeTextField, &context.m_sharedField);
+    context.m_sharedField.InsertChar('e');
+    ASSERT_EQ(StoreFieldEdit(), 1);
+    EXPECT_STREQ(field->m_text.GetText(), "Anne");
+    ASSERT_EQ(EndTextEdit(), 1);
+    EXPECT_EQ(context.m_activeTextField, nullptr);
+    EXPECT_EQ(EndTextEdit(), 0) << "nothing has the focus";
+
+    // A line without its row gets a new one.
+    line->m_state = 1;
+    ASSERT_EQ(BeginFieldEdit(2, 2, -1, 200), 1);
+    context.m_sharedField.InsertChar('x');
+    ASSERT_EQ(EndTextEdit(), 1);
+    char text[GUISYS_ROW_TEXT_SIZE] = {};
+    ASSERT_EQ(GetListRowText(2, 1, text), 1);
+    EXPECT_STREQ(text, "x");
+    EXPECT_EQ(BeginFieldEdit(2, 77, -1, 5), 0);
+}
+
+} // namespace
