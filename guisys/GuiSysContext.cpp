@@ -48,6 +48,8 @@ SGuiSysContext::~SGuiSysContext()
         delete row;
         row = nullptr;
     }
+    for (MenuListRow* row : m_spareRows)
+        delete row;
 }
 
 SGuiSysContext& GuiSysContext()

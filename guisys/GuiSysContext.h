@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 class CCoreKeyboard;
 class CCoreMouse;
@@ -80,6 +81,7 @@ struct SGuiSysContext
     MenuListRow* m_listStack[GUISYS_MAX_LIST_ROWS] = {};
     int16_t m_listTop = -1;
     bool m_listFullLogged = false;
+    std::vector<MenuListRow*> m_spareRows;
 
     // Input state: the item under the pointer with its rollover look, the popup opened by a
     // type-80 item, the open drop-down, the edit field.

@@ -13,6 +13,26 @@
 namespace
 {
 
+// Rows given up are kept for the next ones, so filling a list again takes no new memory.
+MenuListRow* AcquireRow(const MenuListRow& source)
+{
+    std::vector<MenuListRow*>& spare = GuiSysContext().m_spareRows;
+    if (spare.empty())
+        return new (std::nothrow) MenuListRow(source);
+    MenuListRow* row = spare.back();
+    spare.pop_back();
+    *row = source;
+    return row;
+}
+
+void ReleaseRow(MenuListRow*& row)
+{
+    if (!row)
+        return;
+    GuiSysContext().m_spareRows.push_back(row);
+    row = nullptr;
+}
+
 // The stack index of the menu's n-th row, or -1.
 int32_t FindRowSlot(int16_t menuId, int16_t n)
 {
@@ -111,11 +131,19 @@ int16_t AddListRow(const MenuListRow* row, int16_t)
     MenuListRow*& slot = context.m_listStack[context.m_listTop + 1];
     if (slot)
         return 0;
-    slot = new (std::nothrow) MenuListRow(*row);
-    if (!slot)
+    MenuListRow* added = AcquireRow(*row);
+    if (!added)
         return 0;
+    // The rows below are in order without gaps: the new one goes after the last row of its
+    // owner or below, which is where sorting would put it.
+    MenuListRow** first = context.m_listStack;
+    MenuListRow** end = first + context.m_listTop + 1;
+    MenuListRow** at = std::upper_bound(first, end, added->m_owner,
+                                        [](int16_t owner, const MenuListRow* each)
+                                        { return owner < each->m_owner; });
+    std::move_backward(at, end, end + 1);
+    *at = added;
     ++context.m_listTop;
-    SortListRows();
     RefreshListBox(row->m_owner);
     return 1;
 }
@@ -149,11 +177,8 @@ int16_t ClearListRows(int16_t menuId, int16_t rowIndex)
     SGuiSysContext& context = GuiSysContext();
     if (menuId == -1)
     {
-        for (MenuListRow*& row : context.m_listStack)
-        {
-            delete row;
-            row = nullptr;
-        }
+        for (int32_t i = 0; i <= context.m_listTop; ++i)
+            ReleaseRow(context.m_listStack[i]);
         context.m_listTop = -1;
         return 1;
     }
@@ -163,17 +188,13 @@ int16_t ClearListRows(int16_t menuId, int16_t rowIndex)
         {
             MenuListRow*& row = context.m_listStack[i];
             if (row && row->m_owner == menuId)
-            {
-                delete row;
-                row = nullptr;
-            }
+                ReleaseRow(row);
         }
         return SortListRows();
     }
     if (rowIndex < 0 || rowIndex >= GUISYS_MAX_LIST_ROWS || !context.m_listStack[rowIndex])
         return 0;
-    delete context.m_listStack[rowIndex];
-    context.m_listStack[rowIndex] = nullptr;
+    ReleaseRow(context.m_listStack[rowIndex]);
     return SortListRows();
 }
 
