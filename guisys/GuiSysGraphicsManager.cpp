@@ -299,24 +299,22 @@ bool CGuiSysGraphicsManager::RestoreBackground(int32_t x, int32_t y, uint8_t del
     return true;
 }
 
-void CGuiSysGraphicsManager::CurrentLayerOrigin(int32_t* x, int32_t* y)
+CCoreRect CGuiSysGraphicsManager::ToCurrentLayer(const CCoreRect& screenRect)
 {
-    *x = *y = 0;
+    int32_t x = 0, y = 0;
     if (CLayer* layer = m_pipeline ? m_pipeline->FindLayer(LayerId(m_currentLayer)) : nullptr)
     {
-        *x = layer->GetScreenRect().left;
-        *y = layer->GetScreenRect().top;
+        x = layer->GetScreenRect().left;
+        y = layer->GetScreenRect().top;
     }
+    return {screenRect.left - x, screenRect.top - y, screenRect.right - x, screenRect.bottom - y};
 }
 
 void CGuiSysGraphicsManager::EraseRect(const CCoreRect* screenRect)
 {
     if (!screenRect || !m_pipeline)
         return;
-    int32_t x, y;
-    CurrentLayerOrigin(&x, &y);
-    const CCoreRect local{screenRect->left - x, screenRect->top - y, screenRect->right - x,
-                          screenRect->bottom - y};
+    const CCoreRect local = ToCurrentLayer(*screenRect);
     m_pipeline->EraseRect(LayerId(m_currentLayer), &local, nullptr);
 }
 
@@ -324,10 +322,8 @@ void CGuiSysGraphicsManager::EraseOverlayRect(const CCoreRect* screenRect)
 {
     if (!screenRect || !m_pipeline)
         return;
-    int32_t x, y;
-    CurrentLayerOrigin(&x, &y);
-    const CCoreRect local{screenRect->left - x, screenRect->top - y, screenRect->right - x,
-                          screenRect->bottom - y};
+    // Moved by the current layer's position, as the menus' erasing expects.
+    const CCoreRect local = ToCurrentLayer(*screenRect);
     m_pipeline->EraseRect(LayerId(m_overlayLayer), &local, nullptr);
 }
 

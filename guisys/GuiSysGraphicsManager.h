@@ -117,8 +117,8 @@ private:
     bool IsArea(int32_t area, const char* operation) const;
     // The 1-based slot's font; null with a warning when out of range.
     CGameFont* FontOfSlot(int32_t slot);
-    // The current layer's screen position.
-    void CurrentLayerOrigin(int32_t* x, int32_t* y);
+    // A screen rectangle in the current layer's own pixels.
+    CCoreRect ToCurrentLayer(const CCoreRect& screenRect);
 
     SArea m_areas[GUISYS_GRAPHIC_AREAS];
     CGameFontArchive* m_fonts[GUISYS_FONT_SLOTS] = {};
