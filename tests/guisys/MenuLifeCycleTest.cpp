@@ -1,6 +1,7 @@
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysCoreHook.h"
 #include "guisys/GuiSysDrawStack.h"
+#include "guisys/GuiSysDrawWrappers.h"
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysMenuFile.h"
@@ -49,6 +50,7 @@ TEST(MenuLifeCycle, LoadingUnloadingAndLoadingWithWindowsLeavesTheLayersAsTheyWe
     EXPECT_EQ(loaded, started + 2) << "a layer for each window";
     ASSERT_EQ(BuildDrawStack(), 1);
     EXPECT_EQ(pipeline.GetLayerIndex(kNoSuchLayer), loaded) << "a rebuild drops the old layers";
+    const SGuiSysContext& context = GuiSysContext();
 
     ASSERT_EQ(UnloadMenus(), 1);
     EXPECT_EQ(pipeline.GetLayerIndex(kNoSuchLayer), started);
@@ -56,6 +58,20 @@ TEST(MenuLifeCycle, LoadingUnloadingAndLoadingWithWindowsLeavesTheLayersAsTheyWe
     ASSERT_EQ(LoadMenuFile(path.c_str()), 1);
     ASSERT_EQ(BuildDrawStack(), 1);
     EXPECT_EQ(pipeline.GetLayerIndex(kNoSuchLayer), loaded);
+
+    // The menu graphics drawn with their background saved, and put back.
+    const int16_t base = whichloc(GUISYS_FIELD_MENU_ID, 1, 1);
+    EXPECT_EQ(GetGraphicWidth(1, 0, -1), 4);
+    EXPECT_EQ(GetGraphicWidth(-1, 0, -1), 0);
+    EXPECT_EQ(SaveAndDrawGraphic(-1, 0, 0, 0, -1, 0, -1, base), 0);
+    ASSERT_EQ(SaveAndDrawGraphic(1, -1, -1, 0, -1, 0, -1, base), 1);
+    const SMenuHeader* header = context.m_menuTable[0]->m_header;
+    EXPECT_NE(header->m_savedBackground, nullptr);
+    EXPECT_EQ(header->m_savedX, 10) << "the graphic's own position";
+    EXPECT_EQ(RestoreGraphicBackground(1, GUISYS_NONE, 0, 0, 1, 0, -1, base), 0);
+    ASSERT_EQ(RestoreGraphicBackground(1, header->m_savedX, header->m_savedY, 0, 1, 0, -1, base),
+              1);
+    EXPECT_EQ(header->m_savedBackground, nullptr);
 
     ShutdownGuiSys();
     EXPECT_EQ(pipeline.GetLayerIndex(kNoSuchLayer), bare);
