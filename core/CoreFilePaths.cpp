@@ -188,13 +188,8 @@ bool CCoreFilePaths::FindFile(CCoreString* name, uint32_t index)
 
 bool GetFolderPath(char* out, uint32_t index, bool onDisc)
 {
-    if (!out)
+    if (!g_pFilePaths || !out)
         return false;
-    if (!g_pFilePaths)
-    {
-        out[0] = 0;
-        return false;
-    }
     CCoreString folder(CORE_MAX_PATH);
     const bool found = g_pFilePaths->GetFolder(&folder, index, onDisc);
     const char* narrow = folder.GetAnsi();

@@ -7,6 +7,8 @@
 #include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysMenuFile.h"
 
+#include "core/CoreFilePaths.h"
+
 #include <filesystem>
 
 namespace
@@ -24,15 +26,19 @@ int16_t Attribute(int16_t menu, int16_t item, int16_t code)
 bool DumpMenuFile(const std::string& path, const int32_t* hitX, const int32_t* hitY,
                   std::ostream& out)
 {
-    // The pictures the file names are found beside it.
+    // The file lies in a program folder's "Menu": its pictures beside it, its fonts in "Fonts".
     const std::filesystem::path file = std::filesystem::absolute(path);
-    std::filesystem::current_path(file.parent_path());
+    const std::string program = file.parent_path().parent_path().string() + "/";
+    SetProgramFolderOverride(program.c_str());
+    CCoreFilePaths paths;
+    paths.Init(0, nullptr);
     SGuiSysContext& context = GuiSysContext();
     context.m_screenWidth = 800;
     context.m_screenHeight = 600;
     if (!LoadMenuFile(file.string().c_str()) || !BuildDrawStack())
     {
         out << "cannot load " << path << "\n";
+        SetProgramFolderOverride(nullptr);
         return false;
     }
     for (int32_t m = 0; m <= context.m_highestMenu; ++m)
@@ -65,5 +71,6 @@ bool DumpMenuFile(const std::string& path, const int32_t* hitX, const int32_t* h
             out << "hit " << *hitX << "," << *hitY << ": nothing\n";
     }
     UnloadMenus();
+    SetProgramFolderOverride(nullptr);
     return true;
 }
