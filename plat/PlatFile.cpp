@@ -137,8 +137,12 @@ void PlatStopAtomicWritesBeforeRename(bool stop)
 
 bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size)
 {
-    const std::string temporary = path + ".tmp-write";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own for every write, so writers in other threads and processes never
+    // share a temporary file.
+    static std::atomic<uint32_t> s_writes{0};
+    const std::string temporary =
+        path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_writes.fetch_add(1));
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     const bool complete = PlatWriteAll(fd, data, size) == size && fsync(fd) == 0;

@@ -49,7 +49,8 @@ TEST(PlatRegistryStore, TypedValuesSurviveAReloadAndIgnoreCase)
 TEST(PlatRegistryStore, DamagedLinesAreSkippedAndTheOriginalIsKept)
 {
     CTemporaryFolder folder;
-    const std::string damaged = "[Software\\Game]\n\"Good\"=dword:0000002a\n\"Bad\"=dword:zz\ngarbage\n";
+    const std::string damaged =
+        "[Software\\Game]\n\"Good\"=dword:0000002a\n\"Bad\"=dword:zz\ngarbage\n";
     folder.Write("registry.reg", damaged);
     CPlatRegistryStore store(folder.File("registry.reg"));
     CPlatRegistryStore::Value value;
@@ -58,5 +59,7 @@ TEST(PlatRegistryStore, DamagedLinesAreSkippedAndTheOriginalIsKept)
     EXPECT_FALSE(store.QueryValue("Software\\Game", "Bad", nullptr));
     const uint32_t number = 1;
     ASSERT_TRUE(store.SetValue("Software\\Game", "New", PLAT_REG_DWORD, &number, 4));
-    EXPECT_EQ(folder.Read("registry.reg.damaged"), damaged);
+    const std::vector<std::string> kept = folder.Names("registry.reg.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(folder.Read(kept[0]), damaged);
 }

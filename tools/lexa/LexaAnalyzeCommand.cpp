@@ -2,8 +2,8 @@
 
 #include "wordgame/ErrorAnalysis.h"
 #include "wordgame/GameRules.h"
-#include "wordgame/GameServices.h"
 #include "wordgame/GameState.h"
+#include "wordgame/NullGameServices.h"
 
 #include <charconv>
 #include <cstdio>
@@ -19,7 +19,7 @@ constexpr const char* kUsage = "usage: lexa analyze [--seat N] GAME...\n"
 constexpr uint32_t kPageSize = 8192;
 
 // Serves the games of the command line as one player's recorded games.
-class CCommandLineGames : public IGameServices
+class CCommandLineGames : public CNullGameServices
 {
 public:
     CCommandLineGames(std::vector<std::string> files, int32_t seat)
@@ -27,39 +27,43 @@ public:
     {
     }
 
-    int32_t RemoteMessageSend(uint32_t, uint32_t, uint32_t, const void*, uint32_t, int32_t) override
-    {
-        return 2;
-    }
-    bool TakeNetMessage(CNetMessagePtr&, int32_t) override { return false; }
-    bool DeliverNetMessage(int32_t, CNetMessagePtr) override { return false; }
-    void PostGameMessage(uint32_t, std::shared_ptr<CPlayerRequest>) override {}
-    void SendGameMessage(uint32_t) override {}
-    void CopySetupFromActiveHandler(CGameSetup&) override {}
-    void WriteGameSetup(const CGameSetup&, std::ostream&) override {}
-    bool ReadGameSetup(CGameSetup&, std::istream&) override { return false; }
-
     int32_t FindPlayerProfile(const char*) override { return 0; }
     int32_t GetPlayerGameCount(int32_t) override { return static_cast<int32_t>(m_files.size()); }
     bool LoadProfileGame(int32_t, int32_t k, CGameState* game, int32_t* seat) override
     {
         if (!m_rules || k < 0 || static_cast<size_t>(k) >= m_files.size())
             return false;
-        std::ifstream stream(m_files[static_cast<size_t>(k)]);
         CGameState loaded;
-        loaded.Init(m_rules.get(), 2);
-        if (!stream || !loaded.Load(stream) || m_seat >= loaded.GetPlayerCount())
-        {
-            std::fprintf(stderr, "lexa analyze: cannot read a game from %s\n",
-                         m_files[static_cast<size_t>(k)].c_str());
+        if (!ReadGame(m_files[static_cast<size_t>(k)], &loaded))
             return false;
-        }
         *game = loaded;
         *seat = m_seat;
         return true;
     }
 
+    // Reads every game first, so that one that cannot be read is refused before any analysis.
+    bool ReadAllGames()
+    {
+        CGameState loaded;
+        for (const std::string& file : m_files)
+        {
+            if (!ReadGame(file, &loaded))
+                return false;
+        }
+        return true;
+    }
+
 private:
+    bool ReadGame(const std::string& file, CGameState* game) const
+    {
+        std::ifstream stream(file);
+        game->Init(m_rules.get(), 2);
+        if (m_rules && stream && game->Load(stream) && m_seat < game->GetPlayerCount())
+            return true;
+        std::fprintf(stderr, "lexa analyze: cannot read a game from %s\n", file.c_str());
+        return false;
+    }
+
     std::vector<std::string> m_files;
     int32_t m_seat;
     CGameRulesPtr m_rules;
@@ -86,6 +90,8 @@ int RunAnalyze(LexaArguments arguments)
         return 2;
     }
     CCommandLineGames games(std::vector<std::string>(arguments.begin(), arguments.end()), seat);
+    if (!games.ReadAllGames())
+        return 1;
     std::vector<char> page(kPageSize);
     int32_t next = 0;
     do
