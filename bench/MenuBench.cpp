@@ -25,15 +25,19 @@ std::string WriteFullMenuFile()
     for (int menu = 1; menu <= 70; ++menu)
     {
         out << "MenuId,Area: " << menu << ",0\nKind: " << (menu == 1 ? 0 : 1)
-            << "\nLevel: 0\nVisible: 1\nGraphic: -1\nValue6: 0\nAttr8: 0\nAttr7: 0\nX: -1\nY: -1\nTitle:menu\n";
+            << "\nLevel: 0\nVisible: 1\nGraphic: -1\nValue6: 0\nAttr8: 0\nAttr7: 0\nX: -1\nY: "
+               "-1\nTitle:menu\n";
         for (int item = 1; item <= 20; ++item)
             out << "# button " << item << "\nId,Attr55,Attr56,Attr58: " << item
                 << ",-999,-999,1\nType,RepeatDelay,RepeatRamp,VisibleLines: 3,-999,-999,0\n"
                    "Font,BlinkColour,Blink,BlinkPeriod,BlinkGraphic,ScrollDelay: 2,0,0,0,-2,0\n"
                    "Enabled,Active,Attr63,Attr64: 1,0,1,0\n"
-                   "Graphic,Rollover,Overlay0,Overlay1,Overlay2,Overlay3,Attr66: -1,-1,-1,-1,-1,-1,-1\n"
-                   "Shortcut,ControlCodes: 0,1\nState,TextColour,RolloverColour,Align,Hover,SelectionColour: "
-                   "0,-1,-1,1,0,-1\nGraphic2,Graphic2Area: 0,0\nAttr18,Colour1,Colour2,Colour3,Colour4: 0,0,0,0,0\n"
+                   "Graphic,Rollover,Overlay0,Overlay1,Overlay2,Overlay3,Attr66: "
+                   "-1,-1,-1,-1,-1,-1,-1\n"
+                   "Shortcut,ControlCodes: "
+                   "0,1\nState,TextColour,RolloverColour,Align,Hover,SelectionColour: "
+                   "0,-1,-1,1,0,-1\nGraphic2,Graphic2Area: "
+                   "0,0\nAttr18,Colour1,Colour2,Colour3,Colour4: 0,0,0,0,0\n"
                    "Text:A button\n";
         out << "*\n";
     }

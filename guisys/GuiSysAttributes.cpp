@@ -211,7 +211,7 @@ int16_t GetMenuOnlyAttribute(const SAttributeTarget& target, int16_t code, int16
 {
     const SDrawStackEntry* entry = target.m_entry;
     const SMenuHeader* header = target.m_header;
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     switch (code)
     {
     case 0:

@@ -1,7 +1,5 @@
 #include "guisys/GuiSysContext.h"
 
-#include "guisys/GuiSysPictures.h"
-
 #include "core/CoreGraphic.h"
 
 #include <memory>
@@ -17,7 +15,7 @@ std::unique_ptr<SGuiSysContext>& ContextHolder()
 
 } // namespace
 
-SGuiSysContext::SGuiSysContext() : m_pictures(GuiSysManagerPictures()) {}
+SGuiSysContext::SGuiSysContext() = default;
 
 // Frees what the context owns; the layers and pictures stay with the graphics manager.
 SGuiSysContext::~SGuiSysContext()

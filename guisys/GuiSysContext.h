@@ -1,18 +1,22 @@
 #pragma once
 
 #include "guisys/GuiSysMenuRecords.h"
-#include "guisys/GuiSysTextField.h"
 
 #include "core/CoreRect.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class CCoreKeyboard;
 class CCoreMouse;
+class CGuiSysTextField;
 class IGuiSysPictures;
+
+// The shared type-100 field's text: 128 characters and the end.
+constexpr int32_t GUISYS_EDIT_BUFFER_SIZE = 129;
 
 // Where an item sits: its menu's draw-stack entry, menu index and item index (-1 = none).
 struct SGuiSysItemPlace
@@ -90,8 +94,9 @@ struct SGuiSysContext
     int16_t m_openDropDown = 0;
     SGuiSysItemPlace m_editField;
     // The shared type-100 field edits this buffer; each change is copied back to the item.
-    char m_editBuffer[GUISYS_TEXT_FIELD_MOST_CHARS + 1] = {};
-    CGuiSysTextField m_sharedField;
+    char m_editBuffer[GUISYS_EDIT_BUFFER_SIZE] = {};
+    // Made by the first edit, with the deleter of the code that made it.
+    std::unique_ptr<CGuiSysTextField, void (*)(CGuiSysTextField*)> m_sharedField{nullptr, nullptr};
 
     // Hover text timing, in ticks, and the caret's colour.
     int16_t m_hoverDelay = 50;
@@ -105,6 +110,7 @@ struct SGuiSysContext
     int32_t m_screenHeight = 0;
     CCoreKeyboard* m_keyboard = nullptr;
     bool m_started = false;
+    // Null: the graphics manager's (see GuiSysPictures).
     IGuiSysPictures* m_pictures = nullptr;
 };
 

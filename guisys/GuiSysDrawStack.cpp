@@ -93,7 +93,7 @@ int16_t PushDrawStack(const SDrawStackEntry* source)
     entry.m_curY = entry.m_y;
     if (IsWindowKind(entry.m_kind))
     {
-        IGuiSysPictures* pictures = context.m_pictures;
+        IGuiSysPictures* pictures = GuiSysPictures();
         if (entry.m_x == -1 && entry.m_y == -1)
         {
             entry.m_curX = pictures->GetX(entry.m_graphic, entry.m_area);

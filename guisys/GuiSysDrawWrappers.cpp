@@ -20,7 +20,7 @@ void SelectLayer(int16_t stackIndex)
 
 void OwnPosition(int16_t graphic, int16_t area, int16_t* x, int16_t* y)
 {
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     if (*x == -1)
         *x = pictures->GetX(graphic, area);
     if (*y == -1)
@@ -33,7 +33,7 @@ int16_t GetGraphicWidth(int16_t graphic, int16_t area, int16_t frame)
 {
     if (NothingToDraw(graphic, frame))
         return 0;
-    return GuiSysContext().m_pictures->GetWidth(graphic, area);
+    return GuiSysPictures()->GetWidth(graphic, area);
 }
 
 int16_t DrawMenuGraphicClipped(int16_t graphic, int16_t x, int16_t y, int16_t area, int16_t frame,

@@ -58,7 +58,7 @@ bool HitsItem(const SDrawStackEntry& entry, const SMenuItem& item, int32_t x, in
     int16_t area = 0;
     int16_t frame = 0;
     ItemPicture(&item, true, &graphic, &area, &frame);
-    return !GuiSysContext().m_pictures->IsTransparent(graphic, x - rect.left, y - rect.top, area);
+    return !GuiSysPictures()->IsTransparent(graphic, x - rect.left, y - rect.top, area);
 }
 
 bool RulesSkipItem(EHitRules rules, const SMenuItem& item)

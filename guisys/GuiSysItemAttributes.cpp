@@ -152,7 +152,7 @@ void SetEnabled(SAttributeTarget& target, int16_t value)
 void PlaceListBoxCell(SAttributeTarget& target)
 {
     SMenuItem* item = target.m_item;
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     const bool own = item->m_graphic != -1;
     const int16_t graphic = own ? item->m_graphic : item->m_graphic2;
     const int16_t area = own ? item->m_graphicArea : item->m_graphic2Area;
@@ -230,7 +230,7 @@ int16_t ItemPlacement(const SAttributeTarget& target, int16_t code)
     int16_t frame = 0;
     if (!ItemPicture(item, false, &graphic, &area, &frame) || graphic < 0)
         return 0;
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     const SDrawStackEntry* entry = target.m_entry;
     switch (code)
     {
@@ -261,7 +261,7 @@ int16_t GetItemAttribute(const SAttributeTarget& target, int16_t code, int16_t a
     bool draws = false;
     if (int16_t* field = PlainField(item, code, &draws))
         return *field;
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     int16_t graphic = 0;
     int16_t area = 0;
     int16_t frame = 0;
@@ -379,9 +379,9 @@ int16_t SetItemAttribute(SAttributeTarget& target, int16_t code, int16_t value)
         if (item->m_graphic < 0)
             return 0;
         if (code == 12)
-            GuiSysContext().m_pictures->SetX(item->m_graphic, item->m_graphicArea, value);
+            GuiSysPictures()->SetX(item->m_graphic, item->m_graphicArea, value);
         else
-            GuiSysContext().m_pictures->SetY(item->m_graphic, item->m_graphicArea, value);
+            GuiSysPictures()->SetY(item->m_graphic, item->m_graphicArea, value);
         return 1;
     case 29:
         if (item->m_rolloverOverlay != -1 &&

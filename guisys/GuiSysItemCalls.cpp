@@ -4,16 +4,13 @@
 #include "guisys/GuiSysAttributesSupport.h"
 #include "guisys/GuiSysFontMeasure.h"
 #include "guisys/GuiSysGraphicsManager.h"
-#include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysPictures.h"
+#include "guisys/GuiSysTextHotspot.h"
 
 #include <cstring>
 
 namespace
 {
-
-constexpr int16_t kEditFieldType = 100;
-constexpr int16_t kWrappedRowsLine = 205;
 
 int16_t Attribute(int16_t menuId, int16_t itemId, int16_t code)
 {
@@ -78,108 +75,8 @@ int16_t SetCaretColor(uint32_t colour)
     return 1;
 }
 
-int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength)
-{
-    SGuiSysContext& context = GuiSysContext();
-    SAttributeTarget target;
-    if (itemId == 0 || !FindAttributeTarget(menuId, itemId, &target))
-        return 0;
-    SMenuItem* item = target.m_item;
-    const int16_t x = ItemPlacement(target, 12);
-    const int16_t y = ItemPlacement(target, 13);
-    CCoreRect rect;
-    CoreSetRect(&rect, x, y, x + ItemPlacement(target, 14), y + ItemPlacement(target, 15));
-    const uint32_t alignment =
-        item->m_textAlign < 0 || item->m_textAlign > 2 ? 0u : uint32_t(item->m_textAlign);
-    const int16_t font = item->m_font < 0 ? int16_t(0) : item->m_font;
-    item->m_maxLength = maxLength;
-    const int16_t picture = background == -1 ? item->m_graphic2 : background;
-    const char* text = item->m_text.GetText();
-    if (IsListLineType(item->m_type))
-    {
-        const MenuListRow* row = FindListRow(menuId, item->m_state);
-        if (!row && item->m_type == kWrappedRowsLine)
-        {
-            MenuListRow added;
-            added.m_owner = menuId;
-            added.m_rowColor = item->m_textColor;
-            added.m_rowValue2 = 1;
-            AddListRow(&added);
-            FillListItems(menuId, 1);
-            row = FindListRow(menuId, item->m_state);
-        }
-        if (!row)
-            return 0;
-        text = row->m_rowText;
-    }
-    else if (item->m_type != kEditFieldType)
-        return 0;
-    GuiSysCopyText(context.m_editBuffer, sizeof context.m_editBuffer, text);
-    const uint32_t most = maxLength < 0 || maxLength > int16_t(GUISYS_TEXT_FIELD_MOST_CHARS)
-                              ? GUISYS_TEXT_FIELD_MOST_CHARS
-                              : uint32_t(maxLength);
-    context.m_sharedField.Init(context.m_editBuffer, &rect, most, alignment, IsPrintableChar,
-                               g_GuiSysGraphicsManager.TranslateFont(font),
-                               g_GuiSysGraphicsManager.GetGraphic(picture, item->m_graphic2Area), x,
-                               y, 0, 0, item->m_textColor, item->m_widthLimit,
-                               item->m_fullCallback);
-    context.m_sharedField.SetText(context.m_editBuffer, true);
-    context.m_editField.m_menuId = menuId;
-    context.m_editField.m_itemId = itemId;
-    context.m_editField.m_menuIndex = target.m_menuIndex;
-    context.m_editField.m_itemIndex = target.m_itemIndex;
-    context.m_editField.m_stackIndex = target.m_stackIndex;
-    context.m_editField.m_type = kEditFieldType;
-    SetActiveTextField(&context.m_sharedField);
-    return 1;
-}
-
-int16_t SetItemNumber(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength)
-{
-    return BeginFieldEdit(menuId, itemId, background, maxLength);
-}
-
-int16_t StoreFieldEdit()
-{
-    SGuiSysContext& context = GuiSysContext();
-    const SGuiSysItemPlace& field = context.m_editField;
-    SMenuItem* item = MenuItemAt(field.m_menuIndex, field.m_itemIndex);
-    if (field.m_type != kEditFieldType || !item)
-        return 0;
-    const char* text = context.m_sharedField.GetText();
-    if (IsListLineType(item->m_type))
-    {
-        MenuListRow* row = FindListRow(field.m_menuId, item->m_state);
-        if (!row)
-            return 0;
-        GuiSysCopyText(row->m_rowText, GUISYS_ROW_TEXT_SIZE, text);
-    }
-    else
-    {
-        item->m_text.Free();
-        item->m_text = text;
-    }
-    item->m_drawn = 0;
-    return 1;
-}
-
-int16_t EndTextEdit(int16_t, int16_t)
-{
-    SGuiSysContext& context = GuiSysContext();
-    if (context.m_editField.m_type == -1)
-        return 0;
-    StoreFieldEdit();
-    if (SMenuItem* item =
-            MenuItemAt(context.m_editField.m_menuIndex, context.m_editField.m_itemIndex))
-        item->m_caretIndex = -1;
-    if (context.m_activeTextField == &context.m_sharedField)
-        SetActiveTextField(nullptr);
-    context.m_editField = SGuiSysItemPlace();
-    return 1;
-}
-
 int16_t DrawItemText(int16_t font, const CCoreRect* rect, const char* text, int16_t,
-                     int16_t alignment, int16_t menuIndex, int16_t itemIndex, uint32_t colour)
+                     int16_t alignment, int16_t, int16_t, uint32_t colour)
 {
     if (!text || !*text || !rect)
         return 0;
@@ -201,12 +98,11 @@ int16_t DrawItemText(int16_t font, const CCoreRect* rect, const char* text, int1
         line[length - 2] = '.';
         line[length - 1] = '.';
     }
-    SMenuItem* item = MenuItemAt(menuIndex, itemIndex);
-    CGuiSysTextHotspot temporary;
-    CGuiSysTextHotspot* hotspot = item ? &item->m_hotspot : &temporary;
-    hotspot->Init(line, &place, 1, 0, uint32_t(alignment),
-                  g_GuiSysGraphicsManager.TranslateFont(font), colour);
-    g_GuiSysGraphicsManager.DrawTextHotspot(hotspot, 0);
+    // A hotspot lives for one drawing.
+    CGuiSysTextHotspot hotspot;
+    hotspot.Init(line, &place, 1, 0, uint32_t(alignment),
+                 g_GuiSysGraphicsManager.TranslateFont(font), colour);
+    g_GuiSysGraphicsManager.DrawTextHotspot(&hotspot, 0);
     return 1;
 }
 
@@ -215,7 +111,7 @@ void SetMenuClipToBackground(int16_t menuIndex)
     SMenuHeader* header = MenuHeaderAt(menuIndex);
     if (!header)
         return;
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     if (header->m_graphic < 0)
     {
         header->m_clipRect = CCoreRect();

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "guisys/GuiSysMenuRecords.h"
-
 #include "core/CoreRect.h"
 
 #include <cstdint>
 
 // The small calls the screens make around items: texts, check-box values, hover timing, the
-// caret colour, editing a text field or list line, and drawing an item's text.
+// caret colour, and drawing an item's text.
 
 // The first item of the menu with that id gets the text; a null text changes nothing.
 int16_t SetMenuItemText(int16_t menuId, int16_t itemId, const char* text);
@@ -22,17 +20,6 @@ bool IsItemValueSet(int16_t menuId, int16_t itemId);
 void SetHoverDelay(int16_t ticks);
 void SetHoverDuration(int16_t ticks);
 int16_t SetCaretColor(uint32_t colour);
-
-// Starts editing a type-100 field (the shared text field, on a buffer of the menu system's) or
-// the row a list line shows. A background of -1 puts the item's Graphic2 behind the text.
-int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength);
-// The screens' name for BeginFieldEdit.
-int16_t SetItemNumber(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength);
-// Takes the keyboard focus from whichever field has it (the menu and item are not needed),
-// its text kept; 0 when none had it.
-int16_t EndTextEdit(int16_t menuId = 0, int16_t itemId = 0);
-// Copies the shared field's text back to the item (or row) being edited; 0 when none is.
-int16_t StoreFieldEdit();
 
 // Draws text centred vertically in the rectangle, cut with ".." when too wide.
 int16_t DrawItemText(int16_t font, const CCoreRect* rect, const char* text, int16_t wrap,

@@ -5,6 +5,7 @@
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysMenuAccess.h"
+#include "guisys/GuiSysTextField.h"
 
 #include "core/CoreGraphic.h"
 #include "core/CoreMouse.h"
@@ -98,7 +99,7 @@ int16_t GuiSysReset()
     UnloadMenus();
     context.m_openPopupMenu = 0;
     context.m_rollover = SGuiSysItemPlace();
-    if (context.m_activeTextField == &context.m_sharedField)
+    if (context.m_sharedField && context.m_activeTextField == context.m_sharedField.get())
         SetActiveTextField(nullptr);
     context.m_editField = SGuiSysItemPlace();
     context.m_openDropDown = 0;

@@ -138,7 +138,7 @@ void EntryOffset(const SDrawStackEntry* entry, int32_t* dx, int32_t* dy)
     *dy = 0;
     if (entry->m_curX == -1 || entry->m_curY == -1)
         return;
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     *dx = entry->m_curX - pictures->GetX(entry->m_graphic, entry->m_area);
     *dy = entry->m_curY - pictures->GetY(entry->m_graphic, entry->m_area);
 }
@@ -157,7 +157,7 @@ bool ItemRect(const SDrawStackEntry* entry, const SMenuItem* item, bool hitTest,
     }
     if (graphic < 0)
         return false;
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     int32_t dx = 0;
     int32_t dy = 0;
     EntryOffset(entry, &dx, &dy);
@@ -172,7 +172,7 @@ bool MenuRect(const SDrawStackEntry* entry, CCoreRect* rect)
 {
     if (entry->m_graphic < 0)
         return false;
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     int32_t x = pictures->GetX(entry->m_graphic, entry->m_area);
     int32_t y = pictures->GetY(entry->m_graphic, entry->m_area);
     if (entry->m_curX != -1 && entry->m_curY != -1)
@@ -225,7 +225,7 @@ int32_t CreateWindowLayer(const SDrawStackEntry& entry)
     constexpr uint32_t kWindowDepth = 4;
     if (entry.m_graphic < 0)
         return GUISYS_NONE;
-    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    IGuiSysPictures* pictures = GuiSysPictures();
     const int32_t layer = g_GuiSysGraphicsManager.CreateOverlayLayer(
         entry.m_curX, entry.m_curY, pictures->GetWidth(entry.m_graphic, entry.m_area),
         pictures->GetHeight(entry.m_graphic, entry.m_area), kWindowDepth);

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "guisys/GuiSysTextField.h"
-#include "guisys/GuiSysTextHotspot.h"
-
 #include "core/CoreAlloc.h"
 #include "core/CoreAnsiString.h"
 #include "core/CoreRect.h"
@@ -150,10 +147,10 @@ struct SMenuItem : CCoreAllocated
     int16_t m_maxLength = 0;
     CCoreAnsiString m_text;
     CCoreAnsiString m_loadedText;
-    CGuiSysTextHotspot m_hotspot;
     CCoreGraphic* m_savedBackground = nullptr;
     int16_t m_widthLimit = 0;
-    GuiSysFullCallback m_fullCallback = nullptr;
+    // Told that the edit field refused a character for being full.
+    void (*m_fullCallback)() = nullptr;
 };
 
 // A menu: its header and its items, filled from index 0 up.

@@ -1,5 +1,6 @@
 #include "guisys/GuiSysPictures.h"
 
+#include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysGraphicsManager.h"
 
 namespace
@@ -56,4 +57,10 @@ IGuiSysPictures* GuiSysManagerPictures()
 {
     static CManagerPictures pictures;
     return &pictures;
+}
+
+IGuiSysPictures* GuiSysPictures()
+{
+    IGuiSysPictures* pictures = GuiSysContext().m_pictures;
+    return pictures ? pictures : GuiSysManagerPictures();
 }

@@ -23,3 +23,5 @@ public:
 
 // The graphics manager's pictures.
 IGuiSysPictures* GuiSysManagerPictures();
+// The pictures the menu system asks: the context's, else the graphics manager's.
+IGuiSysPictures* GuiSysPictures();

@@ -1,8 +1,10 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysDrawStack.h"
+#include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
+#include "guisys/GuiSysTextField.h"
 
 #include "tests/guisys/MenuTestSupport.h"
 
@@ -307,8 +309,8 @@ TEST(FieldEdit, TheSharedFieldsChangesGoBackToTheItemOrTheRow)
     SGuiSysContext& context = GuiSysContext();
 
     ASSERT_EQ(SetItemNumber(2, 1, -1, 15), 1);
-    EXPECT_EQ(context.m_activeTextField, &context.m_sharedField);
-    context.m_sharedField.InsertChar('e');
+    EXPECT_EQ(context.m_activeTextField, context.m_sharedField.get());
+    context.m_sharedField->InsertChar('e');
     ASSERT_EQ(StoreFieldEdit(), 1);
     EXPECT_STREQ(field->m_text.GetText(), "Anne");
     ASSERT_EQ(EndTextEdit(), 1);
@@ -318,7 +320,7 @@ TEST(FieldEdit, TheSharedFieldsChangesGoBackToTheItemOrTheRow)
     // A line without its row gets a new one.
     line->m_state = 1;
     ASSERT_EQ(BeginFieldEdit(2, 2, -1, 200), 1);
-    context.m_sharedField.InsertChar('x');
+    context.m_sharedField->InsertChar('x');
     ASSERT_EQ(EndTextEdit(), 1);
     char text[GUISYS_ROW_TEXT_SIZE] = {};
     ASSERT_EQ(GetListRowText(2, 1, text), 1);
