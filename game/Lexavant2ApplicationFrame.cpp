@@ -1,9 +1,11 @@
 #include "core/CoreDebug.h"
 #include "core/CoreScreen.h"
 #include "core/DrawingPipeline.h"
+#include "game/ApplicationGameServices.h"
 #include "game/GameDatabase.h"
 #include "game/GameInterface.h"
 #include "game/Lexavant2Application.h"
+#include "game/LexavantCursor.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "wordgame/RequestMessages.h"
@@ -28,7 +30,10 @@ const CGameScreens& GetGameScreens()
     return g_screens;
 }
 
-CLexavant2_Application::CLexavant2_Application() = default;
+CLexavant2_Application::CLexavant2_Application()
+    : m_services(std::make_unique<CApplicationGameServices>(this))
+{
+}
 
 CLexavant2_Application::~CLexavant2_Application()
 {
@@ -40,6 +45,7 @@ void CLexavant2_Application::Tick()
     CCoreApplication::Tick();
     if (m_pGameInterface)
         m_pGameInterface->Process();
+    UpdatePlaySurface();
     if (m_pGameHandler)
         m_pGameHandler->OnTick();
     if (m_pSchoolHandler)
@@ -52,6 +58,8 @@ void CLexavant2_Application::ServiceSubsystems(uint8_t sound, uint8_t video, uin
     if (m_suspended)
         return;
     CCoreApplication::ServiceSubsystems(sound, video, screen, mouse);
+    if (m_playSurface.m_cursor)
+        m_playSurface.m_cursor->Update();
 }
 
 int32_t CLexavant2_Application::DispatchRequest(uint32_t message, const CHandlerRequest& request)
@@ -68,7 +76,7 @@ intptr_t CLexavant2_Application::WindowProc(CoreWindowHandle window, uint32_t me
     {
         // A request nobody takes ends here: its asker sees it closed.
         CHandlerRequest request;
-        request.m_player = m_services.TakeRequest(wParam);
+        request.m_player = m_services->TakeRequest(wParam);
         DispatchRequest(message, request);
         return 0;
     }
@@ -98,6 +106,7 @@ void CLexavant2_Application::ShowMenu(const char* fileName)
 void CLexavant2_Application::Shutdown()
 {
     m_context.m_interface = nullptr;
+    DestroyPlaySurface();
     if (m_gameLayer >= 0 && m_pScreen && m_pScreen->GetPipeline())
         m_pScreen->GetPipeline()->DestroyLayer(static_cast<uint32_t>(m_gameLayer));
     m_gameLayer = -1;
@@ -127,7 +136,7 @@ void CLexavant2_Application::Shutdown()
     }
     m_context.m_gameDatabase = nullptr;
     m_context.m_stateMachine = nullptr;
-    m_services.DropRequests();
-    m_services.SetWindow(nullptr);
+    m_services->DropRequests();
+    m_services->SetWindow(nullptr);
     CCoreApplication::Shutdown();
 }
