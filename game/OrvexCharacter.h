@@ -52,6 +52,8 @@ public:
     void SetSound(bool on, int32_t effectsVolume);
 
     void PlayEmotion(int32_t emotion);
+    // Queues the emotion's clip at that offset of its range in the current set.
+    void PlayEmotionClip(int32_t emotion, int32_t offset) { QueueEmotionOffset(emotion, offset); }
     void PlayLetterAnimation(char letter);
     void ReactToMove(bool human, int32_t score, int32_t rating, bool sevenTiles,
                      int32_t premiumKind);
@@ -68,6 +70,8 @@ public:
 
     bool IsShown() const { return m_shown; }
     bool IsPending() const { return m_pending; }
+    bool IsClipPlaying() const { return m_stage && m_stage->IsClipPlaying(); }
+    static int32_t EmotionOfTag(const char* tag);
     int32_t GetCurrentClip() const { return m_currentClip; }
     const char* GetClipName(int32_t clip, int32_t set) const;
     int32_t GetFirstClip(int32_t set, int32_t emotion) const;

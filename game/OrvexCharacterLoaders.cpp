@@ -15,14 +15,6 @@ constexpr const char* kEmotionTags[ORVEX_EMOTION_COUNT] = {
     "ORVEX_EMOTION_ANGRY",
 };
 
-int32_t EmotionOfTag(const char* line)
-{
-    for (int32_t emotion = 0; emotion < ORVEX_EMOTION_COUNT; ++emotion)
-        if (std::strcmp(line, kEmotionTags[emotion]) == 0)
-            return emotion;
-    return -1;
-}
-
 std::FILE* OpenDataFile(const char* path)
 {
     std::FILE* file = path ? std::fopen(path, "r") : nullptr;
@@ -35,6 +27,14 @@ std::FILE* OpenDataFile(const char* path)
     return file;
 }
 } // namespace
+
+int32_t COrvexCharacter::EmotionOfTag(const char* tag)
+{
+    for (int32_t emotion = 0; emotion < ORVEX_EMOTION_COUNT; ++emotion)
+        if (std::strcmp(tag, kEmotionTags[emotion]) == 0)
+            return emotion;
+    return -1;
+}
 
 bool COrvexCharacter::LoadCharacterFileNames(const char* path)
 {
