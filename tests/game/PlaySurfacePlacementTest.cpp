@@ -224,8 +224,9 @@ TEST_F(PlacementTest, AFreezeEffectsFrameLooksAsItsGolden)
 {
     UIPlayRecord play;
     CLexavantBoard::ResetPlayRecord(&play);
+    // Inside the board, clear of its frame.
     std::strcpy(play.m_letters, "ox");
-    play.m_row = 0;
+    play.m_row = 2;
     play.m_column = 6;
     play.m_direction = 1;
     play.m_newTiles = 2;
@@ -235,7 +236,7 @@ TEST_F(PlacementTest, AFreezeEffectsFrameLooksAsItsGolden)
         m_clock += 40;
         Frame(At(0, 0));
     }
-    const CCoreRect cell = m_board->CellRect(0, 7);
+    const CCoreRect cell = m_board->CellRect(2, 7);
     ExpectGolden("effect-frame",
                  {cell.left - 30, cell.top - 20, cell.right + 30, cell.bottom + 30});
 }
