@@ -60,7 +60,7 @@ public:
     void ReactToChallenge(bool humanChallenger, bool succeeded);
     void ReactToEvent(bool sevenTiles, bool autoPlay, bool exerciseEnded, bool answerAccepted,
                       int32_t score, int32_t referenceScore);
-    void PlayRandomReaction(int32_t chance = 50);
+    void PlayRandomReaction();
     void PlayReaction9();
     void PlayReaction11();
 

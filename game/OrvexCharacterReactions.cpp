@@ -1,3 +1,4 @@
+#include "game/GenericData.h"
 #include "game/OrvexCharacter.h"
 
 #include <initializer_list>
@@ -162,9 +163,9 @@ void COrvexCharacter::ReactToEvent(bool sevenTiles, bool autoPlay, bool exercise
                        offsets.begin()[Draw(static_cast<int32_t>(offsets.size()))]);
 }
 
-void COrvexCharacter::PlayRandomReaction(int32_t chance)
+void COrvexCharacter::PlayRandomReaction()
 {
-    if (m_shown && Draw(101) <= chance)
+    if (m_shown && Draw(101) <= g_GenericData.m_randomReactionPercent)
         QueueEmotionOffset(ORVEX_EMOTION_SCORING, kRecallTiles);
 }
 

@@ -163,9 +163,11 @@ void CSongPlayer::Next()
 
 void CSongPlayer::Stop()
 {
-    if (m_port && m_playing != CORE_SOUND_NO_HANDLE)
-        m_port->Stop(m_playing);
+    // Cleared first: an end served while stopping is not taken for the track's own end.
+    const uint32_t playing = m_playing;
     m_playing = CORE_SOUND_NO_HANDLE;
+    if (m_port && playing != CORE_SOUND_NO_HANDLE)
+        m_port->Stop(playing);
 }
 
 void CSongPlayer::Pause(bool flag)
