@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CoreApplication.h"
+#include "game/AudioSettings.h"
 #include "game/HandlerRequest.h"
 #include "game/OrvexHandlerContext.h"
 #include "game/PlaySurface.h"
@@ -10,9 +11,14 @@
 
 class CAbstractOrvexEventHandler;
 class CApplicationGameServices;
+class CCharacterMovieStage;
+class CCoreSoundPort;
 class CGameDatabase;
+class COrvexCharacter;
 class COrvexGameEventHandler;
 class CPlayerDatabase;
+class CSongPlayer;
+class CSoundEventHandler;
 class IGameInterface;
 
 // The game's application: the engine's shell with every game object, made in two stages (the
@@ -49,6 +55,10 @@ public:
     IGameInterface* GetGameInterface() const { return m_pGameInterface; }
     CApplicationGameServices& GetGameServices() { return *m_services; }
     int32_t GetGameLayer() const { return m_gameLayer; }
+    CSoundEventHandler* GetSoundEvents() const { return m_pSoundEvents; }
+    CSongPlayer* GetSongPlayer() const { return m_pSongPlayer; }
+    COrvexCharacter* GetCharacter() const { return m_pCharacter; }
+    CAudioSettings& GetAudioSettings() { return m_audio; }
     bool HasGameObjects() const { return m_gameObjectsCreated; }
     // The board, rack, cursor, tile set and background (members null before stage two).
     CPlaySurface& GetPlaySurface() { return m_playSurface; }
@@ -62,6 +72,10 @@ private:
     bool CreatePlaySurface();
     void UpdatePlaySurface();
     void DestroyPlaySurface();
+    bool CreateSoundObjects();
+    bool CreateCharacter();
+    void DestroyCharacter();
+    void DestroySoundObjects();
 
     std::unique_ptr<CApplicationGameServices> m_services;
     COrvexHandlerContext m_context;
@@ -72,10 +86,12 @@ private:
     CPlayerDatabase* m_pPlayerDatabase = nullptr;
     CGameDatabase* m_pGameDatabase = nullptr;
     int32_t m_gameLayer = -1;
-    int32_t m_musicVolume = 100;
-    int32_t m_effectsVolume = 100;
-    uint8_t m_musicMuted = 0;
-    uint8_t m_effectsMuted = 0;
+    CAudioSettings m_audio;
+    std::unique_ptr<CCoreSoundPort> m_pSoundPort;
+    CSoundEventHandler* m_pSoundEvents = nullptr;
+    CSongPlayer* m_pSongPlayer = nullptr;
+    std::unique_ptr<CCharacterMovieStage> m_pCharacterStage;
+    COrvexCharacter* m_pCharacter = nullptr;
     bool m_gameObjectsCreated = false;
 };
 

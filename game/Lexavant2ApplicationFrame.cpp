@@ -2,12 +2,17 @@
 #include "core/CoreScreen.h"
 #include "core/DrawingPipeline.h"
 #include "game/ApplicationGameServices.h"
+#include "game/CharacterMovieStage.h"
 #include "game/GameDatabase.h"
 #include "game/GameInterface.h"
 #include "game/Lexavant2Application.h"
 #include "game/LexavantCursor.h"
+#include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
+#include "game/SongPlayer.h"
+#include "game/SoundEventHandler.h"
+#include "game/SoundPort.h"
 #include "wordgame/RequestMessages.h"
 
 namespace
@@ -46,6 +51,8 @@ void CLexavant2_Application::Tick()
     if (m_pGameInterface)
         m_pGameInterface->Process();
     UpdatePlaySurface();
+    if (m_pCharacter)
+        m_pCharacter->UpdateCharacter();
     if (m_pGameHandler)
         m_pGameHandler->OnTick();
     if (m_pSchoolHandler)
@@ -80,6 +87,12 @@ intptr_t CLexavant2_Application::WindowProc(CoreWindowHandle window, uint32_t me
         DispatchRequest(message, request);
         return 0;
     }
+    if (message == WM_ACTIVATEAPP)
+    {
+        m_audio.m_active = wParam != 0;
+        if (m_pSongPlayer)
+            m_pSongPlayer->Pause(wParam == 0);
+    }
     return CCoreApplication::WindowProc(window, message, wParam, lParam);
 }
 
@@ -107,9 +120,11 @@ void CLexavant2_Application::Shutdown()
 {
     m_context.m_interface = nullptr;
     DestroyPlaySurface();
+    DestroyCharacter();
     if (m_gameLayer >= 0 && m_pScreen && m_pScreen->GetPipeline())
         m_pScreen->GetPipeline()->DestroyLayer(static_cast<uint32_t>(m_gameLayer));
     m_gameLayer = -1;
+    DestroySoundObjects();
     if (m_pGameHandler)
     {
         m_pGameHandler->ReleaseSetupObjects();

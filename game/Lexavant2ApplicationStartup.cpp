@@ -224,11 +224,15 @@ void CLexavant2_Application::CreateGameObjects()
     m_context.m_interface = m_pGameInterface;
     if (m_pSoundEngine)
         m_pSoundEngine->SetFindFunction(LocateSoundFile);
+    if (!CreateSoundObjects())
+        return;
     LoadGenericData();
     if (COrvexGameEventHandler* handler = m_pGameHandler)
         if (CGameController* controller = handler->GetGameController())
             controller->SetComputerDelay(
                 static_cast<uint32_t>(std::max(g_GenericData.m_computerDelayMs, 0)));
+    if (!CreateCharacter())
+        return;
     OpenGameDatabase();
 }
 

@@ -125,11 +125,12 @@ void COrvexGameEventHandler::ShowPlayOnBoard(const CMove& record, const CGameSta
         return;
     }
     UIPlayRecord play = PlayRecordOf(record);
-    surface->PlaySound(record.m_tileCount == kBingoTiles
-                           ? "OrvexBingoFireWorks"
-                           : kPlaySounds[board->GetHighestPremium(&play)]);
+    const int32_t premium = board->GetHighestPremium(&play);
+    surface->PlaySound(record.m_tileCount == kBingoTiles ? "OrvexBingoFireWorks"
+                                                         : kPlaySounds[premium]);
     board->StopAnimations();
     board->ShowPlay(&play);
+    ReactToPlay(record, mover, premium);
     UpdateRack(game, false);
 }
 

@@ -264,6 +264,7 @@ void COrvexGameEventHandler::ReceivedGetMove()
         if (ui)
             ui->ClearHintList();
     }
+    PlayEvent("OrvexGetMove");
     if (ui)
         ui->SetGameBarPhase(4);
     ResetMoveSearch();
@@ -359,6 +360,7 @@ void COrvexGameEventHandler::ReceivedGetChallenge()
 {
     if (m_context->m_interface)
         m_context->m_interface->SetGameBarPhase(5);
+    PlayEvent("OrvexGetChallenge");
 }
 
 void COrvexGameEventHandler::ReceivedEndChallengeNow()
@@ -412,6 +414,7 @@ void COrvexGameEventHandler::ReceivedNewGame()
         ui->SetNormalGameBar(GetGameType(), m_options.m_switches[OPTION_AUTO_CHALLENGE],
                              m_options.m_switches[OPTION_TIMERS]);
     }
+    PlayEvent("OrvexStartNewGame");
 }
 
 void COrvexGameEventHandler::ReceivedJoinGame()

@@ -129,6 +129,11 @@ public:
 
 private:
     CPlaySurface* Surface() const;
+    // The sound events and the character's reactions (OrvexGameReactions.cpp).
+    void PlayEvent(const char* name) const;
+    void ReactToPlay(const CMove& record, int32_t mover, int32_t premium) const;
+    void ReactToChallengeOutcome(int32_t challenger, bool withdrawn) const;
+    void ReactToEndOfGame(const CGameState& game) const;
     void PrepareBoardForTurn(const CGameState& game);
     void ShowChallengeOnBoard(const CMove* play, bool stands, const CGameState& game);
     void TakePlayFromBoard();

@@ -108,6 +108,10 @@ void COrvexGameEventHandler::ShowChallengeRecord(const CMove& record, const CGam
             if (challengedSeat >= 0)
                 ui->SetScoreboardNote(challengedSeat, "Challenged");
         }
+    }
+    ReactToChallengeOutcome(record.m_challenger, !stands);
+    if (ui)
+    {
         ui->SetGameBarPhase(0);
         ui->SetGameBarPhase(3);
     }
@@ -229,6 +233,7 @@ void COrvexGameEventHandler::ReceivedEndOfGame()
     if (ui)
         ui->SetStatusLine("Game Over - Press \"Game Menu\" to start a new game.");
     ShowFinalScores(game);
+    ReactToEndOfGame(game);
     RecordGameResults(game);
     FreeRequest(REQUEST_END_OF_GAME);
     m_gameInProgress = 0;

@@ -8,6 +8,7 @@ class CBackground;
 class CDrawingPipeline;
 class CLexavantBoard;
 class CLexavantCursor;
+class COrvexCharacter;
 class COrvexGameEventHandler;
 class CRack;
 class CTileSet;
@@ -28,6 +29,8 @@ struct CPlaySurface
     CLexavantCursor* m_cursor = nullptr;
     CTileSet* m_tileSet = nullptr;
     CBackground* m_background = nullptr;
+    // The opponent in the corner, which reacts to the plays.
+    COrvexCharacter* m_character = nullptr;
     // Milliseconds of the system clock.
     std::function<uint32_t()> m_now;
     std::function<void(const char*)> m_playSound;

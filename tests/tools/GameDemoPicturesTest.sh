@@ -26,6 +26,18 @@ done
 for picture in rack tiles bg; do
     is_png "$work/$picture.png"
 done
+# The character's corner frame by frame: the letter clip "e" held up after the opening clip,
+# then the idle loop; a frame of each looks as its golden.
+"$gamedemo" --install "$install" --home "$work/h" render character --set 0 \
+    --emotion ORVEX_EMOTION_LETTER --clip 4 --frames 40 "$work/character" 2>/dev/null
+[ "$(find "$work/character" -name 'character-*.png' | wc -l)" -eq 40 ]
+cmp "$work/character/character-008.png" "$fixtures/game/character-letter-e.png"
+cmp "$work/character/character-035.png" "$fixtures/game/character-idle.png"
+if "$gamedemo" --install "$install" --home "$work/h" render character --emotion NO_SUCH_TAG \
+    "$work/none" 2>/dev/null; then
+    echo "gamedemo rendered an emotion that does not exist" >&2
+    exit 1
+fi
 if "$gamedemo" --install "$install" --home "$work/h" render board --position "$work/none.txt" \
     "$work/none.png" 2>/dev/null; then
     echo "gamedemo rendered a position that does not exist" >&2

@@ -32,6 +32,11 @@ struct CDemoOptions
     std::string m_renderText;
     std::string m_position;
     std::string m_output;
+    // render character: the background set, the emotion tag and the clip within it (-1: one
+    // at random); the corner's frames go into the output folder.
+    int32_t m_set = 0;
+    std::string m_emotion;
+    int32_t m_clip = -1;
     // play: the composed frames go here as PNGs.
     std::string m_pngFolder;
     // script: frames to run, then the status line and the board's play record are printed.
@@ -43,6 +48,11 @@ class CLexavant2_Application;
 
 // Writes the picture the options ask for from the application at its table; the exit code.
 int32_t RenderPicture(CLexavant2_Application& application, const CDemoOptions& options);
+
+// Shows the character and prints every sound event and character clip as it is queued.
+void ShowCharacterAndPrintEvents(CLexavant2_Application& application);
+// Writes the character's corner frame by frame with the asked clip queued; the exit code.
+int32_t RenderCharacter(CLexavant2_Application& application, const CDemoOptions& options);
 
 // Plays the game on the real application, headless; the exit code.
 int32_t RunDemoGame(const CDemoOptions& options);

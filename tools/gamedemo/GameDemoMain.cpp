@@ -6,17 +6,20 @@
 //   gamedemo [--install DIR] [--home DIR] [--tuning FILE] load FILE [--save FILE]
 //   gamedemo [...] render board --type T [--position FILE] OUT.png
 //   gamedemo [...] render rack LETTERS OUT.png | render tiles OUT.png | render background N OUT.png
+//   gamedemo [...] render character --set S --emotion TAG [--clip K] --frames N DIR
 //   gamedemo [...] script FILE [--seats SEAT,...] [--seed N] [--frames N]
 //
 // A seat is "ai:RATING" or "human-auto[:NAME]" (a local human whose moves the automatic player
 // makes). It prints the status lines as the game goes, the history rows, every move and last
-// "final: S1 S2 ...". --save writes the game when it has ended (after load: once loaded);
+// "final: S1 S2 ...", and every sound event ("sound: NAME") and character clip ("clip: FILE")
+// as it is queued. --save writes the game when it has ended (after load: once loaded);
 // --tuning reads the tuning values from FILE over the program folder's (by default the test
 // variant, without computer delay); --script plays recorded input (plat/PlatInputScript.h)
 // from the first frame of the game on; --png DIR writes every composed frame of the game
-// there. render writes one picture of the table; script plays a game whose "human" seats
-// (default "human:Player,ai:1500") take the script's mouse and keys for --frames frames
-// (600), then prints the status lines and the board's play record.
+// there. render writes one picture of the table, or the character's corner frame by frame
+// with the emotion's clip K (one at random without --clip) queued; script plays a game whose
+// "human" seats (default "human:Player,ai:1500") take the script's mouse and keys for --frames
+// frames (600), then prints the status lines and the board's play record.
 
 #include "tools/gamedemo/GameDemo.h"
 
@@ -37,6 +40,8 @@ int Usage()
                  "       gamedemo [...] render board --type T [--position FILE] OUT.png\n"
                  "       gamedemo [...] render rack LETTERS OUT.png | tiles OUT.png | "
                  "background N OUT.png\n"
+                 "       gamedemo [...] render character --set S --emotion TAG [--clip K] "
+                 "--frames N DIR\n"
                  "       gamedemo [...] script FILE [--seats ...] [--seed N] [--frames N]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
@@ -89,7 +94,8 @@ bool AddRenderWord(std::string_view word, CDemoOptions* options)
     if (options->m_render.empty())
     {
         options->m_render = word;
-        return word == "board" || word == "rack" || word == "tiles" || word == "background";
+        return word == "board" || word == "rack" || word == "tiles" || word == "background" ||
+               word == "character";
     }
     const bool needsArgument = options->m_render == "rack" || options->m_render == "background";
     if (needsArgument && options->m_renderText.empty())
@@ -108,6 +114,7 @@ bool RenderIsComplete(const CDemoOptions& options)
 {
     return !options.m_output.empty() &&
            (options.m_render == "board" || options.m_render == "tiles" ||
+            (options.m_render == "character" && !options.m_emotion.empty()) ||
             !options.m_renderText.empty());
 }
 } // namespace
@@ -141,6 +148,12 @@ int main(int argc, char** argv)
             options.m_pngFolder = argv[++index];
         else if (word == "--type" && hasValue)
             usable = ParseNumber(argv[++index], &options.m_renderNumber);
+        else if (word == "--set" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_set);
+        else if (word == "--emotion" && hasValue)
+            options.m_emotion = argv[++index];
+        else if (word == "--clip" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_clip);
         else if (word == "--position" && hasValue)
             options.m_position = argv[++index];
         else if (word == "--frames" && hasValue)

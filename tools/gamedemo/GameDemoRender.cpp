@@ -90,6 +90,8 @@ int32_t RenderPicture(CLexavant2_Application& application, const CDemoOptions& o
         return 1;
     }
     const std::string& what = options.m_render;
+    if (what == "character")
+        return RenderCharacter(application, options);
     bool written = false;
     if (what == "board")
     {

@@ -265,6 +265,8 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
     }
     else
     {
+        if (!options.m_scriptRun)
+            ShowCharacterAndPrintEvents(application);
         SeatPlayers(application, options.m_seats);
         controller.SeedGenerator(static_cast<uint32_t>(options.m_seed));
         handler.StartGame();
