@@ -4,6 +4,8 @@
 #include "game/GameInterface.h"
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
+#include "game/LexavantBoard.h"
+#include "game/PlaySurface.h"
 #include "plat/PlatClock.h"
 #include "wordgame/BestPlays.h"
 #include "wordgame/GameController.h"
@@ -275,6 +277,11 @@ int32_t CAbstractOrvexEventHandler::ShowCandidateOnBoard(int32_t index)
     m_turnPlay.m_blank2 = candidate.m_blank2;
     m_turnPlay.m_newTiles = candidate.m_tileCount;
     m_turnPlay.m_emptiesRack = candidate.m_emptiesRack != 0;
+    if (CLexavantBoard* board = m_context->m_playSurface ? m_context->m_playSurface->m_board : nullptr)
+    {
+        board->ReturnNewTilesToRack();
+        board->PlacePlayFromRack(&m_turnPlay);
+    }
     return 0;
 }
 

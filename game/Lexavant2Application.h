@@ -4,6 +4,7 @@
 #include "game/ApplicationGameServices.h"
 #include "game/HandlerRequest.h"
 #include "game/OrvexHandlerContext.h"
+#include "game/PlaySurface.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,6 +50,8 @@ public:
     CApplicationGameServices& GetGameServices() { return m_services; }
     int32_t GetGameLayer() const { return m_gameLayer; }
     bool HasGameObjects() const { return m_gameObjectsCreated; }
+    // The board, rack, cursor, tile set and background (members null before stage two).
+    CPlaySurface& GetPlaySurface() { return m_playSurface; }
 
 private:
     bool StartGameStage();
@@ -56,12 +59,16 @@ private:
     bool OpenPlayerDatabase();
     void OpenGameDatabase();
     void Fail(const char* text);
+    bool CreatePlaySurface();
+    void UpdatePlaySurface();
+    void DestroyPlaySurface();
 
     CApplicationGameServices m_services{this};
     COrvexHandlerContext m_context;
     COrvexGameEventHandler* m_pGameHandler = nullptr;
     CAbstractOrvexEventHandler* m_pSchoolHandler = nullptr;
     IGameInterface* m_pGameInterface = nullptr;
+    CPlaySurface m_playSurface;
     CPlayerDatabase* m_pPlayerDatabase = nullptr;
     CGameDatabase* m_pGameDatabase = nullptr;
     int32_t m_gameLayer = -1;

@@ -4,6 +4,7 @@
 #include "game/GameDatabase.h"
 #include "game/GameInterface.h"
 #include "game/Lexavant2Application.h"
+#include "game/LexavantCursor.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "wordgame/RequestMessages.h"
@@ -40,6 +41,7 @@ void CLexavant2_Application::Tick()
     CCoreApplication::Tick();
     if (m_pGameInterface)
         m_pGameInterface->Process();
+    UpdatePlaySurface();
     if (m_pGameHandler)
         m_pGameHandler->OnTick();
     if (m_pSchoolHandler)
@@ -52,6 +54,8 @@ void CLexavant2_Application::ServiceSubsystems(uint8_t sound, uint8_t video, uin
     if (m_suspended)
         return;
     CCoreApplication::ServiceSubsystems(sound, video, screen, mouse);
+    if (m_playSurface.m_cursor)
+        m_playSurface.m_cursor->Update();
 }
 
 int32_t CLexavant2_Application::DispatchRequest(uint32_t message, const CHandlerRequest& request)
@@ -98,6 +102,7 @@ void CLexavant2_Application::ShowMenu(const char* fileName)
 void CLexavant2_Application::Shutdown()
 {
     m_context.m_interface = nullptr;
+    DestroyPlaySurface();
     if (m_gameLayer >= 0 && m_pScreen && m_pScreen->GetPipeline())
         m_pScreen->GetPipeline()->DestroyLayer(static_cast<uint32_t>(m_gameLayer));
     m_gameLayer = -1;

@@ -210,6 +210,8 @@ void CLexavant2_Application::CreateGameObjects()
     if (m_gameObjectsCreated)
         return;
     m_gameObjectsCreated = true;
+    if (!CreatePlaySurface())
+        return;
     if (GetGameScreens().m_createGameInterface)
         m_pGameInterface = GetGameScreens().m_createGameInterface();
     if (!m_pGameInterface)

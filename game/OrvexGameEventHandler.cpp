@@ -257,6 +257,7 @@ void COrvexGameEventHandler::ReceivedGetMove()
         m_computerPlayer->Attach(game, game.GetRules(), static_cast<int32_t>(request->Seat()));
     m_seatToMove = game.GetPlayerCount() > 0 ? game.GetMoveCount() % game.GetPlayerCount() : 0;
     m_currentUser = m_seatToMove < kGameSetupSeats ? m_playerDatabaseIndex[m_seatToMove] : -1;
+    PrepareBoardForTurn(game);
     if (m_context->IsPlayScreenCurrent())
     {
         ResetMoveSearch();
@@ -303,6 +304,7 @@ void COrvexGameEventHandler::CommitHumanMove()
     if (!request)
         return;
     TimeTheReply();
+    TakePlayFromBoard();
     const UIPlayRecord& play = m_turnPlay;
     const bool across = play.m_direction == 1;
     CMove answer;
@@ -403,6 +405,7 @@ void COrvexGameEventHandler::ReceivedSetState()
 
 void COrvexGameEventHandler::ReceivedNewGame()
 {
+    UpdateBoard(CGameState());
     if (IGameInterface* ui = m_context->m_interface)
     {
         ui->CloseTileDraw();

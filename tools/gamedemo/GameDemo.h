@@ -9,6 +9,8 @@
 struct CDemoSeat
 {
     bool m_computer = true;
+    // A human whose moves the automatic player makes; otherwise the input script plays them.
+    bool m_automatic = true;
     int32_t m_rating = 1500;
     std::string m_name;
 };
@@ -23,7 +25,24 @@ struct CDemoOptions
     std::string m_load;
     std::string m_save;
     std::string m_script;
+    // render board|rack|tiles|background: the picture's number (board type, background) or
+    // letters, the position laid on the board, and the PNG written.
+    std::string m_render;
+    int32_t m_renderNumber = 0;
+    std::string m_renderText;
+    std::string m_position;
+    std::string m_output;
+    // play: the composed frames go here as PNGs.
+    std::string m_pngFolder;
+    // script: frames to run, then the status line and the board's play record are printed.
+    bool m_scriptRun = false;
+    int32_t m_frames = 600;
 };
+
+class CLexavant2_Application;
+
+// Writes the picture the options ask for from the application at its table; the exit code.
+int32_t RenderPicture(CLexavant2_Application& application, const CDemoOptions& options);
 
 // Plays the game on the real application, headless; the exit code.
 int32_t RunDemoGame(const CDemoOptions& options);

@@ -4,13 +4,19 @@
 //   gamedemo [--install DIR] [--home DIR] [--tuning FILE] play --seats SEAT,SEAT[,...] --seed N
 //            [--save FILE] [--script FILE]
 //   gamedemo [--install DIR] [--home DIR] [--tuning FILE] load FILE [--save FILE]
+//   gamedemo [...] render board --type T [--position FILE] OUT.png
+//   gamedemo [...] render rack LETTERS OUT.png | render tiles OUT.png | render background N OUT.png
+//   gamedemo [...] script FILE [--seats SEAT,...] [--seed N] [--frames N]
 //
 // A seat is "ai:RATING" or "human-auto[:NAME]" (a local human whose moves the automatic player
 // makes). It prints the status lines as the game goes, the history rows, every move and last
 // "final: S1 S2 ...". --save writes the game when it has ended (after load: once loaded);
 // --tuning reads the tuning values from FILE over the program folder's (by default the test
 // variant, without computer delay); --script plays recorded input (plat/PlatInputScript.h)
-// from the first frame of the game on.
+// from the first frame of the game on; --png DIR writes every composed frame of the game
+// there. render writes one picture of the table; script plays a game whose "human" seats
+// (default "human:Player,ai:1500") take the script's mouse and keys for --frames frames
+// (600), then prints the status lines and the board's play record.
 
 #include "tools/gamedemo/GameDemo.h"
 
@@ -28,7 +34,11 @@ int Usage()
                  "SEAT,SEAT[,...] --seed N [--save FILE] [--script FILE]\n"
                  "       gamedemo [--install DIR] [--home DIR] [--tuning FILE] load FILE "
                  "[--save FILE]\n"
-                 "a SEAT is ai:RATING or human-auto[:NAME]\n");
+                 "       gamedemo [...] render board --type T [--position FILE] OUT.png\n"
+                 "       gamedemo [...] render rack LETTERS OUT.png | tiles OUT.png | "
+                 "background N OUT.png\n"
+                 "       gamedemo [...] script FILE [--seats ...] [--seed N] [--frames N]\n"
+                 "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
 
@@ -50,9 +60,10 @@ bool ParseSeat(std::string_view text, CDemoSeat* seat)
         seat->m_name = "Orvex";
         return ParseNumber(rest, &seat->m_rating);
     }
-    if (kind != "human-auto" || rest.size() > 10)
+    if ((kind != "human-auto" && kind != "human") || rest.size() > 10)
         return false;
     seat->m_computer = false;
+    seat->m_automatic = kind == "human-auto";
     seat->m_name = rest.empty() ? "Player" : std::string(rest);
     return true;
 }
@@ -71,6 +82,33 @@ bool ParseSeats(std::string_view text, std::vector<CDemoSeat>* seats)
         text.remove_prefix(comma + 1);
     }
     return !seats->empty() && seats->size() <= 4;
+}
+// render KIND [ARGUMENT] OUT.png, word by word.
+bool AddRenderWord(std::string_view word, CDemoOptions* options)
+{
+    if (options->m_render.empty())
+    {
+        options->m_render = word;
+        return word == "board" || word == "rack" || word == "tiles" || word == "background";
+    }
+    const bool needsArgument = options->m_render == "rack" || options->m_render == "background";
+    if (needsArgument && options->m_renderText.empty())
+    {
+        options->m_renderText = word;
+        return options->m_render == "rack" ? word.size() <= 8
+                                            : ParseNumber(word, &options->m_renderNumber);
+    }
+    if (!options->m_output.empty())
+        return false;
+    options->m_output = word;
+    return true;
+}
+
+bool RenderIsComplete(const CDemoOptions& options)
+{
+    return !options.m_output.empty() &&
+           (options.m_render == "board" || options.m_render == "tiles" ||
+            !options.m_renderText.empty());
 }
 } // namespace
 
@@ -99,15 +137,43 @@ int main(int argc, char** argv)
             options.m_save = argv[++index];
         else if (word == "--script" && hasValue)
             options.m_script = argv[++index];
-        else if (command.empty() && (word == "play" || word == "load"))
+        else if (word == "--png" && hasValue)
+            options.m_pngFolder = argv[++index];
+        else if (word == "--type" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_renderNumber);
+        else if (word == "--position" && hasValue)
+            options.m_position = argv[++index];
+        else if (word == "--frames" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_frames) && options.m_frames > 0;
+        else if (command.empty() &&
+                 (word == "play" || word == "load" || word == "render" || word == "script"))
             command = word;
         else if (command == "load" && options.m_load.empty())
             options.m_load = word;
+        else if (command == "script" && options.m_script.empty())
+            options.m_script = word;
+        else if (command == "render")
+            usable = AddRenderWord(word, &options);
         else
             usable = false;
     }
+    if (command == "script")
+    {
+        options.m_scriptRun = true;
+        if (options.m_seats.empty())
+            ParseSeats("human:Player,ai:1500", &options.m_seats);
+        if (options.m_seed < 0)
+            options.m_seed = 1;
+    }
+    if (command == "render")
+    {
+        // A picture of the table needs a game object set but no game.
+        usable = usable && RenderIsComplete(options);
+        options.m_seats.clear();
+    }
     if (!usable || (command == "play" && (options.m_seats.empty() || options.m_seed < 0)) ||
-        (command == "load" && options.m_load.empty()) || command.empty())
+        (command == "load" && options.m_load.empty()) ||
+        (command == "script" && options.m_script.empty()) || command.empty())
         return Usage();
     return RunDemoGame(options);
 }
