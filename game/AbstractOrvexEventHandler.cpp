@@ -439,3 +439,33 @@ bool CAbstractOrvexEventHandler::GetMoveWord(int32_t index, std::string* word)
     *word = std::string(move->m_word, strnlen(move->m_word, kMoveWordSize));
     return true;
 }
+
+bool CAbstractOrvexEventHandler::IsWordInLexicon(const char* word)
+{
+    if (!m_controller || !word || !word[0])
+        return false;
+    auto lock = m_controller->GetReferee().LockGame();
+    const CGameRules* rules = m_controller->GetReferee().GetRules();
+    return rules && rules->IsWordAccepted(word);
+}
+
+void CAbstractOrvexEventHandler::ShowModeHint()
+{
+    static const struct
+    {
+        int32_t m_lesson;
+        uint32_t m_text;
+    } kLessonHints[] = {{4, 68},  {5, 69},  {11, 70}, {12, 73}, {13, 72},
+                        {14, 71}, {15, 76}, {16, 75}, {17, 74}};
+    uint32_t text = 0;
+    if (m_miniGameMode == 5)
+        text = 78;
+    else if (m_miniGameMode == 6)
+        text = 77;
+    else
+        for (const auto& hint : kLessonHints)
+            if (hint.m_lesson == static_cast<int32_t>(m_NextGameSetup.m_lesson))
+                text = hint.m_text;
+    if (text && m_context->m_interface)
+        m_context->m_interface->SetStatusLine(GetGameText(text).c_str());
+}
