@@ -277,7 +277,8 @@ int32_t CAbstractOrvexEventHandler::ShowCandidateOnBoard(int32_t index)
     m_turnPlay.m_blank2 = candidate.m_blank2;
     m_turnPlay.m_newTiles = candidate.m_tileCount;
     m_turnPlay.m_emptiesRack = candidate.m_emptiesRack != 0;
-    if (CLexavantBoard* board = m_context->m_playSurface ? m_context->m_playSurface->m_board : nullptr)
+    if (CLexavantBoard* board =
+            m_context->m_playSurface ? m_context->m_playSurface->m_board : nullptr)
     {
         board->ReturnNewTilesToRack();
         board->PlacePlayFromRack(&m_turnPlay);

@@ -1,0 +1,310 @@
+#include "game/GameTexts.h"
+#include "game/GenericData.h"
+#include "game/OrvexAnagramEventHandler.h"
+#include "game/OrvexBestPlayEventHandler.h"
+#include "game/OrvexBingoEventHandler.h"
+#include "game/OrvexSchoolHandlers.h"
+#include "game/OrvexWordPlacementEventHandler.h"
+#include "tests/game/GameTexts.h"
+#include "tests/game/HandlerHarness.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/wordgame/TestLexicon.h"
+#include "wordgame/GameController.h"
+#include "wordgame/GameState.h"
+#include "wordgame/RequestMessages.h"
+#include "wordgame/TrainingRounds.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string StatusLine(uint32_t text)
+{
+    return "status: " + GetGameText(text);
+}
+
+// A training handler on the normal game's controller, with the tuning values of a test file:
+// exercises of three rounds, no computer delay and an automatic player that answers at each
+// frame.
+class TrainingTest : public ::testing::Test
+{
+protected:
+    TrainingTest() : m_game("Training")
+    {
+        const std::string path = m_folder.Path() + "/GenericData.dat";
+        std::ofstream file(path);
+        const int32_t values[kGenericDataValues] = {3,   300,  400,  120000, 3000, 0,    3000,
+                                                    600, 1000, 1400, 1800,   2100, 5000, 50,
+                                                    500, 3,    3,    3,      0};
+        for (int32_t value : values)
+            file << value << "\n";
+        file.close();
+        m_savedData = g_GenericData;
+        EXPECT_TRUE(ReadGenericData(path.c_str(), &g_GenericData));
+        SetBestPlayGameCap(3);
+    }
+    ~TrainingTest() override
+    {
+        // The referee's halt is sent to the normal handler, which outlives the school handler.
+        m_game.m_services.m_handler = m_game.m_handler.get();
+        m_game.m_handler->ReleaseSetupObjects();
+        m_school.reset();
+        g_GenericData = m_savedData;
+        SetBestPlayGameCap(kBestPlayGameCap);
+        ReleaseTrainingRoundPlayer();
+    }
+
+    template <typename Handler> Handler* Create(int32_t mode, uint32_t lesson)
+    {
+        m_school.reset(
+            NewOrvexSchoolHandler(mode, &m_game.m_context, m_game.m_handler->GetGameController()));
+        m_school->GetNextGameSetup().m_lesson = lesson;
+        m_game.m_services.m_handler = m_school.get();
+        m_game.m_handler->GetGameController()->SeedGenerator(7);
+        return dynamic_cast<Handler*>(m_school.get());
+    }
+
+    bool Ended() const
+    {
+        return m_game.m_interface.CountLines(StatusLine(79)) +
+                   m_game.m_interface.CountLines(StatusLine(80)) >
+               0;
+    }
+
+    // Pumps (with the automatic player's frames) until a move request or the exercise's end.
+    bool WaitForRequestOrEnd()
+    {
+        return m_game.PumpUntil(
+            [this]
+            {
+                m_school->OnTick();
+                return m_school->GetRequest(REQUEST_GET_MOVE) || Ended();
+            });
+    }
+
+    // The trainee's answer: candidate 0 of the position, laid as this turn's play.
+    void AnswerWithCandidateZero()
+    {
+        m_school->ComputeCandidateMoves(1);
+        m_school->ShowCandidateOnBoard(0);
+        m_school->CommitHumanMove();
+    }
+
+    // Plays a round exercise to its end: candidate 0 each round, the automatic player in the
+    // rounds listed.
+    void PlayRounds(COrvexBestPlayEventHandler* handler, const std::set<int32_t>& automatic)
+    {
+        handler->StartMiniGame(-1);
+        for (int32_t requests = 0; requests < 20; ++requests)
+        {
+            ASSERT_TRUE(WaitForRequestOrEnd());
+            if (Ended())
+                return;
+            const bool byAutomaticPlayer = automatic.count(handler->GetRound()) > 0;
+            handler->SetAutoCommit(byAutomaticPlayer ? 1 : 0);
+            if (!byAutomaticPlayer)
+                AnswerWithCandidateZero();
+        }
+        FAIL() << "the exercise did not end";
+    }
+
+    CTestLexicon m_lexicon;
+    CGameTexts m_texts;
+    CTemporaryFolder m_folder;
+    CGenericData m_savedData;
+    CHandlerHarness m_game;
+    std::unique_ptr<CAbstractOrvexEventHandler> m_school;
+};
+
+TEST_F(TrainingTest, TheFactoryMakesTheFourRoundModesAndNothingElse)
+{
+    const struct
+    {
+        int32_t mode;
+        int32_t playerCount;
+    } cases[] = {{1, 1}, {2, 2}, {3, 2}, {4, 2}};
+    for (const auto& c : cases)
+    {
+        std::unique_ptr<CAbstractOrvexEventHandler> handler(
+            NewOrvexSchoolHandler(c.mode, &m_game.m_context, nullptr));
+        ASSERT_TRUE(handler) << c.mode;
+        EXPECT_EQ(handler->GetMiniGameMode(), c.mode);
+        EXPECT_EQ(handler->GetNextGameSetup().m_mode, 15u);
+        EXPECT_EQ(handler->GetNextGameSetup().m_lesson, 3u);
+        EXPECT_EQ(handler->GetNextGameSetup().m_playerCount, static_cast<uint32_t>(c.playerCount));
+    }
+    for (int32_t mode : {0, 7})
+        EXPECT_EQ(NewOrvexSchoolHandler(mode, &m_game.m_context, nullptr), nullptr) << mode;
+}
+
+TEST_F(TrainingTest, BestPlayEveryRoundEndsPerfectAndTheRoundsFollowAtOnce)
+{
+    auto* handler = Create<COrvexBestPlayEventHandler>(3, 15);
+    PlayRounds(handler, {});
+    EXPECT_EQ(m_game.m_interface.CountLines(StatusLine(80)), 1);
+    EXPECT_EQ(handler->GetRound(), 3);
+    EXPECT_EQ(handler->GetPlayerPoints(), handler->GetReferencePoints());
+    EXPECT_GT(handler->GetReferencePoints(), 0);
+    // The start and the first two ends of game started a round; the third ended the exercise.
+    EXPECT_EQ(m_game.m_interface.CountLines("training bar: 3"), 3);
+    EXPECT_EQ(m_game.m_interface.CountLines("panel 1: round 3 of 3"), 1);
+    EXPECT_FALSE(handler->IsGameInProgress());
+}
+
+TEST_F(TrainingTest, OneRoundOfTheAutomaticPlayerEndsImperfect)
+{
+    for (int32_t mode : {2, 3})
+    {
+        SCOPED_TRACE(mode);
+        m_game.m_interface.ClearLog();
+        const uint32_t lesson = mode == 2 ? 17 : 15;
+        auto* handler = Create<COrvexBestPlayEventHandler>(mode, lesson);
+        PlayRounds(handler, {1});
+        EXPECT_EQ(m_game.m_interface.CountLines(StatusLine(79)), 1);
+        EXPECT_EQ(handler->GetRound(), 3);
+        EXPECT_LT(handler->GetPlayerPoints(), handler->GetReferencePoints());
+    }
+}
+
+// The word list has no seven-letter word: no candidate, and nothing the play button may send.
+TEST_F(TrainingTest, BingoCommitsNothingButAnAcceptablePlacement)
+{
+    auto* handler = Create<COrvexBingoEventHandler>(4, 16);
+    handler->StartMiniGame(-1);
+    ASSERT_TRUE(WaitForRequestOrEnd());
+    EXPECT_EQ(handler->GetReferenceScore(), 0);
+    m_game.m_interface.ClearLog();
+    handler->CommitHumanMove();
+    EXPECT_TRUE(handler->GetRequest(REQUEST_GET_MOVE));
+    EXPECT_EQ(m_game.m_interface.GetLog(), std::vector<std::string>{"phase: 8"});
+    // The lesson's hint stays in the first round.
+    EXPECT_EQ(m_game.m_interface.CountLines("status: "), 0);
+}
+
+TEST_F(TrainingTest, AnagramAnswersAllTypedEndPerfectAndAreListedInOrder)
+{
+    auto* handler = Create<COrvexAnagramEventHandler>(1, 4);
+    handler->StartMiniGame(-1);
+    for (int32_t requests = 0; requests < 30 && !Ended(); ++requests)
+    {
+        ASSERT_TRUE(WaitForRequestOrEnd());
+        if (!Ended())
+            AnswerWithCandidateZero();
+    }
+    EXPECT_EQ(m_game.m_interface.CountLines(StatusLine(80)), 1);
+    const int32_t found = handler->GetFoundCount();
+    EXPECT_GT(found, 0);
+    EXPECT_EQ(found, handler->GetMoveCount());
+    std::set<std::string> words;
+    std::string word;
+    for (int32_t index = 0; handler->GetMoveWord(index, &word); ++index)
+        words.insert(word);
+    EXPECT_EQ(static_cast<int32_t>(words.size()), found);
+    EXPECT_FALSE(handler->IsGameInProgress());
+}
+
+TEST_F(TrainingTest, AnagramRefusesARepeatHereAndANonWordThroughTheReferee)
+{
+    auto* handler = Create<COrvexAnagramEventHandler>(1, 4);
+    handler->StartMiniGame(-1);
+    ASSERT_TRUE(WaitForRequestOrEnd());
+    AnswerWithCandidateZero();
+    ASSERT_TRUE(m_game.PumpUntil([&] { return handler->GetMoveCount() == 1; }));
+    ASSERT_TRUE(WaitForRequestOrEnd());
+    std::string first;
+    ASSERT_TRUE(handler->GetMoveWord(0, &first));
+
+    auto lay = [handler](const std::string& letters)
+    {
+        UIPlayRecord& play = handler->GetTurnPlay();
+        play = UIPlayRecord();
+        std::snprintf(play.m_letters, sizeof play.m_letters, "%s", letters.c_str());
+        play.m_row = 14;
+        play.m_column = 0;
+        play.m_newTiles = static_cast<int32_t>(letters.size());
+        handler->CommitHumanMove();
+    };
+    lay(first);
+    EXPECT_EQ(m_game.m_interface.CountLines(StatusLine(47)), 1);
+    EXPECT_TRUE(handler->GetRequest(REQUEST_GET_MOVE));
+    EXPECT_EQ(handler->GetMoveCount(), 1);
+
+    lay("qx");
+    ASSERT_TRUE(m_game.PumpUntil([&] { return m_game.m_interface.CountLines(StatusLine(45)); }));
+    EXPECT_EQ(handler->GetLastAnswer().m_letters[0], 0);
+
+    // The automatic player plays the rest: only the first answer was found by the trainee.
+    ASSERT_TRUE(WaitForRequestOrEnd());
+    handler->SetAutoCommit(1);
+    ASSERT_TRUE(m_game.PumpUntil(
+        [&]
+        {
+            handler->OnTick();
+            return Ended();
+        }));
+    EXPECT_EQ(m_game.m_interface.CountLines(StatusLine(79)), 1);
+    EXPECT_EQ(handler->GetFoundCount(), 1);
+}
+
+// Counts the refreshes a set-state message makes.
+template <typename Handler> class CCountingHandler : public Handler
+{
+public:
+    using Handler::Handler;
+    void UpdateBoard(const CGameState& game) override
+    {
+        ++m_boards;
+        Handler::UpdateBoard(game);
+    }
+    void UpdateRack(const CGameState& game, bool afterMove) override
+    {
+        ++m_racks;
+        Handler::UpdateRack(game, afterMove);
+    }
+    void UpdatePlayerPanel(const CGameState& game) override
+    {
+        ++m_panels;
+        Handler::UpdatePlayerPanel(game);
+    }
+    int32_t m_boards = 0, m_racks = 0, m_panels = 0;
+};
+
+TEST_F(TrainingTest, SetStateRefreshesOnlyTheRackOfAnAnagramRound)
+{
+    CCountingHandler<COrvexAnagramEventHandler> anagram(&m_game.m_context, nullptr);
+    CCountingHandler<COrvexWordPlacementEventHandler> placement(&m_game.m_context, nullptr);
+    CCountingHandler<COrvexBestPlayEventHandler> bestPlay(&m_game.m_context, nullptr);
+    CCountingHandler<COrvexBingoEventHandler> bingo(&m_game.m_context, nullptr);
+    const CGameState game;
+    auto send = [&game](CAbstractOrvexEventHandler& handler)
+    {
+        CHandlerRequest request;
+        request.m_player = MakeRequest(KUJM_SET_STATE, 0, &game);
+        handler.HandleMessage(KUJM_SET_STATE, request);
+    };
+    send(anagram);
+    EXPECT_EQ(anagram.m_boards + anagram.m_panels, 0);
+    EXPECT_EQ(anagram.m_racks, 1);
+    // Board, rack and panel once each, as "board rack panel".
+    auto counts = [](const auto& handler)
+    {
+        return std::to_string(handler.m_boards) + " " + std::to_string(handler.m_racks) + " " +
+               std::to_string(handler.m_panels);
+    };
+    send(placement);
+    send(bestPlay);
+    send(bingo);
+    EXPECT_EQ(counts(placement), "1 1 1");
+    EXPECT_EQ(counts(bestPlay), "1 1 1");
+    EXPECT_EQ(counts(bingo), "1 1 1");
+}
+} // namespace
