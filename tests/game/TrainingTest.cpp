@@ -238,7 +238,15 @@ TEST_F(TrainingTest, AnagramRefusesARepeatHereAndANonWordThroughTheReferee)
     EXPECT_TRUE(handler->GetRequest(REQUEST_GET_MOVE));
     EXPECT_EQ(handler->GetMoveCount(), 1);
 
-    lay("qx");
+    // Two of the rack's letters that make no word: the referee refuses them.
+    const std::string rack = handler->GetRequest(REQUEST_GET_MOVE).m_player->m_game->GetRack(0);
+    std::string nonWord;
+    for (size_t a = 0; a < rack.size() && nonWord.empty(); ++a)
+        for (size_t b = 0; b < rack.size() && nonWord.empty(); ++b)
+            if (a != b && !handler->IsWordInLexicon((std::string() + rack[a] + rack[b]).c_str()))
+                nonWord = std::string() + rack[a] + rack[b];
+    ASSERT_FALSE(nonWord.empty()) << rack;
+    lay(nonWord);
     ASSERT_TRUE(m_game.PumpUntil([&] { return m_game.m_interface.CountLines(StatusLine(45)); }));
     EXPECT_EQ(handler->GetLastAnswer().m_letters[0], 0);
 
@@ -253,6 +261,71 @@ TEST_F(TrainingTest, AnagramRefusesARepeatHereAndANonWordThroughTheReferee)
         }));
     EXPECT_EQ(m_game.m_interface.CountLines(StatusLine(79)), 1);
     EXPECT_EQ(handler->GetFoundCount(), 1);
+}
+
+TEST_F(TrainingTest, ARequestTheModeDoesNotUseStaysPending)
+{
+    COrvexBestPlayEventHandler handler(&m_game.m_context, nullptr);
+    CHandlerRequest request;
+    request.m_player = MakeRequest(KUJM_GET_CHALLENGE, 1, nullptr);
+    EXPECT_EQ(handler.HandleMessage(KUJM_GET_CHALLENGE, request), 1);
+    EXPECT_TRUE(handler.GetRequest(REQUEST_GET_CHALLENGE));
+    EXPECT_TRUE(request.m_player->IsOpen());
+}
+
+// The referee's reports one after another, without a game behind them.
+void Notify(CAbstractOrvexEventHandler& handler, const CMove& record)
+{
+    const CGameState game;
+    CHandlerRequest request;
+    request.m_player = MakeRequest(KUJM_NOTIFY_MOVE, 0, &game);
+    request.m_player->m_record = record;
+    handler.HandleMessage(KUJM_NOTIFY_MOVE, request);
+    EXPECT_FALSE(request.m_player->IsOpen()) << "the report was not acknowledged";
+}
+
+CMove Play(int16_t score)
+{
+    CMove play("cat");
+    play.m_line = 7;
+    play.m_start = 7;
+    play.m_score = score;
+    return play;
+}
+
+CMove ChallengeBy(int8_t seat)
+{
+    CMove challenge("");
+    challenge.m_challenger = seat;
+    return challenge;
+}
+
+TEST_F(TrainingTest, WordPlacementChallengeGivesThePointsOfTheLastPlayBack)
+{
+    COrvexWordPlacementEventHandler handler(&m_game.m_context, nullptr);
+    handler.StartMiniGame(-1);
+    Notify(handler, Play(20));
+    Notify(handler, Play(15));
+    EXPECT_EQ(handler.GetPlayerPoints(), 35);
+    Notify(handler, ChallengeBy(1));
+    EXPECT_EQ(handler.GetPlayerPoints(), 20);
+    EXPECT_EQ(handler.GetRound(), 2);
+    EXPECT_EQ(m_game.m_interface.CountLines("status: Orvex challenged your play successfully."), 1);
+    // A new exercise starts from nothing, whatever the last one had saved.
+    handler.StartMiniGame(-1);
+    Notify(handler, ChallengeBy(1));
+    EXPECT_EQ(handler.GetPlayerPoints(), 0);
+}
+
+TEST_F(TrainingTest, BestPlayCountsNothingOfAChallengedPlay)
+{
+    COrvexBestPlayEventHandler handler(&m_game.m_context, nullptr);
+    handler.StartMiniGame(-1);
+    Notify(handler, Play(12));
+    Notify(handler, ChallengeBy(1));
+    EXPECT_EQ(handler.GetPlayerPoints(), 12);
+    EXPECT_EQ(handler.GetRound(), 1);
+    EXPECT_EQ(m_game.m_interface.CountLines("status: Orvex challenged your play successfully"), 1);
 }
 
 // Counts the refreshes a set-state message makes.
