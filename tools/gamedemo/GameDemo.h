@@ -37,12 +37,22 @@ struct CDemoOptions
     // script: frames to run, then the status line and the board's play record are printed.
     bool m_scriptRun = false;
     int32_t m_frames = 600;
+    // train MODE LESSON: the exercise, its rounds (0 the tuning value's), the answers (best:
+    // the best play typed each time; auto: the automatic player) and the trainee's name.
+    int32_t m_trainMode = 0;
+    int32_t m_lesson = -1;
+    int32_t m_rounds = 0;
+    std::string m_answers = "best";
+    std::string m_player = "Player";
 };
 
 class CLexavant2_Application;
 
 // Writes the picture the options ask for from the application at its table; the exit code.
 int32_t RenderPicture(CLexavant2_Application& application, const CDemoOptions& options);
+
+// Runs the training exercise of the options to its end; the exit code.
+int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& options);
 
 // Plays the game on the real application, headless; the exit code.
 int32_t RunDemoGame(const CDemoOptions& options);

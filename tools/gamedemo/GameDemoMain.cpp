@@ -7,6 +7,8 @@
 //   gamedemo [...] render board --type T [--position FILE] OUT.png
 //   gamedemo [...] render rack LETTERS OUT.png | render tiles OUT.png | render background N OUT.png
 //   gamedemo [...] script FILE [--seats SEAT,...] [--seed N] [--frames N]
+//   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] [--player NAME]
+//            [--seed S] [--png DIR]
 //
 // A seat is "ai:RATING" or "human-auto[:NAME]" (a local human whose moves the automatic player
 // makes). It prints the status lines as the game goes, the history rows, every move and last
@@ -16,7 +18,9 @@
 // from the first frame of the game on; --png DIR writes every composed frame of the game
 // there. render writes one picture of the table; script plays a game whose "human" seats
 // (default "human:Player,ai:1500") take the script's mouse and keys for --frames frames
-// (600), then prints the status lines and the board's play record.
+// (600), then prints the status lines and the board's play record. train runs a training
+// exercise (modes 1 to 4) through its handler, answering with the best play each time or by the
+// automatic player, and prints the panel and status lines; --png writes the last screen.
 
 #include "tools/gamedemo/GameDemo.h"
 
@@ -38,6 +42,8 @@ int Usage()
                  "       gamedemo [...] render rack LETTERS OUT.png | tiles OUT.png | "
                  "background N OUT.png\n"
                  "       gamedemo [...] script FILE [--seats ...] [--seed N] [--frames N]\n"
+                 "       gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] "
+                 "[--player NAME] [--seed S] [--png DIR]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
@@ -96,7 +102,7 @@ bool AddRenderWord(std::string_view word, CDemoOptions* options)
     {
         options->m_renderText = word;
         return options->m_render == "rack" ? word.size() <= 8
-                                            : ParseNumber(word, &options->m_renderNumber);
+                                           : ParseNumber(word, &options->m_renderNumber);
     }
     if (!options->m_output.empty())
         return false;
@@ -145,9 +151,25 @@ int main(int argc, char** argv)
             options.m_position = argv[++index];
         else if (word == "--frames" && hasValue)
             usable = ParseNumber(argv[++index], &options.m_frames) && options.m_frames > 0;
-        else if (command.empty() &&
-                 (word == "play" || word == "load" || word == "render" || word == "script"))
+        else if (word == "--rounds" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_rounds) && options.m_rounds > 0;
+        else if (word == "--answers" && hasValue)
+        {
+            options.m_answers = argv[++index];
+            usable = options.m_answers == "best" || options.m_answers == "auto";
+        }
+        else if (word == "--player" && hasValue)
+        {
+            options.m_player = argv[++index];
+            usable = !options.m_player.empty() && options.m_player.size() <= 10;
+        }
+        else if (command.empty() && (word == "play" || word == "load" || word == "render" ||
+                                     word == "script" || word == "train"))
             command = word;
+        else if (command == "train" && options.m_trainMode == 0)
+            usable = ParseNumber(word, &options.m_trainMode) && options.m_trainMode > 0;
+        else if (command == "train" && options.m_lesson < 0)
+            usable = ParseNumber(word, &options.m_lesson) && options.m_lesson >= 0;
         else if (command == "load" && options.m_load.empty())
             options.m_load = word;
         else if (command == "script" && options.m_script.empty())
@@ -173,7 +195,8 @@ int main(int argc, char** argv)
     }
     if (!usable || (command == "play" && (options.m_seats.empty() || options.m_seed < 0)) ||
         (command == "load" && options.m_load.empty()) ||
-        (command == "script" && options.m_script.empty()) || command.empty())
+        (command == "script" && options.m_script.empty()) ||
+        (command == "train" && options.m_lesson < 0) || command.empty())
         return Usage();
     return RunDemoGame(options);
 }

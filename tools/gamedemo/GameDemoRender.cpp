@@ -61,8 +61,10 @@ void DrawTileSheet(CLexavant2_Application& application)
             if (CCoreGraphic* picture = tiles.RackPicture(2 * k + 1 - selected))
                 pipeline->DrawGraphic(layer, picture, 10 + 43 * (k % 14),
                                       8 + 46 * (2 * selected + k / 14), nullptr);
-    const auto cell = [&](bool earlier, bool blank)
-    { return [&, earlier, blank](char c) { return tiles.MakeTileGraphic(earlier, blank, c, 7, 7); }; };
+    const auto cell = [&](bool earlier, bool blank) {
+        return [&, earlier, blank](char c)
+        { return tiles.MakeTileGraphic(earlier, blank, c, 7, 7); };
+    };
     DrawTileRow(pipeline, layer, 200, cell(false, false));
     DrawTileRow(pipeline, layer, 234, cell(false, true));
     DrawTileRow(pipeline, layer, 268, cell(true, false));

@@ -4,6 +4,7 @@
 #include "game/DeveloperScreens.h"
 #include "game/GenericData.h"
 #include "game/Lexavant2Application.h"
+#include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/RecordingGameInterface.h"
@@ -11,7 +12,6 @@
 #include "plat/PlatInputScript.h"
 #include "plat/PlatUserHome.h"
 #include "plat/PlatVideo.h"
-#include "game/LexavantBoard.h"
 #include "tools/gamedemo/GameDemo.h"
 #include "tools/gamedemo/GameDemoPicture.h"
 #include "wordgame/GameController.h"
@@ -149,8 +149,7 @@ void EnableBoardForHumans(CLexavant2_Application& application)
     CPlaySurface& surface = application.GetPlaySurface();
     COrvexGameEventHandler* handler = application.GetGameHandler();
     if (surface.m_board && handler)
-        surface.m_board->SetInputEnabled(handler->GetRequest(REQUEST_GET_MOVE).m_player !=
-                                         nullptr);
+        surface.m_board->SetInputEnabled(handler->GetRequest(REQUEST_GET_MOVE).m_player != nullptr);
 }
 
 void PrintPlayRecord(CLexavant2_Application& application)
@@ -241,6 +240,8 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
         std::fprintf(stderr, "gamedemo: no tuning values in %s; the program folder's stay\n",
                      options.m_tuning.c_str());
     controller.SetComputerDelay(static_cast<uint32_t>(g_GenericData.m_computerDelayMs));
+    if (options.m_trainMode > 0)
+        return RunTraining(application, options);
     CFrameWriter pictures(application, options.m_pngFolder);
     if (!options.m_pngFolder.empty())
     {

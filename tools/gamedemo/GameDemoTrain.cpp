@@ -1,0 +1,108 @@
+#include "game/GameInterface.h"
+#include "game/GenericData.h"
+#include "game/Lexavant2Application.h"
+#include "game/OrvexGameEventHandler.h"
+#include "game/PlayerDatabase.h"
+#include "game/RecordingGameInterface.h"
+#include "plat/PlatClock.h"
+#include "tools/gamedemo/GameDemo.h"
+#include "tools/gamedemo/GameDemoPicture.h"
+#include "wordgame/GameController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace
+{
+constexpr uint32_t kExerciseTimeLimitMs = 600000;
+
+// The recording interface's lines a trainee reads: the status line and the training panel.
+void PrintNewLines(const CRecordingGameInterface* ui, size_t* printed)
+{
+    if (!ui)
+        return;
+    const auto& log = ui->GetLog();
+    for (; *printed < log.size(); ++*printed)
+    {
+        const std::string& line = log[*printed];
+        if (line.rfind("status: ", 0) == 0 || line.rfind("panel ", 0) == 0)
+            std::printf("%s\n", line.c_str());
+    }
+}
+
+int32_t TraineeId(CLexavant2_Application& application, const std::string& name)
+{
+    CPlayerDatabase* players = application.GetPlayerDatabase();
+    if (!players)
+        return -1;
+    const int32_t id = players->FindByName(name.c_str());
+    return id >= 0 ? id : players->AddPlayer(name.c_str());
+}
+
+// The trainee's answer to a pending request: candidate 0, as the tutor's best play shows it.
+void AnswerWithBestPlay(CAbstractOrvexEventHandler& handler)
+{
+    handler.ComputeCandidateMoves(1);
+    handler.ShowCandidateOnBoard(0);
+    handler.CommitHumanMove();
+}
+} // namespace
+
+int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& options)
+{
+    if (options.m_rounds > 0)
+    {
+        g_GenericData.m_bingoExercises = options.m_rounds;
+        g_GenericData.m_wordPlacementExercises = options.m_rounds;
+        g_GenericData.m_bestPlayExercises = options.m_rounds;
+    }
+    COrvexGameEventHandler& game = *application.GetGameHandler();
+    game.GetGameController()->SeedGenerator(static_cast<uint32_t>(std::max(options.m_seed, 0)));
+    application.CreateOrvexSchoolHandler(options.m_trainMode);
+    CAbstractOrvexEventHandler* handler = application.GetSchoolHandler();
+    if (!handler)
+    {
+        std::fprintf(stderr, "gamedemo: no training of mode %d\n", options.m_trainMode);
+        return 2;
+    }
+    // The training screen's handler takes the referee's requests.
+    game.SetActive(false);
+    handler->GetNextGameSetup().m_lesson = static_cast<uint32_t>(options.m_lesson);
+    handler->StartMiniGame(TraineeId(application, options.m_player));
+    const bool automatic = options.m_answers == "auto";
+    handler->SetAutoCommit(automatic ? 1 : 0);
+    const auto* ui = dynamic_cast<CRecordingGameInterface*>(application.GetGameInterface());
+    size_t printed = 0;
+    const uint32_t start = PlatTickCount();
+    while (handler->IsGameInProgress())
+    {
+        if (!automatic && handler->GetRequest(REQUEST_GET_MOVE))
+            AnswerWithBestPlay(*handler);
+        application.Tick();
+        application.PostFrame();
+        PrintNewLines(ui, &printed);
+        if (application.IsQuitting() || PlatTickCount() - start > kExerciseTimeLimitMs)
+        {
+            std::fprintf(stderr, "gamedemo: the exercise did not end (in time)\n");
+            return 1;
+        }
+        PlatSleep(1);
+    }
+    application.Tick();
+    PrintNewLines(ui, &printed);
+    if (!options.m_pngFolder.empty())
+    {
+        std::error_code error;
+        std::filesystem::create_directories(options.m_pngFolder, error);
+        const std::string path = options.m_pngFolder + "/training.png";
+        if (!WriteScreenPng(application, path))
+        {
+            std::fprintf(stderr, "gamedemo: could not write %s\n", path.c_str());
+            return 1;
+        }
+        std::printf("picture: %s\n", path.c_str());
+    }
+    game.SetActive(true);
+    return 0;
+}
