@@ -16,6 +16,7 @@
 namespace
 {
 constexpr uint32_t kExerciseTimeLimitMs = 600000;
+constexpr uint32_t kSettleMs = 2000;
 
 // The recording interface's lines a trainee reads: the status line and the training panel.
 void PrintNewLines(const CRecordingGameInterface* ui, size_t* printed)
@@ -95,6 +96,13 @@ int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& opt
     {
         std::error_code error;
         std::filesystem::create_directories(options.m_pngFolder, error);
+        // The last play's effects run their course first.
+        for (const uint32_t end = PlatTickCount() + kSettleMs; PlatTickCount() < end;)
+        {
+            application.Tick();
+            application.PostFrame();
+            PlatSleep(10);
+        }
         const std::string path = options.m_pngFolder + "/training.png";
         if (!WriteScreenPng(application, path))
         {
