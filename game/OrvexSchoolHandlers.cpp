@@ -3,6 +3,8 @@
 #include "game/OrvexAnagramEventHandler.h"
 #include "game/OrvexBestPlayEventHandler.h"
 #include "game/OrvexBingoEventHandler.h"
+#include "game/OrvexGameRecapEventHandler.h"
+#include "game/OrvexProfessorEventHandler.h"
 #include "game/OrvexWordPlacementEventHandler.h"
 
 CAbstractOrvexEventHandler* NewOrvexSchoolHandler(int32_t mode, COrvexHandlerContext* context,
@@ -18,6 +20,10 @@ CAbstractOrvexEventHandler* NewOrvexSchoolHandler(int32_t mode, COrvexHandlerCon
         return new COrvexBestPlayEventHandler(context, controller);
     case 4:
         return new COrvexBingoEventHandler(context, controller);
+    case 5:
+        return new COrvexGameRecapEventHandler(context);
+    case 6:
+        return new COrvexProfessorEventHandler(context);
     default:
         return nullptr;
     }

@@ -1,15 +1,21 @@
+#include "game/GameDatabase.h"
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
 #include "game/OrvexAnagramEventHandler.h"
 #include "game/OrvexBestPlayEventHandler.h"
 #include "game/OrvexBingoEventHandler.h"
+#include "game/OrvexGameRecapEventHandler.h"
+#include "game/OrvexProfessorEventHandler.h"
 #include "game/OrvexSchoolHandlers.h"
 #include "game/OrvexWordPlacementEventHandler.h"
+#include "game/PlayerDatabase.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/game/GameTexts.h"
 #include "tests/game/HandlerHarness.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/wordgame/TestLexicon.h"
 #include "wordgame/GameController.h"
+#include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/RequestMessages.h"
 #include "wordgame/TrainingRounds.h"
@@ -141,6 +147,14 @@ TEST_F(TrainingTest, TheFactoryMakesTheFourRoundModesAndNothingElse)
         EXPECT_EQ(handler->GetNextGameSetup().m_mode, 15u);
         EXPECT_EQ(handler->GetNextGameSetup().m_lesson, 3u);
         EXPECT_EQ(handler->GetNextGameSetup().m_playerCount, static_cast<uint32_t>(c.playerCount));
+    }
+    for (int32_t mode : {5, 6})
+    {
+        std::unique_ptr<CAbstractOrvexEventHandler> handler(
+            NewOrvexSchoolHandler(mode, &m_game.m_context, nullptr));
+        ASSERT_TRUE(handler) << mode;
+        EXPECT_EQ(handler->GetMiniGameMode(), mode);
+        EXPECT_FALSE(handler->IsGameInProgress());
     }
     for (int32_t mode : {0, 7})
         EXPECT_EQ(NewOrvexSchoolHandler(mode, &m_game.m_context, nullptr), nullptr) << mode;
@@ -351,12 +365,13 @@ public:
     int32_t m_boards = 0, m_racks = 0, m_panels = 0;
 };
 
-TEST_F(TrainingTest, SetStateRefreshesOnlyTheRackOfAnAnagramRound)
+TEST_F(TrainingTest, SetStateRefreshesOnlyTheRackOfAnAnagramRoundAndAllThreeElsewhere)
 {
     CCountingHandler<COrvexAnagramEventHandler> anagram(&m_game.m_context, nullptr);
     CCountingHandler<COrvexWordPlacementEventHandler> placement(&m_game.m_context, nullptr);
     CCountingHandler<COrvexBestPlayEventHandler> bestPlay(&m_game.m_context, nullptr);
     CCountingHandler<COrvexBingoEventHandler> bingo(&m_game.m_context, nullptr);
+    CCountingHandler<COrvexProfessorEventHandler> professor(&m_game.m_context);
     const CGameState game;
     auto send = [&game](CAbstractOrvexEventHandler& handler)
     {
@@ -376,8 +391,154 @@ TEST_F(TrainingTest, SetStateRefreshesOnlyTheRackOfAnAnagramRound)
     send(placement);
     send(bestPlay);
     send(bingo);
+    send(professor);
+    EXPECT_EQ(counts(professor), "1 1 1");
     EXPECT_EQ(counts(placement), "1 1 1");
     EXPECT_EQ(counts(bestPlay), "1 1 1");
     EXPECT_EQ(counts(bingo), "1 1 1");
+}
+// Ann's recorded games: 0 a whole game, 1 its first move alone.
+class ReviewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_records.Open(m_data.m_records.c_str()));
+        ASSERT_TRUE(m_players.Open(m_data.m_database.c_str()));
+        m_players.SetGameDatabase(&m_records);
+        m_ann = m_players.AddPlayer("Ann");
+        ASSERT_GE(m_ann, 0);
+        CGameState game;
+        game.Init(m_rules.get(), 1);
+        std::ifstream in(FixturePath("wordgame/game-endgame.txt"), std::ios::binary);
+        ASSERT_TRUE(game.Load(in));
+        ASSERT_GT(game.GetMoveCount(), 2);
+        ASSERT_TRUE(m_players.AppendGameRef(m_ann, m_records.AppendGame(game), 0));
+        game.ReplayTo(1);
+        ASSERT_TRUE(m_players.AppendGameRef(m_ann, m_records.AppendGame(game), 0));
+        m_context.m_playerDatabase = &m_players;
+        m_context.m_interface = &m_interface;
+        m_context.m_services = &m_services;
+    }
+
+    std::unique_ptr<COrvexGameRecapEventHandler> Review(int32_t gameIndex)
+    {
+        auto handler = std::make_unique<COrvexGameRecapEventHandler>(&m_context);
+        handler->SetGameIndex(gameIndex);
+        handler->StartMiniGame(m_ann);
+        return handler;
+    }
+
+    std::string Page(COrvexGameRecapEventHandler& handler)
+    {
+        handler.BuildPage(m_buffer, sizeof m_buffer);
+        return m_buffer;
+    }
+
+    CTestLexicon m_lexicon;
+    CGameTexts m_texts;
+    CGameRulesPtr m_rules{CreateStandardRulesB()};
+    CDataFolder m_data;
+    CGameDatabase m_records;
+    CPlayerDatabase m_players;
+    int32_t m_ann = -1;
+    CHarnessServices m_services;
+    CRecordingGameInterface m_interface;
+    COrvexHandlerContext m_context;
+    char m_buffer[30000] = {};
+};
+
+TEST_F(ReviewTest, AOneMoveGameStepsNowhere)
+{
+    auto review = Review(1);
+    ASSERT_TRUE(review->HasGame());
+    review->StepForward();
+    EXPECT_EQ(review->GetReplayPosition(), 1);
+    review->StepBack();
+    EXPECT_EQ(review->GetReplayPosition(), 1);
+    EXPECT_EQ(m_interface.CountLines("review text"), 1);
+}
+
+TEST_F(ReviewTest, ForwardThenBackShowsPageZeroOfTheFirstMoveAgain)
+{
+    auto review = Review(0);
+    const std::string first = Page(*review);
+    EXPECT_FALSE(first.empty());
+    review->NextPage(m_buffer, sizeof m_buffer);
+    review->StepForward();
+    EXPECT_EQ(review->GetReplayPosition(), 2);
+    EXPECT_TRUE(review->IsFirstPage());
+    EXPECT_EQ(review->GetRecordedGame().GetMoveCount(), 2);
+    review->StepBack();
+    EXPECT_EQ(review->GetReplayPosition(), 1);
+    EXPECT_TRUE(review->IsFirstPage());
+    EXPECT_EQ(Page(*review), first);
+}
+
+TEST_F(ReviewTest, PagesEndAtTheLastAndStayInTheCache)
+{
+    auto review = Review(0);
+    Page(*review);
+    for (int32_t step = 0; step < kReviewPageCache && !review->IsLastPage(); ++step)
+    {
+        EXPECT_GT(review->GetPage(), -1);
+        review->NextPage(m_buffer, sizeof m_buffer);
+    }
+    ASSERT_TRUE(review->IsLastPage());
+    const int32_t last = review->GetPage();
+    const std::string text = m_buffer;
+    review->NextPage(m_buffer, sizeof m_buffer);
+    EXPECT_EQ(review->GetPage(), last);
+    EXPECT_EQ(std::string(m_buffer), text);
+    review->PreviousPage(m_buffer, sizeof m_buffer);
+    EXPECT_EQ(review->GetPage(), last > 0 ? last - 1 : 0);
+}
+
+TEST_F(ReviewTest, APageTooLargeForTheBufferNeverRunsPastTheCache)
+{
+    auto review = Review(0);
+    Page(*review);
+    ASSERT_FALSE(review->IsLastPage());
+    // The next page never fits, so the generator's continuation stays where it was.
+    char small[40];
+    for (int32_t step = 0; step < 2 * kReviewPageCache; ++step)
+        review->NextPage(small, sizeof small);
+    EXPECT_STREQ(small, "Buffer To Small for Game Review");
+    EXPECT_EQ(review->GetPage(), kReviewPageCache - 1);
+    EXPECT_FALSE(review->IsLastPage());
+}
+
+TEST_F(ReviewTest, AMissingGameShowsWhyAndAsksTheTutorNothing)
+{
+    auto review = Review(7);
+    EXPECT_FALSE(review->HasGame());
+    EXPECT_EQ(m_interface.CountLines("status: There is no recorded game"), 1);
+    EXPECT_EQ(m_interface.CountLines("review text"), 0);
+    review->StepForward();
+    review->NextPage(m_buffer, sizeof m_buffer);
+    EXPECT_EQ(review->GetPage(), 0);
+    EXPECT_EQ(review->GetReplayPosition(), 1);
+    EXPECT_EQ(std::string(m_buffer).rfind("There is no recorded game", 0), 0u);
+}
+
+// The harness's services hold no games for anyone.
+TEST_F(ReviewTest, TheProfessorWithoutGamesHasOneLastPage)
+{
+    COrvexProfessorEventHandler professor(&m_context);
+    professor.StartMiniGame(m_ann);
+    EXPECT_EQ(m_interface.CountLines(StatusLine(77)), 1);
+    professor.BuildPage(m_buffer, sizeof m_buffer);
+    const std::string first = m_buffer;
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(professor.IsLastPage());
+    professor.PreviousPage(m_buffer, sizeof m_buffer);
+    EXPECT_EQ(professor.GetPage(), 0);
+    EXPECT_EQ(std::string(m_buffer), first);
+    professor.NextPage(m_buffer, sizeof m_buffer);
+    EXPECT_EQ(professor.GetPage(), 0);
+    char small[4];
+    professor.BuildPage(small, sizeof small);
+    EXPECT_STREQ(small, "Buf");
+    EXPECT_TRUE(professor.IsLastPage());
 }
 } // namespace
