@@ -44,6 +44,9 @@ struct CDemoOptions
     int32_t m_rounds = 0;
     std::string m_answers = "best";
     std::string m_player = "Player";
+    // Modes 5 and 6: the trainee's recorded game reviewed, and the steps through it (+1, -1).
+    int32_t m_gameIndex = 0;
+    std::vector<int32_t> m_steps;
 };
 
 class CLexavant2_Application;

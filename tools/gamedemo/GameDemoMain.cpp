@@ -8,7 +8,7 @@
 //   gamedemo [...] render rack LETTERS OUT.png | render tiles OUT.png | render background N OUT.png
 //   gamedemo [...] script FILE [--seats SEAT,...] [--seed N] [--frames N]
 //   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] [--player NAME]
-//            [--seed S] [--png DIR]
+//            [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
 //
 // A seat is "ai:RATING" or "human-auto[:NAME]" (a local human whose moves the automatic player
 // makes). It prints the status lines as the game goes, the history rows, every move and last
@@ -20,7 +20,9 @@
 // (default "human:Player,ai:1500") take the script's mouse and keys for --frames frames
 // (600), then prints the status lines and the board's play record. train runs a training
 // exercise (modes 1 to 4) through its handler, answering with the best play each time or by the
-// automatic player, and prints the panel and status lines; --png writes the last screen.
+// automatic player, and prints the panel and status lines; --png writes the last screen. Modes 5
+// and 6 print the tutor's pages: of the trainee's recorded game K (from 0) after its first move
+// and after each step, or of the professor's analysis.
 
 #include "tools/gamedemo/GameDemo.h"
 
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -43,7 +46,7 @@ int Usage()
                  "background N OUT.png\n"
                  "       gamedemo [...] script FILE [--seats ...] [--seed N] [--frames N]\n"
                  "       gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] "
-                 "[--player NAME] [--seed S] [--png DIR]\n"
+                 "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
@@ -89,6 +92,23 @@ bool ParseSeats(std::string_view text, std::vector<CDemoSeat>* seats)
     }
     return !seats->empty() && seats->size() <= 4;
 }
+// "+1,-1,...": the review's steps forward and back.
+bool ParseSteps(std::string_view text, std::vector<int32_t>* steps)
+{
+    while (!text.empty())
+    {
+        const size_t comma = text.find(',');
+        const std::string_view step = text.substr(0, comma);
+        if (step != "+1" && step != "-1")
+            return false;
+        steps->push_back(step == "+1" ? 1 : -1);
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+    return !steps->empty();
+}
+
 // render KIND [ARGUMENT] OUT.png, word by word.
 bool AddRenderWord(std::string_view word, CDemoOptions* options)
 {
@@ -163,6 +183,10 @@ int main(int argc, char** argv)
             options.m_player = argv[++index];
             usable = !options.m_player.empty() && options.m_player.size() <= 10;
         }
+        else if (word == "--game" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_gameIndex) && options.m_gameIndex >= 0;
+        else if (word == "--step" && hasValue)
+            usable = ParseSteps(argv[++index], &options.m_steps);
         else if (command.empty() && (word == "play" || word == "load" || word == "render" ||
                                      word == "script" || word == "train"))
             command = word;

@@ -2,6 +2,8 @@
 #include "game/GenericData.h"
 #include "game/Lexavant2Application.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/OrvexGameRecapEventHandler.h"
+#include "game/OrvexProfessorEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/RecordingGameInterface.h"
 #include "plat/PlatClock.h"
@@ -41,6 +43,52 @@ int32_t TraineeId(CLexavant2_Application& application, const std::string& name)
     return id >= 0 ? id : players->AddPlayer(name.c_str());
 }
 
+// Every page of the position shown, from page 0 to the last.
+template <typename Pages> void PrintPages(Pages& pages)
+{
+    static char text[30000];
+    pages.BuildPage(text, sizeof text);
+    for (int32_t page = 0; page < kReviewPageCache; ++page)
+    {
+        std::printf("page %d:\n%s\n", pages.GetPage(), text);
+        if (pages.IsLastPage())
+            return;
+        pages.NextPage(text, sizeof text);
+    }
+}
+
+// Modes 5 and 6: the pages of the tutor, and for a review those after each step.
+int32_t ShowTutorPages(CAbstractOrvexEventHandler& handler, const CDemoOptions& options,
+                       int32_t trainee, const CRecordingGameInterface* ui)
+{
+    size_t printed = 0;
+    if (auto* professor = dynamic_cast<COrvexProfessorEventHandler*>(&handler))
+    {
+        professor->StartMiniGame(trainee);
+        PrintNewLines(ui, &printed);
+        PrintPages(*professor);
+        return 0;
+    }
+    auto& review = dynamic_cast<COrvexGameRecapEventHandler&>(handler);
+    review.SetGameIndex(options.m_gameIndex);
+    review.StartMiniGame(trainee);
+    PrintNewLines(ui, &printed);
+    if (!review.HasGame())
+        return 1;
+    std::printf("move %d\n", review.GetReplayPosition());
+    PrintPages(review);
+    for (int32_t step : options.m_steps)
+    {
+        if (step > 0)
+            review.StepForward();
+        else
+            review.StepBack();
+        std::printf("step %+d: move %d\n", step, review.GetReplayPosition());
+        PrintPages(review);
+    }
+    return 0;
+}
+
 // The trainee's answer to a pending request: candidate 0, as the tutor's best play shows it.
 void AnswerWithBestPlay(CAbstractOrvexEventHandler& handler)
 {
@@ -67,13 +115,16 @@ int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& opt
         std::fprintf(stderr, "gamedemo: no training of mode %d\n", options.m_trainMode);
         return 2;
     }
+    const auto* ui = dynamic_cast<CRecordingGameInterface*>(application.GetGameInterface());
+    const int32_t trainee = TraineeId(application, options.m_player);
+    if (options.m_trainMode >= 5)
+        return ShowTutorPages(*handler, options, trainee, ui);
     // The training screen's handler takes the referee's requests.
     game.SetActive(false);
     handler->GetNextGameSetup().m_lesson = static_cast<uint32_t>(options.m_lesson);
-    handler->StartMiniGame(TraineeId(application, options.m_player));
+    handler->StartMiniGame(trainee);
     const bool automatic = options.m_answers == "auto";
     handler->SetAutoCommit(automatic ? 1 : 0);
-    const auto* ui = dynamic_cast<CRecordingGameInterface*>(application.GetGameInterface());
     size_t printed = 0;
     const uint32_t start = PlatTickCount();
     while (handler->IsGameInProgress())
