@@ -23,6 +23,7 @@
 namespace
 {
 constexpr int32_t kNoField = -1;
+constexpr int32_t kLessonBoardSize = 15;
 
 enum EStoreRule
 {
@@ -277,6 +278,8 @@ int32_t CAbstractOrvexEventHandler::ShowCandidateOnBoard(int32_t index)
     m_turnPlay.m_blank2 = candidate.m_blank2;
     m_turnPlay.m_newTiles = candidate.m_tileCount;
     m_turnPlay.m_emptiesRack = candidate.m_emptiesRack != 0;
+    if (m_miniGameMode == 1)
+        PlaceOnLessonRow(&m_turnPlay);
     if (CLexavantBoard* board =
             m_context->m_playSurface ? m_context->m_playSurface->m_board : nullptr)
     {
@@ -284,6 +287,30 @@ int32_t CAbstractOrvexEventHandler::ShowCandidateOnBoard(int32_t index)
         board->PlacePlayFromRack(&m_turnPlay);
     }
     return 0;
+}
+
+void CAbstractOrvexEventHandler::PlaceOnLessonRow(UIPlayRecord* play)
+{
+    if (!m_controller)
+        return;
+    auto lock = m_controller->GetReferee().LockGame();
+    const CGameRules* rules = m_controller->GetReferee().GetRules();
+    if (!rules)
+        return;
+    const int32_t word = static_cast<int32_t>(strnlen(play->m_letters, sizeof play->m_letters));
+    const int32_t prefix = static_cast<int32_t>(strnlen(rules->m_prefix, sizeof rules->m_prefix));
+    const int32_t suffix = static_cast<int32_t>(strnlen(rules->m_suffix, sizeof rules->m_suffix));
+    // The answer meets the lesson's pattern where the board shows it on the bottom row.
+    int32_t column = (kLessonBoardSize - word) / 2;
+    if (rules->m_gameType == GAME_SCHOOL_PREFIX)
+        column = 6 - prefix;
+    else if (rules->m_gameType == GAME_SCHOOL_SUFFIX)
+        column = suffix + 9 - word;
+    else if (rules->m_gameType == GAME_SCHOOL_HOOK)
+        column = (kLessonBoardSize - prefix) / 2 - (play->m_blank1 == 0 ? 1 : 0);
+    play->m_row = kLessonBoardSize - 1;
+    play->m_column = std::max(column, 0);
+    play->m_direction = 1;
 }
 
 int32_t CAbstractOrvexEventHandler::DiffDisplayState(const CHintDisplayRecord& record)

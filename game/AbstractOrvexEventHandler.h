@@ -187,6 +187,8 @@ protected:
 
 private:
     void CommitBestCandidate();
+    // An anagram round lays its answers across the bottom row, against the lesson's pattern.
+    void PlaceOnLessonRow(UIPlayRecord* play);
 };
 
 // The next game's setup as Reset leaves it: one empty seat list.

@@ -211,8 +211,15 @@ TEST_F(TrainingTest, AnagramAnswersAllTypedEndPerfectAndAreListedInOrder)
     for (int32_t requests = 0; requests < 30 && !Ended(); ++requests)
     {
         ASSERT_TRUE(WaitForRequestOrEnd());
-        if (!Ended())
-            AnswerWithCandidateZero();
+        if (Ended())
+            break;
+        handler->ComputeCandidateMoves(1);
+        handler->ShowCandidateOnBoard(0);
+        // Laid across the bottom row, in its middle.
+        const UIPlayRecord& play = handler->GetTurnPlay();
+        EXPECT_EQ(play.m_row, 14);
+        EXPECT_EQ(play.m_column, (15 - static_cast<int32_t>(std::strlen(play.m_letters))) / 2);
+        handler->CommitHumanMove();
     }
     EXPECT_EQ(m_game.m_interface.CountLines(StatusLine(80)), 1);
     const int32_t found = handler->GetFoundCount();
