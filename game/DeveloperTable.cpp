@@ -79,9 +79,14 @@ void CDeveloperTable::ShowComputersPlays(CLexavant2_Application& application)
     const CGameState game = handler->GetGameController()->GetReferee().CopyGameState();
     if (game.GetMoveCount() < m_drawnMoves || m_drawnMoves < 0)
         m_drawnMoves = 0;
-    for (; m_drawnMoves < game.GetMoveCount(); ++m_drawnMoves)
+    // One play a frame, so that each is seen with its effects however fast the computers are.
+    if (m_drawnMoves < game.GetMoveCount())
+    {
         if (const CMove* move = game.GetMove(m_drawnMoves))
-            handler->ShowPlayOnBoard(*move, game, m_drawnMoves % std::max(game.GetPlayerCount(), 1));
+            handler->ShowPlayOnBoard(*move, game,
+                                     m_drawnMoves % std::max(game.GetPlayerCount(), 1));
+        ++m_drawnMoves;
+    }
 }
 
 void CDeveloperTable::Draw(CLexavant2_Application& application)

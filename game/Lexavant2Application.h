@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/CoreApplication.h"
-#include "game/ApplicationGameServices.h"
 #include "game/HandlerRequest.h"
 #include "game/OrvexHandlerContext.h"
 #include "game/PlaySurface.h"
@@ -10,6 +9,7 @@
 #include <memory>
 
 class CAbstractOrvexEventHandler;
+class CApplicationGameServices;
 class CGameDatabase;
 class COrvexGameEventHandler;
 class CPlayerDatabase;
@@ -47,7 +47,7 @@ public:
     CPlayerDatabase* GetPlayerDatabase() const { return m_pPlayerDatabase; }
     CGameDatabase* GetGameDatabase() const { return m_pGameDatabase; }
     IGameInterface* GetGameInterface() const { return m_pGameInterface; }
-    CApplicationGameServices& GetGameServices() { return m_services; }
+    CApplicationGameServices& GetGameServices() { return *m_services; }
     int32_t GetGameLayer() const { return m_gameLayer; }
     bool HasGameObjects() const { return m_gameObjectsCreated; }
     // The board, rack, cursor, tile set and background (members null before stage two).
@@ -63,7 +63,7 @@ private:
     void UpdatePlaySurface();
     void DestroyPlaySurface();
 
-    CApplicationGameServices m_services{this};
+    std::unique_ptr<CApplicationGameServices> m_services;
     COrvexHandlerContext m_context;
     COrvexGameEventHandler* m_pGameHandler = nullptr;
     CAbstractOrvexEventHandler* m_pSchoolHandler = nullptr;

@@ -1,6 +1,7 @@
 #include "core/CoreDebug.h"
 #include "core/CoreScreen.h"
 #include "core/DrawingPipeline.h"
+#include "game/ApplicationGameServices.h"
 #include "game/GameDatabase.h"
 #include "game/GameInterface.h"
 #include "game/Lexavant2Application.h"
@@ -30,7 +31,10 @@ const CGameScreens& GetGameScreens()
     return g_screens;
 }
 
-CLexavant2_Application::CLexavant2_Application() = default;
+CLexavant2_Application::CLexavant2_Application()
+    : m_services(std::make_unique<CApplicationGameServices>(this))
+{
+}
 
 CLexavant2_Application::~CLexavant2_Application()
 {
@@ -73,7 +77,7 @@ intptr_t CLexavant2_Application::WindowProc(CoreWindowHandle window, uint32_t me
     {
         // A request nobody takes ends here: its asker sees it closed.
         CHandlerRequest request;
-        request.m_player = m_services.TakeRequest(wParam);
+        request.m_player = m_services->TakeRequest(wParam);
         DispatchRequest(message, request);
         return 0;
     }
@@ -135,7 +139,7 @@ void CLexavant2_Application::Shutdown()
     }
     m_context.m_gameDatabase = nullptr;
     m_context.m_stateMachine = nullptr;
-    m_services.DropRequests();
-    m_services.SetWindow(nullptr);
+    m_services->DropRequests();
+    m_services->SetWindow(nullptr);
     CCoreApplication::Shutdown();
 }

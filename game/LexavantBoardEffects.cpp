@@ -17,12 +17,21 @@
 
 namespace
 {
-const char* const kSlotNames[kEffectSlots] = {
-    "TileFreezeAcross",         "TileFreezeDown",         "DoubleLetterFreezeAcross",
-    "DoubleLetterFreezeDown",   "TripleLetterFreezeAcross", "TripleLetterFreezeDown",
-    "DoubleWordFreezeAcross",   "DoubleWordFreezeDown",   "TripleWordFreezeAcross",
-    "TripleWordFreezeDown",     "Challenge",              "Challenge_Center",
-    "BingoCenter",              "BingoLeft",              "BingoRight"};
+const char* const kSlotNames[kEffectSlots] = {"TileFreezeAcross",
+                                              "TileFreezeDown",
+                                              "DoubleLetterFreezeAcross",
+                                              "DoubleLetterFreezeDown",
+                                              "TripleLetterFreezeAcross",
+                                              "TripleLetterFreezeDown",
+                                              "DoubleWordFreezeAcross",
+                                              "DoubleWordFreezeDown",
+                                              "TripleWordFreezeAcross",
+                                              "TripleWordFreezeDown",
+                                              "Challenge",
+                                              "Challenge_Center",
+                                              "BingoCenter",
+                                              "BingoLeft",
+                                              "BingoRight"};
 constexpr int32_t kChallengeSlot = 10;
 constexpr int32_t kChallengeCentreSlot = 11;
 constexpr int32_t kBingoSlot = 12;
@@ -52,8 +61,7 @@ int32_t WordsPerRow(int32_t length)
 }
 
 // The cells of a record's word, in order.
-template <typename Visit>
-void ForEachWordCell(const UIPlayRecord* record, Visit visit)
+template <typename Visit> void ForEachWordCell(const UIPlayRecord* record, Visit visit)
 {
     if (record->m_row < 0 || record->m_column < 0)
         return;
@@ -86,9 +94,9 @@ void CLexavantBoard::LoadBoardEffects()
             break;
         char name[128] = {}, frames[260] = {};
         BoardEffect effect;
-        const int32_t fields = std::sscanf(line, "%127s %d %259s %d %d %d", name, &effect.kind,
-                                           frames, &effect.interval, &effect.stagger,
-                                           &effect.anchor);
+        const int32_t fields =
+            std::sscanf(line, "%127s %d %259s %d %d %d", name, &effect.kind, frames,
+                        &effect.interval, &effect.stagger, &effect.anchor);
         if (fields < 1)
             continue;
         effect.name = name;
@@ -148,9 +156,9 @@ void CLexavantBoard::SetBoardAnimations(bool on)
     using namespace BoardGeometry;
     if (pipeline && m_boardLayer >= 0)
     {
-        const uint32_t layer = pipeline->InsertLayerBefore(
-            uint32_t(m_boardLayer), EFFECT_LAYER_X, EFFECT_LAYER_Y, EFFECT_LAYER_WIDTH,
-            EFFECT_LAYER_HEIGHT, 4, 1);
+        const uint32_t layer =
+            pipeline->InsertLayerBefore(uint32_t(m_boardLayer), EFFECT_LAYER_X, EFFECT_LAYER_Y,
+                                        EFFECT_LAYER_WIDTH, EFFECT_LAYER_HEIGHT, 4, 1);
         m_animationLayer = layer == CORE_NO_LAYER ? -1 : int32_t(layer);
     }
     for (int32_t slot = 0; slot < kEffectSlots; ++slot)

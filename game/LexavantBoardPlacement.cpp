@@ -219,8 +219,8 @@ void CLexavantBoard::Update()
 {
     if (!m_surface)
         return;
-    const CPlaySurface::CInput input = m_surface->m_input ? m_surface->m_input()
-                                                          : CPlaySurface::CInput();
+    const CPlaySurface::CInput input =
+        m_surface->m_input ? m_surface->m_input() : CPlaySurface::CInput();
     int32_t row = -1, col = -1;
     const bool over = PointToCell(input.x, input.y, &row, &col);
     if (m_skipInputOnce)
@@ -281,8 +281,8 @@ void CLexavantBoard::UpdateTyping()
 {
     if (!m_wordCursorShown || !m_surface || m_typingRow < 0)
         return;
-    const CPlaySurface::CInput input = m_surface->m_input ? m_surface->m_input()
-                                                          : CPlaySurface::CInput();
+    const CPlaySurface::CInput input =
+        m_surface->m_input ? m_surface->m_input() : CPlaySurface::CInput();
     char c = char(input.character);
     if (c >= 'A' && c <= 'Z')
         c = char(c - 'A' + 'a');
@@ -437,8 +437,8 @@ bool CLexavantBoard::IsPlacementValid()
         {
             if (!m_cells[14][c].letter || m_cells[14][c].tileState != 0)
                 continue;
-            const bool besideLeft = c > 0 && m_cells[14][c - 1].letter &&
-                                    m_cells[14][c - 1].tileState == 2;
+            const bool besideLeft =
+                c > 0 && m_cells[14][c - 1].letter && m_cells[14][c - 1].tileState == 2;
             const bool besideRight = m_cells[14][c + 1].letter && m_cells[14][c + 1].tileState == 2;
             if (besideLeft || besideRight)
                 return true;

@@ -139,8 +139,8 @@ void CLexavantCursor::SetHeldTile(char tile)
     }
     EraseArea();
     m_heldTile = tile;
-    const CPlaySurface::CInput input = m_surface->m_input ? m_surface->m_input()
-                                                          : CPlaySurface::CInput();
+    const CPlaySurface::CInput input =
+        m_surface->m_input ? m_surface->m_input() : CPlaySurface::CInput();
     if (!tile)
     {
         m_width = m_height = 0;

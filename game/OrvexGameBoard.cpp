@@ -17,8 +17,8 @@
 namespace
 {
 constexpr int32_t kBingoTiles = 7;
-const char* const kPlaySounds[6] = {"OrvexWordPlayed",  "OrvexDoubleLetter", "OrvexTripleLetter",
-                                    "OrvexDoubleWord",  "OrvexDoubleWord",   "OrvexTripleWord"};
+const char* const kPlaySounds[6] = {"OrvexWordPlayed", "OrvexDoubleLetter", "OrvexTripleLetter",
+                                    "OrvexDoubleWord", "OrvexDoubleWord",   "OrvexTripleWord"};
 
 char BoardLetter(uint8_t letter)
 {

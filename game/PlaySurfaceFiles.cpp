@@ -40,8 +40,7 @@ bool OpenGraphicsFile(CCoreResourceFile* file, const char* name)
     return true;
 }
 
-std::vector<std::unique_ptr<CCoreGraphic>> LoadGraphicEntries(CCoreResourceFile* file,
-                                                              size_t limit)
+std::vector<std::unique_ptr<CCoreGraphic>> LoadGraphicEntries(CCoreResourceFile* file, size_t limit)
 {
     std::vector<std::unique_ptr<CCoreGraphic>> graphics;
     for (uint32_t index : GraphicIndices(file))

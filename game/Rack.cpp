@@ -19,7 +19,7 @@ using namespace BoardGeometry;
 
 namespace
 {
-constexpr int32_t kLetterValues[26] = {1, 3, 3, 2, 1, 4, 2, 4, 1, 8, 5, 1, 3,
+constexpr int32_t kLetterValues[26] = {1, 3, 3, 2,  1, 4, 2, 4, 1, 8, 5, 1, 3,
                                        1, 1, 3, 10, 1, 1, 1, 1, 4, 4, 8, 4, 10};
 constexpr const char* kVowelsFirst = "aeiouy{bcdfghjklmnpqrstvwxz";
 constexpr int32_t kRaise = RACK_Y - RACK_RAISED_Y;
@@ -121,8 +121,8 @@ void CRack::DrawSlot(int32_t slot)
     CoreSetRect(&column, RACK_PITCH * slot, 0, RACK_PITCH * slot + RACK_TILE_WIDTH, RACK_HEIGHT);
     m_surface->m_pipeline->EraseRect(uint32_t(m_layer), &column, nullptr);
     if (m_letters[slot] && m_surface->m_tileSet)
-        m_surface->m_tileSet->DrawRackTile(m_letters[slot], uint32_t(m_layer), RACK_PITCH * slot,
-                                           0, false);
+        m_surface->m_tileSet->DrawRackTile(m_letters[slot], uint32_t(m_layer), RACK_PITCH * slot, 0,
+                                           false);
 }
 
 void CRack::RedrawAll()
@@ -311,8 +311,8 @@ void CRack::Update()
 {
     if (!m_surface)
         return;
-    const CPlaySurface::CInput input = m_surface->m_input ? m_surface->m_input()
-                                                          : CPlaySurface::CInput();
+    const CPlaySurface::CInput input =
+        m_surface->m_input ? m_surface->m_input() : CPlaySurface::CInput();
     switch (m_state)
     {
     case RACK_IDLE:

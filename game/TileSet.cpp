@@ -202,8 +202,8 @@ void CTileSet::DrawCarriedTile(char letter, uint32_t layer, int32_t x, int32_t y
         m_cachedCode = m_cachedPiece ? code : -1;
     }
     if (m_cachedPiece)
-        m_surface->m_pipeline->DrawGraphic(
-            layer, m_cachedPiece->Piece((row / 5) * 3 + col / 5), x, y, nullptr);
+        m_surface->m_pipeline->DrawGraphic(layer, m_cachedPiece->Piece((row / 5) * 3 + col / 5), x,
+                                           y, nullptr);
 }
 
 void CTileSet::GetCellRect(CCoreRect* out, int32_t row, int32_t col) const

@@ -130,8 +130,7 @@ std::vector<uint32_t> CPlaySurfaceTest::Composed(const CCoreRect& area)
     std::vector<uint32_t> pixels;
     for (int32_t y = area.top; y < area.bottom; ++y)
         for (int32_t x = area.left; x < area.right; ++x)
-            pixels.push_back(PlatWidenPixel(all[size_t(y) * width + size_t(x)], format) &
-                             0xFFFFFF);
+            pixels.push_back(PlatWidenPixel(all[size_t(y) * width + size_t(x)], format) & 0xFFFFFF);
     return pixels;
 }
 

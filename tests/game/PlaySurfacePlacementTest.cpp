@@ -76,13 +76,12 @@ TEST_F(PlacementTest, ClicksByCellCarriedTileAndButton)
         {"drop a blank", "", '{', false, "{0", 0, "...", ""},
         {"swap with this turn's tile", "b0", 'a', false, "a0", 'b', "...", "PickupTileFromBoard"},
         {"pick up with the left button", "b0", 0, false, "", 'b', "...", "PickupTileFromBoard"},
-        {"blank over this turn's tile", "b0", '{', false, "{0", 0, "b..",
-         "PickupTileFromBoard"},
+        {"blank over this turn's tile", "b0", '{', false, "{0", 0, "b..", "PickupTileFromBoard"},
         {"an older tile stays", "c2", 'a', false, "c2", 'a', "...", ""},
         {"right click returns this turn's tile", "b0", 0, true, "", 0, "b..",
          "PickupTileFromBoard"},
-        {"right click while carrying: the board tile stays, the rack takes the carried one",
-         "b0", 'a', true, "b0", 0, "a..", "PlaceTileOnRack"},
+        {"right click while carrying: the board tile stays, the rack takes the carried one", "b0",
+         'a', true, "b0", 0, "a..", "PlaceTileOnRack"},
         {"right click on an older tile", "c2", 0, true, "c2", 0, "...", ""},
     };
     for (const CCase& c : cases)
@@ -219,6 +218,27 @@ TEST_F(PlacementTest, ASevenTilePlayShowsOnlyTheBingo)
     EXPECT_NE(m_board->GetAnimation(2)->GetCurrentFrame(), -1);
     EXPECT_EQ(m_board->GetAnimation(0)->GetCurrentFrame(), -1) << "the third tile waits";
     EXPECT_EQ(m_board->GetHighestPremium(&play), 4) << "the double word at 10,10";
+}
+
+TEST_F(PlacementTest, AFreezeEffectsFrameLooksAsItsGolden)
+{
+    UIPlayRecord play;
+    CLexavantBoard::ResetPlayRecord(&play);
+    // Inside the board, clear of its frame.
+    std::strcpy(play.m_letters, "ox");
+    play.m_row = 2;
+    play.m_column = 6;
+    play.m_direction = 1;
+    play.m_newTiles = 2;
+    m_board->ShowPlay(&play);
+    for (int32_t frame = 0; frame < 3; ++frame)
+    {
+        m_clock += 40;
+        Frame(At(0, 0));
+    }
+    const CCoreRect cell = m_board->CellRect(2, 7);
+    ExpectGolden("effect-frame",
+                 {cell.left - 30, cell.top - 20, cell.right + 30, cell.bottom + 30});
 }
 
 TEST_F(PlacementTest, WithAnimationsOffPlaysAreStillLaidAndAged)

@@ -48,10 +48,10 @@ TEST_F(RackTest, SortModes)
         const char* sorted;
     };
     const CCase cases[] = {
-        {0, "zb{aqe", ".abeqz{.."},  {1, "zb{aqe", ".{zqeba.."},
-        {2, "zb{aqe", ".{aebzq.."},  {3, "zb{aqe", ".zqbae{.."},
-        {4, "zb{aqe", ".ae{bqz.."},  {5, "zb{aqe", ".zqb{ea.."},
-        {0, "eabe", ".abee...."},    {0, "ggfedcba", ".abcdefgg"},
+        {0, "zb{aqe", ".abeqz{.."}, {1, "zb{aqe", ".{zqeba.."},
+        {2, "zb{aqe", ".{aebzq.."}, {3, "zb{aqe", ".zqbae{.."},
+        {4, "zb{aqe", ".ae{bqz.."}, {5, "zb{aqe", ".zqb{ea.."},
+        {0, "eabe", ".abee...."},   {0, "ggfedcba", ".abcdefgg"},
         {2, "daeb", ".aedb...."}, // equal values keep their order: a before e
     };
     for (const CCase& c : cases)

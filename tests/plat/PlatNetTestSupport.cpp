@@ -1,7 +1,5 @@
 #include "PlatNetTestSupport.h"
 
-#include <sys/socket.h>
-
 #include <chrono>
 #include <random>
 #include <thread>
@@ -192,8 +190,8 @@ bool CNetRawLink::Write(const std::vector<uint8_t>& bytes)
     {
         if (PlatNetWaitFor(socket.Fd(), true, -1, 1000) != PLATNET_WAIT_READY)
             return false;
-        ssize_t count = send(socket.Fd(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (count <= 0)
+        int64_t count = PlatNetSendSome(socket.Fd(), bytes.data() + sent, bytes.size() - sent);
+        if (count < 0)
             return false;
         sent += static_cast<size_t>(count);
     }
@@ -223,8 +221,8 @@ bool CNetRawLink::ReadFrame(std::vector<uint8_t>* frame, uint32_t ms)
                 PLATNET_WAIT_READY)
             return false;
         uint8_t chunk[4096];
-        ssize_t count = recv(socket.Fd(), chunk, sizeof chunk, 0);
-        if (count <= 0)
+        int64_t count = PlatNetReceiveSome(socket.Fd(), chunk, sizeof chunk);
+        if (count < 0)
             return false;
         m_in.insert(m_in.end(), chunk, chunk + count);
     }
@@ -242,8 +240,7 @@ bool CNetRawLink::ClosedWithin(uint32_t ms)
                 PLATNET_WAIT_READY)
             return false;
         uint8_t chunk[4096];
-        ssize_t count = recv(socket.Fd(), chunk, sizeof chunk, 0);
-        if (count <= 0)
+        if (PlatNetReceiveSome(socket.Fd(), chunk, sizeof chunk) < 0)
             return true;
     }
 }

@@ -30,7 +30,8 @@ constexpr uint32_t kGameTimeLimitMs = 600000;
 // With frames written, the board's clock steps this much a frame and the computer thinks this
 // long, so that every play's effects run their course between the pictures.
 constexpr uint32_t kFrameStepMs = 50;
-constexpr uint32_t kPictureComputerDelayMs = 250;
+constexpr uint32_t kPictureComputerDelayMs = 120;
+constexpr uint32_t kClosingFrames = 120;
 
 // Prints the lines of the recording interface that a person watching the game would read.
 class CLogPrinter
@@ -276,6 +277,13 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
     if (options.m_scriptRun)
         return RunScript(application, printer, script, options.m_frames) ? 0 : 1;
     const bool ended = PlayToEnd(application, printer, endedAlready, script, pictures);
+    // The last plays and their effects reach the pictures after the game has ended.
+    for (uint32_t frame = 0; !options.m_pngFolder.empty() && frame < kClosingFrames; ++frame)
+    {
+        application.Tick();
+        pictures.Write();
+        application.PostFrame();
+    }
     application.GetPlaySurface().m_now = nullptr;
     if (!ended)
     {
