@@ -9,6 +9,7 @@
 #include "game/LexavantCursor.h"
 #include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/OrvexSchoolHandlers.h"
 #include "game/PlayerDatabase.h"
 #include "game/SongPlayer.h"
 #include "game/SoundEventHandler.h"
@@ -96,12 +97,14 @@ intptr_t CLexavant2_Application::WindowProc(CoreWindowHandle window, uint32_t me
     return CCoreApplication::WindowProc(window, message, wParam, lParam);
 }
 
-// No training handler exists yet, so every mode is one without a handler.
-void CLexavant2_Application::CreateOrvexSchoolHandler(int32_t)
+void CLexavant2_Application::CreateOrvexSchoolHandler(int32_t mode)
 {
     DeleteSchoolHandler();
-    CoreDebugPrint(
-        "CLexavant2_Application::CreateOrvexSchoolHandler   Invalid School Handler Type");
+    m_pSchoolHandler = NewOrvexSchoolHandler(
+        mode, &m_context, m_pGameHandler ? m_pGameHandler->GetGameController() : nullptr);
+    if (!m_pSchoolHandler)
+        CoreDebugPrint(
+            "CLexavant2_Application::CreateOrvexSchoolHandler   Invalid School Handler Type");
 }
 
 void CLexavant2_Application::DeleteSchoolHandler()

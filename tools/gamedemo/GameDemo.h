@@ -42,6 +42,16 @@ struct CDemoOptions
     // script: frames to run, then the status line and the board's play record are printed.
     bool m_scriptRun = false;
     int32_t m_frames = 600;
+    // train MODE LESSON: the exercise, its rounds (0 the tuning value's), the answers (best:
+    // the best play typed each time; auto: the automatic player) and the trainee's name.
+    int32_t m_trainMode = 0;
+    int32_t m_lesson = -1;
+    int32_t m_rounds = 0;
+    std::string m_answers = "best";
+    std::string m_player = "Player";
+    // Modes 5 and 6: the trainee's recorded game reviewed, and the steps through it (+1, -1).
+    int32_t m_gameIndex = 0;
+    std::vector<int32_t> m_steps;
 };
 
 class CLexavant2_Application;
@@ -53,6 +63,8 @@ int32_t RenderPicture(CLexavant2_Application& application, const CDemoOptions& o
 void ShowCharacterAndPrintEvents(CLexavant2_Application& application);
 // Writes the character's corner frame by frame with the asked clip queued; the exit code.
 int32_t RenderCharacter(CLexavant2_Application& application, const CDemoOptions& options);
+// Runs the training exercise of the options to its end; the exit code.
+int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& options);
 
 // Plays the game on the real application, headless; the exit code.
 int32_t RunDemoGame(const CDemoOptions& options);

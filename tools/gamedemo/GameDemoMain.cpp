@@ -8,6 +8,8 @@
 //   gamedemo [...] render rack LETTERS OUT.png | render tiles OUT.png | render background N OUT.png
 //   gamedemo [...] render character --set S --emotion TAG [--clip K] --frames N DIR
 //   gamedemo [...] script FILE [--seats SEAT,...] [--seed N] [--frames N]
+//   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] [--player NAME]
+//            [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
 //
 // A seat is "ai:RATING" or "human-auto[:NAME]" (a local human whose moves the automatic player
 // makes). It prints the status lines as the game goes, the history rows, every move and last
@@ -19,7 +21,11 @@
 // there. render writes one picture of the table, or the character's corner frame by frame
 // with the emotion's clip K (one at random without --clip) queued; script plays a game whose
 // "human" seats (default "human:Player,ai:1500") take the script's mouse and keys for --frames
-// frames (600), then prints the status lines and the board's play record.
+// frames (600), then prints the status lines and the board's play record. train runs a training
+// exercise (modes 1 to 4) through its handler, answering with the best play each time or by the
+// automatic player, and prints the panel and status lines; --png writes the last screen. Modes 5
+// and 6 print the tutor's pages: of the trainee's recorded game K (from 0) after its first move
+// and after each step, or of the professor's analysis.
 
 #include "tools/gamedemo/GameDemo.h"
 
@@ -27,6 +33,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -43,6 +50,8 @@ int Usage()
                  "       gamedemo [...] render character --set S --emotion TAG [--clip K] "
                  "--frames N DIR\n"
                  "       gamedemo [...] script FILE [--seats ...] [--seed N] [--frames N]\n"
+                 "       gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] "
+                 "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
@@ -88,6 +97,23 @@ bool ParseSeats(std::string_view text, std::vector<CDemoSeat>* seats)
     }
     return !seats->empty() && seats->size() <= 4;
 }
+// "+1,-1,...": the review's steps forward and back.
+bool ParseSteps(std::string_view text, std::vector<int32_t>* steps)
+{
+    while (!text.empty())
+    {
+        const size_t comma = text.find(',');
+        const std::string_view step = text.substr(0, comma);
+        if (step != "+1" && step != "-1")
+            return false;
+        steps->push_back(step == "+1" ? 1 : -1);
+        if (comma == std::string_view::npos)
+            break;
+        text.remove_prefix(comma + 1);
+    }
+    return !steps->empty();
+}
+
 // render KIND [ARGUMENT] OUT.png, word by word.
 bool AddRenderWord(std::string_view word, CDemoOptions* options)
 {
@@ -158,9 +184,29 @@ int main(int argc, char** argv)
             options.m_position = argv[++index];
         else if (word == "--frames" && hasValue)
             usable = ParseNumber(argv[++index], &options.m_frames) && options.m_frames > 0;
-        else if (command.empty() &&
-                 (word == "play" || word == "load" || word == "render" || word == "script"))
+        else if (word == "--rounds" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_rounds) && options.m_rounds > 0;
+        else if (word == "--answers" && hasValue)
+        {
+            options.m_answers = argv[++index];
+            usable = options.m_answers == "best" || options.m_answers == "auto";
+        }
+        else if (word == "--player" && hasValue)
+        {
+            options.m_player = argv[++index];
+            usable = !options.m_player.empty() && options.m_player.size() <= 10;
+        }
+        else if (word == "--game" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_gameIndex) && options.m_gameIndex >= 0;
+        else if (word == "--step" && hasValue)
+            usable = ParseSteps(argv[++index], &options.m_steps);
+        else if (command.empty() && (word == "play" || word == "load" || word == "render" ||
+                                     word == "script" || word == "train"))
             command = word;
+        else if (command == "train" && options.m_trainMode == 0)
+            usable = ParseNumber(word, &options.m_trainMode) && options.m_trainMode > 0;
+        else if (command == "train" && options.m_lesson < 0)
+            usable = ParseNumber(word, &options.m_lesson) && options.m_lesson >= 0;
         else if (command == "load" && options.m_load.empty())
             options.m_load = word;
         else if (command == "script" && options.m_script.empty())
@@ -186,7 +232,8 @@ int main(int argc, char** argv)
     }
     if (!usable || (command == "play" && (options.m_seats.empty() || options.m_seed < 0)) ||
         (command == "load" && options.m_load.empty()) ||
-        (command == "script" && options.m_script.empty()) || command.empty())
+        (command == "script" && options.m_script.empty()) ||
+        (command == "train" && options.m_lesson < 0) || command.empty())
         return Usage();
     return RunDemoGame(options);
 }

@@ -241,6 +241,8 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
         std::fprintf(stderr, "gamedemo: no tuning values in %s; the program folder's stay\n",
                      options.m_tuning.c_str());
     controller.SetComputerDelay(static_cast<uint32_t>(g_GenericData.m_computerDelayMs));
+    if (options.m_trainMode > 0)
+        return RunTraining(application, options);
     CFrameWriter pictures(application, options.m_pngFolder);
     if (!options.m_pngFolder.empty())
     {
