@@ -42,8 +42,8 @@ std::vector<uint8_t> NodeMessage(uint32_t type, uint32_t from, uint32_t id)
 
 TEST(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
 {
-    SPlatNetSettings settings = CoreNetTestSettings();
-    SPlatNetGuid application = CoreNetTestGuid();
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
     CCoreNetTestNode host(settings, application);
     ASSERT_EQ(host.Initialize(), CORENET_OK);
     ASSERT_EQ(host.SelectSearch(), CORENET_OK);
@@ -54,7 +54,7 @@ TEST(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
     SPlatNetSessionDesc criteria;
     criteria.application = application;
     SPlatNetSessionDesc found;
-    ASSERT_TRUE(CoreNetWaitUntil(
+    ASSERT_TRUE(NetWaitUntil(
         [&]
         {
             bool any = false;
@@ -75,7 +75,7 @@ TEST(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
     CPlatEvent event(false, false);
     uint32_t player = 0;
     ASSERT_EQ(raw.CreatePlayer(u"raw", nullptr, 0, &event, &player), PLATNET_OK);
-    ASSERT_TRUE(CoreNetWaitUntil([&] { return host.engine.Nodes()->GetNodeCount() == 2; }, 3000));
+    ASSERT_TRUE(NetWaitUntil([&] { return host.engine.Nodes()->GetNodeCount() == 2; }, 3000));
 
     uint32_t hostId = host.LocalId();
     uint8_t removeHost[4];
@@ -114,7 +114,7 @@ TEST(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
                        static_cast<uint32_t>(fine.size())),
               PLATNET_OK);
 
-    ASSERT_TRUE(CoreNetWaitUntil(
+    ASSERT_TRUE(NetWaitUntil(
         [&]
         {
             host.Pump();

@@ -11,7 +11,7 @@ namespace
 CoreNetInitRecord TcpRecord(uint32_t connectionTypes = CORENET_LOOK_FOR_TCPIP)
 {
     CoreNetInitRecord record{};
-    SPlatNetGuid application = CoreNetTestGuid();
+    SPlatNetGuid application = NetTestGuid();
     std::memcpy(record.application, application.bytes.data(), 16);
     record.connectionTypes = connectionTypes;
     return record;
@@ -91,7 +91,7 @@ TEST(CoreNetInterfaceTest, InitializeRefusesBadRecordsAndRetriesOnTheSameEngine)
 
 TEST(CoreNetInterfaceTest, CallsOutOfTurnAreRefused)
 {
-    CCoreNetTestNode node(CoreNetTestSettings(), CoreNetTestGuid());
+    CCoreNetTestNode node(NetTestSettings(), NetTestGuid());
     ASSERT_EQ(node.Initialize(), CORENET_OK);
     CCoreNetConnectionManager& connections = *node.engine.Connections();
     CoreNetHostRecord host{};

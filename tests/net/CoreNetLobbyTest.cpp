@@ -8,11 +8,11 @@
 
 TEST(CoreNetLobbyTest, ALobbyPairEndsInOneSession)
 {
-    SPlatNetSettings settings = CoreNetTestSettings();
+    SPlatNetSettings settings = NetTestSettings();
     {
         CPlatSocket probe = PlatNetListen(PLATNET_IP_LOOPBACK, 0, false, &settings.sessionPort);
     }
-    SPlatNetGuid application = CoreNetTestGuid();
+    SPlatNetGuid application = NetTestGuid();
     SPlatNetLobbyArguments hostArguments;
     hostArguments.host = true;
     hostArguments.sessionName = u"Lobby room";
@@ -34,8 +34,7 @@ TEST(CoreNetLobbyTest, ALobbyPairEndsInOneSession)
         EXPECT_EQ(node->engine.State(), CORENET_STATE_IN_SESSION);
         ASSERT_EQ(node->engine.Connections()->ConnectionCount(), 1u);
         EXPECT_EQ(node->engine.Connections()->Connection(0)->type, CORENET_CONNECTION_LOBBY);
-        EXPECT_TRUE(
-            CoreNetWaitUntil([&] { return node->engine.Nodes()->GetNodeCount() == 2; }, 3000));
+        EXPECT_TRUE(NetWaitUntil([&] { return node->engine.Nodes()->GetNodeCount() == 2; }, 3000));
     }
     EXPECT_TRUE(host.engine.Nodes()->IsHost());
     EXPECT_FALSE(guest.engine.Nodes()->IsHost());
@@ -49,7 +48,7 @@ TEST(CoreNetLobbyTest, ALobbyPairEndsInOneSession)
 TEST(CoreNetLobbyTest, WithoutALobbyTheConnectionTypesAreListed)
 {
     CoreNetSessionOptions options{1, 0, 0};
-    CCoreNetTestNode node(CoreNetTestSettings(), CoreNetTestGuid());
+    CCoreNetTestNode node(NetTestSettings(), NetTestGuid());
     ASSERT_EQ(node.Initialize(CORENET_LOOK_FOR_TCPIP, &options), CORENET_OK);
     EXPECT_EQ(node.LogCount("Not launched via lobby."), 1u);
     EXPECT_EQ(node.engine.Connections()->Connection(0)->type, CORENET_CONNECTION_TCPIP);

@@ -13,9 +13,9 @@ int CoreNetPeerMain(int argc, char** argv)
 {
     if (argc < 4)
         return 2;
-    SPlatNetSettings settings = CoreNetTestSettings();
+    SPlatNetSettings settings = NetTestSettings();
     settings.discoveryPort = static_cast<uint16_t>(std::stoul(argv[2]));
-    CCoreNetTestNode node(settings, CoreNetGuidFromHex(argv[3]));
+    CCoreNetTestNode node(settings, NetGuidFromHex(argv[3]));
     if (node.Initialize() != CORENET_OK || node.SelectSearch() != CORENET_OK ||
         node.Host(u"Peer room") != CORENET_OK)
         return 1;
@@ -34,8 +34,7 @@ int CoreNetPeerMain(int argc, char** argv)
 
 CCoreNetPeerProcess::CCoreNetPeerProcess(uint16_t discoveryPort, const SPlatNetGuid& application)
 {
-    m_child.Start("",
-                  {"--corenet-peer", std::to_string(discoveryPort), CoreNetGuidHex(application)});
+    m_child.Start("", {"--corenet-peer", std::to_string(discoveryPort), NetGuidHex(application)});
 }
 
 CCoreNetPeerProcess::~CCoreNetPeerProcess()

@@ -9,8 +9,8 @@
 // keep-alive, and exactly one of them takes over.
 TEST(CoreNetPeerTest, AKilledHostIsReplacedByExactlyOneSurvivor)
 {
-    SPlatNetSettings settings = CoreNetTestSettings();
-    SPlatNetGuid application = CoreNetTestGuid();
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
     CCoreNetPeerProcess peer(settings.discoveryPort, application);
     uint32_t hostId = peer.WaitId(8000);
     ASSERT_NE(hostId, 0u);
@@ -23,7 +23,7 @@ TEST(CoreNetPeerTest, AKilledHostIsReplacedByExactlyOneSurvivor)
         ASSERT_EQ(node->SelectSearch(), CORENET_OK);
         ASSERT_EQ(node->Join(u"survivor"), CORENET_OK);
     }
-    ASSERT_TRUE(CoreNetWaitUntil([&] { return cee.engine.Nodes()->GetNodeCount() == 3; }, 3000));
+    ASSERT_TRUE(NetWaitUntil([&] { return cee.engine.Nodes()->GetNodeCount() == 3; }, 3000));
     EXPECT_TRUE(cee.engine.Nodes()->IsHostNode(hostId));
 
     peer.Kill();
@@ -34,14 +34,14 @@ TEST(CoreNetPeerTest, AKilledHostIsReplacedByExactlyOneSurvivor)
                              [hostId](const CoreNetNodeRecord& record)
                              { return record.id == hostId; });
     };
-    ASSERT_TRUE(CoreNetWaitUntil([&] { return removedHost(bee) == 1 && removedHost(cee) == 1; },
-                                 settings.lostAfterMs + 3000));
-    ASSERT_TRUE(CoreNetWaitUntil([&] { return bee.Migrations() + cee.Migrations() == 1; }, 3000));
-    ASSERT_TRUE(CoreNetWaitUntil(
+    ASSERT_TRUE(NetWaitUntil([&] { return removedHost(bee) == 1 && removedHost(cee) == 1; },
+                             settings.lostAfterMs + 3000));
+    ASSERT_TRUE(NetWaitUntil([&] { return bee.Migrations() + cee.Migrations() == 1; }, 3000));
+    ASSERT_TRUE(NetWaitUntil(
         [&] { return bee.engine.Nodes()->IsHost() != cee.engine.Nodes()->IsHost(); }, 3000));
     CCoreNetTestNode& newHost = bee.engine.Nodes()->IsHost() ? bee : cee;
     CCoreNetTestNode& other = &newHost == &bee ? cee : bee;
-    EXPECT_TRUE(CoreNetWaitUntil(
-        [&] { return other.engine.Nodes()->IsHostNode(newHost.LocalId()); }, 3000));
+    EXPECT_TRUE(
+        NetWaitUntil([&] { return other.engine.Nodes()->IsHostNode(newHost.LocalId()); }, 3000));
     EXPECT_EQ(bee.Migrations() + cee.Migrations(), 1);
 }

@@ -12,7 +12,7 @@ namespace
 {
 SPlatNetGuid FakeId(uint8_t tag)
 {
-    SPlatNetGuid id = CoreNetTestGuid();
+    SPlatNetGuid id = NetTestGuid();
     id.bytes[0] = tag;
     return id;
 }
@@ -69,7 +69,7 @@ TEST_F(CoreNetProvidersTest, EachTypeGivesItsEntriesAndAFailedProbeNone)
     for (const SPlatNetFakeProvider& fake : {modem, serial, broken})
         PlatNetRegisterFakeProvider(fake);
 
-    CCoreNetTestNode node(CoreNetTestSettings(), CoreNetTestGuid());
+    CCoreNetTestNode node(NetTestSettings(), NetTestGuid());
     ASSERT_EQ(
         node.Initialize(CORENET_LOOK_FOR_MODEM | CORENET_LOOK_FOR_SERIAL | CORENET_LOOK_FOR_TCPIP),
         CORENET_OK);
@@ -123,8 +123,8 @@ TEST_F(CoreNetProvidersTest, ConnectingIsRetriedUntilItGoesThroughOrTheCallerGiv
     slow.addressKinds = {PLATNET_ADDRESS_INET};
     slow.playerAddress = {Element(PLATNET_ADDRESS_INET, u"127.0.0.1")};
     PlatNetRegisterFakeProvider(slow);
-    SPlatNetSettings settings = CoreNetTestSettings();
-    SPlatNetGuid application = CoreNetTestGuid();
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
     CCoreNetTestNode host(settings, application);
     CCoreNetTestNode guest(settings, application);
     ASSERT_EQ(host.Initialize(), CORENET_OK);

@@ -23,13 +23,12 @@ protected:
 
     static bool HasNodes(CCoreNetTestNode& node, size_t count)
     {
-        return CoreNetWaitUntil([&] { return node.engine.Nodes()->GetNodeCount() == count; },
-                                kWaitMs);
+        return NetWaitUntil([&] { return node.engine.Nodes()->GetNodeCount() == count; }, kWaitMs);
     }
 
     static bool Receives(CCoreNetTestNode& node, size_t count)
     {
-        return CoreNetWaitUntil(
+        return NetWaitUntil(
             [&]
             {
                 node.Pump();
@@ -38,8 +37,8 @@ protected:
             kWaitMs);
     }
 
-    SPlatNetSettings m_settings = CoreNetTestSettings();
-    SPlatNetGuid m_application = CoreNetTestGuid();
+    SPlatNetSettings m_settings = NetTestSettings();
+    SPlatNetGuid m_application = NetTestGuid();
 };
 
 size_t CountId(const std::vector<CoreNetNodeRecord>& records, uint32_t id)
@@ -89,7 +88,7 @@ TEST_F(CoreNetSessionTest, ThreeNodesKnowEachOtherAndExchangeMessages)
     // A buffer one byte short leaves the message at the head.
     ASSERT_EQ(host->SendText(cee->LocalId(), "0123456789"), CORENET_OK);
     uint32_t size = 0;
-    ASSERT_TRUE(CoreNetWaitUntil(
+    ASSERT_TRUE(NetWaitUntil(
         [&] { return cee->engine.Messages()->GetMessageSize(&size) == CORENET_OK; }, kWaitMs));
     EXPECT_EQ(size, 10u);
     char buffer[10];
@@ -153,7 +152,7 @@ TEST_F(CoreNetSessionTest, SettingsComeFromTheHostOnly)
     ASSERT_EQ(host->engine.Connections()->SetSessionSettings(&settings, CORENET_SETTINGS_JOINABLE),
               CORENET_OK);
     CoreNetSessionSettings seen{};
-    ASSERT_TRUE(CoreNetWaitUntil(
+    ASSERT_TRUE(NetWaitUntil(
         [&]
         {
             bee->engine.Connections()->GetSessionSettings(&seen);
@@ -172,7 +171,7 @@ TEST_F(CoreNetSessionTest, AWrongPasswordIsReportedAndTheSelectionStays)
     auto bee = MakeNode();
     ASSERT_EQ(host->Host(u"Locked", 0, true, u"secret"), CORENET_OK);
     EXPECT_EQ(bee->Join(u"bee", u"wrong"), CORENET_INVALIDPASSWORD);
-    EXPECT_TRUE(CoreNetWaitUntil(
+    EXPECT_TRUE(NetWaitUntil(
         [&] { return bee->engine.State() == CORENET_STATE_CONNECTION_SELECTED; }, kWaitMs));
     EXPECT_EQ(bee->Join(u"bee", u"secret"), CORENET_OK);
 }
@@ -196,10 +195,10 @@ TEST_F(CoreNetSessionTest, WhenTheHostLeavesExactlyOneSurvivorTakesOver)
     EXPECT_EQ(CountId(bee->Removed(), old), 1u);
     EXPECT_EQ(CountId(cee->Removed(), old), 1u);
     // The oldest survivor takes over, tells the other, which sets the flag without a report.
-    ASSERT_TRUE(CoreNetWaitUntil([&] { return bee->Migrations() == 1; }, kWaitMs));
+    ASSERT_TRUE(NetWaitUntil([&] { return bee->Migrations() == 1; }, kWaitMs));
     EXPECT_TRUE(bee->engine.Nodes()->IsHost());
     ASSERT_TRUE(
-        CoreNetWaitUntil([&] { return cee->engine.Nodes()->IsHostNode(bee->LocalId()); }, kWaitMs));
+        NetWaitUntil([&] { return cee->engine.Nodes()->IsHostNode(bee->LocalId()); }, kWaitMs));
     EXPECT_EQ(cee->Migrations(), 0);
     EXPECT_FALSE(cee->engine.Nodes()->IsHost());
 
@@ -222,7 +221,7 @@ TEST_F(CoreNetSessionTest, ALocalNodeTakenOutIsReportedOnceAndCanJoinAgain)
     ASSERT_EQ(host->engine.Messages()->Send(CORENET_MESSAGE_NODE_REMOVED, host->LocalId(), id,
                                             false, true, sizeof payload, payload),
               CORENET_OK);
-    ASSERT_TRUE(CoreNetWaitUntil(
+    ASSERT_TRUE(NetWaitUntil(
         [&] { return bee->engine.State() == CORENET_STATE_CONNECTION_SELECTED; }, kWaitMs));
     EXPECT_EQ(CountId(bee->Removed(), id), 1u);
     EXPECT_EQ(CountId(bee->Removed(), host->LocalId()), 1u);
@@ -286,7 +285,7 @@ TEST_F(CoreNetSessionTest, CallbacksMayCallTheEngineAgain)
     auto bee = MakeNode();
     ASSERT_EQ(bee->Join(u"bee"), CORENET_OK);
     CoreNetSessionSettings seen{};
-    EXPECT_TRUE(CoreNetWaitUntil(
+    EXPECT_TRUE(NetWaitUntil(
         [&]
         {
             bee->engine.Connections()->GetSessionSettings(&seen);
@@ -306,7 +305,7 @@ TEST_F(CoreNetSessionTest, KillWhileTheReceiveThreadDrains)
     std::string line(200, 'x');
     for (int i = 0; i < 2000; ++i)
         ASSERT_EQ(bee->SendText(host->LocalId(), line), CORENET_OK);
-    ASSERT_TRUE(CoreNetWaitUntil(
+    ASSERT_TRUE(NetWaitUntil(
         [&]
         {
             uint32_t size = 0;

@@ -2,75 +2,12 @@
 
 #include <chrono>
 #include <cstring>
-#include <random>
 #include <thread>
 
 namespace
 {
-std::mt19937& Random()
-{
-    static std::mt19937 random(std::random_device{}());
-    return random;
-}
-
 constexpr uint32_t kStatusWaitMs = 5000;
 } // namespace
-
-SPlatNetSettings CoreNetTestSettings()
-{
-    SPlatNetSettings settings;
-    settings.loopbackOnly = true;
-    // Below the kernel's ephemeral range, so that no socket of its own takes the port.
-    settings.discoveryPort = static_cast<uint16_t>(20000 + Random()() % 12000);
-    settings.sessionPort = 0;
-    settings.keepAliveMs = 100;
-    settings.lostAfterMs = 1000;
-    settings.joinTimeoutMs = 2000;
-    settings.searchRefreshMs = 200;
-    settings.searchForgetMs = 1000;
-    settings.searchWaitMs = 400;
-    return settings;
-}
-
-SPlatNetGuid CoreNetTestGuid()
-{
-    SPlatNetGuid guid;
-    for (uint8_t& byte : guid.bytes)
-        byte = static_cast<uint8_t>(Random()());
-    return guid;
-}
-
-bool CoreNetWaitUntil(const std::function<bool()>& done, uint32_t ms)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
-std::string CoreNetGuidHex(const SPlatNetGuid& guid)
-{
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (uint8_t byte : guid.bytes)
-    {
-        hex.push_back(kDigits[byte >> 4]);
-        hex.push_back(kDigits[byte & 15]);
-    }
-    return hex;
-}
-
-SPlatNetGuid CoreNetGuidFromHex(const std::string& hex)
-{
-    SPlatNetGuid guid;
-    for (size_t i = 0; i < guid.bytes.size() && 2 * i + 1 < hex.size(); ++i)
-        guid.bytes[i] = static_cast<uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
-    return guid;
-}
 
 CCoreNetTestNode::CCoreNetTestNode(const SPlatNetSettings& settings,
                                    const SPlatNetGuid& application,
@@ -112,7 +49,7 @@ uint32_t CCoreNetTestNode::SelectSearch()
 uint32_t CCoreNetTestNode::WaitStatus(size_t count)
 {
     uint32_t status = 0xFFFF;
-    CoreNetWaitUntil(
+    NetWaitUntil(
         [&]
         {
             std::lock_guard lock(m_lock);
@@ -160,7 +97,7 @@ uint32_t CCoreNetTestNode::Join(const std::u16string& player, const std::u16stri
     std::memcpy(criteria.application, application.bytes.data(), 16);
     criteria.joinable = 1;
     int found = 0;
-    CoreNetWaitUntil(
+    NetWaitUntil(
         [&]
         {
             found = 0;

@@ -6,19 +6,13 @@
 // application, loopback only, short timers).
 
 #include "net/CoreNetEngine.h"
+#include "tests/plat/NetTestIds.h"
 
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
-
-SPlatNetSettings CoreNetTestSettings();
-SPlatNetGuid CoreNetTestGuid();
-// Polls done every 10 ms for at most ms; true as soon as it holds.
-bool CoreNetWaitUntil(const std::function<bool()>& done, uint32_t ms);
-std::string CoreNetGuidHex(const SPlatNetGuid& guid);
-SPlatNetGuid CoreNetGuidFromHex(const std::string& hex);
 
 struct SCoreNetReceived
 {

@@ -10,14 +10,6 @@
 
 namespace
 {
-SPlatNetGuid GuidFromHex(const std::string& hex)
-{
-    SPlatNetGuid guid;
-    for (size_t i = 0; i < guid.bytes.size() && 2 * i + 1 < hex.size(); ++i)
-        guid.bytes[i] = static_cast<uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
-    return guid;
-}
-
 void Report(const SNetReceived& message)
 {
     if (message.isSystem)
@@ -41,7 +33,7 @@ int NetPeerMain(int argc, char** argv)
     std::string role = argv[2];
     SPlatNetSettings settings = NetTestSettings();
     settings.discoveryPort = static_cast<uint16_t>(std::stoul(argv[3]));
-    SPlatNetGuid application = GuidFromHex(argv[4]);
+    SPlatNetGuid application = NetGuidFromHex(argv[4]);
     bool migrate = !(argc > 5 && std::strcmp(argv[5], "nomigrate") == 0);
     CNetMember member(settings);
     EPlatNetResult result = PLATNETERR_GENERIC;
@@ -80,18 +72,6 @@ int NetPeerMain(int argc, char** argv)
         for (size_t i = before; i < member.received.size(); ++i)
             Report(member.received[i]);
     }
-}
-
-std::string NetGuidHex(const SPlatNetGuid& guid)
-{
-    std::string hex;
-    char digits[3];
-    for (uint8_t byte : guid.bytes)
-    {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        hex += digits;
-    }
-    return hex;
 }
 
 CNetPeerProcess::CNetPeerProcess(const std::string& role, uint16_t discoveryPort,

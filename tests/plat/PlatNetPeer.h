@@ -15,8 +15,6 @@
 
 int NetPeerMain(int argc, char** argv);
 
-std::string NetGuidHex(const SPlatNetGuid& guid);
-
 class CNetPeerProcess
 {
 public:
