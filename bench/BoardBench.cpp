@@ -3,6 +3,7 @@
 // one cell changes (a tile laid, then taken back). Goal: a one-cell change composed in 0.5 ms or
 // less.
 
+#include "bench/BenchApplication.h"
 #include "core/CoreApplication.h"
 #include "core/CoreFilePaths.h"
 #include "core/CoreScreen.h"
@@ -14,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace
@@ -37,22 +37,9 @@ SBoard* Board()
 {
     static SBoard* board = []() -> SBoard*
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("LEXAVANT_HEADLESS", "1", 0);
-        char home[] = "/tmp/lexavant-board-bench-XXXXXX";
-        if (mkdtemp(home))
-            setenv("LEXAVANT_HOME", home, 1);
         auto* s = new SBoard;
-        CCoreAppInitRecord record;
-        record.m_applicationName = "LexavantBoardBench";
-        record.m_registryKeyPath = "Software\\Lexavant\\Board Bench";
-        record.m_windowStyle = 0x80000000;
-        record.m_windowWidth = 800;
-        record.m_windowHeight = 600;
-        record.m_bitDepth = 16;
-        record.m_useDirectDraw = 1;
-        record.m_screenUsesPipeline = 1;
-        if (!s->application.Initialize(&record, nullptr, 0, nullptr))
+        if (!StartBenchApplication(s->application, "LexavantBoardBench",
+                                   "Software\\Lexavant\\Board Bench"))
             return nullptr;
         SetProgramFolderOverride(LEXAVANT_PROGRAM_DIR);
         // The board art is found in the program folder the build made.
