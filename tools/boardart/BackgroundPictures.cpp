@@ -26,7 +26,7 @@ void Vignette(CArtCanvas& canvas, double strength)
     cairo_pattern_destroy(shade);
 }
 
-void Paint(const CArtBook& book, const CArtSection& section, CArtCanvas& canvas)
+void Paint(const CArtBook& book, const CDescriptionSection& section, CArtCanvas& canvas)
 {
     ArtPaintMaterial(canvas, book.Material(section, "surface"), 0, 0, 1);
     Vignette(canvas, section.Number("vignette", 0, 1));
@@ -34,7 +34,7 @@ void Paint(const CArtBook& book, const CArtSection& section, CArtCanvas& canvas)
 
 void Splash(const CArtBook& book, CArtFonts& fonts, CArtOutput& output)
 {
-    const CArtSection& look = book.Section("splash", "about");
+    const CDescriptionSection& look = book.Section("splash", "about");
     CArtCanvas canvas(SCREEN_WIDTH, SCREEN_HEIGHT);
     ArtPaintMaterial(canvas, book.Material(look, "surface"), 0, 0, 1);
     Vignette(canvas, look.Number("vignette", 0, 1));
