@@ -1,5 +1,5 @@
-// moviemaker PROGRAM_FOLDER: draws the game's opening movies and writes them, in our own movie
-// format under the game's own file names, to "Movies".
+// moviemaker DESCRIPTION PROGRAM_FOLDER: draws the game's movies that the description gives and
+// writes them, in our own movie format under the game's own file names, to "Movies".
 #include "core/CoreDirectDraw.h"
 #include "tools/moviemaker/MovieScenes.h"
 #include "tools/soundsynth/SynthFiles.h"
@@ -15,9 +15,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: moviemaker PROGRAM_FOLDER\n");
+        std::fprintf(stderr, "usage: moviemaker DESCRIPTION PROGRAM_FOLDER\n");
         return 2;
     }
     // The picture tool draws into the engine's graphics, which live on a display.
@@ -25,10 +25,10 @@ int main(int argc, char** argv)
     g_pDirectDraw = &display;
     try
     {
-        for (const CMovieScene& scene : OpeningMovies())
+        for (const CMovieScene& scene : MakeMovieScenes(argv[1]))
         {
-            const std::vector<uint8_t> bytes = scene.make().Finish();
-            WriteOutputFile(std::string(argv[1]) + "/Movies/" + scene.file, bytes);
+            const std::vector<uint8_t> bytes = scene.movie.Finish();
+            WriteOutputFile(std::string(argv[2]) + "/Movies/" + scene.file, bytes);
             std::printf("moviemaker: %s, %zu bytes\n", scene.file.c_str(), bytes.size());
         }
     }

@@ -1,5 +1,6 @@
 #include "tools/soundsynth/SynthScore.h"
 
+#include <algorithm>
 #include <cctype>
 
 const std::vector<std::string> SYNTH_TIMBRE_KEYS = {
@@ -49,38 +50,58 @@ const CSynthTimbre& Timbre(const CDescriptionLine& line, size_t index, const CSy
     return found->second;
 }
 
-double Seconds(const CDescriptionLine& line, size_t index)
+// What a step reads its timbres and times from.
+struct CStepContext
 {
-    return line.Number(index, 0, LONGEST_SECONDS);
+    const CSynthTimbres& timbres;
+    double frameSeconds;
+};
+
+// Seconds, or "Nf": N frames of a movie.
+double Seconds(const CDescriptionLine& line, size_t index, const CStepContext& context)
+{
+    const std::string& text = line.Text(index);
+    if (context.frameSeconds == 0 || text.empty() || text.back() != 'f')
+        return line.Number(index, 0, LONGEST_SECONDS);
+    const std::string frames = text.substr(0, text.size() - 1);
+    const bool digits =
+        !frames.empty() && frames.size() <= 6 &&
+        std::all_of(frames.begin(), frames.end(),
+                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    if (!digits)
+        line.Fail("bad time '" + text + "' (seconds, or frames as 12f)");
+    return std::stoi(frames) * context.frameSeconds;
 }
 
-void Note(CSynthSound& sound, const CDescriptionLine& line, const CSynthTimbres& timbres)
+void Note(CSynthSound& sound, const CDescriptionLine& line, const CStepContext& context)
 {
     if (line.Count() != 5 && line.Count() != 6)
         line.Fail("note START LENGTH PITCH TIMBRE AMPLITUDE [END-PITCH]");
-    AddNote(sound, Seconds(line, 0), Seconds(line, 1), ReadSynthPitch(line, 2),
-            Timbre(line, 3, timbres), line.Number(4, 0, 1),
+    AddNote(sound, Seconds(line, 0, context), Seconds(line, 1, context), ReadSynthPitch(line, 2),
+            Timbre(line, 3, context.timbres), line.Number(4, 0, 1),
             line.Count() == 6 ? ReadSynthPitch(line, 5) : 0.0);
 }
 
-void Notes(CSynthSound& sound, const CDescriptionLine& line, const CSynthTimbres& timbres)
+void Notes(CSynthSound& sound, const CDescriptionLine& line, const CStepContext& context)
 {
     if (line.Count() < 6)
         line.Fail("notes START STEP LENGTH TIMBRE AMPLITUDE PITCH...");
-    const double start = Seconds(line, 0), step = Seconds(line, 1), length = Seconds(line, 2);
-    const CSynthTimbre& timbre = Timbre(line, 3, timbres);
+    const double start = Seconds(line, 0, context), step = Seconds(line, 1, context),
+                 length = Seconds(line, 2, context);
+    const CSynthTimbre& timbre = Timbre(line, 3, context.timbres);
     const double amplitude = line.Number(4, 0, 1);
     for (size_t i = 5; i < line.Count(); ++i)
         AddNote(sound, start + step * static_cast<double>(i - 5), length, ReadSynthPitch(line, i),
                 timbre, amplitude);
 }
 
-void Noise(CSynthSound& sound, const CDescriptionLine& line)
+void Noise(CSynthSound& sound, const CDescriptionLine& line, const CStepContext& context)
 {
     if (line.Count() != 5)
         line.Fail("noise START LENGTH CUTOFF AMPLITUDE SEED");
-    AddNoise(sound, Seconds(line, 0), Seconds(line, 1), line.Number(2, 1, HIGHEST_HERTZ),
-             line.Number(3, 0, 1), static_cast<uint32_t>(line.Number(4, 0, 4294967295.0)));
+    AddNoise(sound, Seconds(line, 0, context), Seconds(line, 1, context),
+             line.Number(2, 1, HIGHEST_HERTZ), line.Number(3, 0, 1),
+             static_cast<uint32_t>(line.Number(4, 0, 4294967295.0)));
 }
 } // namespace
 
@@ -133,15 +154,16 @@ double ReadSynthPitch(const CDescriptionLine& line, size_t index)
 }
 
 void PlaySynthSteps(CSynthSound& sound, const CDescriptionSection& section,
-                    const CSynthTimbres& timbres)
+                    const CSynthTimbres& timbres, double frameSeconds)
 {
+    const CStepContext context{timbres, frameSeconds};
     for (const CDescriptionLine& step : section.Steps())
     {
         if (step.Key() == "note")
-            Note(sound, step, timbres);
+            Note(sound, step, context);
         else if (step.Key() == "notes")
-            Notes(sound, step, timbres);
-        else
-            Noise(sound, step);
+            Notes(sound, step, context);
+        else if (step.Key() == "noise")
+            Noise(sound, step, context);
     }
 }

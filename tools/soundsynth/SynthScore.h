@@ -26,6 +26,7 @@ ESynthWave ReadSynthWave(const CDescriptionLine& line, size_t index);
 double ReadSynthPitch(const CDescriptionLine& line, size_t index);
 int32_t ReadSynthNote(const CDescriptionLine& line, size_t index);
 
-// Lays the section's note, notes and noise steps into the sound, in their order.
+// Lays the section's note, notes and noise steps into the sound, in their order; its other
+// steps are left to the caller. With a frame length, a time may also be written "Nf", N frames.
 void PlaySynthSteps(CSynthSound& sound, const CDescriptionSection& section,
-                    const CSynthTimbres& timbres);
+                    const CSynthTimbres& timbres, double frameSeconds = 0);
