@@ -3,6 +3,7 @@
 
 #include "core/CoreDirectDraw.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tools/moviemaker/MovieCanvas.h"
 #include "tools/moviemaker/MovieScenes.h"
 
 #include "plat/PlatDisplay.h"
@@ -32,6 +33,12 @@ std::vector<CMovieScene> Make(const std::string& text)
     folder.Write("movies.txt", text);
     return MakeMovieScenes(folder.File("movies.txt"));
 }
+
+class CCanvasCaches : public ::testing::Environment
+{
+    void TearDown() override { ReleaseMovieCanvasCaches(); }
+};
+const auto* const g_canvasCaches = ::testing::AddGlobalTestEnvironment(new CCanvasCaches);
 } // namespace
 
 TEST(MovieDescription, MakesEveryPictureAndTheSound)

@@ -1,13 +1,11 @@
 // moviemaker DESCRIPTION PROGRAM_FOLDER: draws the game's movies that the description gives and
 // writes them, in our own movie format under the game's own file names, to "Movies".
 #include "core/CoreDirectDraw.h"
+#include "tools/moviemaker/MovieCanvas.h"
 #include "tools/moviemaker/MovieScenes.h"
 #include "tools/soundsynth/SynthFiles.h"
 
 #include "plat/PlatDisplay.h"
-
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <exception>
@@ -39,8 +37,6 @@ int main(int argc, char** argv)
         return 1;
     }
     g_pDirectDraw = nullptr;
-    // Cairo's and fontconfig's caches, given back so that leak checks see only our own blocks.
-    cairo_debug_reset_static_data();
-    FcFini();
+    ReleaseMovieCanvasCaches();
     return 0;
 }
