@@ -4,8 +4,7 @@
 #include "game/GameInterface.h"
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
-#include "game/LexavantBoard.h"
-#include "game/PlaySurface.h"
+#include "game/PlayBoard.h"
 #include "plat/PlatClock.h"
 #include "wordgame/BestPlays.h"
 #include "wordgame/GameController.h"
@@ -280,8 +279,7 @@ int32_t CAbstractOrvexEventHandler::ShowCandidateOnBoard(int32_t index)
     m_turnPlay.m_emptiesRack = candidate.m_emptiesRack != 0;
     if (m_miniGameMode == 1)
         PlaceOnLessonRow(&m_turnPlay);
-    if (CLexavantBoard* board =
-            m_context->m_playSurface ? m_context->m_playSurface->m_board : nullptr)
+    if (IPlayBoard* board = m_context->m_playBoard)
     {
         board->ReturnNewTilesToRack();
         board->PlacePlayFromRack(&m_turnPlay);

@@ -58,9 +58,11 @@ bool CLexavant2_Application::CreatePlaySurface()
     if (!surface.m_board)
         return Fail("CLexavant2_Application::Initialize FAILED to create Lexavant Board"), false;
     surface.m_board->SetInputEnabled(false);
+    m_context.m_playBoard = surface.m_board;
     surface.m_rack = new (std::nothrow) CRack(&surface, -1);
     if (!surface.m_rack)
         return Fail("CLexavant2_Application::Initialize FAILED to create the Rack"), false;
+    surface.m_tileRack = surface.m_rack;
     return true;
 }
 
@@ -78,6 +80,8 @@ void CLexavant2_Application::DestroyPlaySurface()
 {
     CPlaySurface& surface = m_playSurface;
     m_context.m_playSurface = nullptr;
+    m_context.m_playBoard = nullptr;
+    surface.m_tileRack = nullptr;
     if (surface.m_background)
         surface.m_background->Unload();
     delete surface.m_background;

@@ -7,7 +7,7 @@
 #include "game/LexavantBoard.h"
 #include "game/PlaySurface.h"
 #include "game/PlaySurfaceFiles.h"
-#include "game/Rack.h"
+#include "game/TileRack.h"
 #include "game/TileSet.h"
 
 using namespace BoardGeometry;
@@ -77,8 +77,8 @@ void CLexavantCursor::ReturnTileToRack()
 {
     if (!m_heldTile)
         return;
-    if (m_surface && m_surface->m_rack)
-        m_surface->m_rack->AddTile(m_heldTile);
+    if (m_surface && m_surface->m_tileRack)
+        m_surface->m_tileRack->AddTile(m_heldTile);
     SetHeldTile(0);
 }
 

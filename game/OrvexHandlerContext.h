@@ -10,6 +10,7 @@ class CGameDatabase;
 class CPlayerDatabase;
 class IGameInterface;
 class IGameServices;
+class IPlayBoard;
 struct CPlaySurface;
 
 // What an event handler reaches of its application: the machine's window and mailbox, the
@@ -24,6 +25,8 @@ struct COrvexHandlerContext
     CGameDatabase* m_gameDatabase = nullptr;
     // The board, rack and cursor once the game objects exist.
     CPlaySurface* m_playSurface = nullptr;
+    // The board as the handlers lay candidates on it and the background redraws it.
+    IPlayBoard* m_playBoard = nullptr;
     std::string m_registryKeyPath;
     // Loading a saved game ends a training round: the application drops its school handler.
     std::function<void()> m_deleteSchoolHandler;

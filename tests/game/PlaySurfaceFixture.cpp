@@ -64,8 +64,10 @@ void CPlaySurfaceTest::MakeSurface(bool withBackground)
     m_surface.m_cursor = m_cursor.get();
     m_board = std::make_unique<CLexavantBoard>(&m_surface, int32_t(m_gameLayer), m_tileSet.get());
     m_surface.m_board = m_board.get();
+    m_context.m_playBoard = m_board.get();
     m_rack = std::make_unique<CRack>(&m_surface, -1);
     m_surface.m_rack = m_rack.get();
+    m_surface.m_tileRack = m_rack.get();
 }
 
 void CPlaySurfaceTest::Frame(const CPlaySurface::CInput& input)

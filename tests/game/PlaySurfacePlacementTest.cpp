@@ -333,6 +333,7 @@ TEST_F(ProvisionalScoreTest, EqualsTheEnginesScore)
     m_surface.m_handlers = &game.m_context;
     m_surface.m_gameHandler = game.m_handler.get();
     game.m_context.m_playSurface = &m_surface;
+    game.m_context.m_playBoard = m_board.get();
     game.Start({"H:Ann", "C:Orvex"});
     ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
     EXPECT_EQ(m_rack->CountTiles(), 7) << "the rack shows Ann's tiles";
@@ -351,6 +352,7 @@ TEST_F(ProvisionalScoreTest, EqualsTheEnginesScore)
     EXPECT_FALSE(m_board->IsPlacementValid());
     m_board->SetLetter(7, 7, 0, -1);
     game.m_context.m_playSurface = nullptr;
+    game.m_context.m_playBoard = nullptr;
     m_surface.m_handlers = &m_context;
     m_surface.m_gameHandler = nullptr;
 }
