@@ -1,6 +1,7 @@
 #include "game/AbstractOrvexEventHandler.h"
 
 #include "core/CoreDebug.h"
+#include "game/CursorSprite.h"
 #include "game/GameInterface.h"
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
@@ -213,13 +214,21 @@ int32_t CAbstractOrvexEventHandler::ComputeCandidateMoves(int32_t)
     const CPlayerRequestPtr& request = m_requests[REQUEST_GET_MOVE].m_player;
     if (!request || !m_controller)
         return 0;
+    ICursorSprite* cursor = m_context->m_cursorSprite;
+    if (cursor)
+        cursor->Hide();
+    if (m_context->m_serviceScreen)
+        m_context->m_serviceScreen();
     CGameState game = m_controller->GetReferee().CopyGameState();
     for (CMove& candidate : m_candidates)
     {
         candidate = CMove();
         candidate.m_score = -1;
     }
-    return FindAllPlays(&game, m_candidates, kCandidateCount);
+    const int32_t found = FindAllPlays(&game, m_candidates, kCandidateCount);
+    if (cursor)
+        cursor->Show();
+    return found;
 }
 
 bool CAbstractOrvexEventHandler::FormatCandidate(int32_t index, std::string* move,

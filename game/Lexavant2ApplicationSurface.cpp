@@ -54,6 +54,8 @@ bool CLexavant2_Application::CreatePlaySurface()
     surface.m_cursor = new (std::nothrow) CLexavantCursor(&surface);
     if (!surface.m_cursor)
         return Fail("CLexavant2_Application::Initialize FAILED to create Lexavant Cursor"), false;
+    m_context.m_cursorSprite = surface.m_cursor;
+    m_context.m_serviceScreen = [this] { ServiceSubsystems(1, 1, 1, 0); };
     surface.m_board = new (std::nothrow) CLexavantBoard(&surface, m_gameLayer, surface.m_tileSet);
     if (!surface.m_board)
         return Fail("CLexavant2_Application::Initialize FAILED to create Lexavant Board"), false;
@@ -81,6 +83,8 @@ void CLexavant2_Application::DestroyPlaySurface()
     CPlaySurface& surface = m_playSurface;
     m_context.m_playSurface = nullptr;
     m_context.m_playBoard = nullptr;
+    m_context.m_cursorSprite = nullptr;
+    m_context.m_serviceScreen = nullptr;
     surface.m_tileRack = nullptr;
     if (surface.m_background)
         surface.m_background->Unload();

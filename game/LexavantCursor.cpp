@@ -124,7 +124,6 @@ void CLexavantCursor::DrawTile(bool overCell, int32_t row, int32_t col)
         m_width = rect.right - rect.left;
         m_height = rect.bottom - rect.top;
     }
-    ++m_tileDraws;
     if (m_arrow)
         pipeline->DrawGraphicTransparent(uint32_t(m_layer), m_arrow.get(), m_width / 2,
                                          m_height / 2, nullptr);
