@@ -1,9 +1,11 @@
 #include "tests/game/PlaySurfaceFixture.h"
 
+#include "core/CoreFilePaths.h"
 #include "core/DrawingPipeline.h"
 #include "game/BoardGeometry.h"
 #include "plat/PlatPresenter.h"
 #include "plat/PlatRegistryStore.h"
+#include "plat/PlatUserHome.h"
 #include "tests/core/shell/GoldenPng.h"
 
 namespace
@@ -11,6 +13,21 @@ namespace
 const char* const kOptionNames[] = {"BoardType", "TileSet", "TileSetUpright", "Background",
                                     "BoardAnimations"};
 } // namespace
+
+CMovedFolders::CMovedFolders(const std::string& programFolder, const std::string& home)
+    : m_home(PlatUserHome())
+{
+    SetProgramFolderOverride(programFolder.c_str());
+    PlatSetUserHome(home);
+    g_pFilePaths->Init(0, nullptr);
+}
+
+CMovedFolders::~CMovedFolders()
+{
+    SetProgramFolderOverride(LEXAVANT_PROGRAM_DIR);
+    PlatSetUserHome(m_home);
+    g_pFilePaths->Init(0, nullptr);
+}
 
 void CPlaySurfaceTest::SetUp()
 {

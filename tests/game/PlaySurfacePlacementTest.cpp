@@ -6,12 +6,14 @@
 #include "game/BoardGeometry.h"
 #include "tests/game/HandlerHarness.h"
 #include "tests/game/PlaySurfaceFixture.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/wordgame/TestLexicon.h"
 #include "wordgame/BestPlays.h"
 #include "wordgame/GameController.h"
 #include "wordgame/Referee.h"
 
 #include <cstring>
+#include <filesystem>
 
 using namespace BoardGeometry;
 
@@ -239,6 +241,35 @@ TEST_F(PlacementTest, AFreezeEffectsFrameLooksAsItsGolden)
     const CCoreRect cell = m_board->CellRect(2, 7);
     ExpectGolden("effect-frame",
                  {cell.left - 30, cell.top - 20, cell.right + 30, cell.bottom + 30});
+}
+
+// Lines of kind 0 are the board's; of two with the same name the later stands, names are
+// matched exactly, and nothing after "END_OF_FILE" is read.
+TEST_F(PlacementTest, ALaterEffectLineOfTheSameNameWins)
+{
+    CTemporaryFolder home;
+    std::filesystem::create_directories(home.File("Data"));
+    home.Write("Data/BoardEffects.dat", "TileFreezeAcross 0 First.gra 10 20 1\n"
+                                        "TileFreezeAcross 0 Second.gra 30 40 2\n"
+                                        "TileFreezeAcross 1 OtherKind.gra 50 60 3\n"
+                                        "tilefreezedown 0 LowerCase.gra 70 80 0\n"
+                                        "END_OF_FILE\n"
+                                        "TileFreezeAcross 0 Past.gra 90 99 0\n");
+    CMovedFolders moved(LEXAVANT_PROGRAM_DIR, home.Path());
+    CLexavantBoard board(&m_surface, int32_t(m_gameLayer), m_tileSet.get());
+    const BoardEffect* freeze = board.GetResolvedEffect(0);
+    ASSERT_NE(freeze, nullptr);
+    EXPECT_EQ(freeze->file, "Second.gra");
+    EXPECT_EQ(freeze->interval, 30);
+    EXPECT_EQ(freeze->stagger, 40);
+    EXPECT_EQ(freeze->anchor, 2);
+    EXPECT_EQ(board.GetResolvedEffect(1), nullptr) << "names are case-sensitive";
+    ASSERT_NE(board.FindBoardEffect("TileFreezeAcross", 1), nullptr);
+    EXPECT_EQ(board.FindBoardEffect("TileFreezeAcross", 1)->file, "OtherKind.gra");
+    EXPECT_EQ(board.GetEffectFrameCount(0), 0) << "its frames file does not exist";
+    ASSERT_TRUE(board.GetBoardAnimations());
+    board.PlayCellEffect(0, 7, 7, 0, m_clock);
+    EXPECT_EQ(board.GetAnimationCount(), 0u) << "a slot without frames makes no animation";
 }
 
 TEST_F(PlacementTest, WithAnimationsOffPlaysAreStillLaidAndAged)

@@ -8,8 +8,10 @@
 #include "game/BoardGeometry.h"
 #include "game/GenericData.h"
 #include "tests/game/PlaySurfaceFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 using namespace BoardGeometry;
@@ -285,6 +287,22 @@ TEST_F(RackTest, TheCarriedTileIsRedrawnOnlyWhenItsCellChanges)
     m_cursor->Hide();
     EXPECT_EQ(m_cursor->GetHeldTile(), 0);
     EXPECT_TRUE(m_rack->Contains('q')) << "Hide gives the carried tile back";
+}
+
+// Every picture file of the program but "GB.gra": the tile set does not load.
+TEST_F(RackTest, TheTileSetDoesNotLoadWithoutTheEarlierTurnsTiles)
+{
+    CTemporaryFolder program, home;
+    const std::filesystem::path graphics = std::filesystem::path(LEXAVANT_PROGRAM_DIR) / "Graphics";
+    std::filesystem::create_directories(program.File("Graphics"));
+    for (const auto& entry : std::filesystem::directory_iterator(graphics))
+        if (entry.path().filename() != "GB.gra")
+            std::filesystem::create_symlink(
+                entry.path(), program.File("Graphics/" + entry.path().filename().string()));
+    CMovedFolders moved(program.Path(), home.Path());
+    EXPECT_FALSE(CTileSet(&m_surface).Load());
+    std::filesystem::create_symlink(graphics / "GB.gra", program.File("Graphics/GB.gra"));
+    EXPECT_TRUE(CTileSet(&m_surface).Load()) << "with it the same folder loads";
 }
 
 TEST_F(RackTest, TileSetEntriesAndZones)
