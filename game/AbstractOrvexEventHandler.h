@@ -143,6 +143,8 @@ public:
     UIPlayRecord& GetTurnPlay() { return m_turnPlay; }
     bool GetBoardAnimations() const { return m_boardAnimations; }
     void SetBoardAnimations(bool on) { m_boardAnimations = on; }
+    // An anagram round lays its answers across the bottom row, against the lesson's pattern.
+    void PlaceOnLessonRow(UIPlayRecord* play);
 
 protected:
     // Drops the request of the field; its asker is told by the request's own end.
@@ -174,8 +176,6 @@ protected:
 
 private:
     void CommitBestCandidate();
-    // An anagram round lays its answers across the bottom row, against the lesson's pattern.
-    void PlaceOnLessonRow(UIPlayRecord* play);
 };
 
 // The next game's setup as Reset leaves it: one empty seat list.
