@@ -8,8 +8,11 @@
 //   gamedemo [...] render rack LETTERS OUT.png | render tiles OUT.png | render background N OUT.png
 //   gamedemo [...] render character --set S --emotion TAG [--clip K] --frames N DIR
 //   gamedemo [...] script FILE [--seats SEAT,...] [--seed N] [--frames N]
-//   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto|script FILE]
-//            [--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
+//   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto|script F] [--player NAME]
+//            [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
+//
+// --answers script F types the trainee's answers of the file F (tools/gamedemo/GameDemoAnswers.h)
+// and leaves the rest to the automatic player.
 //
 // A seat is "ai:RATING" or "human-auto[:NAME]" (a local human whose moves the automatic player
 // makes). It prints the status lines as the game goes, the history rows, every move and last
@@ -22,10 +25,8 @@
 // with the emotion's clip K (one at random without --clip) queued; script plays a game whose
 // "human" seats (default "human:Player,ai:1500") take the script's mouse and keys for --frames
 // frames (600), then prints the status lines and the board's play record. train runs a training
-// exercise (modes 1 to 4) through its handler, answering with the best play each time, by the
-// automatic player, or with the typed answers of a file (tools/gamedemo/GameDemoAnswers.h) and
-// then by the automatic player, and prints the panel and status lines; --png writes the last
-// screen. Modes 5
+// exercise (modes 1 to 4) through its handler, answering with the best play each time or by the
+// automatic player, and prints the panel and status lines; --png writes the last screen. Modes 5
 // and 6 print the tutor's pages: of the trainee's recorded game K (from 0) after its first move
 // and after each step, or of the professor's analysis.
 
@@ -41,21 +42,20 @@ namespace
 {
 int Usage()
 {
-    std::fprintf(
-        stderr,
-        "usage: gamedemo [--install DIR] [--home DIR] [--tuning FILE] play --seats "
-        "SEAT,SEAT[,...] --seed N [--save FILE] [--script FILE]\n"
-        "       gamedemo [--install DIR] [--home DIR] [--tuning FILE] load FILE "
-        "[--save FILE]\n"
-        "       gamedemo [...] render board --type T [--position FILE] OUT.png\n"
-        "       gamedemo [...] render rack LETTERS OUT.png | tiles OUT.png | "
-        "background N OUT.png\n"
-        "       gamedemo [...] render character --set S --emotion TAG [--clip K] "
-        "--frames N DIR\n"
-        "       gamedemo [...] script FILE [--seats ...] [--seed N] [--frames N]\n"
-        "       gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto|script FILE] "
-        "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
-        "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
+    std::fprintf(stderr,
+                 "usage: gamedemo [--install DIR] [--home DIR] [--tuning FILE] play --seats "
+                 "SEAT,SEAT[,...] --seed N [--save FILE] [--script FILE]\n"
+                 "       gamedemo [--install DIR] [--home DIR] [--tuning FILE] load FILE "
+                 "[--save FILE]\n"
+                 "       gamedemo [...] render board --type T [--position FILE] OUT.png\n"
+                 "       gamedemo [...] render rack LETTERS OUT.png | tiles OUT.png | "
+                 "background N OUT.png\n"
+                 "       gamedemo [...] render character --set S --emotion TAG [--clip K] "
+                 "--frames N DIR\n"
+                 "       gamedemo [...] script FILE [--seats ...] [--seed N] [--frames N]\n"
+                 "       gamedemo [...] train MODE LESSON [--rounds N] [--answers A] "
+                 "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
+                 "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
 
