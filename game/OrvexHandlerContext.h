@@ -9,7 +9,9 @@
 class CGameDatabase;
 class CPlayerDatabase;
 class IGameInterface;
+class ICursorSprite;
 class IGameServices;
+class IPlayBoard;
 struct CPlaySurface;
 
 // What an event handler reaches of its application: the machine's window and mailbox, the
@@ -24,6 +26,11 @@ struct COrvexHandlerContext
     CGameDatabase* m_gameDatabase = nullptr;
     // The board, rack and cursor once the game objects exist.
     CPlaySurface* m_playSurface = nullptr;
+    // The board as the handlers lay candidates on it and the background redraws it.
+    IPlayBoard* m_playBoard = nullptr;
+    // The pointer hidden and the screen served around a long search.
+    ICursorSprite* m_cursorSprite = nullptr;
+    std::function<void()> m_serviceScreen;
     std::string m_registryKeyPath;
     // Loading a saved game ends a training round: the application drops its school handler.
     std::function<void()> m_deleteSchoolHandler;

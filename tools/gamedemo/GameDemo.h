@@ -43,11 +43,13 @@ struct CDemoOptions
     bool m_scriptRun = false;
     int32_t m_frames = 600;
     // train MODE LESSON: the exercise, its rounds (0 the tuning value's), the answers (best:
-    // the best play typed each time; auto: the automatic player) and the trainee's name.
+    // the best play typed each time; auto: the automatic player; script: the answers of
+    // m_answersFile typed, then the automatic player) and the trainee's name.
     int32_t m_trainMode = 0;
     int32_t m_lesson = -1;
     int32_t m_rounds = 0;
     std::string m_answers = "best";
+    std::string m_answersFile;
     std::string m_player = "Player";
     // Modes 5 and 6: the trainee's recorded game reviewed, and the steps through it (+1, -1).
     int32_t m_gameIndex = 0;

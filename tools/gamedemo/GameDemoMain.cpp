@@ -8,8 +8,11 @@
 //   gamedemo [...] render rack LETTERS OUT.png | render tiles OUT.png | render background N OUT.png
 //   gamedemo [...] render character --set S --emotion TAG [--clip K] --frames N DIR
 //   gamedemo [...] script FILE [--seats SEAT,...] [--seed N] [--frames N]
-//   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] [--player NAME]
+//   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto|script F] [--player NAME]
 //            [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
+//
+// --answers script F types the trainee's answers of the file F (tools/gamedemo/GameDemoAnswers.h)
+// and leaves the rest to the automatic player.
 //
 // A seat is "ai:RATING" or "human-auto[:NAME]" (a local human whose moves the automatic player
 // makes). It prints the status lines as the game goes, the history rows, every move and last
@@ -50,7 +53,7 @@ int Usage()
                  "       gamedemo [...] render character --set S --emotion TAG [--clip K] "
                  "--frames N DIR\n"
                  "       gamedemo [...] script FILE [--seats ...] [--seed N] [--frames N]\n"
-                 "       gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] "
+                 "       gamedemo [...] train MODE LESSON [--rounds N] [--answers A] "
                  "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
@@ -189,7 +192,10 @@ int main(int argc, char** argv)
         else if (word == "--answers" && hasValue)
         {
             options.m_answers = argv[++index];
-            usable = options.m_answers == "best" || options.m_answers == "auto";
+            if (options.m_answers == "script" && index + 1 < argc)
+                options.m_answersFile = argv[++index];
+            usable = options.m_answers == "best" || options.m_answers == "auto" ||
+                     !options.m_answersFile.empty();
         }
         else if (word == "--player" && hasValue)
         {
