@@ -310,7 +310,7 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
         PaintPlate(cr, w, h, face, pressed, round);
         PaintArrow(cr, w, h, look == "up");
     }
-    else if (look == "clear")
+    else if (look == "clear" || look == "panel")
         PaintClear(cr);
     else if (look == "box" || look == "socket")
         PaintSocket(cr, w, h, look == "socket", state == EMenuGenState::Disabled);
@@ -330,8 +330,8 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
         Set(cr, {0.55, 0.55, 0.55}, 0.8);
         cairo_fill(cr);
     }
-    else if (look == "lamp-off" || look == "lamp-on")
-        PaintLamp(cr, w, h, look == "lamp-on", state == EMenuGenState::Disabled);
+    else if (look == "lamp-off" || look == "lamp-on" || look == "lamp-icon")
+        PaintLamp(cr, w, h, look != "lamp-off", state == EMenuGenState::Disabled);
     else if (look == "ring")
         PaintRing(cr, w, h, pressed ? SColour{0.15, 0.10, 0.05} : SColour{0.70, 0.52, 0.28},
                   pressed ? 4 : 2);
