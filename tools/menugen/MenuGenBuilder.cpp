@@ -72,6 +72,28 @@ int32_t Plan(SLayout& layout, const std::string& look, int32_t x, int32_t y, int
     return int32_t(layout.pictures.size() - 1);
 }
 
+// A round picture stays transparent where its look is, so the hit tests pass through its
+// corners; every other pixel is opaque.
+void ClearOutside(cairo_surface_t* picture, cairo_surface_t* look)
+{
+    cairo_surface_flush(picture);
+    cairo_surface_flush(look);
+    const int32_t width = cairo_image_surface_get_width(picture);
+    const int32_t height = cairo_image_surface_get_height(picture);
+    unsigned char* out = cairo_image_surface_get_data(picture);
+    const unsigned char* in = cairo_image_surface_get_data(look);
+    const int32_t outStride = cairo_image_surface_get_stride(picture);
+    const int32_t inStride = cairo_image_surface_get_stride(look);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const uint32_t pixel = *reinterpret_cast<const uint32_t*>(in + y * inStride + x * 4);
+            if ((pixel >> 24) == 0)
+                *reinterpret_cast<uint32_t*>(out + y * outStride + x * 4) = 0;
+        }
+    cairo_surface_mark_dirty(picture);
+}
+
 // Panels painted once for all the pictures that lie on them.
 class CPanelCache
 {
@@ -113,6 +135,8 @@ public:
         cairo_set_source_surface(cr, look, 0, 0);
         cairo_paint(cr);
         cairo_destroy(cr);
+        if (p.round)
+            ClearOutside(picture, look);
         cairo_surface_destroy(look);
         cairo_surface_flush(picture);
         return picture;
