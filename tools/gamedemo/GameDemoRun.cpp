@@ -243,6 +243,8 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
     controller.SetComputerDelay(static_cast<uint32_t>(g_GenericData.m_computerDelayMs));
     if (options.m_trainMode > 0)
         return RunTraining(application, options);
+    if (!options.m_net.empty())
+        return RunNetworkMachine(application, options);
     CFrameWriter pictures(application, options.m_pngFolder);
     if (!options.m_pngFolder.empty())
     {
