@@ -2,7 +2,8 @@
 # Whole network games as separate processes on 127.0.0.1 through gamedemo netgame: two, three
 # and four machines end with the same final game everywhere and leave no autosave; a client
 # killed mid-game is removed and the others play on; the host killed mid-game hands the game to
-# a survivor and the survivors end alike.
+# a survivor and the survivors end alike; two machines a lobby started end in one session
+# with both seats filled.
 set -euo pipefail
 gamedemo=$1
 install=$2
@@ -47,4 +48,21 @@ grep -q 'KUJM_MIGRATE_HOST' "$work/host-killed.err" || {
     echo "host-killed: no machine took the game over" >&2
     exit 1
 }
+"$gamedemo" --install "$install" --home "$work/lobby-host" net --lobby-host Room \
+    --lobby-player Hana >"$work/lobby-host.out" 2>"$work/lobby-host.err" &
+host=$!
+"$gamedemo" --install "$install" --home "$work/lobby-join" net --lobby-join 127.0.0.1 \
+    --lobby-player Ari >"$work/lobby-join.out" 2>"$work/lobby-join.err"
+wait "$host"
+for side in host join; do
+    if ! grep -qx 'seats: Hana(human) Ari(remote)' "$work/lobby-$side.out"; then
+        echo "lobby $side: not both seats filled" >&2
+        cat "$work/lobby-$side.out" >&2
+        exit 1
+    fi
+done
+if [ "$(grep -h '^checksum:' "$work"/lobby-*.out | sort -u | wc -l)" != 1 ]; then
+    echo "the lobby's machines did not end alike" >&2
+    exit 1
+fi
 echo "network games ended alike"

@@ -35,6 +35,7 @@
 // 127.0.0.1, each with its own home below --home, kills the last client or the host after the
 // host showed K moves when asked, and prints each machine's lines.
 
+#include "plat/PlatNetLobby.h"
 #include "tools/gamedemo/GameDemo.h"
 
 #include <charconv>
@@ -160,6 +161,16 @@ bool RenderIsComplete(const CDemoOptions& options)
 
 int main(int argc, char** argv)
 {
+    // A lobby's options (--lobby-host NAME, --lobby-join ADDRESS, --lobby-player NAME) start a
+    // network machine straight in the lobby's session.
+    SPlatNetLobbyArguments lobby;
+    std::string lobbyError;
+    if (!PlatNetParseLobbyArguments(argc, argv, &lobby, &lobbyError))
+    {
+        std::fprintf(stderr, "gamedemo: %s\n", lobbyError.c_str());
+        return 2;
+    }
+    PlatNetSetLobbyArguments(lobby);
     CDemoOptions options;
     options.m_install = LEXAVANT_PROGRAM_DIR;
     options.m_tuning = GAMEDEMO_TUNING;
@@ -213,6 +224,8 @@ int main(int argc, char** argv)
             usable = ParseNumber(argv[++index], &options.m_gameIndex) && options.m_gameIndex >= 0;
         else if (word == "--step" && hasValue)
             usable = ParseSteps(argv[++index], &options.m_steps);
+        else if (word.substr(0, 8) == "--lobby-" && hasValue)
+            ++index;
         else if (word == "--machines" && hasValue)
             usable = ParseNumber(argv[++index], &options.m_machines) && options.m_machines >= 2 &&
                      options.m_machines <= 4;
@@ -264,14 +277,20 @@ int main(int argc, char** argv)
         (command == "load" && options.m_load.empty()) ||
         (command == "script" && options.m_script.empty()) ||
         (command == "train" && options.m_lesson < 0) ||
-        (command == "net" && options.m_netName.empty()) ||
+        (command == "net" && options.m_netName.empty() && !lobby.host && !lobby.join) ||
         (command == "netgame" && (options.m_seed < 0 || (options.m_killClientAfter >= 0 &&
                                                          options.m_killHostAfter >= 0))) ||
         command.empty())
         return Usage();
-    if (command == "net" && options.m_net == "host")
+    if (command == "net" && (lobby.host || lobby.join))
     {
-        usable = options.m_seed >= 0;
+        options.m_net = "lobby";
+        if (options.m_seed < 0)
+            options.m_seed = 1;
+    }
+    if (command == "net")
+    {
+        usable = options.m_seed >= 0 || options.m_net != "host";
         for (const CDemoSeat& seat : options.m_seats)
             usable = usable && seat.m_computer;
         if (!usable)

@@ -93,20 +93,11 @@ bool EnterLobby(CLexavant2_Application& application)
                        [machine] { return machine->GetCurrentStateId() == kNetworkLobbyState; });
 }
 
-bool HostMachine(CLexavant2_Application& application, CNetworkEngine& network,
-                 const CDemoOptions& options)
+// Waits for the machines of the game, then sends the setup, the options and the start.
+bool GatherAndStart(CLexavant2_Application& application, CNetworkEngine& network,
+                    const CDemoOptions& options)
 {
     COrvexGameEventHandler& handler = *application.GetGameHandler();
-    handler.ResetPlayerList();
-    if (!SelectTcpIp(network, "") || !network.HostSession(options.m_netName.c_str()) ||
-        !FramesUntil(application, kConnectWaitMs,
-                     [&network] { return network.GetConnectState() == kConnectConnected; }))
-    {
-        std::fprintf(stderr, "gamedemo: could not host \"%s\"\n", options.m_netName.c_str());
-        return false;
-    }
-    std::printf("* hosting \"%s\"\n", options.m_netName.c_str());
-    std::fflush(stdout);
     for (const CDemoSeat& seat : options.m_seats)
         if (seat.m_computer)
             handler.AddPlayerToList(seat.m_name.c_str(), PT_AI, seat.m_rating, -2, UINT32_MAX, -1,
@@ -125,6 +116,38 @@ bool HostMachine(CLexavant2_Application& application, CNetworkEngine& network,
     handler.GetGameController()->SeedGenerator(static_cast<uint32_t>(options.m_seed));
     return network.BroadcastSetupState() && network.SendGameOptions() &&
            network.BroadcastStartGame();
+}
+
+bool HostMachine(CLexavant2_Application& application, CNetworkEngine& network,
+                 const CDemoOptions& options)
+{
+    application.GetGameHandler()->ResetPlayerList();
+    if (!SelectTcpIp(network, "") || !network.HostSession(options.m_netName.c_str()) ||
+        !FramesUntil(application, kConnectWaitMs,
+                     [&network] { return network.GetConnectState() == kConnectConnected; }))
+    {
+        std::fprintf(stderr, "gamedemo: could not host \"%s\"\n", options.m_netName.c_str());
+        return false;
+    }
+    std::printf("* hosting \"%s\"\n", options.m_netName.c_str());
+    std::fflush(stdout);
+    return GatherAndStart(application, network, options);
+}
+
+// A lobby started this machine in its session, at the lobby screen.
+bool LobbyMachine(CLexavant2_Application& application, CNetworkEngine& network,
+                  const CDemoOptions& options)
+{
+    if (!FramesUntil(application, kConnectWaitMs,
+                     [&network] { return network.GetConnectState() == kConnectConnected; }))
+    {
+        std::fprintf(stderr, "gamedemo: the lobby's session did not come up\n");
+        return false;
+    }
+    std::printf("* in the lobby's session as node 0x%x%s\n", network.GetLocalNodeId(),
+                network.IsHost() ? ", the host" : "");
+    std::fflush(stdout);
+    return !network.IsHost() || GatherAndStart(application, network, options);
 }
 
 struct SFound
@@ -228,10 +251,16 @@ int32_t RunNetworkMachine(CLexavant2_Application& application, const CDemoOption
         std::fprintf(stderr, "gamedemo: the network engine did not start\n");
         return 1;
     }
-    network->SetOwnPlayerIndex(OwnPlayer(application, options.m_player));
-    const bool host = options.m_net == "host";
-    if (!(host ? HostMachine(application, *network, options)
-               : JoinMachine(application, *network, options)))
+    bool ready = false;
+    if (network->IsLobbyLaunch())
+        ready = LobbyMachine(application, *network, options);
+    else
+    {
+        network->SetOwnPlayerIndex(OwnPlayer(application, options.m_player));
+        ready = options.m_net == "host" ? HostMachine(application, *network, options)
+                                        : JoinMachine(application, *network, options);
+    }
+    if (!ready)
         return 1;
     if (!PlayNetworkGame(application, options.m_save))
     {
