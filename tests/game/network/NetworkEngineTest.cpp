@@ -1,4 +1,7 @@
+#include "core/CoreRegistry.h"
 #include "game/NetworkMessages.h"
+#include "plat/PlatClock.h"
+#include "tests/game/GameTexts.h"
 #include "tests/game/network/NetworkTestMachine.h"
 #include "wordgame/GameSetup.h"
 #include "wordgame/LittleEndian.h"
@@ -351,4 +354,47 @@ TEST(NetworkEngineTest, CallbacksOnOtherThreadsOnlyQueueWorkForTheFrame)
     const CGameSetup& setup = host.m_harness.m_handler->GetNextGameSetup();
     EXPECT_EQ(Occupied(setup), 2);
     EXPECT_STREQ(setup.m_seats[1].m_name, "Bo");
+}
+
+TEST(NetworkEngineTest, QuickChatsComeFromTheRegistryOrItsDefaultsAndAreBounded)
+{
+    CGameTexts texts;
+    CScriptedCoreNet coreNet;
+    // A key of this run's own: the registry outlives the test.
+    CNetworkTestMachine host("quick chats " + std::to_string(PlatTickCount()), "Hana", &coreNet);
+    const std::string key = host.m_harness.m_context.m_registryKeyPath + "\\QuickChat";
+    CCoreRegistry registry;
+
+    // No key yet: the ten defaults, written back.
+    host.m_engine->LoadQuickChat();
+    EXPECT_STREQ(host.m_engine->GetQuickChat(0), "Hello!");
+    EXPECT_STREQ(host.m_engine->GetQuickChat(9), "Thanks, bye!");
+    char stored[80] = {};
+    ASSERT_EQ(registry.Open(key.c_str(), false), CORE_REGISTRY_OK);
+    registry.GetString("QuickChat8", stored, sizeof stored);
+    EXPECT_STREQ(stored, "Good game!");
+
+    // A value longer than a chat entry is not taken; an empty one stays empty.
+    registry.SetString("QuickChat1", std::string(500, 'x').c_str());
+    registry.SetString("QuickChat2", "");
+    registry.Close();
+    host.m_engine->LoadQuickChat();
+    EXPECT_STREQ(host.m_engine->GetQuickChat(1), "");
+    EXPECT_STREQ(host.m_engine->GetQuickChat(2), "");
+    EXPECT_STREQ(host.m_engine->GetQuickChat(3), "Well played.");
+    EXPECT_EQ(host.m_engine->GetQuickChat(10), nullptr);
+
+    host.m_engine->Initialize();
+    coreNet.AddNode(kHost, "Hana", true, true);
+    coreNet.Connect(kHost);
+    host.m_engine->Process();
+    host.m_engine->SaveQuickChat(4, "Back in a minute");
+    coreNet.m_sent.clear();
+    ASSERT_TRUE(host.m_engine->SendQuickChat(4, 0));
+    const std::vector<uint8_t>& sent = coreNet.m_sent.at(0).m_bytes;
+    EXPECT_EQ(GetLe32(sent.data()), uint32_t(kLexavantNetworkChatMessage));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sent.data() + 24)), "Back in a minute");
+    ASSERT_EQ(registry.Open(key.c_str(), false), CORE_REGISTRY_OK);
+    registry.GetString("QuickChat4", stored, sizeof stored);
+    EXPECT_STREQ(stored, "Back in a minute");
 }
