@@ -76,6 +76,7 @@ private:
     void Fail(const char* text);
     void CreateNetworkEngine();
     void StartLobbyLaunch();
+    void ShowSplashScreen();
     void DestroyNetworkEngine();
     bool CreatePlaySurface();
     void UpdatePlaySurface();

@@ -1,6 +1,9 @@
 #include "core/CoreCpuClock.h"
+#include "core/CoreDebug.h"
 #include "core/CoreFilePaths.h"
+#include "core/CoreGraphic.h"
 #include "core/CoreRegistry.h"
+#include "core/CoreResourceFile.h"
 #include "core/CoreScreen.h"
 #include "core/CoreSoundEngine.h"
 #include "core/DrawingPipeline.h"
@@ -12,9 +15,11 @@
 #include "game/NetworkEngine.h"
 #include "game/NetworkMailbox.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/PlaySurfaceFiles.h"
 #include "game/PlayerDatabase.h"
 #include "game/SongPlayer.h"
 #include "game/SoundEventHandler.h"
+#include "guisys/GuiSysGraphicsManager.h"
 #include "plat/PlatFile.h"
 #include "wordgame/GameController.h"
 #include "wordgame/RegistryValue.h"
@@ -346,11 +351,32 @@ void CLexavant2_Application::CreateNetworkEngine()
 // creation of the game objects, and the lobby screen comes first.
 void CLexavant2_Application::StartLobbyLaunch()
 {
+    ShowSplashScreen();
     CreateGameObjects();
     if (m_pSongPlayer)
         m_pSongPlayer->Play();
     if (m_pStateMachine)
         m_pStateMachine->Start(kNetworkLobbyState);
+}
+
+// "About.gra" of the menu folder in the menu layer, while the game objects are made.
+void CLexavant2_Application::ShowSplashScreen()
+{
+    char path[CORE_MAX_PATH] = "About.gra";
+    CCoreResourceFile file;
+    if (!FindDataFile(path, CORE_FOLDER_MENU) || !file.Open(path))
+    {
+        CoreDebugPrint2("About.gra", "CLexavant2_Application::ShowSplashScreen no splash picture");
+        return;
+    }
+    std::unique_ptr<CCoreGraphic> picture = LoadGraphicEntry(&file, 0);
+    file.Close();
+    CDrawingPipeline* pipeline = m_pScreen ? m_pScreen->GetPipeline() : nullptr;
+    const int32_t layer = g_GuiSysGraphicsManager.GetMenuLayer();
+    if (!picture || !pipeline || layer < 0)
+        return;
+    pipeline->DrawGraphic(static_cast<uint32_t>(layer), picture.get(), 0, 0, nullptr);
+    ServiceSubsystems(0, 1, 1, 0);
 }
 
 void CLexavant2_Application::DestroyNetworkEngine()
