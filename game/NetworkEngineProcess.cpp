@@ -78,11 +78,14 @@ bool CNetworkEngine::ReceiveOne()
     uint32_t size = 0;
     if (m_context.m_coreNet->GetMessageSize(&size) != CORENET_OK)
         return false;
-    std::vector<uint8_t> bytes(size);
+    // Room for at least one byte, so that even an empty message can be taken off the queue.
+    std::vector<uint8_t> bytes(std::max<uint32_t>(size, 1));
     uint32_t from = 0;
     uint32_t to = 0;
-    if (m_context.m_coreNet->Receive(&from, &to, size, bytes.data()) != CORENET_OK)
+    if (m_context.m_coreNet->Receive(&from, &to, static_cast<uint32_t>(bytes.size()),
+                                     bytes.data()) != CORENET_OK)
         return false;
+    bytes.resize(size);
     CCheckedNetMessage message;
     const char* reason = nullptr;
     if (!CheckReceivedNetMessage(bytes.data(), bytes.size(), &message, &reason))
@@ -275,7 +278,7 @@ void CNetworkEngine::ChatReceived(const CCheckedNetMessage& message)
         NetworkLog("CNetworkEngine::Process", "chat of seat %u, not a seat: ignored", player);
         return;
     }
-    ShowLocalChatLine(player == kSystemLinePlayer ? 0xFFFF : player, message.m_text.c_str());
+    ShowLocalChatLine(player, message.m_text.c_str());
 }
 
 void CNetworkEngine::ClockReceived(const CCheckedNetMessage& message, uint32_t sender)

@@ -223,6 +223,10 @@ TEST(NetworkEngineTest, SeatsAndSendersOfChatClockPauseAndSoundAreChecked)
 {
     CClientInSession client;
     client.Screen() = kGameScreenState;
+    // An empty message is taken off the queue and dropped; what follows it still arrives.
+    client.coreNet.Arrive(kBo, {});
+    client.Arrive(kBo, kLexavantNetworkChatMessage, 2, {'o', 'n', 0});
+    EXPECT_EQ(client.Interface().GetLog(), std::vector<std::string>{"chat 2: on"});
     const struct
     {
         const char* what;
