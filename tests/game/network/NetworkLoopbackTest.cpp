@@ -102,7 +102,7 @@ int32_t Occupied(const CGameSetup& setup)
 }
 } // namespace
 
-TEST(NetworkLoopbackTest, ThreeMachinesFillTheSeatsTalkAndSeeOneLeave)
+TEST(NetworkLoopbackTest, FourMachinesFillTheSeatsTalkAndSeeOneLeave)
 {
     const SPlatNetSettings settings = NetTestSettings();
     CLoopbackMachine hana(settings, "Hana");
@@ -144,10 +144,44 @@ TEST(NetworkLoopbackTest, ThreeMachinesFillTheSeatsTalkAndSeeOneLeave)
                             }));
     EXPECT_EQ(ari->lobby.m_lines[0], "2: evening, all");
 
+    // Bo writes the host's node into the headers: neither the options nor the record count.
+    const uint32_t hanaNode = hana.machine.m_engine->GetLocalNodeId();
+    const uint32_t boNode = bo.machine.m_engine->GetLocalNodeId();
+    const uint8_t options[kNetOptionBytes] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const std::vector<uint8_t> forgedOptions = BuildGameMessage(
+        kLexavantNetworkOptionsMessage, 0, 0, hanaNode, 0, options, sizeof options);
+    const uint8_t record[68] = {};
+    const std::vector<uint8_t> forgedRecord =
+        BuildChannelMessage(hanaNode, 0, kNetKindMove, record, sizeof record, CHANNEL_MOVE)
+            ->m_bytes;
+    for (const std::vector<uint8_t>* forged : {&forgedOptions, &forgedRecord})
+        ASSERT_EQ(bo.coreNet.Send(boNode, 0, false, true, uint32_t(forged->size()), forged->data()),
+                  uint32_t(CORENET_OK));
+    ASSERT_TRUE(bo.machine.m_engine->SendChat("done", 2));
+    ASSERT_TRUE(FramesUntil(all, [&] { return ari->lobby.m_lines.size() == 2; }));
+    EXPECT_FALSE(ari->machine.m_engine->TakeOptionsReceived());
+    EXPECT_EQ(ari->machine.m_harness.m_handler->GetOption(OPTION_HINTS), 0);
+    EXPECT_EQ(ari->machine.m_mailbox.QueuedCount(), 0u);
+
+    // The fourth machine closes the session; a departure opens it again.
+    CLoopbackMachine cy(settings, "Cy");
+    ASSERT_TRUE(Join(cy, all));
+    all.push_back(&cy);
+    ASSERT_TRUE(FramesUntil(all, [&] { return Occupied(hana.Seats()) == 4; }));
+    CoreNetSessionSettings session{};
+    ASSERT_TRUE(FramesUntil(all,
+                            [&]
+                            {
+                                hana.coreNet.GetSessionSettings(&session);
+                                return session.joinable == 0;
+                            }));
+
     // Ari's machine goes: the host frees the seat and says so here.
     ari.reset();
-    ASSERT_TRUE(FramesUntil({&hana, &bo}, [&] { return Occupied(hana.Seats()) == 2; }));
+    ASSERT_TRUE(FramesUntil({&hana, &bo, &cy}, [&] { return Occupied(hana.Seats()) == 3; }));
     EXPECT_STREQ(hana.Seats().m_seats[1].m_name, "Bo");
+    hana.coreNet.GetSessionSettings(&session);
+    EXPECT_EQ(session.joinable, 1);
     EXPECT_NE(std::find(hana.lobby.m_lines.begin(), hana.lobby.m_lines.end(),
                         "65535: Ari has left the game."),
               hana.lobby.m_lines.end());

@@ -93,6 +93,9 @@ uint32_t CScriptedCoreNet::GetMessageSize(uint32_t* size)
 
 uint32_t CScriptedCoreNet::Receive(uint32_t* from, uint32_t* to, uint32_t size, void* buffer)
 {
+    // As the library: a buffer of no bytes is refused, whatever waits.
+    if (size == 0 || buffer == nullptr)
+        return CORENET_INVALIDARGUMENT;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     if (m_arrivals.empty())
         return CORENET_NOMESSAGE;
@@ -101,7 +104,8 @@ uint32_t CScriptedCoreNet::Receive(uint32_t* from, uint32_t* to, uint32_t size, 
         return CORENET_BUFFERTOOSMALL;
     *from = next.m_from;
     *to = next.m_to;
-    std::memcpy(buffer, next.m_bytes.data(), next.m_bytes.size());
+    if (!next.m_bytes.empty())
+        std::memcpy(buffer, next.m_bytes.data(), next.m_bytes.size());
     m_arrivals.pop_front();
     return CORENET_OK;
 }
