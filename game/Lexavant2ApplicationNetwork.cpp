@@ -9,10 +9,12 @@
 #include "game/Lexavant2Application.h"
 #include "game/NetworkEngine.h"
 #include "game/NetworkMailbox.h"
+#include "game/OrvexGameEventHandler.h"
 #include "game/PlaySurfaceFiles.h"
 #include "game/SongPlayer.h"
 #include "game/SoundEventHandler.h"
 #include "guisys/GuiSysGraphicsManager.h"
+#include "wordgame/GameController.h"
 
 #include <cstring>
 #include <memory>
@@ -128,6 +130,9 @@ void CLexavant2_Application::DestroyNetworkEngine()
     m_context.m_sendPlayerTime = nullptr;
     if (!m_pNetworkEngine)
         return;
+    // The referee's players send through the engine on their own threads: they stop first.
+    if (m_pGameHandler && m_pGameHandler->GetGameController())
+        m_pGameHandler->GetGameController()->Stop(false);
     m_pNetworkEngine->Shutdown();
     m_pNetworkEngine.reset();
 }

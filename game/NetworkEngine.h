@@ -190,7 +190,8 @@ private:
     uint8_t m_gameStarted = 0;
     std::string m_quickChat[kQuickChatCount];
     bool m_quickChatLoaded[kQuickChatCount] = {};
-    uint32_t m_messageCounter = 0;
+    // Counted by the senders on the user-interface thread and by the players' threads.
+    std::atomic<uint32_t> m_messageCounter{0};
     int32_t m_ownPlayerIndex = -1;
     int32_t m_selectedConnection = -1;
     std::atomic<uint32_t> m_connectState{kConnectIdle};
