@@ -103,9 +103,7 @@ bool GatherAndStart(CLexavant2_Application& application, CNetworkEngine& network
             handler.AddPlayerToList(seat.m_name.c_str(), PT_AI, seat.m_rating, -2, UINT32_MAX, -1,
                                     -1, -1, seat.m_rating);
     const int32_t wanted = options.m_machines;
-    if (!FramesUntil(application, kGatherWaitMs,
-                     [&] { return CoreNet_GetNodeCount() >= wanted; }) ||
-        !EnterLobby(application))
+    if (!FramesUntil(application, kGatherWaitMs, [&] { return CoreNet_GetNodeCount() >= wanted; }))
     {
         std::fprintf(stderr, "gamedemo: the other machines did not join\n");
         return false;
@@ -180,7 +178,7 @@ bool JoinMachine(CLexavant2_Application& application, CNetworkEngine& network,
     if (found.m_count == 0 || !network.JoinSession(0) ||
         !FramesUntil(application, kConnectWaitMs,
                      [&network] { return network.GetConnectState() >= kConnectConnected; }) ||
-        network.GetConnectState() != kConnectConnected || !EnterLobby(application))
+        network.GetConnectState() != kConnectConnected)
     {
         std::fprintf(stderr, "gamedemo: could not join a session at %s\n",
                      options.m_netName.c_str());
@@ -254,7 +252,8 @@ int32_t RunNetworkMachine(CLexavant2_Application& application, const CDemoOption
     bool ready = false;
     if (network->IsLobbyLaunch())
         ready = LobbyMachine(application, *network, options);
-    else
+    // A machine waits in the lobby before it is in a session, so no start can find it elsewhere.
+    else if (EnterLobby(application))
     {
         network->SetOwnPlayerIndex(OwnPlayer(application, options.m_player));
         ready = options.m_net == "host" ? HostMachine(application, *network, options)
