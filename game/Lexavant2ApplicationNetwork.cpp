@@ -15,6 +15,7 @@
 #include "game/SoundEventHandler.h"
 #include "guisys/GuiSysGraphicsManager.h"
 #include "wordgame/GameController.h"
+#include "wordgame/Referee.h"
 
 #include <cstring>
 #include <memory>
@@ -130,9 +131,10 @@ void CLexavant2_Application::DestroyNetworkEngine()
     m_context.m_sendPlayerTime = nullptr;
     if (!m_pNetworkEngine)
         return;
-    // The referee's players send through the engine on their own threads: they stop first.
+    // The referee's players send through the engine on their own threads: they stop first,
+    // quietly, as the program is ending.
     if (m_pGameHandler && m_pGameHandler->GetGameController())
-        m_pGameHandler->GetGameController()->Stop(false);
+        m_pGameHandler->GetGameController()->GetReferee().Halt(false);
     m_pNetworkEngine->Shutdown();
     m_pNetworkEngine.reset();
 }
