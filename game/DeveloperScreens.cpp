@@ -86,6 +86,16 @@ private:
     CDeveloperTable m_table;
 };
 
+// The network lobby's place: a machine waits here for the host's start of the game.
+class CDeveloperLobbyState : public CCoreState
+{
+public:
+    CDeveloperLobbyState() : CCoreState(kNetworkLobbyState) {}
+    void Enter(CCoreStateTransition*) override {}
+    void Process(CCoreStateMachine*) override {}
+    void Exit(CCoreStateMachine*) override {}
+};
+
 CCoreStateMachine* NewDeveloperStateMachine()
 {
     return new CDeveloperStateMachine();
@@ -103,6 +113,8 @@ CCoreState* CDeveloperStateMachine::CreateState(int32_t id)
         return new CDeveloperOpeningState();
     if (id == kGameScreenState)
         return new CDeveloperTableState();
+    if (id == kNetworkLobbyState)
+        return new CDeveloperLobbyState();
     return nullptr;
 }
 

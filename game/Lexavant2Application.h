@@ -14,6 +14,8 @@ class CApplicationGameServices;
 class CCharacterMovieStage;
 class CCoreSoundPort;
 class CGameDatabase;
+class CNetworkEngine;
+class CNetworkMailbox;
 class COrvexCharacter;
 class COrvexGameEventHandler;
 class CPlayerDatabase;
@@ -54,6 +56,9 @@ public:
     CGameDatabase* GetGameDatabase() const { return m_pGameDatabase; }
     IGameInterface* GetGameInterface() const { return m_pGameInterface; }
     CApplicationGameServices& GetGameServices() { return *m_services; }
+    // Null without the network flag or when it could not be made.
+    CNetworkEngine* GetNetworkEngine() const { return m_pNetworkEngine.get(); }
+    CNetworkMailbox& GetNetworkMailbox() { return *m_mailbox; }
     int32_t GetGameLayer() const { return m_gameLayer; }
     CSoundEventHandler* GetSoundEvents() const { return m_pSoundEvents; }
     CSongPlayer* GetSongPlayer() const { return m_pSongPlayer; }
@@ -69,6 +74,10 @@ private:
     bool OpenPlayerDatabase();
     void OpenGameDatabase();
     void Fail(const char* text);
+    void CreateNetworkEngine();
+    void StartLobbyLaunch();
+    void ShowSplashScreen();
+    void DestroyNetworkEngine();
     bool CreatePlaySurface();
     void UpdatePlaySurface();
     void DestroyPlaySurface();
@@ -78,6 +87,8 @@ private:
     void DestroySoundObjects();
 
     std::unique_ptr<CApplicationGameServices> m_services;
+    std::unique_ptr<CNetworkMailbox> m_mailbox;
+    std::unique_ptr<CNetworkEngine> m_pNetworkEngine;
     COrvexHandlerContext m_context;
     COrvexGameEventHandler* m_pGameHandler = nullptr;
     CAbstractOrvexEventHandler* m_pSchoolHandler = nullptr;

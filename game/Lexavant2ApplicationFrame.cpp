@@ -7,6 +7,8 @@
 #include "game/GameInterface.h"
 #include "game/Lexavant2Application.h"
 #include "game/LexavantCursor.h"
+#include "game/NetworkEngine.h"
+#include "game/NetworkMailbox.h"
 #include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/OrvexSchoolHandlers.h"
@@ -37,7 +39,8 @@ const CGameScreens& GetGameScreens()
 }
 
 CLexavant2_Application::CLexavant2_Application()
-    : m_services(std::make_unique<CApplicationGameServices>(this))
+    : m_services(std::make_unique<CApplicationGameServices>(this)),
+      m_mailbox(std::make_unique<CNetworkMailbox>())
 {
 }
 
@@ -49,6 +52,8 @@ CLexavant2_Application::~CLexavant2_Application()
 void CLexavant2_Application::Tick()
 {
     CCoreApplication::Tick();
+    if (m_pNetworkEngine)
+        m_pNetworkEngine->Process();
     if (m_pGameInterface)
         m_pGameInterface->Process();
     UpdatePlaySurface();
@@ -121,6 +126,7 @@ void CLexavant2_Application::ShowMenu(const char* fileName)
 
 void CLexavant2_Application::Shutdown()
 {
+    DestroyNetworkEngine();
     m_context.m_interface = nullptr;
     DestroyPlaySurface();
     DestroyCharacter();

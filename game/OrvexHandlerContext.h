@@ -34,6 +34,8 @@ struct COrvexHandlerContext
     std::string m_registryKeyPath;
     // Loading a saved game ends a training round: the application drops its school handler.
     std::function<void()> m_deleteSchoolHandler;
+    // A network game's clock of a local seat, told to the other machines.
+    std::function<void(uint32_t milliseconds, uint16_t seat)> m_sendPlayerTime;
     // The screen taken as current while there is no state machine.
     int32_t m_screenWithoutMachine = 0;
 

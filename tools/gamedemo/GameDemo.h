@@ -54,6 +54,15 @@ struct CDemoOptions
     // Modes 5 and 6: the trainee's recorded game reviewed, and the steps through it (+1, -1).
     int32_t m_gameIndex = 0;
     std::vector<int32_t> m_steps;
+    // net host NAME | net join ADDRESS: one machine of a network game; netgame: a whole game
+    // of m_machines processes, one of them killed after the host showed that many moves.
+    std::string m_net;
+    std::string m_netName;
+    int32_t m_machines = 2;
+    int32_t m_killClientAfter = -1;
+    int32_t m_killHostAfter = -1;
+    // This program, started again for each machine of netgame.
+    std::string m_self;
 };
 
 class CLexavant2_Application;
@@ -67,6 +76,11 @@ void ShowCharacterAndPrintEvents(CLexavant2_Application& application);
 int32_t RenderCharacter(CLexavant2_Application& application, const CDemoOptions& options);
 // Runs the training exercise of the options to its end; the exit code.
 int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& options);
+
+// Hosts or joins a network game and plays it to its end; the exit code.
+int32_t RunNetworkMachine(CLexavant2_Application& application, const CDemoOptions& options);
+// Starts every machine of a network game as a process of its own; the exit code.
+int32_t RunNetGame(const CDemoOptions& options);
 
 // Plays the game on the real application, headless; the exit code.
 int32_t RunDemoGame(const CDemoOptions& options);
