@@ -71,6 +71,10 @@ public:
 
 private:
     uint32_t FindChild(uint32_t list, char letter) const;
+    // The node of the letter (one bit) in the list whose letter set is given, 0 when absent.
+    static uint32_t NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit);
+    // The letters the rack can lay now: all with a blank left.
+    uint32_t LayableLetters() const;
     uint32_t ListAfter(uint32_t node) const;
     bool FollowsToWord(uint32_t node, const char* letters) const;
     bool PickOnce(char* out, CSubtractiveRng& rng) const;
@@ -87,6 +91,7 @@ private:
     void FindAnagrams(uint32_t list);
 
     const uint32_t* m_graph = nullptr;
+    const uint32_t* m_letterSets = nullptr;
     uint32_t m_root = 0;
     uint8_t m_stacking = 0;
     uint16_t* m_counts = nullptr;
@@ -100,5 +105,7 @@ private:
     int32_t m_start = 0;
     int32_t m_lineLength = 0;
     int32_t m_tilesTaken = 0;
+    // The letters the counts hold a tile of, kept up to date as tiles are taken and returned.
+    uint32_t m_rackLetters = 0;
     int32_t m_tilesLeft = 0;
 };
