@@ -40,6 +40,16 @@ uint32_t LettersHeld(const uint16_t* counts)
     return letters;
 }
 
+// Without a population-count instruction in the baseline instruction set, std::popcount is a
+// library call; this is a handful of inline operations.
+int32_t CountBits(uint32_t bits)
+{
+    bits -= (bits >> 1) & 0x55555555u;
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int32_t>((bits * 0x01010101u) >> 24);
+}
+
 char LetterOfBit(uint32_t letters)
 {
     return static_cast<char>('a' + std::countr_zero(letters));
@@ -67,7 +77,7 @@ uint32_t CLexiconCursor::FindChild(uint32_t list, char letter) const
 
 uint32_t CLexiconCursor::NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit)
 {
-    return listLetters & letterBit ? list + std::popcount(listLetters & (letterBit - 1)) : 0;
+    return listLetters & letterBit ? list + CountBits(listLetters & (letterBit - 1)) : 0;
 }
 
 uint32_t CLexiconCursor::LayableLetters() const
@@ -258,11 +268,22 @@ void CLexiconCursor::LayLeftPart(uint32_t list, int32_t longest)
         const char tile = TakeTile(letter);
         const uint32_t i = NodeOf(list, listLetters, bit);
         m_word[m_length++] = letter;
-        MatchSquare(m_start, i);
+        if (ReachesStart(i))
+            MatchSquare(m_start, i);
         LayLeftPart(LexiconNodeChild(m_graph[i]), longest);
         --m_length;
         ReturnTile(tile);
     }
+}
+
+// Whether a left part ending in node can go on at the start square: on an empty start square
+// only a rack tile its mask allows can follow, and most left parts find none.
+bool CLexiconCursor::ReachesStart(uint32_t node) const
+{
+    if (m_pattern[m_start] != 0)
+        return true;
+    const uint32_t mask = m_masks ? m_masks[m_start] : ~0u;
+    return (m_letterSets[LexiconNodeChild(m_graph[node])] & mask & LayableLetters()) != 0;
 }
 
 // The walk has laid node (0: nothing yet) on the square before position.

@@ -82,6 +82,7 @@ private:
     bool BeginLine(uint16_t* counts, const char* pattern, LineCallback callback, void* argument,
                    int32_t start, const uint32_t* masks, bool stacking, int32_t lineLength);
     void LayLeftPart(uint32_t list, int32_t longest);
+    bool ReachesStart(uint32_t node) const;
     void MatchSquare(int32_t position, uint32_t node);
     void LayFromRack(int32_t position, uint32_t node);
     void LayFromBoard(int32_t position, uint32_t node);
