@@ -66,6 +66,8 @@ void CLexiconCursor::Attach(const uint32_t* graph)
     m_graph = graph;
     m_letterSets = LexiconLetterSets(graph);
     m_root = FindLexiconRoot(graph);
+    m_leftParts.clear();
+    m_leftPartDepth = 0;
 }
 
 uint32_t CLexiconCursor::FindChild(uint32_t list, char letter) const
@@ -242,8 +244,13 @@ void CLexiconCursor::EnumeratePattern(uint16_t* counts, const char* pattern, Lin
                                       void* argument, int32_t start, int32_t longestLeft,
                                       const uint32_t* masks, bool stacking, int32_t lineLength)
 {
-    if (BeginLine(counts, pattern, callback, argument, start, masks, stacking, lineLength))
-        LayLeftPart(m_root, std::min(longestLeft, start));
+    if (!BeginLine(counts, pattern, callback, argument, start, masks, stacking, lineLength))
+        return;
+    const int32_t longest = std::min(longestLeft, start);
+    if (longest > kLongestLeftPart)
+        LayLeftPart(m_root, longest);
+    else if (longest > 0)
+        LayKnownLeftParts(longest);
 }
 
 void CLexiconCursor::EnumerateFrom(uint16_t* counts, const char* pattern, LineCallback callback,
@@ -273,6 +280,78 @@ void CLexiconCursor::LayLeftPart(uint32_t list, int32_t longest)
         LayLeftPart(LexiconNodeChild(m_graph[i]), longest);
         --m_length;
         ReturnTile(tile);
+    }
+}
+
+void CLexiconCursor::LayKnownLeftParts(int32_t longest)
+{
+    if (longest > m_leftPartDepth ||
+        std::memcmp(m_leftPartCounts, m_counts, sizeof m_leftPartCounts) != 0)
+    {
+        std::memcpy(m_leftPartCounts, m_counts, sizeof m_leftPartCounts);
+        m_leftPartDepth = longest;
+        m_leftParts.clear();
+        FindLeftParts(m_root, longest);
+    }
+    const bool open = m_pattern[m_start] == 0;
+    const uint32_t allowed = open && m_masks ? m_masks[m_start] : ~0u;
+    for (size_t index = 0; index < m_leftParts.size();)
+    {
+        const CLeftPart& part = m_leftParts[index];
+        if (part.m_length > longest)
+        {
+            index = part.m_end;
+            continue;
+        }
+        ++index;
+        if (open && (part.m_followers & allowed) == 0)
+            continue;
+        for (int32_t i = 0; i < part.m_length; ++i)
+        {
+            --m_counts[static_cast<unsigned char>(part.m_tiles[i])];
+            m_word[i] = part.m_letters[i];
+        }
+        m_tilesTaken = part.m_length;
+        m_length = part.m_length;
+        m_rackLetters = part.m_rackLetters;
+        MatchSquare(m_start, part.m_node);
+        for (int32_t i = 0; i < part.m_length; ++i)
+            ++m_counts[static_cast<unsigned char>(part.m_tiles[i])];
+    }
+    m_tilesTaken = 0;
+    m_length = 0;
+    m_rackLetters = LettersHeld(m_counts);
+}
+
+// The left parts in the order LayLeftPart lays them, each before the longer ones it starts.
+void CLexiconCursor::FindLeftParts(uint32_t list, int32_t longest)
+{
+    if (m_length >= longest)
+        return;
+    const uint32_t listLetters = m_letterSets[list];
+    for (uint32_t letters = listLetters & LayableLetters(); letters != 0; letters &= letters - 1)
+    {
+        const uint32_t bit = letters & -letters;
+        const char letter = LetterOfBit(bit);
+        const uint32_t node = NodeOf(list, listLetters, bit);
+        m_word[m_length] = letter;
+        m_leftTiles[m_length] = TakeTile(letter);
+        ++m_length;
+        CLeftPart part{node,
+                       0,
+                       m_letterSets[LexiconNodeChild(m_graph[node])] & LayableLetters(),
+                       m_rackLetters,
+                       m_length,
+                       {},
+                       {}};
+        std::memcpy(part.m_letters, m_word, static_cast<size_t>(m_length));
+        std::memcpy(part.m_tiles, m_leftTiles, static_cast<size_t>(m_length));
+        const size_t index = m_leftParts.size();
+        m_leftParts.push_back(part);
+        FindLeftParts(LexiconNodeChild(m_graph[node]), longest);
+        m_leftParts[index].m_end = static_cast<uint32_t>(m_leftParts.size());
+        --m_length;
+        ReturnTile(m_leftTiles[m_length]);
     }
 }
 
