@@ -6,6 +6,7 @@
 // second, and the simulation's two-ply rollouts per second on one thread.
 
 #include "bench/BenchSupport.h"
+#include "tools/selfplay/CgpPosition.h"
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
@@ -18,8 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <numeric>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -178,4 +181,19 @@ void BM_TwoPlyRollouts(benchmark::State& state)
 BENCHMARK(BM_TwoPlyRollouts)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 } // namespace
 
-BENCHMARK_MAIN();
+// With --write-positions FILE the program writes the corpus in the one-line position notation
+// (bench/positions.cgp, for lexa bench-positions and other engines) and runs nothing.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == "--write-positions")
+    {
+        std::ofstream file(argv[2]);
+        for (const CBenchPosition& position : Corpus())
+            file << WriteCgpPosition(position.game) << '\n';
+        return file ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

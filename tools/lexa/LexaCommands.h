@@ -22,3 +22,4 @@ int RunHint(LexaArguments arguments);
 int RunLesson(LexaArguments arguments);
 int RunAnalyze(LexaArguments arguments);
 int RunReview(LexaArguments arguments);
+int RunBenchPositions(LexaArguments arguments);
