@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Positions in the one-line notation through lexa: the same best plays as the game that reaches
-# the position by its moves, line-numbered refusals, and the timing summary of bench-positions.
+# Positions in the one-line notation through lexa: a game's line read back the same, the same best
+# plays as the game that reaches the position by its moves, refusals, and the timing summary of
+# bench-positions.
 set -euo pipefail
 lexa=$1
 install=$2
@@ -15,6 +16,10 @@ by_moves=$(run best --racks cat,aeinrst "CAT 8G")
 by_line=$(run best --cgp "$cat AEINRST/ 0/10 0")
 [ "$(wc -l <<<"$by_line")" -eq 10 ] || fail "lexa best --cgp: not ten plays"$'\n'"$by_line"
 [ "$by_line" = "$by_moves" ] || fail "the position read differs from the game:"$'\n'"$by_line"$'\n'"$by_moves"
+# The game's own line: the board, the player on turn first, and read back the same.
+line=$(run cgp --racks cat,aeinrst "CAT 8G")
+[[ "$line" == "$cat AEINRST/"[A-Z?]*" 0/10 0" ]] || fail "lexa cgp: $line"
+[ "$(run cgp --cgp "$line")" = "$line" ] || fail "lexa cgp --cgp does not give back $line"
 # A blank on the board (lower case) scores nothing; the first rack is the player on turn's.
 run best --count 1 --cgp "$empty/6CaT6/$empty AEINRST/EEE 0/8 0" >/dev/null ||
     fail "lexa best --cgp: a blank on the board"

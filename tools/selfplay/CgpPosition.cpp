@@ -225,10 +225,17 @@ std::string WriteCgpPosition(const CGameState& game)
     }
     line += std::to_string(game.GetPlayerScore(seats[0])) + "/" +
             std::to_string(game.GetPlayerScore(seats[1]));
+    // Adjustments are no turns.
     int32_t scoreless = 0;
-    for (int32_t index = game.GetMoveCount() - 1;
-         index >= 0 && game.GetMove(index)->IsPassOrExchange(); --index)
+    for (int32_t index = game.GetMoveCount() - 1; index >= 0; --index)
+    {
+        const CMove& record = *game.GetMove(index);
+        if (record.IsAdjustment())
+            continue;
+        if (!record.IsPassOrExchange())
+            break;
         ++scoreless;
+    }
     return line + " " + std::to_string(scoreless);
 }
 
@@ -261,9 +268,11 @@ bool ReadCgpPosition(std::string_view line, CGameRules* rules, CGameState* game,
     int32_t scores[2] = {};
     int32_t scoreless = 0;
     if (!ReadPair(fields[2], scoreTexts) || !ReadScore(scoreTexts[0], &scores[0]) ||
-        !ReadScore(scoreTexts[1], &scores[1]) || !ReadScore(fields[3], &scoreless) || scoreless < 0)
+        !ReadScore(scoreTexts[1], &scores[1]) || !ReadScore(fields[3], &scoreless) ||
+        scoreless < 0 || scoreless >= rules->m_scorelessLimit)
     {
-        *error = "the scores are two numbers around a /, then the count of scoreless turns";
+        *error = "the scores are two numbers around a /, then the count of scoreless turns "
+                 "(fewer than end a game)";
         return false;
     }
     game->Init(rules, kSeats);
@@ -294,9 +303,26 @@ bool ReadCgpPosition(std::string_view line, CGameRules* rules, CGameState* game,
             }
         }
     }
-    // One adjustment a seat sets the scores and leaves the line's first player on turn.
+    for (int32_t turn = 0; turn < scoreless; ++turn)
+    {
+        CMove pass;
+        game->DoMove(&pass, nullptr);
+    }
+    // An empty rack would mean a player who went out: an unknown rack of the other player is
+    // dealt from the tiles the player on turn has not seen.
     const int32_t onTurn = game->GetSeatOnTurn();
     const int32_t seats[2] = {onTurn, (onTurn + 1) % kSeats};
+    game->SetRack(onTurn, racks[0].c_str());
+    if (racks[1].empty())
+    {
+        uint16_t unseen[kTileCodes];
+        game->GetUnseenTiles(onTurn, unseen);
+        char tiles[kTileCodes + 1];
+        LettersToString(unseen, tiles, sizeof tiles);
+        racks[1] = std::string(tiles).substr(0, kMostRackTiles);
+    }
+    game->SetRack(seats[1], racks[1].c_str());
+    // One adjustment a seat sets the scores and leaves the line's first player on turn.
     for (int32_t index = 0; index < kSeats; ++index)
     {
         CMove adjustment;
@@ -304,8 +330,6 @@ bool ReadCgpPosition(std::string_view line, CGameRules* rules, CGameState* game,
             static_cast<int16_t>(scores[index] - game->GetPlayerScore(seats[index])));
         game->DoMove(&adjustment, nullptr);
     }
-    for (int32_t index = 0; index < kSeats; ++index)
-        game->SetRack(seats[index], racks[index].c_str());
     if (game->GetSeatOnTurn() != onTurn || game->GetPlayerScore(seats[0]) != scores[0] ||
         game->GetPlayerScore(seats[1]) != scores[1])
     {

@@ -9,9 +9,11 @@ class CGameState;
 // Positions in the word-game community's one-line notation, so that positions can be shared
 // with other engines: the board's rows from the top separated by "/" (a number counts empty
 // squares, an upper-case letter is a tile, a lower-case one a blank standing for that letter),
-// then the racks of the player on turn and of the other ("?" a blank, either may be empty), the
+// then the racks of the player on turn and of the other ("?" a blank; the other's may be left
+// out, and is then dealt from the tiles the player on turn has not seen, blanks first), the
 // two scores in the same order and the count of scoreless turns in a row, separated by spaces;
-// anything after those is ignored:
+// anything after those is ignored. Reading lays the board's words, then plays the scoreless turns
+// as passes:
 //   15/15/15/15/15/15/15/4HAT7/15/15/15/15/15/15/15 ERSTUVW/ 12/0 0
 // Only two-player positions of the standard board are written and read.
 

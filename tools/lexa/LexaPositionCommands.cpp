@@ -1,4 +1,5 @@
 #include "tools/lexa/LexaCommands.h"
+#include "tools/lexa/LexaPosition.h"
 
 #include "tools/selfplay/CgpPosition.h"
 #include "wordgame/GameRules.h"
@@ -31,6 +32,21 @@ double StaticBestMoveSeconds(COrvexPlayer& player, const char* rack)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 } // namespace
+
+int RunCgp(LexaArguments arguments)
+{
+    CGameRulesPtr rules(CreateStandardRulesB());
+    CGameState game;
+    std::string error;
+    if (!ReadLexaPosition(arguments, rules.get(), &game, &error))
+    {
+        std::fprintf(stderr, "lexa cgp: %s\nusage: lexa cgp %s\n", error.c_str(),
+                     kLexaPositionUsage);
+        return 2;
+    }
+    std::printf("%s\n", WriteCgpPosition(game).c_str());
+    return 0;
+}
 
 int RunBenchPositions(LexaArguments arguments)
 {
