@@ -195,10 +195,10 @@ void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
     if (squareMask == 0)
         return;
     const int32_t size = m_rules->m_boardSize;
-    bool anyAnchor = false;
-    for (int32_t position = 0; position < size && !anyAnchor; ++position)
-        anyAnchor = m_game->IsAnchor(line, position, across);
-    if (!anyAnchor)
+    uint32_t anchors = 0;
+    for (int32_t position = 0; position < size; ++position)
+        anchors |= m_game->IsAnchor(line, position, across) ? 1u << position : 0u;
+    if (anchors == 0)
         return;
     BuildLineMasks(line, across);
     ReadLineSquares(&m_lineSquares, line, across);
@@ -210,7 +210,7 @@ void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
     int32_t previousAnchor = -1;
     for (int32_t position = 0; position < size; ++position)
     {
-        if (!m_game->IsAnchor(line, position, across))
+        if (!(anchors & (1u << position)))
             continue;
         if ((squareMask & (1u << position)) && m_lineMasks[position] != 0)
         {
