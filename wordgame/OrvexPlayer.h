@@ -216,10 +216,26 @@ private:
         uint8_t m_wholeRack;
     };
 
+    // What scoring reads of each square of one line: read once for the line being generated
+    // (while m_valid), since a line's walk offers many words over the same squares.
+    struct CLineSquares
+    {
+        bool m_valid;
+        uint8_t m_across;
+        int32_t m_line;
+        char m_letter[16];
+        bool m_blank[16];
+        bool m_beside[16];
+        int32_t m_crossSum[16];
+        int32_t m_letterMultiplier[16];
+        int32_t m_wordMultiplier[16];
+    };
+
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
     static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
     void BuildLineMasks(int32_t line, bool across);
+    void ReadLineSquares(CLineSquares* squares, int32_t line, bool across) const;
     bool TakeRackTile(char letter);
     void ScoreMove(const char* word, int32_t start);
     void ScoreStandard(const char* word, int32_t start);
@@ -365,6 +381,7 @@ private:
     int32_t m_rackLength = 0;
     CCurrentMove m_current = {};
     uint32_t m_lineMasks[16] = {};
+    CLineSquares m_lineSquares = {};
     uint32_t m_rackLetterMask = 0;
     int32_t m_candidateCount = 0;
     int32_t m_candidateCapacity = 0;

@@ -41,6 +41,8 @@ constexpr LexaCommand kCommands[] = {
     {"review", "review [--move N] FILE", RunReview, true},
     {"lesson", "lesson N [--seed S] [--player NAME]", RunLesson, true},
     {"hint", "hint [--common] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunHint, true},
+    {"cgp", "cgp FILE | --cgp POSITION | --racks R1,R2[,...] [--seed N] MOVE...", RunCgp, false},
+    {"bench-positions", "bench-positions FILE", RunBenchPositions, true},
 };
 
 // The word lists load once and stay loaded: a command that needs them stops here with a clear
