@@ -31,9 +31,8 @@ bool IsLineBreak(char character)
 } // namespace
 
 CGuiSysLineBreaker::CGuiSysLineBreaker(const char* text, int32_t length,
-                                       const SGuiSysBreakRules& rules,
-                                       IGuiSysBreakObserver* observer)
-    : m_text(text), m_length(text ? std::max(length, 0) : 0), m_rules(rules), m_observer(observer)
+                                       const SGuiSysBreakRules& rules)
+    : m_text(text), m_length(text ? std::max(length, 0) : 0), m_rules(rules)
 {
     m_rules.m_mostChars = std::clamp(m_rules.m_mostChars, 8, GUISYS_MOST_LAYOUT_CHARS);
     m_markupRoom[MARKUP_BOLD] = Width(*this, "^B");
@@ -49,6 +48,8 @@ int32_t CGuiSysLineBreaker::Advance(uint8_t character) const
 
 void CGuiSysLineBreaker::SetLength(int32_t length)
 {
+    if (length < m_lineLength)
+        m_lineEnd = m_source[length];
     m_lineLength = length;
     m_line[length] = '\0';
     m_lineWidth = 0;
@@ -101,12 +102,9 @@ bool CGuiSysLineBreaker::AppendOrdinary(char character, int32_t consumed)
     m_line[m_lineLength] = '\0';
     m_lineWidth += Advance(static_cast<uint8_t>(character));
     m_position += consumed;
+    m_lineEnd = m_position;
     if (m_lineWidth <= m_room && m_lineLength <= m_rules.m_mostChars)
-    {
-        if (m_observer)
-            m_observer->AfterCharacter(*this);
         return true;
-    }
     if (character == ' ')
     {
         // The space that did not fit is dropped.
@@ -125,11 +123,12 @@ bool CGuiSysLineBreaker::AppendOrdinary(char character, int32_t consumed)
         else
         {
             // A word wider than the line is cut; one character always stays so the walk moves.
-            int32_t length = m_lineLength;
-            SetLength(length);
+            const int32_t whole = m_lineLength;
+            int32_t length = whole;
             while (length > 1 && (m_lineWidth > m_room || length > m_rules.m_mostChars))
                 SetLength(--length);
-            m_position = m_source[length];
+            if (length < whole)
+                m_position = m_source[length];
         }
     }
     SkipOneSpace();
@@ -142,10 +141,9 @@ CGuiSysLineBreaker::EStep CGuiSysLineBreaker::Next()
     m_room = m_rules.m_room;
     m_endedByBreak = false;
     SetLength(0);
+    m_lineEnd = m_position;
     while (m_position < m_length)
     {
-        if (m_observer)
-            m_observer->BeforeCharacter(*this);
         const char character = m_text[m_position];
         if (!m_rules.m_controlCodes)
         {
@@ -192,8 +190,7 @@ CGuiSysLineBreaker::EStep CGuiSysLineBreaker::Next()
             m_line[m_lineLength] = '\0';
             m_room += room;
             m_position += markup;
-            if (m_observer)
-                m_observer->AfterCharacter(*this);
+            m_lineEnd = m_position;
             continue;
         }
         if (!AppendOrdinary(character == '\t' ? ' ' : character, 1))

@@ -3,24 +3,12 @@
 #include <cstdint>
 
 class CGameFont;
-class CGuiSysLineBreaker;
 
 // The line breaking of text boxes and wrapped list rows: a text is walked character by
 // character and cut into lines that fit a width. Lines break at line breaks (when control codes
 // count), at the last space that fits, or inside a word wider than the width. Markup codes
 // ("^B", "^C" and "^U" with three characters, "^T" with three or four, "^^") keep their
 // characters in the line but give their room back, so they take none. No memory is allocated.
-
-// Told about the walk, for hit tests.
-class IGuiSysBreakObserver
-{
-public:
-    virtual ~IGuiSysBreakObserver() = default;
-    // At each step, before the character at the position is read.
-    virtual void BeforeCharacter(const CGuiSysLineBreaker& breaker) = 0;
-    // After a character (or a markup code) joined the line and still fits.
-    virtual void AfterCharacter(const CGuiSysLineBreaker& breaker) = 0;
-};
 
 struct SGuiSysBreakRules
 {
@@ -47,8 +35,7 @@ public:
         END,
     };
 
-    CGuiSysLineBreaker(const char* text, int32_t length, const SGuiSysBreakRules& rules,
-                       IGuiSysBreakObserver* observer = nullptr);
+    CGuiSysLineBreaker(const char* text, int32_t length, const SGuiSysBreakRules& rules);
     CGuiSysLineBreaker(const CGuiSysLineBreaker&) = delete;
     CGuiSysLineBreaker& operator=(const CGuiSysLineBreaker&) = delete;
 
@@ -63,8 +50,10 @@ public:
     int32_t Position() const { return m_position; }
     bool Finished() const { return m_position >= m_length; }
     const char* Text() const { return m_text; }
-    // Where the line's i-th character was read.
+    // Where the line's i-th character was read, and where the text after the line's last
+    // character starts (before a line break or a dropped space).
     int32_t SourceOf(int32_t i) const { return m_source[i]; }
+    int32_t LineEnd() const { return m_lineEnd; }
     // The line just ended ended at a line break.
     bool EndedByBreak() const { return m_endedByBreak; }
     int32_t Advance(uint8_t character) const;
@@ -82,11 +71,11 @@ private:
     const char* m_text;
     int32_t m_length;
     SGuiSysBreakRules m_rules;
-    IGuiSysBreakObserver* m_observer;
     int32_t m_position = 0;
     int32_t m_lineStart = 0;
     int32_t m_lineLength = 0;
     int32_t m_lineWidth = 0;
+    int32_t m_lineEnd = 0;
     int32_t m_room = 0;
     bool m_endedByBreak = false;
     int32_t m_markupRoom[4] = {};

@@ -14,8 +14,12 @@
 namespace
 {
 
-// Tests each line's band right of its text against the pointer; the last match wins.
-class CHitTest : public IGuiSysBreakObserver
+// The hit test: after each character of a line, the band right of the line's text so far (from
+// the line's start while it has fewer than 2 characters) is tested; the last match wins, so a
+// point inside a line gives the index after the last character left of it, and a point right
+// of a line gives the line's end. A line break is tested, from the line's start and one pixel
+// taller, only while nothing has matched.
+class CHitTest
 {
 public:
     CHitTest(const CCoreRect& rect, int32_t lineHeight, int32_t x, int32_t y, uint16_t* position)
@@ -23,29 +27,32 @@ public:
     {
     }
 
-    void BeforeCharacter(const CGuiSysLineBreaker& breaker) override
+    void TestLine(const CGuiSysLineBreaker& breaker, int32_t lineY)
     {
-        if (m_matched || breaker.Text()[breaker.Position()] != '\r')
-            return;
-        CCoreRect band;
-        CoreSetRect(&band, m_rect.left, m_lineY, m_rect.right, m_lineY + m_lineHeight + 1);
-        Test(band, breaker.Position());
+        int32_t width = 0;
+        for (int32_t i = 0; i < breaker.LineLength(); ++i)
+        {
+            width += breaker.Advance(static_cast<uint8_t>(breaker.Line()[i]));
+            const int32_t after =
+                i + 1 < breaker.LineLength() ? breaker.SourceOf(i + 1) : breaker.LineEnd();
+            const int32_t left = i + 1 < 2 ? m_rect.left : m_rect.left + width;
+            Test(left, lineY, m_lineHeight, after);
+        }
+        if (breaker.EndedByBreak())
+            TestBreak(breaker.LineEnd(), lineY);
     }
 
-    void AfterCharacter(const CGuiSysLineBreaker& breaker) override
+    void TestBreak(int32_t index, int32_t lineY)
     {
-        const int32_t left =
-            breaker.LineLength() < 2 ? m_rect.left : m_rect.left + breaker.LineWidth();
-        CCoreRect band;
-        CoreSetRect(&band, left, m_lineY, m_rect.right, m_lineY + m_lineHeight);
-        Test(band, breaker.Position());
+        if (!m_matched)
+            Test(m_rect.left, lineY, m_lineHeight + 1, index);
     }
-
-    int32_t m_lineY = 0;
 
 private:
-    void Test(const CCoreRect& band, int32_t index)
+    void Test(int32_t left, int32_t top, int32_t height, int32_t index)
     {
+        CCoreRect band;
+        CoreSetRect(&band, left, top, m_rect.right, top + height);
         if (!PointInRect(band, m_x, m_y))
             return;
         *m_position = uint16_t(index);
@@ -155,12 +162,10 @@ int32_t LayoutText(int16_t menuIndex, int16_t itemIndex, const char* text, int16
     rules.m_controlCodes = item->m_controlCodes != 0;
     CHitTest hits(rect, lineHeight, pointerX, pointerY, position);
     // The breaker's line buffers are large; it lives for this one walk.
-    auto breaker =
-        std::make_unique<CGuiSysLineBreaker>(text, length, rules, hitTest ? &hits : nullptr);
+    auto breaker = std::make_unique<CGuiSysLineBreaker>(text, length, rules);
     SCaretAnswer answer;
     for (;;)
     {
-        hits.m_lineY = y;
         const CGuiSysLineBreaker::EStep step = breaker->Next();
         if (step == CGuiSysLineBreaker::END)
             break;
@@ -172,6 +177,8 @@ int32_t LayoutText(int16_t menuIndex, int16_t itemIndex, const char* text, int16
                 answer = {lineX, y, lineNumber};
                 break;
             }
+            if (hitTest)
+                hits.TestBreak(breaker->LineStart(), y);
             if (counted)
                 y += lineHeight;
             ++lineNumber;
@@ -179,6 +186,8 @@ int32_t LayoutText(int16_t menuIndex, int16_t itemIndex, const char* text, int16
         }
         if (caret && CaretOnLine(*breaker, wanted, lineX, y, lineNumber, lineHeight, &answer))
             break;
+        if (hitTest)
+            hits.TestLine(*breaker, y);
         if (draw && counted && y <= rect.bottom)
         {
             if (y + lineHeight > rect.bottom)
