@@ -1,11 +1,16 @@
 // The keys and the caret of the text box with the keyboard.
 
 #include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysAttributesSupport.h"
+#include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysGraphicsManager.h"
+#include "guisys/GuiSysItemBehaviours.h"
 #include "guisys/GuiSysMenuAccess.h"
 #include "guisys/GuiSysPictures.h"
+#include "guisys/GuiSysTextBoxes.h"
 #include "guisys/GuiSysTextEdit.h"
 #include "guisys/GuiSysTextEditSupport.h"
+#include "guisys/GuiSysTextField.h"
 #include "guisys/GuiSysTextLayout.h"
 #include "guisys/GuiSysTextScroll.h"
 
@@ -28,6 +33,9 @@ constexpr uint8_t kCharPaste = 22;
 constexpr uint8_t kCharCut = 24;
 
 constexpr int32_t kTabSpaces = 3;
+
+constexpr uint8_t kTabScanCode = 15;
+constexpr uint8_t kEnterScanCode = 28;
 
 void ApplyVirtualKey(int16_t menuIndex, int16_t itemIndex, SMenuItem* item, uint8_t key)
 {
@@ -145,7 +153,69 @@ void DrawCaret(const SMenuItem* item, const CCoreRect& rect, SCaret caret)
         g_GuiSysGraphicsManager.DrawRectangle(&bar, GuiSysContext().m_caretColor);
 }
 
+// Tab in a type-100 field: the next one takes the keyboard. False when there is none.
+bool TabToNextField()
+{
+    SGuiSysContext& context = GuiSysContext();
+    uint16_t menuId = 0;
+    uint16_t itemId = 0;
+    if (!FindNextTextField(&menuId, &itemId))
+        return false;
+    if (context.m_sharedField)
+        g_GuiSysGraphicsManager.DrawTextField(context.m_sharedField.get(), false, 0);
+    EndTextEdit();
+    SAttributeTarget target;
+    const int16_t most = FindAttributeTarget(int16_t(menuId), int16_t(itemId), &target) &&
+                                 target.m_item->m_maxLength > 0
+                             ? target.m_item->m_maxLength
+                             : int16_t(-1);
+    BeginFieldEdit(int16_t(menuId), int16_t(itemId), -1, most);
+    return true;
+}
+
 } // namespace
+
+int16_t ProcessEditFieldKeys(uint8_t scanCode, uint8_t virtualKey, uint8_t character,
+                             int16_t* menuId, int16_t* itemId)
+{
+    SGuiSysContext& context = GuiSysContext();
+    const SGuiSysItemPlace field = context.m_editField;
+    const bool box = field.m_type == GUISYS_TEXT_BOX_TYPE;
+    const bool tick = context.m_frame.m_tickGate < 1;
+    if (!scanCode && !virtualKey && !character)
+    {
+        SelectEditLayer(field.m_stackIndex);
+        if (box)
+            UpdateEditCaret(tick);
+        else
+            g_GuiSysGraphicsManager.BlinkTextCaret();
+        return GUISYS_EDIT_KEY_GO_ON;
+    }
+    const bool tab = scanCode == kTabScanCode || character == kCharTab;
+    if (tab && box)
+        character = 0;
+    else if (tab && TabToNextField())
+        return GUISYS_EDIT_KEY_END_FRAME;
+    SelectEditLayer(field.m_stackIndex);
+    if (box)
+        HandleEditKey(character, virtualKey);
+    else
+        g_GuiSysGraphicsManager.DrawActiveTextField(0);
+    int16_t result = GUISYS_EDIT_KEY_GO_ON;
+    const SMenuItem* item = MenuItemAt(field.m_menuIndex, field.m_itemIndex);
+    if (scanCode == kEnterScanCode && !(box && item && item->m_controlCodes))
+    {
+        *menuId = field.m_menuId;
+        *itemId = field.m_itemId;
+        result = GUISYS_EDIT_KEY_ACTIVATED;
+    }
+    if (!box && !tab && (character || virtualKey))
+    {
+        CGuiSysTextField::OnKey(character, virtualKey);
+        StoreFieldEdit();
+    }
+    return result;
+}
 
 int32_t HandleEditKey(uint8_t character, uint8_t virtualKey)
 {

@@ -2,8 +2,10 @@
 
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"
+#include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysMenuAccess.h"
+#include "guisys/GuiSysTextBoxes.h"
 #include "guisys/GuiSysTextLayout.h"
 
 namespace
@@ -31,6 +33,17 @@ void StepDown(int16_t menuIndex, int16_t itemIndex, SMenuItem* item)
     item->m_scrollPixels = int8_t(item->m_scrollPixels + item->m_scrollSpeed);
     if (item->m_scrollPixels >= TextBoxLineHeight(item))
         ScrollTextBox(0, menuIndex, itemIndex);
+}
+
+// Whether the box can move a line that way: up once past its first line, down while lines
+// below the page remain.
+bool CanScroll(bool up, const SMenuItem& box)
+{
+    if (up)
+        return box.m_firstLine != 1;
+    if (box.m_firstLine == 1)
+        return box.m_lineCount > box.m_pageLines;
+    return box.m_lineCount - box.m_firstLine > box.m_pageLines - 1;
 }
 
 } // namespace
@@ -68,5 +81,34 @@ int16_t AutoScrollTextBoxes()
             item->m_scrollCount = item->m_scrollDelay;
         }
     }
+    return 1;
+}
+
+int16_t StepTextBoxScroll(uint16_t up, uint16_t menuId)
+{
+    int16_t menuIndex = -1;
+    int16_t itemIndex = -1;
+    int16_t stackIndex = -1;
+    int16_t count = 0;
+    if (!FindMenuItem(int16_t(menuId), 1, &menuIndex, &itemIndex, &stackIndex, &count))
+        return -1;
+    SMenuItem* box = MenuItemAt(menuIndex, itemIndex);
+    if (!box || box->m_type != kTextBoxType || !CanScroll(up != 0, *box))
+        return -1;
+    if (box->m_scrollSpeed == 0)
+        MoveFirstLine(up != 0, box);
+    else if (up)
+    {
+        box->m_scrollPixels = int8_t(box->m_scrollPixels - box->m_scrollSpeed);
+        if (box->m_scrollPixels <= 0)
+        {
+            ScrollTextBox(1, menuIndex, itemIndex);
+            box->m_scrollPixels = int8_t(TextBoxLineHeight(box));
+        }
+    }
+    else
+        StepDown(menuIndex, itemIndex, box);
+    box->m_drawn = 0;
+    RefreshListBox(int16_t(menuId));
     return 1;
 }
