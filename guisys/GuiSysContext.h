@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guisys/GuiSysFrameState.h"
+#include "guisys/GuiSysHoverState.h"
 #include "guisys/GuiSysMenuRecords.h"
 #include "guisys/GuiSysTextEditState.h"
 
@@ -101,6 +102,8 @@ struct SGuiSysContext
     std::unique_ptr<CGuiSysTextField, void (*)(CGuiSysTextField*)> m_sharedField{nullptr, nullptr};
     // The text box with the keyboard: its filter and caret.
     SGuiSysTextEditState m_textEdit;
+    // The hover box.
+    SGuiSysHoverState m_hover;
 
     // Hover text timing, in ticks, and the caret's colour.
     int16_t m_hoverDelay = 50;
