@@ -276,3 +276,63 @@ TEST_F(HoverTextBoxTest, AShownBoxLooksRight)
 }
 
 } // namespace
+
+namespace
+{
+
+// A text box of ten lines, four shown, with its scroll arrows, through the frame.
+class TextBoxScrollingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_box.m_menus.m_pictures.Add(20, 0, {300, 200, 20, 20});
+        m_box.m_menus.m_pictures.Add(21, 0, {300, 240, 20, 20});
+        // Counters longer than a click, so each click scrolls once.
+        for (SMenuItem* arrow :
+             {m_box.m_menus.AddItem(2, 400, 20), m_box.m_menus.AddItem(3, 405, 21)})
+            arrow->m_repeatCount = arrow->m_repeatDelay = arrow->m_repeatRamp = 5;
+        m_box.SetText("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+        m_box.Box().m_scrollSpeed = 0;
+        m_input.Frame();
+    }
+    void Click(int32_t x, int32_t y)
+    {
+        m_input.Run("move " + std::to_string(x) + " " + std::to_string(y) +
+                    "; down L; frame; up L; frame");
+    }
+
+    CTextBoxFixture m_box{10, 4};
+    CMenuInputHarness m_input;
+};
+
+TEST_F(TextBoxScrollingTest, TheArrowsMoveTheFirstLineWithinTheText)
+{
+    EXPECT_EQ(m_box.Box().m_lineCount, 5) << "drawn by the frame";
+    Click(305, 245);
+    EXPECT_EQ(m_box.Box().m_firstLine, 2);
+    Click(305, 205);
+    Click(305, 205);
+    EXPECT_EQ(m_box.Box().m_firstLine, 1) << "not above the first line";
+    m_box.Box().m_scrollSpeed = 5;
+    Click(305, 245);
+    EXPECT_EQ(m_box.Box().m_firstLine, 1);
+    EXPECT_EQ(m_box.Box().m_scrollPixels, 5) << "pixel scrolling";
+}
+
+TEST_F(TextBoxScrollingTest, ABlinkingBoxScrollsByItselfAndWraps)
+{
+    SMenuItem& box = m_box.Box();
+    box.m_blink = 1;
+    box.m_scrollDelay = 3;
+    m_input.Run("frames 9");
+    EXPECT_EQ(box.m_firstLine, 4);
+    box.m_scrollLock = 1;
+    m_input.Run("frames 9");
+    EXPECT_EQ(box.m_firstLine, 4) << "locked";
+    box.m_scrollLock = 0;
+    m_input.Run("frames 60");
+    EXPECT_LE(box.m_firstLine, box.m_lineCount) << "wrapped to the first line on the way";
+}
+
+} // namespace
