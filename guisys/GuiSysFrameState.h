@@ -34,9 +34,8 @@ struct SGuiSysFrameState
     int16_t m_sliderItem = 0;
     int16_t m_sliderDragging = 0;
 
-    // The rollover item's own colour and picture, put back when the pointer leaves it.
+    // The rollover item's own text colour, put back when the pointer leaves it.
     uint32_t m_rolloverTextColor = 0;
-    int16_t m_rolloverGraphic = 0;
 
     // The frame completed an activation of the pair it returned.
     bool m_activated = false;

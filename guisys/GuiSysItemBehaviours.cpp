@@ -375,8 +375,13 @@ int16_t PlaceItemOnMarkerColor(int16_t menuIndex, int16_t itemIndex)
     item->m_overrideRect = CCoreRect{GUISYS_NONE, GUISYS_NONE, GUISYS_NONE, GUISYS_NONE};
     int32_t x = 0;
     int32_t y = 0;
-    if (!g_GuiSysGraphicsManager.FindColorInGraphic(item->m_graphic2, item->m_graphic2Area,
-                                                    item->m_itemColor, &x, &y))
+    // A frame picture that is not there holds no marker; the manager is not asked every frame.
+    const bool loaded =
+        item->m_graphic2 >= 0 && item->m_graphic2Area >= 0 &&
+        item->m_graphic2Area < GUISYS_GRAPHIC_AREAS &&
+        uint32_t(item->m_graphic2) < g_GuiSysGraphicsManager.GetGraphicCount(item->m_graphic2Area);
+    if (!loaded || !g_GuiSysGraphicsManager.FindColorInGraphic(
+                       item->m_graphic2, item->m_graphic2Area, item->m_itemColor, &x, &y))
     {
         item->m_enabled = 0;
         item->m_state = -1;

@@ -180,8 +180,7 @@ CCoreRect MenuRelativeRect(const SDrawStackEntry* entry, int16_t graphic, int16_
 int16_t DrawItemGraphic(int16_t stackIndex, int16_t graphic, int16_t area, int16_t frame, int16_t x,
                         int16_t y, const CCoreRect* clip)
 {
-    if (graphic < 0 && frame == -1)
-        return 0;
+    // A negative graphic names no picture, whatever its frame.
     if (graphic < 0)
         return 0;
     const SDrawStackEntry* entry = DrawStackEntryAt(stackIndex);

@@ -49,8 +49,9 @@ int16_t DrawItemOverlays(int16_t stackIndex, int16_t menuIndex, int16_t itemInde
 int16_t DrawSlidingMenuBackground(int16_t stackIndex, int16_t menuIndex, int16_t* anyDrawn);
 
 // The drawing every renderer does, through the recorder when one is set (see
-// GuiSysDrawRecorder.h). A graphic below 0 with frame -1 draws nothing; an x or y of -1 means
-// the graphic's own position. 1 when something was drawn.
+// GuiSysDrawRecorder.h). A graphic below 0 draws nothing; the frame is the item's, taken as
+// the items give it (every graphic here is one picture). An x or y of -1 means the graphic's
+// own position. 1 when something was drawn.
 int16_t DrawItemGraphic(int16_t stackIndex, int16_t graphic, int16_t area, int16_t frame, int16_t x,
                         int16_t y, const CCoreRect* clip = nullptr);
 // Draws the graphic at x, y after saving what lies under it into the item's saved background.

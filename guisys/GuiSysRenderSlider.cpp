@@ -21,7 +21,7 @@ bool IsFillBar(int16_t type)
     return type == 233 || type == 234;
 }
 
-// The scroll bar's list or text box: false when its menu shows nothing to scroll.
+// What a scroll bar scrolls: its menu's text box (item 1) or its list, in lines.
 void ScrollSubject(const SRenderTarget& target, int32_t* total, int32_t* visible)
 {
     const int16_t menuId = target.m_entry->m_menuId;

@@ -99,8 +99,8 @@ void TakeRollover(const SAttributeTarget& target)
     rollover.m_stackIndex = target.m_stackIndex;
     rollover.m_type = item->m_type;
     context.m_frame.m_rolloverTextColor = item->m_textColor;
-    context.m_frame.m_rolloverGraphic = item->m_graphic;
-    // An item that only shows an overlay keeps its text colour.
+    // An item that only shows an overlay keeps its text colour (the default 0xFFFFFFFF means
+    // no rollover colour).
     if (item->m_rolloverColor != kNoColour)
         SetMenuItemValue(target.m_menuId, item->m_itemId, 25, item->m_rolloverColor);
     if (AlwaysRollsOver(item->m_type))

@@ -186,3 +186,105 @@ TEST_F(CListScrollTest, ShortClickScrollsOnceAtTheRelease)
 }
 
 } // namespace
+
+namespace
+{
+
+// Menus whose items take any type and any field a menu file could give, driven by a random
+// stream of pointer moves, presses, releases and keys: nothing may crash or reach outside
+// its tables (the sanitizers watch).
+TEST(ProcessMenusRobustness, AnyInputOverAnyItemsStaysInBounds)
+{
+    const int16_t types[] = {3,   20,  30,  31,  32,  33,  34,  35,  40,  41,  45,   50,  55,
+                             60,  61,  70,  80,  90,  91,  92,  100, 110, 120, 200,  205, 220,
+                             221, 222, 223, 224, 225, 226, 227, 228, 230, 231, 232,  233, 234,
+                             240, 250, 260, 300, 305, 400, 405, 500, 510, -7,  32767};
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t range)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % range;
+    };
+    for (int32_t round = 0; round < 6; ++round)
+    {
+        CMenuBuilder menus;
+        for (int16_t graphic = 0; graphic < 40; ++graphic)
+            menus.m_pictures.Add(graphic, 0,
+                                 {int16_t(next(700)), int16_t(next(500)), int16_t(next(200)),
+                                  int16_t(next(200)), next(2) == 0});
+        menus.AddMenu(1, 0, 0);
+        for (int16_t menu = 2; menu < 6; ++menu)
+        {
+            SMenuHeader* header =
+                menus.AddMenu(menu, int16_t(next(2) ? 1 : next(10)), int16_t(next(44) - 2),
+                              uint8_t(next(4)), uint8_t(next(4) != 0));
+            header->m_x = int16_t(next(3) == 0 ? next(300) : -1);
+            header->m_y = header->m_x == -1 ? -1 : int16_t(next(300));
+            for (int16_t id = 1; id < 12; ++id)
+            {
+                SMenuItem* item = menus.AddItem(id, types[next(std::size(types))],
+                                                int16_t(next(46) - 3), int16_t(next(46) - 3));
+                item->m_state = int16_t(next(12) - 2);
+                item->m_enabled = int16_t(next(4) != 0);
+                item->m_font = int16_t(next(12));
+                item->m_shortcut = int16_t(next(300));
+                item->m_repeatCount = item->m_repeatRamp = item->m_repeatDelay = int16_t(next(7));
+                item->m_visibleLines = int16_t(next(6) - 1);
+                item->m_overlayGraphic[next(14)] = int16_t(next(50) - 5);
+                item->m_attr39 = int16_t(next(300) - 100);
+                item->m_itemColor = next(2);
+                item->m_blink = int16_t(next(2));
+                item->m_blinkPeriod = int16_t(next(5));
+                item->m_text = next(2) ? "" : "a text";
+            }
+        }
+        menus.Build();
+        for (int16_t owner = 1; owner < 7; ++owner)
+            for (uint32_t n = next(8); n > 0; --n)
+            {
+                MenuListRow row;
+                InitListRow(&row);
+                row.m_owner = owner;
+                row.m_rowGraphic = int16_t(next(50) - 5);
+                row.m_rowFont = uint8_t(next(256));
+                row.m_cellGraphic[next(14)] = int16_t(next(50) - 5);
+                for (char& c : row.m_rowText)
+                    c = char(next(256));
+                AddListRow(&row);
+            }
+        CDrawRecorder recorder;
+        CMenuInputHarness input;
+        std::string script;
+        for (int32_t event = 0; event < 400; ++event)
+        {
+            switch (next(8))
+            {
+            case 0:
+            case 1:
+                script += "move " + std::to_string(next(820)) + " " + std::to_string(next(620));
+                break;
+            case 2:
+                script += next(2) ? "down L" : "down R";
+                break;
+            case 3:
+                script += next(2) ? "up L" : "up R";
+                break;
+            case 4:
+                script += "key " + std::to_string(next(90)) + " " + std::to_string(next(256));
+                break;
+            case 5:
+                script += "keyup " + std::to_string(next(90)) + " " + std::to_string(next(256));
+                break;
+            default:
+                script += "frame " + std::to_string(next(60));
+                break;
+            }
+            script += ";";
+            if (next(20) == 0)
+                input.m_menuId = input.m_itemId = int16_t(next(3) == 0 ? -999 : next(8));
+        }
+        input.Run(script);
+    }
+}
+
+} // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -28,6 +29,8 @@ struct SPlanned
     EMenuGenState state;
     bool round;
     uint32_t marker;
+    // The panel picture it lies on, painted under it so that it is opaque; -1 for none.
+    int32_t backdrop;
 };
 
 // The pictures and values an item's lines name.
@@ -43,17 +46,106 @@ struct SPlacedItem
 // Where each menu and item finds its pictures.
 struct SLayout
 {
+    // The panel under the items being planned; -1 while none.
+    int32_t backdrop = -1;
     std::vector<SPlanned> pictures;
     std::vector<int32_t> menuGraphic;
     std::vector<std::vector<SPlacedItem>> items;
 };
 
+// Looks drawn over another picture of their item keep their transparency; all others are
+// drawn first and get the panel under them, so that redrawing one covers what it showed.
+bool LiesOnTop(const std::string& look)
+{
+    for (const char* onTop : {"check", "dot-off", "dot-on", "gem", "ring", "glow", "cover", "knob",
+                              "fill", "mark", "marker", "clear", "lamp-icon"})
+        if (look == onTop)
+            return true;
+    return false;
+}
+
 int32_t Plan(SLayout& layout, const std::string& look, int32_t x, int32_t y, int32_t w, int32_t h,
              EMenuGenState state = EMenuGenState::Up, bool round = false, uint32_t marker = 0)
 {
-    layout.pictures.push_back({look, x, y, w, h, state, round, marker});
+    const int32_t backdrop = LiesOnTop(look) ? -1 : layout.backdrop;
+    layout.pictures.push_back({look, x, y, w, h, state, round, marker, backdrop});
     return int32_t(layout.pictures.size() - 1);
 }
+
+// A round picture stays transparent where its look is, so the hit tests pass through its
+// corners; every other pixel is opaque.
+void ClearOutside(cairo_surface_t* picture, cairo_surface_t* look)
+{
+    cairo_surface_flush(picture);
+    cairo_surface_flush(look);
+    const int32_t width = cairo_image_surface_get_width(picture);
+    const int32_t height = cairo_image_surface_get_height(picture);
+    unsigned char* out = cairo_image_surface_get_data(picture);
+    const unsigned char* in = cairo_image_surface_get_data(look);
+    const int32_t outStride = cairo_image_surface_get_stride(picture);
+    const int32_t inStride = cairo_image_surface_get_stride(look);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const uint32_t pixel = *reinterpret_cast<const uint32_t*>(in + y * inStride + x * 4);
+            if ((pixel >> 24) == 0)
+                *reinterpret_cast<uint32_t*>(out + y * outStride + x * 4) = 0;
+        }
+    cairo_surface_mark_dirty(picture);
+}
+
+// Panels painted once for all the pictures that lie on them.
+class CPanelCache
+{
+public:
+    explicit CPanelCache(const SLayout& layout) : m_layout(layout) {}
+    ~CPanelCache()
+    {
+        for (auto& [index, surface] : m_panels)
+            cairo_surface_destroy(surface);
+    }
+    CPanelCache(const CPanelCache&) = delete;
+    CPanelCache& operator=(const CPanelCache&) = delete;
+
+    cairo_surface_t* Panel(int32_t index)
+    {
+        cairo_surface_t*& surface = m_panels[index];
+        if (!surface)
+        {
+            const SPlanned& p = m_layout.pictures[size_t(index)];
+            surface = PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
+        }
+        return surface;
+    }
+
+    // The planned picture, over the part of its panel it covers.
+    cairo_surface_t* Paint(int32_t index)
+    {
+        const SPlanned& p = m_layout.pictures[size_t(index)];
+        cairo_surface_t* look =
+            PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
+        if (p.backdrop < 0)
+            return look;
+        const SPlanned& panel = m_layout.pictures[size_t(p.backdrop)];
+        cairo_surface_t* picture =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+        cairo_t* cr = cairo_create(picture);
+        cairo_set_source_surface(cr, Panel(p.backdrop), panel.x - p.x, panel.y - p.y);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, look, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        if (p.round)
+            ClearOutside(picture, look);
+        cairo_surface_destroy(look);
+        cairo_surface_flush(picture);
+        return picture;
+    }
+
+private:
+    const SLayout& m_layout;
+    std::map<int32_t, cairo_surface_t*> m_panels;
+};
 
 // Up, pressed and disabled pictures of one look in a row; the first one's index.
 int32_t PlanStates(SLayout& layout, const std::string& look, const SMenuGenItem& item)
@@ -131,7 +223,7 @@ SPlacedItem PlaceFramed(SLayout& layout, const SMenuGenItem& item)
     if (indicator)
         Plan(layout, "cover", item.x, item.y, item.width, item.height);
     const bool ownPlace = item.type == 32 || item.type == 34;
-    placed.graphic = Plan(layout, indicator ? "lamp-on" : "gem",
+    placed.graphic = Plan(layout, indicator ? "lamp-icon" : "gem",
                           ownPlace ? item.x + 4 : item.x + (item.width - side) / 2,
                           ownPlace ? item.y + 4 : item.y + (item.height - side) / 2, side, side);
     if (indicator)
@@ -189,9 +281,9 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
         return placed;
     case EMenuGenWidget::Label:
         // A text on the panel: its plates are all but invisible.
-        placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
-        Plan(layout, "clear", item.x, item.y, item.width, item.height);
-        Plan(layout, "clear", item.x, item.y, item.width, item.height);
+        placed.graphic2 = Plan(layout, "panel", item.x, item.y, item.width, item.height);
+        Plan(layout, "panel", item.x, item.y, item.width, item.height);
+        Plan(layout, "panel", item.x, item.y, item.width, item.height);
         return placed;
     case EMenuGenWidget::Hotspot:
         placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
@@ -260,10 +352,16 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
 SLayout LayOut(const SMenuGenDescription& description)
 {
     SLayout layout;
+    int32_t basePanel = -1;
     for (const SMenuGenMenu& menu : description.menus)
     {
-        layout.menuGraphic.push_back(
-            menu.hasPanel ? Plan(layout, menu.paint, menu.x, menu.y, menu.width, menu.height) : -1);
+        layout.backdrop = -1;
+        const int32_t panel =
+            menu.hasPanel ? Plan(layout, menu.paint, menu.x, menu.y, menu.width, menu.height) : -1;
+        layout.menuGraphic.push_back(panel);
+        if (menu.kind == 0)
+            basePanel = panel;
+        layout.backdrop = panel >= 0 ? panel : basePanel;
         std::vector<SPlacedItem> items;
         for (const SMenuGenItem& item : menu.items)
             items.push_back(PlaceItem(layout, item));
@@ -395,11 +493,11 @@ void PaintPreview(const SMenuGenDescription& description, const SLayout& layout,
     cairo_t* cr = cairo_create(screen);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
+    CPanelCache panels(layout);
     const auto paint = [&](int32_t index)
     {
         const SPlanned& p = layout.pictures[size_t(index)];
-        cairo_surface_t* picture =
-            PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
+        cairo_surface_t* picture = panels.Paint(index);
         cairo_set_source_surface(cr, picture, p.x, p.y);
         cairo_paint(cr);
         cairo_surface_destroy(picture);
@@ -524,11 +622,11 @@ void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<st
     const std::string parts = PartsFolder(folder, description.file);
     std::filesystem::create_directories(parts);
     std::vector<CGraPicture> pictures;
+    CPanelCache panels(layout);
     for (size_t i = 0; i < layout.pictures.size(); ++i)
     {
         const SPlanned& p = layout.pictures[i];
-        cairo_surface_t* surface =
-            PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
+        cairo_surface_t* surface = panels.Paint(int32_t(i));
         CGraPicture picture;
         picture.format = "argb32";
         picture.x = int16_t(p.x);

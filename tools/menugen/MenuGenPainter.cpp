@@ -147,7 +147,7 @@ void PaintClear(cairo_t* cr)
 }
 
 // A square socket (or a round one) of the picture's height at its left; the rest is clear.
-void PaintSocket(cairo_t* cr, double w, double h, bool round, bool disabled)
+void PaintSocket(cairo_t* cr, double h, bool round, bool disabled)
 {
     PaintClear(cr);
     const SColour ivory = disabled ? SColour{0.70, 0.68, 0.65} : SColour{0.97, 0.94, 0.86};
@@ -168,7 +168,6 @@ void PaintSocket(cairo_t* cr, double w, double h, bool round, bool disabled)
     cairo_set_line_width(cr, 2);
     Set(cr, {0.40, 0.26, 0.13});
     cairo_stroke(cr);
-    (void)w;
 }
 
 void PaintCheck(cairo_t* cr, double w, double h)
@@ -348,10 +347,10 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
         PaintPlate(cr, w, h, face, pressed, round);
         PaintArrow(cr, w, h, look == "up");
     }
-    else if (look == "clear")
+    else if (look == "clear" || look == "panel")
         PaintClear(cr);
     else if (look == "box" || look == "socket")
-        PaintSocket(cr, w, h, look == "socket", state == EMenuGenState::Disabled);
+        PaintSocket(cr, h, look == "socket", state == EMenuGenState::Disabled);
     else if (look == "check")
         PaintCheck(cr, w, h);
     else if (look == "dot-off" || look == "dot-on")
@@ -368,8 +367,8 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
         Set(cr, {0.55, 0.55, 0.55}, 0.8);
         cairo_fill(cr);
     }
-    else if (look == "lamp-off" || look == "lamp-on")
-        PaintLamp(cr, w, h, look == "lamp-on", state == EMenuGenState::Disabled);
+    else if (look == "lamp-off" || look == "lamp-on" || look == "lamp-icon")
+        PaintLamp(cr, w, h, look != "lamp-off", state == EMenuGenState::Disabled);
     else if (look == "ring")
         PaintRing(cr, w, h, pressed ? SColour{0.15, 0.10, 0.05} : SColour{0.70, 0.52, 0.28},
                   pressed ? 4 : 2);
