@@ -177,7 +177,7 @@ CCoreRect MenuRelativeRect(const SDrawStackEntry* entry, int16_t graphic, int16_
     return rect;
 }
 
-int16_t DrawItemGraphic(int16_t stackIndex, int16_t graphic, int16_t area, int16_t frame, int16_t x,
+int16_t DrawItemGraphic(int16_t stackIndex, int16_t graphic, int16_t area, int16_t, int16_t x,
                         int16_t y, const CCoreRect* clip)
 {
     // A negative graphic names no picture, whatever its frame.

@@ -77,7 +77,8 @@ int16_t RenderButton(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex, i
     if (HasPosition(target.m_entry))
         MenuRelativePosition(target.m_entry, item.m_graphic, item.m_graphicArea, &x, &y);
     int16_t result = 0;
-    if (IsButtonType(item.m_type) && item.m_drawn == 0)
+    const bool pushButton = item.m_type == 3 || item.m_type == 400 || item.m_type == 405;
+    if (pushButton && item.m_drawn == 0)
         result = DrawItemGraphic(stackIndex, int16_t(item.m_graphic + item.m_state),
                                  item.m_graphicArea, item.m_graphicFrame, x, y);
     item.m_drawn = 1;

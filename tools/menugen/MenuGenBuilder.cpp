@@ -515,12 +515,16 @@ void PaintPreview(const SMenuGenDescription& description, const SLayout& layout,
         {
             const SMenuGenItem& item = menu.items[i];
             const SPlacedItem& placed = layout.items[m][i];
-            if (placed.graphic2 >= 0 && item.widget != EMenuGenWidget::Hotspot &&
+            // A button's Graphic2 is a flag (0), or for a drop-down's opener a menu id; only
+            // framed text buttons have a frame there.
+            const bool frame =
+                item.widget != EMenuGenWidget::Button || item.type == 60 || item.type == 61;
+            if (placed.graphic2 >= 0 && frame && item.widget != EMenuGenWidget::Hotspot &&
                 item.widget != EMenuGenWidget::Cell)
-                paint(placed.graphic2);
-            if (placed.graphic >= 0)
+                paint(placed.graphic2 + (item.disabled && frame && item.type == 60 ? 2 : 0));
+            if (placed.graphic >= 0 && !(item.disabled && (item.type == 60 || item.type == 61)))
                 paint(placed.graphic +
-                      (item.disabled && item.widget == EMenuGenWidget::Button ? 2 : 0));
+                      (item.disabled && item.widget == EMenuGenWidget::Button && !frame ? 2 : 0));
             if (item.text.empty() || item.widget == EMenuGenWidget::Hotspot)
                 continue;
             // Where the engine will draw the text, in its colour, for a person to judge.
