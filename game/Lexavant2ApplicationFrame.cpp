@@ -40,11 +40,14 @@ const CGameScreens& GetGameScreens()
 CLexavant2_Application::CLexavant2_Application()
     : m_services(std::make_unique<CApplicationGameServices>(this))
 {
+    SetMenuSystemHook(&m_menuSystem);
 }
 
 CLexavant2_Application::~CLexavant2_Application()
 {
     Shutdown();
+    // The engine's own destructor shuts down again, after the hook member is gone.
+    SetMenuSystemHook(nullptr);
 }
 
 void CLexavant2_Application::Tick()
