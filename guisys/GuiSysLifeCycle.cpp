@@ -102,7 +102,7 @@ int16_t GuiSysReset()
     if (context.m_sharedField && context.m_activeTextField == context.m_sharedField.get())
         SetActiveTextField(nullptr);
     context.m_editField = SGuiSysItemPlace();
-    context.m_openDropDown = 0;
+    context.m_frame = SGuiSysFrameState();
     context.m_focusMenuIndex = context.m_focusMenuId = context.m_focusStackIndex = GUISYS_NONE;
     context.m_cachedMenuId = -1;
     context.m_cachedStackIndex = -1;
