@@ -6,11 +6,11 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysListRows.h"
+#include "guisys/GuiSysWrappedRows.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/Popup.h"
 #include "screens/ScreenServices.h"
 #include "screens/ScreenTextFile.h"
-#include "screens/WrappedRows.h"
 
 #include <string>
 
@@ -54,7 +54,8 @@ bool CInterfaceHelpState::LoadHelpText()
     GetMenuItemValue(kOwnMenu, kListItem, 25, &colour);
     GetMenuAttribute(kOwnMenu, kListItem, 26, &attribute);
     ClearListRows(kOwnMenu, -1);
-    AddScreenWrappedRows(kOwnMenu, kListItem, kListLines, colour, attribute, text.c_str());
+    AddWrappedTextRows(kOwnMenu, kListItem, kListLines, colour, uint16_t(attribute), text.c_str(),
+                       1);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysMenuFile.h"
+#include "guisys/GuiSysProcessMenus.h"
 #include "screens/ScreenServices.h"
 
 namespace
@@ -28,7 +29,7 @@ void CMenuScreenState::ShowScreenMenu()
 
 void CMenuScreenState::ProcessMenus()
 {
-    ProcessScreenMenus(&m_menuId, &m_itemId);
+    ::ProcessMenus(&m_menuId, &m_itemId);
 }
 
 int16_t CMenuScreenState::ReleasedOwnItem() const

@@ -4,7 +4,6 @@
 #include "game/Lexavant2Application.h"
 #include "game/SoundEventHandler.h"
 #include "guisys/GuiSysAttributes.h"
-#include "guisys/GuiSysHitTests.h"
 
 CLexavant2_Application* ScreenApplication()
 {
@@ -58,22 +57,6 @@ void PlayScreenSound(const char* name)
     if (CLexavant2_Application* application = ScreenApplication())
         if (CSoundEventHandler* sounds = application->GetSoundEvents())
             sounds->PlaySoundEvent(name);
-}
-
-// The menu system's own per-frame processing is not in this build yet: the screens get the
-// item a left button was released over, found by the menu system's hit test, and nothing is
-// drawn by the menus.
-void ProcessScreenMenus(int16_t* menuId, int16_t* itemId)
-{
-    if (!menuId || !itemId)
-        return;
-    *menuId = 0;
-    *itemId = 0;
-    CCoreApplication* application = ScreenCoreApplication();
-    if (!application || !LeftButtonReleased())
-        return;
-    const CCoreMouse& mouse = application->GetMouse();
-    FindMenuItemAt(mouse.GetX(), mouse.GetY(), menuId, itemId);
 }
 
 bool ScreenItemRect(int16_t menuId, int16_t itemId, int32_t* x, int32_t* y, int32_t* width,

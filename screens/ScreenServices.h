@@ -6,7 +6,7 @@ class CCoreApplication;
 class CLexavant2_Application;
 
 // What every screen uses of the running application: the application object, this frame's
-// input, the sound events and the menu system's per-frame processing.
+// input and the sound events.
 
 // The running game application, or null (a tool's own application, or none).
 CLexavant2_Application* ScreenApplication();
@@ -22,11 +22,6 @@ uint8_t KeyWentDown();
 
 // Plays one of the game's named sound events; nothing before the sound objects exist.
 void PlayScreenSound(const char* name);
-
-// The menus' input, hover and drawing for this frame, with the screen's pair of ids in and out:
-// while a button is held the ids of the item under the pointer; released over an item, that
-// item's ids in the frame of the release; otherwise 0 and 0.
-void ProcessScreenMenus(int16_t* menuId, int16_t* itemId);
 
 // The shown item's rectangle on the screen, from its picture or else its placement; false when
 // the menu or item is not loaded.

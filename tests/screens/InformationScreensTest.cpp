@@ -135,7 +135,7 @@ TEST(HelpScreen, TheListHoldsTheWrappedTextAndAMissingFileIsReported)
         {
             ASSERT_EQ(rows, 3);
             EXPECT_EQ(Row(2, 1), "First line");
-            EXPECT_EQ(Row(2, 2), "");
+            EXPECT_EQ(Row(2, 2), " ") << "an empty line is a row of one blank";
             EXPECT_EQ(Row(2, 3), "Third line");
         }
         if (std::string(help.name) == "a NUL ends the text")
