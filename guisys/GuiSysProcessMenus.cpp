@@ -55,6 +55,13 @@ SPointer ReadPointer()
     return pointer;
 }
 
+// The items a press shows pressed through their State. (A popup label keeps the id of its
+// popup in State, so it is not one of them.)
+bool IsPressedByState(int16_t type)
+{
+    return type == 3 || type == 400 || type == 405 || type == 50 || type == 200 || type == 55;
+}
+
 bool IsScrollButton(int16_t type)
 {
     return type == 400 || type == 405;
@@ -85,7 +92,7 @@ void PressItem(int16_t menuId, int16_t itemId, int16_t pressed)
     const SMenuItem* item = TrackedItem(menuId, itemId);
     if (!item)
         return;
-    if (IsButtonType(item->m_type))
+    if (IsPressedByState(item->m_type))
         SetMenuAttribute(menuId, itemId, 8, pressed);
     if (IsIndicatorType(item->m_type))
         SetMenuAttribute(menuId, itemId, 44, pressed);

@@ -222,9 +222,11 @@ int16_t RenderLabel(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex, in
     SMenuItem& item = *target.m_item;
     if (item.m_type != 80 || item.m_drawn != 0)
         return 1;
+    // The attributes give a label no position (they answer 0, 0), so both pictures go where
+    // the label's picture is placed in its menu.
     int16_t x = 0;
     int16_t y = 0;
-    ItemPosition(target, &x, &y);
+    MenuRelativePosition(target.m_entry, item.m_graphic, item.m_graphicArea, &x, &y);
     int16_t result = DrawItemGraphic(stackIndex, item.m_graphic2, item.m_graphic2Area,
                                      item.m_graphic2Frame, x, y);
     if (item.m_enabled)
