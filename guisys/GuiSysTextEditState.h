@@ -1,7 +1,5 @@
 #pragma once
 
-#include "guisys/GuiSysTextField.h"
-
 #include <cstdint>
 
 // What the editable text box with the keyboard keeps besides its place: its key filter and the
@@ -11,8 +9,8 @@ constexpr int16_t GUISYS_CARET_PERIOD = 22;
 
 struct SGuiSysTextEditState
 {
-    // Null accepts every character.
-    GuiSysKeyFilter m_keyFilter = nullptr;
+    // A GuiSysKeyFilter (GuiSysTextField.h); null accepts every character.
+    uint32_t (*m_keyFilter)(uint8_t character) = nullptr;
     int16_t m_blinkCountdown = GUISYS_CARET_PERIOD;
     int16_t m_blinkPeriod = GUISYS_CARET_PERIOD;
 };

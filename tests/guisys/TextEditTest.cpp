@@ -2,9 +2,13 @@
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysFontMeasure.h"
 #include "guisys/GuiSysGraphicsManager.h"
+#include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysTextEdit.h"
+#include "guisys/GuiSysWrappedRows.h"
 
 #include "plat/PlatClipboard.h"
+#include "plat/PlatMessages.h"
+#include "tests/guisys/MenuInputHarness.h"
 #include "tests/guisys/TextBoxTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +314,136 @@ TEST_F(TextEditTest, TypingPastThePageScrollsOneLine)
     EXPECT_EQ(box.m_aux6, 3);
     EXPECT_EQ(box.m_firstLine, 2);
     EXPECT_EQ(box.m_drawn, 0);
+}
+
+} // namespace
+
+namespace
+{
+
+// The edit keys as the frame hands them over: typed characters from the keyboard's queue.
+class TextEditFrameTest : public ::testing::Test
+{
+protected:
+    void Char(uint8_t character) { m_input.m_keyboard.HandleMessage(WM_CHAR, character, 0); }
+    void Key(uint32_t scanCode, uint32_t virtualKey)
+    {
+        m_input.m_keyboard.HandleMessage(WM_KEYDOWN, virtualKey, intptr_t(scanCode << 16));
+    }
+
+    CTextBoxFixture m_box{10, 4};
+    CMenuInputHarness m_input;
+};
+
+TEST_F(TextEditFrameTest, TwoCharactersTypedInOneFrameAreBothInserted)
+{
+    m_box.SetText("");
+    ASSERT_EQ(BeginTextEditDefault(CTextBoxFixture::kMenu, CTextBoxFixture::kBox, 0), 1);
+    Char('a');
+    Char('b');
+    m_input.Frame();
+    m_input.Frame();
+    EXPECT_EQ(m_box.Text(), "ab");
+}
+
+TEST_F(TextEditFrameTest, EnterActivatesABoxWithoutControlCodesAndTabStaysInABox)
+{
+    m_box.SetText("x");
+    ASSERT_EQ(BeginTextEditDefault(CTextBoxFixture::kMenu, CTextBoxFixture::kBox, 0), 1);
+    Key(15, 9);
+    Char(9);
+    m_input.Frame();
+    EXPECT_EQ(m_box.Text(), "x") << "Tab is dropped in a text box";
+    m_box.Box().m_controlCodes = 1;
+    Key(28, 13);
+    Char(13);
+    m_input.Frame();
+    EXPECT_TRUE(m_input.m_log.empty());
+    m_box.Box().m_controlCodes = 0;
+    Key(28, 13);
+    Char(13);
+    m_input.Frame();
+    EXPECT_EQ(m_input.m_log, (std::vector<std::string>{"3 activate 2 1"}));
+}
+
+TEST_F(TextEditFrameTest, TabMovesBetweenSingleLineFields)
+{
+    SMenuItem& first = m_box.Box();
+    first.m_type = 100;
+    first.m_text = "one";
+    SMenuItem* second = m_box.m_menus.AddItem(2, 100, -1, 1);
+    second->m_font = 1;
+    second->m_text = "two";
+    ASSERT_EQ(BeginFieldEdit(CTextBoxFixture::kMenu, 1, -1, 20), 1);
+    Char('!');
+    m_input.Frame();
+    EXPECT_EQ(m_box.Text(), "one!") << "each change goes back to the item";
+    Key(15, 9);
+    Char(9);
+    m_input.Frame();
+    EXPECT_EQ(GuiSysContext().m_editField.m_itemId, 2);
+    Key(15, 9);
+    Char(9);
+    m_input.Frame();
+    EXPECT_EQ(GuiSysContext().m_editField.m_itemId, 1) << "and round again";
+}
+
+TEST_F(TextEditFrameTest, RandomKeysTextsAndClipboardsStayInBounds)
+{
+    uint32_t seed = 12345;
+    const auto next = [&seed]
+    {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    for (int32_t round = 0; round < 60; ++round)
+    {
+        std::string text(next() % 400, ' ');
+        for (char& character : text)
+            character = char(next() % 256);
+        m_box.SetText(text.c_str());
+        m_box.Box().m_controlCodes = uint8_t(next() % 2);
+        m_box.Box().m_firstLine = int16_t(next() % 5);
+        m_box.Box().m_selStart = int16_t(int32_t(next() % 500) - 50);
+        m_box.Box().m_selEnd = int16_t(int32_t(next() % 500) - 50);
+        std::string clip(next() % 300, ' ');
+        for (char& character : clip)
+            character = char(next() % 256);
+        m_box.m_clipboard.SetUtf8(clip);
+        ASSERT_EQ(BeginTextEdit(CTextBoxFixture::kMenu, CTextBoxFixture::kBox, 0,
+                                int16_t(next() % 600), int16_t(next() % 3 ? 0 : 120), nullptr,
+                                next() % 2 ? IsPrintableChar : nullptr),
+                  1);
+        for (int32_t key = 0; key < 40; ++key)
+        {
+            const uint32_t pick = next() % 10;
+            if (pick < 2)
+                Key(0, 37 + next() % 4);
+            else if (pick < 3)
+                Key(0, 46);
+            else
+                Char(uint8_t(next() % 256));
+            m_input.Frame();
+        }
+        m_box.Box().m_drawn = 0;
+        m_input.Frame();
+        EXPECT_LE(m_box.Text().size(), 600u);
+        EXPECT_LE(m_box.Box().m_caretIndex, int16_t(m_box.Text().size()));
+    }
+    // Texts at and beyond the layout's limit, in the box and in rows.
+    for (const size_t length : {size_t(29999), size_t(30000), size_t(30001), size_t(45000)})
+    {
+        std::string text(length, ' ');
+        for (char& character : text)
+            character = char(32 + next() % 224);
+        m_box.SetText(text.c_str());
+        m_box.Box().m_drawn = 0;
+        m_input.Frame();
+        HandleEditKey('z', 0);
+        EXPECT_LE(AddWrappedTextRows(CTextBoxFixture::kMenu, 1, 4, 0, 0, text.c_str(), 1),
+                  GUISYS_MAX_LIST_ROWS);
+        ClearListRows(-1, -1);
+    }
 }
 
 } // namespace
