@@ -7,6 +7,7 @@
 #include "guisys/GuiSysRendererSupport.h"
 #include "guisys/GuiSysRenderers.h"
 #include "guisys/GuiSysTextEditState.h"
+#include "guisys/GuiSysTextField.h"
 #include "guisys/GuiSysTextLayout.h"
 
 #include <algorithm>
