@@ -51,30 +51,28 @@ void CInterfaceOpeningMoviesState::DestroyPlayer()
     m_pMoviePlayer = nullptr;
 }
 
+// The movies play into a layer of their own above the game's, whose layers are hidden
+// meanwhile: the screen shows the composed layers, and the window system's focus changes switch
+// the layered drawing back on, so it stays on.
 void CInterfaceOpeningMoviesState::Enter(CCoreStateTransition*)
 {
-    CDrawingPipeline* pipeline = Pipeline();
-    if (pipeline)
-        pipeline->SetEnabled(0);
     CLexavant2_Application* application = ScreenApplication();
-    CCoreScreen* screen = Screen();
     CCoreApplication* shell = ScreenCoreApplication();
     m_pMoviePlayer = new CCoreVideo();
     if (m_pMoviePlayer)
     {
         CCoreVideoParams params;
-        params.placementMode = -1;
-        params.layerId = application ? uint32_t(application->GetGameLayer()) : 0;
+        params.placementMode = CORE_VIDEO_LAYER_TOP;
         params.soundEngine = shell ? shell->GetSoundEngine() : nullptr;
         params.playerType = CORE_VIDEO_BINK;
-        params.screen = screen;
+        params.screen = Screen();
         params.pixelFormatCode = 1;
-        params.target = screen ? screen->GetPrimarySurface() : nullptr;
         m_pMoviePlayer->Create(&params);
     }
     m_movieIndex = 0;
     StartMovie();
     SetMenuLayersActive(false);
+    CDrawingPipeline* pipeline = Pipeline();
     if (pipeline && application && application->GetGameLayer() >= 0)
         pipeline->SetLayerActive(uint32_t(application->GetGameLayer()), 0);
 }
@@ -96,9 +94,13 @@ void CInterfaceOpeningMoviesState::StartMovie()
     if (CCoreScreen* screen = Screen())
     {
         const CCoreRect& area = screen->GetDisplayRect();
-        player->SetPosition(
-            (int32_t(screen->GetWidth()) - int32_t(m_pMoviePlayer->GetWidth())) / 2 + area.left,
-            (int32_t(screen->GetHeight()) - int32_t(m_pMoviePlayer->GetHeight())) / 2 + area.top);
+        const int32_t x =
+            (int32_t(screen->GetWidth()) - int32_t(m_pMoviePlayer->GetWidth())) / 2 + area.left;
+        const int32_t y =
+            (int32_t(screen->GetHeight()) - int32_t(m_pMoviePlayer->GetHeight())) / 2 + area.top;
+        player->SetPosition(x, y);
+        if (CDrawingPipeline* pipeline = Pipeline(); pipeline && player->OwnsLayer())
+            pipeline->MoveLayer(player->GetParams().layerId, int16_t(x), int16_t(y));
     }
     player->SetRepeatCount(0);
     m_pMoviePlayer->Play();
@@ -147,7 +149,5 @@ void CInterfaceOpeningMoviesState::Process(CCoreStateMachine* machine)
 
 void CInterfaceOpeningMoviesState::Exit(CCoreStateMachine*)
 {
-    if (CDrawingPipeline* pipeline = Pipeline())
-        pipeline->SetEnabled(1);
     SetMenuLayersActive(true);
 }

@@ -1,5 +1,7 @@
 #include "core/CoreScreen.h"
 #include "core/DrawingPipeline.h"
+#include "core/Layer.h"
+#include "guisys/GuiSysLifeCycle.h"
 #include "screens/InterfaceStateIds.h"
 #include "tests/core/MovieTestSupport.h"
 #include "tests/screens/ScreenHarness.h"
@@ -13,9 +15,20 @@ namespace
 {
 constexpr const char* kMovies[] = {"corvix.bik", "VKLGO.bik", "LXVTOpen.bik"};
 
-bool PipelineEnabled(CScreenHarness& harness)
+// The game's own layers, the game layer and the menus', are shown; while the movies play they
+// are hidden and the movie's layer alone is seen.
+bool GameLayersShown(CScreenHarness& harness)
 {
-    return harness.Application().GetScreen()->GetPipeline()->IsEnabled() != 0;
+    CDrawingPipeline* pipeline = harness.Application().GetScreen()->GetPipeline();
+    const CLayer* menus = pipeline->FindLayer(uint32_t(GetMenuLayerId()));
+    return menus && menus->IsActive();
+}
+
+bool GameLayerShown(CScreenHarness& harness)
+{
+    CDrawingPipeline* pipeline = harness.Application().GetScreen()->GetPipeline();
+    const CLayer* game = pipeline->FindLayer(uint32_t(harness.Application().GetGameLayer()));
+    return game && game->IsActive();
 }
 
 bool MainMenuAsked(CScreenHarness& harness)
@@ -50,7 +63,8 @@ TEST(OpeningMovies, InputInsideTheLockDoesNothingAndAfterItEndsEveryMovie)
     ASSERT_EQ(harness.State(), INTERFACE_OPENING_MOVIES);
     const uint32_t first = harness.Clock().Milliseconds();
     harness.Frame();
-    EXPECT_FALSE(PipelineEnabled(harness)) << "the movies draw by themselves";
+    EXPECT_FALSE(GameLayersShown(harness)) << "the movies are seen alone";
+    EXPECT_FALSE(GameLayerShown(harness));
     harness.Key("Space");
     harness.ClickAt(400, 300);
     harness.ClickAt(400, 300, 3);
@@ -62,7 +76,7 @@ TEST(OpeningMovies, InputInsideTheLockDoesNothingAndAfterItEndsEveryMovie)
     EXPECT_TRUE(harness.Application().HasGameObjects());
     harness.Frame();
     EXPECT_EQ(harness.State(), INTERFACE_MAIN_MENU);
-    EXPECT_TRUE(PipelineEnabled(harness));
+    EXPECT_TRUE(GameLayersShown(harness));
 }
 
 TEST(OpeningMovies, EachButtonReleaseSkipsAfterTheLock)
