@@ -191,10 +191,12 @@ int16_t ProcessEditFieldKeys(uint8_t scanCode, uint8_t virtualKey, uint8_t chara
             g_GuiSysGraphicsManager.BlinkTextCaret();
         return GUISYS_EDIT_KEY_GO_ON;
     }
-    const bool tab = scanCode == kTabScanCode || character == kCharTab;
-    if (tab && box)
+    // The Tab key moves between fields; its character, which may come a frame later, is
+    // dropped in every field.
+    const bool tab = scanCode == kTabScanCode;
+    if (character == kCharTab)
         character = 0;
-    else if (tab && TabToNextField())
+    if (tab && !box && TabToNextField())
         return GUISYS_EDIT_KEY_END_FRAME;
     SelectEditLayer(field.m_stackIndex);
     if (box)
