@@ -7,9 +7,9 @@
 class CCoreVideo;
 
 // The first screen of a normal start: three movies one after the other, centred, while the
-// layered drawing of the game is switched off. After a lock of one second from the screen's
-// first frame a key or a mouse-button release ends them all. After the last movie the game
-// objects are made and the main menu follows.
+// game's own layers are hidden. After a lock of one second from the screen's first frame a key
+// or a mouse-button release ends them all. After the last movie the game objects are made and
+// the main menu follows.
 class CInterfaceOpeningMoviesState : public CCoreState
 {
 public:
