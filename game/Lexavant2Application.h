@@ -5,6 +5,7 @@
 #include "game/HandlerRequest.h"
 #include "game/OrvexHandlerContext.h"
 #include "game/PlaySurface.h"
+#include "guisys/GuiSysCoreHook.h"
 
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,7 @@ private:
     void DestroyCharacter();
     void DestroySoundObjects();
 
+    CGuiSysCoreHook m_menuSystem;
     std::unique_ptr<CApplicationGameServices> m_services;
     std::unique_ptr<CNetworkMailbox> m_mailbox;
     std::unique_ptr<CNetworkEngine> m_pNetworkEngine;
