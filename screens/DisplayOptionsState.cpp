@@ -113,7 +113,7 @@ void CInterfaceDisplayOptionsState::Enter(CCoreStateTransition*)
 void CInterfaceDisplayOptionsState::ShowCurrentValues()
 {
     for (int16_t item : {1, 2, 3, 4, 11, 10, 12, 13, 14, 15, 5, 7, 6, 8, 9})
-        SetItemValueFlag(2, int16_t(item), false);
+        SetItemValueFlag(2, item, false);
     // The opponent is on by default, also when the options cannot be read.
     m_character = ReadOptionBool(ApplicationKey(), "OrvexCharacter", true);
     SetItemValueFlag(2, kCharacterItem, m_character);

@@ -1,7 +1,6 @@
 #include "core/CoreAppInitRecord.h"
 #include "core/CoreStateMachine.h"
 #include "game/AudioSettings.h"
-#include "game/Background.h"
 #include "game/LexavantBoard.h"
 #include "game/PlaySurfaceFiles.h"
 #include "game/SongPlayer.h"
@@ -22,6 +21,7 @@
 
 namespace
 {
+constexpr const char* kApplicationKey = "Software\\Corvix Interactive\\Lexavant v2.0";
 constexpr const char* kOptionsKey = "Software\\Corvix Interactive\\Lexavant v2.0\\Options";
 
 // The registry is the process's one store, made in the first harness's home and kept by every
@@ -211,25 +211,31 @@ TEST(DisplayOptions, OkStoresEveryChoiceAndCancelNone)
     }
 }
 
-// A hand-edited background no radio stands for ticks none, and OK stores a valid one.
-TEST(DisplayOptions, AnUnknownBackgroundTicksNoneAndOkStoresAValidOne)
+// Hand-edited values out of range: each group shows at most one ticked item and OK writes
+// valid values.
+TEST(DisplayOptions, OptionsOutOfRangeAreStoredValidByOk)
 {
     COptionsRestorer restorer;
     CScreenHarness harness;
     restorer.Keep();
+    const std::string key = kApplicationKey;
+    WriteOptionDword(key, "BoardType", 9);
+    WriteOptionDword(key, "Background", 42);
+    WriteOptionDword(key, "TileSet", 7);
     ASSERT_TRUE(harness.StartAtMainMenu());
-    CBackground* background = harness.Application().GetPlaySurface().m_background;
-    ASSERT_NE(background, nullptr);
-    background->SetBackground(42);
-    ASSERT_EQ(background->GetIndex(), 42);
-    WriteOptionDword(Key(harness), "Background", 42);
     Push(harness, INTERFACE_DISPLAY_OPTIONS);
-    EXPECT_TRUE(Ticked(10, 15).size() <= 1u);
+    EXPECT_EQ(Ticked(3, 4).size(), 1u);
+    EXPECT_LE(Ticked(5, 7).size(), 1u);
+    EXPECT_LE(Ticked(10, 15).size(), 1u);
     harness.Click(2, 17);
     harness.Frame();
-    const int64_t stored = ReadOptionDwordIfPresent(Key(harness), "Background");
-    EXPECT_GE(stored, 0);
-    EXPECT_LE(stored, 5);
+    ASSERT_EQ(harness.State(), INTERFACE_MAIN_MENU);
+    const int64_t boardType = ReadOptionDwordIfPresent(key, "BoardType");
+    const int64_t background = ReadOptionDwordIfPresent(key, "Background");
+    const int64_t tileSet = ReadOptionDwordIfPresent(key, "TileSet");
+    EXPECT_TRUE(boardType >= 0 && boardType <= 5) << boardType;
+    EXPECT_TRUE(background >= 0 && background <= 4) << background;
+    EXPECT_TRUE(tileSet == 0 || tileSet == 1) << tileSet;
 }
 
 // The mouse pressed at one point, moved to another and released there, a frame each.
