@@ -3,10 +3,13 @@
 #include "core/CoreDebug.h"
 #include "game/RecordingGameInterface.h"
 #include "screens/AboutState.h"
+#include "screens/AudioOptionsState.h"
 #include "screens/CreditsState.h"
+#include "screens/DisplayOptionsState.h"
 #include "screens/HelpState.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/OpeningMoviesState.h"
+#include "screens/OptionsMainState.h"
 
 #include <new>
 
@@ -35,6 +38,12 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return new CInterfaceAboutState();
     case INTERFACE_HELP:
         return new CInterfaceHelpState();
+    case INTERFACE_OPTIONS_MAIN:
+        return new CInterfaceOptionsMainState();
+    case INTERFACE_DISPLAY_OPTIONS:
+        return new CInterfaceDisplayOptionsState();
+    case INTERFACE_AUDIO_OPTIONS:
+        return new CInterfaceAudioOptionsState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;

@@ -20,6 +20,9 @@ constexpr SGalleryShot kShots[] = {
     {"credits", INTERFACE_CREDITS, nullptr},
     {"help", INTERFACE_HELP, nullptr},
     {"help-missing", INTERFACE_HELP, "Data/help.dat"},
+    {"options", INTERFACE_OPTIONS_MAIN, nullptr},
+    {"display", INTERFACE_DISPLAY_OPTIONS, nullptr},
+    {"audio", INTERFACE_AUDIO_OPTIONS, nullptr},
 };
 
 // Enough frames for every item to be drawn.
