@@ -20,9 +20,25 @@
 //   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB]
 //   picture ID at X,Y WxH [paint=LOOK]
 //   hotspot ID at X,Y WxH ["TEXT"]
-//   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar]
+//   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar] [type=41|40|205] [columns=N]
 //                                   lines 1..V of type 41, WxH each, one under the other; the
-//                                   arrows 400/405 and the scroll bar 45 take the next free ids
+//                                   arrows 400/405 and the scroll bar 45 take the next free ids;
+//                                   type 40 shows N columns, type 205 a mark at each line's end
+//   checkbox ID at X,Y WxH "TEXT" [type=90|91|92] [set] [state=N] [disabled]
+//                                   a box of HxH at the left of a frame WxH, the label beside it
+//   option ID at X,Y WxH "TEXT" [set] [disabled]          an option of the menu's group (110)
+//   icon ID at X,Y WxH [type=30|31|32|33|34|35|510] [disabled]
+//   indicator ID at X,Y WxH [type=220..228] [lit] [disabled]
+//   slider ID at X,Y WxH [type=230|231|232] [value=N] [disabled]
+//   fillbar ID at X,Y WxH [type=233|234] [value=N] ["TEXT"] [font=N]
+//   toggle ID at X,Y WxH [set] [disabled]                 a two-state picture (120)
+//   popup ID at X,Y WxH "TEXT" menu=M                     a label that shows menu M (80)
+//   cell ID at X,Y WxH [type=300|305] [marker=#RRGGBB]    a list-box cell, placed by the
+//                                   marker pixel painted in its frame picture
+//   dropdown at X,Y WxH list=L lines=V [font=N]
+//                                   item 1 shows the choice and item 2 opens menu L, which
+//                                   follows this menu: V lines of type 205 and a last hidden
+//                                   item naming this menu
 // '#' starts a comment; blank lines are skipped.
 
 enum class EMenuGenWidget
@@ -33,6 +49,16 @@ enum class EMenuGenWidget
     Hotspot,
     ListLine,
     ScrollBar,
+    CheckBox,
+    Option,
+    Icon,
+    Indicator,
+    Slider,
+    FillBar,
+    Toggle,
+    Popup,
+    Cell,
+    Owner,
 };
 
 struct SMenuGenItem
@@ -52,6 +78,17 @@ struct SMenuGenItem
     // Scroll bars: the ids of the arrows and the lines they serve.
     int32_t upArrow = -999, downArrow = -999, lines = 0;
     int32_t line = 0;
+    // Check boxes, options, toggles: shown set; indicators: lit.
+    bool set = false;
+    int32_t state = 0;
+    // Sliders and fill bars.
+    int32_t value = 0;
+    // List lines of type 40.
+    int32_t columns = 0;
+    // Popups: the menu shown; drop-downs: the list menu; the owner item: its menu.
+    int32_t menu = 0;
+    // List-box cells: the marker colour, red in the low byte; 0 = none.
+    uint32_t marker = 0;
 };
 
 struct SMenuGenMenu
