@@ -16,7 +16,7 @@ namespace
 // The screens of this build; every other id is refused like an id outside the table.
 TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
 {
-    const std::vector<int32_t> built = {INTERFACE_OPENING_MOVIES, INTERFACE_CREDITS,
+    const std::vector<int32_t> built = {INTERFACE_GAME, INTERFACE_OPENING_MOVIES, INTERFACE_CREDITS,
                                         INTERFACE_ABOUT, INTERFACE_HELP};
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)

@@ -1,5 +1,5 @@
-#include "screens/InterfaceStateIds.h"
 #include "screens/ScreenScript.h"
+#include "screens/InterfaceStateIds.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/support/TemporaryFolder.h"
 
