@@ -37,6 +37,19 @@ bool SomeRackEmpty(const COrvexGameEventHandler& game)
     return controller->GetReferee().GetGameState().HasEmptyRack();
 }
 
+// The saved picture behind the board; the first entry of the run, when none was set yet, sets it
+// too (restoring only replaces the training screen's picture).
+void ShowBackground(CBackground& background)
+{
+    if (background.GetIndex() >= 0)
+    {
+        background.RestoreSavedBackground();
+        return;
+    }
+    const int32_t saved = background.ReadSavedIndex();
+    background.SetBackground(saved >= 0 && saved < background.GetPictureCount() - 1 ? saved : 0);
+}
+
 void ShowScoreboard(CGameInterface& ui, COrvexGameEventHandler& game)
 {
     for (int32_t seat = 0; seat < CGameInterface::kRows; ++seat)
@@ -71,7 +84,7 @@ void CInterfaceGameState::Enter(CCoreStateTransition*)
     CPlaySurface& surface = application->GetPlaySurface();
     COrvexGameEventHandler* game = application->GetGameHandler();
     if (surface.m_background)
-        surface.m_background->RestoreSavedBackground();
+        ShowBackground(*surface.m_background);
     if (surface.m_board)
     {
         surface.m_board->SetInputEnabled(true);

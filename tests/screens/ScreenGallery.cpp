@@ -42,8 +42,10 @@ bool StartBoardShot(CScreenHarness& harness, const SGalleryShot& shot)
     return StartLocalGameAgainstComputer(harness.Application().GetStateMachine(), "Ada", 20);
 }
 
-// Enough frames for every item to be drawn.
+// Enough frames for every item to be drawn; on the board screens also for the board's opening
+// effect and the computer's first play.
 constexpr int32_t kSettleFrames = 4;
+constexpr int32_t kBoardSettleFrames = 200;
 } // namespace
 
 std::vector<std::string> GalleryShotNames(bool stableOnly)
@@ -71,7 +73,7 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
             harness.Request(shot.state, CORE_TRANSITION_PUSH);
         else if (!StartBoardShot(harness, shot))
             return false;
-        harness.Frames(kSettleFrames);
+        harness.Frames(shot.boardType < 0 ? kSettleFrames : kBoardSettleFrames);
         if (harness.State() != shot.state)
             return false;
         use(harness);
