@@ -34,7 +34,6 @@ class CBagIcons
 public:
     explicit CBagIcons(IBagIconItems* items) : m_items(items) {}
 
-    void Seed(uint32_t seed) { m_random.seed(seed); }
     int32_t GetCount() const { return m_count; }
 
     // A new game: 100 less seven for each player; with the icons on screen, that many of them

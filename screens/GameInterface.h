@@ -102,14 +102,9 @@ public:
 
     CGameBarState& GetGameBar() { return m_bar; }
     int32_t GetBagCount() const { return m_bag.GetCount(); }
-    const char* GetStatusText() const { return m_status; }
     const char* GetRowText(int32_t row, int32_t column) const;
     int32_t GetRowCount() const { return m_rowCount; }
-    const char* GetWordsPlayed() const { return m_wordsPlayed; }
-    int32_t GetTilesRemaining() const { return m_tilesRemaining; }
-    bool IsBlankChooserOpen() const { return m_blankChooserOpen != 0; }
     bool IsQuitPending() const { return m_quitPending != 0; }
-    void SeedRandom(uint32_t seed) { m_bag.Seed(seed); }
 
 private:
     void SetRowText(int32_t row, int32_t column, const char* text);
