@@ -1,8 +1,12 @@
+#include "core/CoreScreen.h"
 #include "core/CoreStateMachine.h"
+#include "core/DrawingPipeline.h"
 #include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysLifeCycle.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -59,6 +64,32 @@ TEST(GameScreenTest, AGameAgainstTheComputerShowsItsScoreboardAndBar)
     EXPECT_TRUE(Shown(2, 1)) << "the game menu button";
     EXPECT_FALSE(Shown(3)) << "the bag opens only for a draw";
     EXPECT_EQ(Interface(harness).GetRowCount(), 2);
+}
+
+// The opening movies hide the game layer; the board screen must show it again under its menus,
+// and the rack, which lies in the game bar, must lie above them.
+TEST(GameScreenTest, TheBoardAndTheRackShowWithTheMenus)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartGame(harness));
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> picture = harness.Picture(&width, &height);
+    ASSERT_EQ(picture.size(), size_t(width) * height);
+    const struct
+    {
+        const char* what;
+        uint32_t x, y;
+    } kPoints[] = {{"the background right of the board", 760, 300},
+                   {"the board's top left square", 180, 40}};
+    for (const auto& point : kPoints)
+        EXPECT_NE(picture[point.y * width + point.x] & 0xFFFFFF, 0u) << point.what;
+    CDrawingPipeline* pipeline = harness.Application().GetScreen()->GetPipeline();
+    CRack* rack = harness.Application().GetPlaySurface().m_rack;
+    ASSERT_NE(rack, nullptr);
+    ASSERT_GE(GetMenuLayerId(), 0);
+    EXPECT_LT(pipeline->GetLayerIndex(uint32_t(rack->GetLayer())),
+              pipeline->GetLayerIndex(uint32_t(GetMenuLayerId())))
+        << "the rack lies above the game bar";
 }
 
 TEST(GameScreenTest, TheGameMenuClosesAndPauseNeedsTimers)
