@@ -133,6 +133,8 @@ public:
     bool IsActive() const { return m_active != 0; }
     void SetActive(bool active) { m_active = active ? 1 : 0; }
     bool IsGameInProgress() const { return m_gameInProgress != 0; }
+    bool IsAutoCommit() const { return m_autoCommit != 0; }
+    int32_t GetPlayerDatabaseIndex(int32_t seat) const { return m_playerDatabaseIndex[seat]; }
     int32_t GetMiniGameMode() const { return m_miniGameMode; }
     CGameController* GetGameController() const { return m_controller; }
     CGameSetup& GetNextGameSetup() { return m_NextGameSetup; }

@@ -123,6 +123,8 @@ public:
     int32_t GetSeatToMove() const { return m_seatToMove; }
     uint32_t GetClock(int32_t seat) const { return m_clocks[seat]; }
     int32_t GetBingoCount(int32_t seat) const { return m_bingoCounts[seat]; }
+    // The clock of the seat to move counts on from now (the time off the game screen is free).
+    void SetLastClockUpdate(uint32_t now) { m_lastClockUpdate = now; }
     bool IsClockPaused() const { return m_clockPaused != 0; }
     void SetClockPaused(bool paused) { m_clockPaused = paused ? 1 : 0; }
     // Another machine's report of the time its seat used.

@@ -1,11 +1,12 @@
 #include "screens/InterfaceStateMachine.h"
 
 #include "core/CoreDebug.h"
-#include "game/RecordingGameInterface.h"
 #include "screens/AboutState.h"
 #include "screens/AudioOptionsState.h"
 #include "screens/CreditsState.h"
 #include "screens/DisplayOptionsState.h"
+#include "screens/GameInterface.h"
+#include "screens/GameScreenState.h"
 #include "screens/HelpState.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/OpeningMoviesState.h"
@@ -20,9 +21,9 @@ CCoreStateMachine* NewInterfaceStateMachine()
     return new CInterfaceStateMachine();
 }
 
-IGameInterface* NewRecordingGameInterface()
+IGameInterface* NewGameInterface()
 {
-    return new (std::nothrow) CRecordingGameInterface();
+    return new (std::nothrow) CGameInterface();
 }
 } // namespace
 
@@ -30,6 +31,8 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
 {
     switch (id)
     {
+    case INTERFACE_GAME:
+        return new CInterfaceGameState();
     case INTERFACE_OPENING_MOVIES:
         return new CInterfaceOpeningMoviesState();
     case INTERFACE_CREDITS:
@@ -59,6 +62,6 @@ CGameScreens InterfaceGameScreens()
 {
     CGameScreens screens;
     screens.m_createStateMachine = NewInterfaceStateMachine;
-    screens.m_createGameInterface = NewRecordingGameInterface;
+    screens.m_createGameInterface = NewGameInterface;
     return screens;
 }

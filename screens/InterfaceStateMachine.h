@@ -14,6 +14,5 @@ public:
     CCoreState* GetCurrentState();
 };
 
-// What RegisterGameScreens gets from the program: this machine, and the recording in-game
-// interface until the game screen exists.
+// What RegisterGameScreens gets from the program: this machine and the in-game interface.
 CGameScreens InterfaceGameScreens();

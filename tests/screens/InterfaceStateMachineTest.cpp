@@ -16,8 +16,8 @@ namespace
 // The screens of this build; every other id is refused like an id outside the table.
 TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
 {
-    std::vector<int32_t> built = {INTERFACE_OPENING_MOVIES, INTERFACE_CREDITS, INTERFACE_ABOUT,
-                                  INTERFACE_HELP};
+    std::vector<int32_t> built = {INTERFACE_GAME, INTERFACE_OPENING_MOVIES, INTERFACE_CREDITS,
+                                  INTERFACE_ABOUT, INTERFACE_HELP};
     const std::vector<int32_t> options = {INTERFACE_OPTIONS_MAIN, INTERFACE_DISPLAY_OPTIONS,
                                           INTERFACE_AUDIO_OPTIONS};
     built.insert(built.end(), options.begin(), options.end());
