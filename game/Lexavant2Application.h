@@ -5,6 +5,7 @@
 #include "game/HandlerRequest.h"
 #include "game/OrvexHandlerContext.h"
 #include "game/PlaySurface.h"
+#include "guisys/GuiSysCoreHook.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,6 +78,7 @@ private:
     void DestroyCharacter();
     void DestroySoundObjects();
 
+    CGuiSysCoreHook m_menuSystem;
     std::unique_ptr<CApplicationGameServices> m_services;
     COrvexHandlerContext m_context;
     COrvexGameEventHandler* m_pGameHandler = nullptr;

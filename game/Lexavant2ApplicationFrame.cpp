@@ -14,6 +14,7 @@
 #include "game/SongPlayer.h"
 #include "game/SoundEventHandler.h"
 #include "game/SoundPort.h"
+#include "guisys/GuiSysMenuFile.h"
 #include "wordgame/RequestMessages.h"
 
 namespace
@@ -39,11 +40,14 @@ const CGameScreens& GetGameScreens()
 CLexavant2_Application::CLexavant2_Application()
     : m_services(std::make_unique<CApplicationGameServices>(this))
 {
+    SetMenuSystemHook(&m_menuSystem);
 }
 
 CLexavant2_Application::~CLexavant2_Application()
 {
     Shutdown();
+    // The engine's own destructor shuts down again, after the hook member is gone.
+    SetMenuSystemHook(nullptr);
 }
 
 void CLexavant2_Application::Tick()
@@ -115,8 +119,13 @@ void CLexavant2_Application::DeleteSchoolHandler()
 
 void CLexavant2_Application::ShowMenu(const char* fileName)
 {
+    CLexavantCursor* cursor = m_playSurface.m_cursor;
+    if (cursor)
+        cursor->Hide();
     ServiceSubsystems(1, 1, 1, 0);
-    CoreDebugPrint2(fileName, "CLexavant2_Application::ShowMenu: no menu system to load it");
+    LoadMenuFile(fileName);
+    if (cursor)
+        cursor->Show();
 }
 
 void CLexavant2_Application::Shutdown()

@@ -143,6 +143,7 @@ public:
     void SetInputEnabled(bool on) { m_inputEnabled = on ? 1 : 0; }
     bool IsInputEnabled() const { return m_inputEnabled != 0; }
     void SkipInputOnce() { m_skipInputOnce = 1; }
+    bool IsSkippingInputOnce() const { return m_skipInputOnce != 0; }
     bool IsWordCursorShown() const { return m_wordCursorShown != 0; }
     int32_t GetTypingRow() const { return m_typingRow; }
     int32_t GetTypingCol() const { return m_typingCol; }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "guisys/GuiSysFrameState.h"
+#include "guisys/GuiSysHoverState.h"
 #include "guisys/GuiSysMenuRecords.h"
+#include "guisys/GuiSysTextEditState.h"
 
 #include "core/CoreRect.h"
 
@@ -98,6 +100,10 @@ struct SGuiSysContext
     char m_editBuffer[GUISYS_EDIT_BUFFER_SIZE] = {};
     // Made by the first edit, with the deleter of the code that made it.
     std::unique_ptr<CGuiSysTextField, void (*)(CGuiSysTextField*)> m_sharedField{nullptr, nullptr};
+    // The text box with the keyboard: its filter and caret.
+    SGuiSysTextEditState m_textEdit;
+    // The hover box.
+    SGuiSysHoverState m_hover;
 
     // Hover text timing, in ticks, and the caret's colour.
     int16_t m_hoverDelay = 50;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The menu demonstration runs headless on its script through all four screens: what it prints
+# The menu demonstration runs headless on its script through all its screens: what it prints
 # (every activation and every value a screen reads) equals the expected text, and every snap
 # of the script is an 800 x 600 PNG.
 set -euo pipefail
@@ -9,7 +9,7 @@ expected=$3
 out=$4
 rm -rf "$out"
 mkdir -p "$out"
-"$demo" --script "$script" --frames 400 --png-dir "$out" > "$out/printed.txt"
+"$demo" --script "$script" --frames 600 --png-dir "$out" > "$out/printed.txt"
 if ! diff -u "$expected" "$out/printed.txt"; then
     echo "menudemo printed other lines than $expected" >&2
     exit 1

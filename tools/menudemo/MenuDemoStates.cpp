@@ -1,5 +1,7 @@
 #include "tools/menudemo/MenuDemoStates.h"
 
+#include "tools/menudemo/MenuDemoText.h"
+
 #include "core/CoreApplication.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysDrawStack.h"
@@ -21,7 +23,7 @@ constexpr int16_t kQuit = 5;
 constexpr uint32_t kRowColour = 0x000C1A2B;
 
 const char* const kFiles[] = {"DemoButtons.mnu", "DemoChecks.mnu", "DemoLists.mnu",
-                              "DemoWindows.mnu"};
+                              "DemoWindows.mnu", nullptr,          "DemoText.mnu"};
 
 int16_t Attribute(int16_t menuId, int16_t itemId, int16_t code)
 {
@@ -132,6 +134,8 @@ void CMenuDemoScreenState::Enter(CCoreStateTransition*)
     }
     BuildDrawStack();
     FillRows(screen);
+    if (screen == MENU_DEMO_TEXT)
+        EnterTextScreen();
     m_menuId = m_itemId = 0;
     std::printf("screen %s\n", kFiles[screen]);
 }
@@ -139,6 +143,8 @@ void CMenuDemoScreenState::Enter(CCoreStateTransition*)
 void CMenuDemoScreenState::Process(CCoreStateMachine* machine)
 {
     ProcessMenus(&m_menuId, &m_itemId);
+    if (GetStateId() == MENU_DEMO_TEXT)
+        ProcessTextScreen();
     if (!MenuItemActivated())
         return;
     const int16_t menuId = m_menuId;
@@ -169,17 +175,21 @@ void CMenuDemoScreenState::Activate(CCoreStateMachine* machine, int16_t menuId, 
             ShowMenu(menuId, 0);
         return;
     }
+    if (GetStateId() == MENU_DEMO_TEXT && ActivateOnTextScreen(menuId, itemId))
+        return;
     PrintValue(menuId, itemId);
 }
 
 void CMenuDemoScreenState::Exit(CCoreStateMachine*)
 {
+    if (GetStateId() == MENU_DEMO_TEXT)
+        ExitTextScreen();
     UnloadMenus();
 }
 
 CCoreState* CMenuDemoStateMachine::CreateState(int32_t id)
 {
-    if (id < MENU_DEMO_BUTTONS || id > MENU_DEMO_WINDOWS)
+    if ((id < MENU_DEMO_BUTTONS || id > MENU_DEMO_WINDOWS) && id != MENU_DEMO_TEXT)
         return nullptr;
     return new CMenuDemoScreenState(id, m_application);
 }

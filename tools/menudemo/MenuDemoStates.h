@@ -13,11 +13,13 @@ enum EMenuDemoScreen : int32_t
     MENU_DEMO_CHECKS = 1,
     MENU_DEMO_LISTS = 2,
     MENU_DEMO_WINDOWS = 3,
+    // Item 6 of the bar (item 5 is Quit).
+    MENU_DEMO_TEXT = 5,
 };
 
 // One screen of the demonstration: its menu file is loaded on entry and unloaded on exit;
 // every frame processes the menus, prints each activation as "activate MENU ITEM" and each
-// value the screen reads, and acts on the bar's buttons (menu 9: the four screens, quit).
+// value the screen reads, and acts on the bar's buttons (menu 9: the screens, quit).
 class CMenuDemoScreenState : public CCoreState
 {
 public:

@@ -325,6 +325,26 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
         placed.graphic2 = -1;
         placed.state = item.menu;
         return placed;
+    case EMenuGenWidget::TextBox:
+    case EMenuGenWidget::TextField:
+        placed.graphic2 = Plan(layout, "paper", item.x, item.y, item.width, item.height);
+        return placed;
+    case EMenuGenWidget::Animation:
+        placed.graphic2 = -1;
+        for (int32_t frame = 0; frame < item.frames; ++frame)
+        {
+            const int32_t index =
+                Plan(layout, "spinner:" + std::to_string(frame) + "/" + std::to_string(item.frames),
+                     item.x, item.y, item.width, item.height);
+            placed.graphic = frame == 0 ? index : placed.graphic;
+        }
+        return placed;
+    case EMenuGenWidget::Sprite:
+        // Moving sprites are placed by their second picture, where each trip starts.
+        placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
+        placed.graphic = Plan(layout, "gem", item.x, item.y, item.width, item.height);
+        placed.state = item.state;
+        return placed;
     }
     return placed;
 }
@@ -409,6 +429,14 @@ const char* WidgetName(EMenuGenWidget widget)
         return "list-box cell";
     case EMenuGenWidget::Owner:
         return "drop-down owner";
+    case EMenuGenWidget::TextBox:
+        return "text box";
+    case EMenuGenWidget::TextField:
+        return "text field";
+    case EMenuGenWidget::Animation:
+        return "animation";
+    case EMenuGenWidget::Sprite:
+        return "sprite";
     }
     return "item";
 }
@@ -425,23 +453,28 @@ void WriteItem(CMenuText& out, const SMenuGenItem& item, const SPlacedItem& plac
                                     item.widget == EMenuGenWidget::Owner
                                 ? 0
                                 : 1;
-    const int32_t active = item.widget == EMenuGenWidget::Indicator && item.set ? 1 : 0;
+    // Animations run from the start; sprites wait to be sent.
+    const int32_t active = (item.widget == EMenuGenWidget::Indicator && item.set) ||
+                                   item.widget == EMenuGenWidget::Animation
+                               ? 1
+                               : 0;
     const int64_t colour = item.colour == -1 ? kDarkText : item.colour;
     const bool leftAligned =
         item.widget == EMenuGenWidget::Label || item.widget == EMenuGenWidget::ListLine ||
-        item.widget == EMenuGenWidget::CheckBox || item.widget == EMenuGenWidget::Option;
-    out.Values("Id,Attr55,Attr56,Attr58", item.id, -999, -999, 1);
+        item.widget == EMenuGenWidget::CheckBox || item.widget == EMenuGenWidget::Option ||
+        item.widget == EMenuGenWidget::TextBox || item.widget == EMenuGenWidget::TextField;
+    out.Values("Id,Attr55,Attr56,Attr58", item.id, item.targetMenu, item.targetItem, item.speed);
     out.Values("Type,RepeatDelay,RepeatRamp,VisibleLines", item.type, repeatDelay, repeatRamp,
                arrow || bar ? item.lines : 0);
     out.Values("Font,BlinkColour,Blink,BlinkPeriod,BlinkGraphic,ScrollDelay", item.font, 0, 0, 0,
                -2, 0);
-    out.Values("Enabled,Active,Attr63,Attr64", enabled, active, 1, 0);
+    out.Values("Enabled,Active,Attr63,Attr64", enabled, active, item.pace, 0);
     out.Values("Graphic,Rollover,Overlay0,Overlay1,Overlay2,Overlay3,Attr66", placed.graphic,
                placed.rolloverOverlay, placed.overlay[0], placed.overlay[1], placed.overlay[2],
                placed.overlay[3], -1);
-    out.Values("Shortcut,ControlCodes", item.shortcut, 1);
+    out.Values("Shortcut,ControlCodes", item.shortcut, item.codes);
     out.Values("State,TextColour,RolloverColour,Align,Hover,SelectionColour", placed.state, colour,
-               item.rollover, leftAligned ? 0 : 1, 0, -1);
+               item.rollover, leftAligned ? 0 : 1, item.hover ? 1 : 0, item.selection);
     out.Values("Graphic2,Graphic2Area", placed.graphic2, 0);
     out.Values("Attr18,Colour1,Colour2,Colour3,Colour4", 0, item.marker & 0xFF,
                (item.marker >> 8) & 0xFF, (item.marker >> 16) & 0xFF, (item.marker >> 24) & 0xFF);

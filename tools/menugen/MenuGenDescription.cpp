@@ -144,6 +144,29 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
             const int64_t bgr = TextColour(value, reader);
             item->marker = 0xFF000000u | uint32_t(bgr);
         }
+        else if (key == "codes")
+            item->codes = Number(value, reader);
+        else if (key == "selection")
+        {
+            // The fill order: 0xAARRGGBB, from the text order's 0x00BBGGRR.
+            const int64_t bgr = TextColour(value, reader);
+            item->selection =
+                int64_t(0xFF000000u | (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF));
+        }
+        else if (key == "frames")
+            item->frames = Number(value, reader);
+        else if (key == "target" || key == "point")
+        {
+            Pair(value, ',', &item->targetMenu, &item->targetItem, reader);
+            if (key == "point")
+                item->targetMenu = -item->targetMenu, item->targetItem = -item->targetItem;
+        }
+        else if (key == "speed")
+            item->speed = Number(value, reader);
+        else if (key == "pace")
+            item->pace = Number(value, reader);
+        else if (word == "hover")
+            item->hover = true;
         else if (word == "set" || word == "lit")
             item->set = true;
         else if (word == "round")
@@ -207,6 +230,10 @@ const SWidgetKind kWidgetKinds[] = {
     {"toggle", EMenuGenWidget::Toggle, 120, {120}},
     {"popup", EMenuGenWidget::Popup, 80, {80}},
     {"cell", EMenuGenWidget::Cell, 300, {300, 305}},
+    {"textbox", EMenuGenWidget::TextBox, 500, {500}},
+    {"textfield", EMenuGenWidget::TextField, 100, {100}},
+    {"animation", EMenuGenWidget::Animation, 250, {250, 251, 252}},
+    {"sprite", EMenuGenWidget::Sprite, 240, {240, 241, 242, 243, 260, 261}},
 };
 
 // A drop-down's two items in the owner menu, and its list menu, added after the owner.
@@ -260,6 +287,9 @@ SMenuGenMenu AddDropDown(SMenuGenMenu& owner, const SMenuGenItem& dropDown, cons
     return list;
 }
 
+void AddArrowsAndBar(SMenuGenMenu& menu, const SMenuGenItem& list, int32_t side, int32_t height,
+                     const SReader& reader);
+
 // A list's lines 1..V, then its arrows and bar on the next free ids of the menu.
 void AddList(SMenuGenMenu& menu, const SMenuGenItem& list, const SReader& reader)
 {
@@ -279,14 +309,21 @@ void AddList(SMenuGenMenu& menu, const SMenuGenItem& list, const SReader& reader
         item.text.clear();
         menu.items.push_back(item);
     }
+    AddArrowsAndBar(menu, list, list.height, list.lines * list.height, reader);
+}
+
+// The arrows (side x side) and the scroll bar to the right of a list or text box that is
+// height high, on the next free ids of the menu.
+void AddArrowsAndBar(SMenuGenMenu& menu, const SMenuGenItem& list, int32_t side, int32_t height,
+                     const SReader& reader)
+{
     const bool arrows = list.paint.find("arrows") != std::string::npos;
     const bool bar = list.paint.find("scrollbar") != std::string::npos;
     int32_t next = list.lines + 1;
     for (const SMenuGenItem& item : menu.items)
         next = std::max(next, item.id + 1);
-    const int32_t side = list.height;
     const int32_t right = list.x + list.width + 4;
-    const int32_t bottom = list.y + list.lines * list.height;
+    const int32_t bottom = list.y + height;
     SMenuGenItem up;
     up.widget = EMenuGenWidget::Button;
     up.x = right;
@@ -314,7 +351,7 @@ void AddList(SMenuGenMenu& menu, const SMenuGenItem& list, const SReader& reader
         track.id = next++;
         track.type = 45;
         track.y = list.y + (arrows ? side : 0);
-        track.height = list.lines * list.height - (arrows ? 2 * side : 0);
+        track.height = height - (arrows ? 2 * side : 0);
         track.paint = "track";
         track.upArrow = arrows ? up.id : -999;
         track.downArrow = arrows ? down.id : -999;
@@ -482,7 +519,20 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
             CheckType(item, kind->types, head, reader);
             if (item.widget == EMenuGenWidget::Picture && item.paint == "plate")
                 item.paint = "marble";
+            if (item.widget == EMenuGenWidget::Animation && item.frames < 1)
+                reader.Fail("an animation has frames=N of 1 or more");
+            if (item.widget == EMenuGenWidget::Sprite && item.targetItem == -999)
+                reader.Fail("a sprite needs target=M,I or point=X,Y");
             menu->items.push_back(item);
+            if (item.widget == EMenuGenWidget::TextBox && item.paint != "plate")
+            {
+                // The arrows of a text box scroll the menu's item 1.
+                if (item.id != 1)
+                    reader.Fail("a text box with arrows or a scroll bar is item 1");
+                SMenuGenItem scrolled = item;
+                scrolled.lines = 1;
+                AddArrowsAndBar(*menu, scrolled, 24, item.height, reader);
+            }
         }
         else if (head == "list")
             AddList(*menu, ReadPlaced(words, false, reader, 41), reader);

@@ -39,6 +39,16 @@
 //                                   item 1 shows the choice and item 2 opens menu L, which
 //                                   follows this menu: V lines of type 205 and a last hidden
 //                                   item naming this menu
+//   textbox ID at X,Y WxH [font=N] [codes=0|1] [selection=#RRGGBB] [arrows] [scrollbar]
+//                                   a multi-line text box (500) on an ivory field; its
+//                                   selection colour fills; with arrows it is item 1, and its
+//                                   arrows 400/405 and bar 45 take the next free ids
+//   textfield ID at X,Y WxH [font=N]                      a single-line text field (100)
+//   animation ID at X,Y WxH frames=N [type=250|251|252]   N pictures shown by FrameOffset
+//   sprite ID at X,Y WxH (target=M,I | point=X,Y) [speed=N] [type=240..243|260|261]
+//          [state=N] [pace=N]       a picture that travels to item I of menu M or to a point;
+//                                   260 and 261 pace the trip to State x pace ticks
+//   Every item takes [hover]: the pointer resting on it shows its text in a hover box.
 // '#' starts a comment; blank lines are skipped.
 
 enum class EMenuGenWidget
@@ -59,6 +69,10 @@ enum class EMenuGenWidget
     Popup,
     Cell,
     Owner,
+    TextBox,
+    TextField,
+    Animation,
+    Sprite,
 };
 
 struct SMenuGenItem
@@ -89,6 +103,16 @@ struct SMenuGenItem
     int32_t menu = 0;
     // List-box cells: the marker colour, red in the low byte; 0 = none.
     uint32_t marker = 0;
+    bool hover = false;
+    // Text boxes: control codes, and the selection's fill colour (0xAARRGGBB; -1 = the text's).
+    int32_t codes = 1;
+    int64_t selection = -1;
+    // Animations: the pictures; sprites: the target (menu, item, or both below 1 for the point
+    // of their absolute values), the speed and the pacing.
+    int32_t frames = 1;
+    int32_t targetMenu = -999, targetItem = -999;
+    int32_t speed = 1;
+    int32_t pace = 1;
 };
 
 struct SMenuGenMenu

@@ -1,6 +1,8 @@
 #include "tools/menugen/MenuGenPainter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace
@@ -250,6 +252,42 @@ void PaintGroove(cairo_t* cr, double w, double h, bool disabled)
     cairo_fill(cr);
 }
 
+// A flat ivory field with a thin sunken edge, for texts that run up to its border.
+void PaintPaper(cairo_t* cr, double w, double h)
+{
+    cairo_rectangle(cr, 0, 0, w, h);
+    Set(cr, {0.97, 0.94, 0.87});
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+    Set(cr, {0.45, 0.32, 0.20});
+    cairo_stroke(cr);
+    cairo_move_to(cr, 1.5, h - 1.5);
+    cairo_line_to(cr, 1.5, 1.5);
+    cairo_line_to(cr, w - 1.5, 1.5);
+    Set(cr, {0.78, 0.72, 0.62});
+    cairo_stroke(cr);
+}
+
+// One frame of a turning wheel: "K/N" lights the K-th of N spokes.
+void PaintSpinner(cairo_t* cr, double w, double h, const std::string& frame)
+{
+    int32_t lit = 0;
+    int32_t count = 1;
+    if (std::sscanf(frame.c_str(), "%d/%d", &lit, &count) != 2 || count < 1)
+        throw std::runtime_error("a spinner frame is K/N: " + frame);
+    const double radius = std::min(w, h) / 2 - 2;
+    for (int32_t spoke = 0; spoke < count; ++spoke)
+    {
+        const double angle = 2 * M_PI * spoke / count - M_PI / 2;
+        const double x = w / 2 + std::cos(angle) * radius * 0.65;
+        const double y = h / 2 + std::sin(angle) * radius * 0.65;
+        cairo_arc(cr, x, y, radius * 0.28, 0, 2 * M_PI);
+        Set(cr, spoke == lit ? SColour{0.85, 0.62, 0.18} : SColour{0.45, 0.32, 0.20});
+        cairo_fill(cr);
+    }
+}
+
 void PaintMark(cairo_t* cr, double w, double h)
 {
     const double s = h / 4;
@@ -336,6 +374,10 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
                   pressed ? 4 : 2);
     else if (look == "glow")
         PaintRing(cr, w, h, {1.0, 0.85, 0.30}, 3);
+    else if (look == "paper")
+        PaintPaper(cr, w, h);
+    else if (look.rfind("spinner:", 0) == 0)
+        PaintSpinner(cr, w, h, look.substr(8));
     else if (look == "groove")
         PaintGroove(cr, w, h, state == EMenuGenState::Disabled);
     else if (look == "knob")
