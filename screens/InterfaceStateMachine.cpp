@@ -6,6 +6,8 @@
 #include "screens/CreditsState.h"
 #include "screens/HelpState.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/LoginState.h"
+#include "screens/MainMenuState.h"
 #include "screens/OpeningMoviesState.h"
 
 #include <new>
@@ -27,6 +29,10 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
 {
     switch (id)
     {
+    case INTERFACE_MAIN_MENU:
+        return new CInterfaceMainMenuState();
+    case INTERFACE_LOGIN:
+        return new CInterfaceLoginState();
     case INTERFACE_OPENING_MOVIES:
         return new CInterfaceOpeningMoviesState();
     case INTERFACE_CREDITS:

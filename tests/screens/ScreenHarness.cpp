@@ -27,24 +27,12 @@ void RecordSound(const char* name)
     g_sounds.push_back(name ? name : "");
 }
 
-// The main menu's place: a screen that does nothing.
-class CMainMenuStandIn : public CCoreState
-{
-public:
-    CMainMenuStandIn() : CCoreState(INTERFACE_MAIN_MENU) {}
-    void Enter(CCoreStateTransition*) override {}
-    void Process(CCoreStateMachine*) override {}
-    void Exit(CCoreStateMachine*) override {}
-};
-
 class CHarnessStateMachine : public CInterfaceStateMachine
 {
 public:
     CCoreState* CreateState(int32_t id) override
     {
         g_created.push_back(id);
-        if (id == INTERFACE_MAIN_MENU)
-            return new CMainMenuStandIn();
         return CInterfaceStateMachine::CreateState(id);
     }
 };

@@ -3,8 +3,7 @@
 // The game application over a program folder (the generated one, or a copy of it with other
 // movies or texts) in a fresh user home, driven frame by frame on a clock of 16 ms a frame,
 // with input through the window system's own event path and the sound events recorded. Its
-// state machine is the game's, with a plain stand-in for the main menu while that screen is
-// not in this build, so that the walks to it complete.
+// state machine is the game's, recording the states it is asked to make.
 
 #include "game/Lexavant2Application.h"
 #include "plat/PlatClock.h"
@@ -39,7 +38,7 @@ public:
 
     // Start-up; the machine then runs the opening movies.
     bool Start();
-    // Start-up with the game objects made and the main menu's stand-in current.
+    // Start-up with the game objects made and the main menu current, entered from the movies.
     bool StartAtMainMenu();
 
     void Frame();
