@@ -3,11 +3,13 @@
 #include "core/CoreDebug.h"
 #include "game/RecordingGameInterface.h"
 #include "screens/AboutState.h"
+#include "screens/AddOrvexState.h"
 #include "screens/CreditsState.h"
 #include "screens/HelpState.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LoginState.h"
 #include "screens/MainMenuState.h"
+#include "screens/NewGameState.h"
 #include "screens/OpeningMoviesState.h"
 
 #include <new>
@@ -27,12 +29,17 @@ IGameInterface* NewRecordingGameInterface()
 
 CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
 {
+    m_lastStateAsked = id;
     switch (id)
     {
     case INTERFACE_MAIN_MENU:
         return new CInterfaceMainMenuState();
     case INTERFACE_LOGIN:
         return new CInterfaceLoginState();
+    case INTERFACE_NEW_GAME:
+        return new CInterfaceNewGameState();
+    case INTERFACE_ADD_ORVEX:
+        return new CInterfaceAddOrvexState();
     case INTERFACE_OPENING_MOVIES:
         return new CInterfaceOpeningMoviesState();
     case INTERFACE_CREDITS:

@@ -18,7 +18,8 @@ TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
 {
     const std::vector<int32_t> built = {INTERFACE_OPENING_MOVIES, INTERFACE_CREDITS,
                                         INTERFACE_ABOUT,          INTERFACE_HELP,
-                                        INTERFACE_MAIN_MENU,      INTERFACE_LOGIN};
+                                        INTERFACE_MAIN_MENU,      INTERFACE_LOGIN,
+                                        INTERFACE_NEW_GAME,       INTERFACE_ADD_ORVEX};
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)
     {
