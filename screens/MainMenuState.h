@@ -29,7 +29,8 @@ private:
     uint32_t m_nextRankingChange = 0;
     int32_t m_rankingCriterion = -1;
     int32_t m_pendingNewGameItem = 0;
-    CCoreRand m_random{true};
+    // Draws from the run's one sequence, so a scripted run with its seed repeats the rotation.
+    CCoreRand m_random{false};
 };
 
 // Readies the game objects for a new game's seats and pushes the player picker in the mode of

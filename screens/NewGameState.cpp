@@ -32,6 +32,8 @@ enum ENewGameItem : int16_t
     ITEM_FIRST_ROW = 8,
     ITEM_LAST_ROW = 43,
     ITEM_FIRST_HIGHLIGHT = 44,
+    // The rows' texts are clear where they hold no letters: each row lies under a hotspot.
+    ITEM_FIRST_ROW_HOTSPOT = 50,
 };
 constexpr int16_t kRowItems = 9;
 constexpr int16_t kTextAttribute = 26;
@@ -78,6 +80,16 @@ bool AllComputers(COrvexGameEventHandler* game, int32_t count)
         if (const CGameSetupSeat* entry = Seat(game, seat); !entry || entry->m_kind != PT_AI)
             return false;
     return count > 0;
+}
+
+// The seat of a row's item or hotspot, -1 for any other item.
+int32_t SeatOfItem(int16_t item)
+{
+    if (item >= ITEM_FIRST_ROW && item <= ITEM_LAST_ROW)
+        return (item - ITEM_FIRST_ROW) / kRowItems;
+    if (item >= ITEM_FIRST_ROW_HOTSPOT && item < ITEM_FIRST_ROW_HOTSPOT + kGameSetupSeats)
+        return item - ITEM_FIRST_ROW_HOTSPOT;
+    return -1;
 }
 
 int16_t RowItem(int32_t seat, int16_t offset)
@@ -188,10 +200,8 @@ void CInterfaceNewGameState::HighlightRowUnderPointer()
         return;
     int16_t menuId = 0, itemId = 0;
     FindMenuItemAt(shell->GetMouse().GetX(), shell->GetMouse().GetY(), &menuId, &itemId);
-    if (menuId != kMenu || itemId < ITEM_FIRST_ROW || itemId > ITEM_LAST_ROW)
-        return;
-    const int32_t seat = (itemId - ITEM_FIRST_ROW) / kRowItems;
-    if (!Seat(GameHandler(), seat))
+    const int32_t seat = menuId == kMenu ? SeatOfItem(itemId) : -1;
+    if (seat < 0 || !Seat(GameHandler(), seat))
         return;
     ShowItemFrame(kMenu, int16_t(ITEM_FIRST_HIGHLIGHT + seat),
                   int16_t(kFirstHighlightFrame + seat));
@@ -248,9 +258,8 @@ void CInterfaceNewGameState::Process(CCoreStateMachine* machine)
         }
         break;
     default:
-        if (item >= ITEM_FIRST_ROW && item <= ITEM_LAST_ROW)
+        if (const int32_t seat = SeatOfItem(item); seat >= 0)
         {
-            const int32_t seat = (item - ITEM_FIRST_ROW) / kRowItems;
             if (m_removeMode && Seat(game, seat))
             {
                 PlayScreenSound("GameBarButton");

@@ -16,10 +16,9 @@ namespace
 // The screens of this build; every other id is refused like an id outside the table.
 TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
 {
-    const std::vector<int32_t> built = {INTERFACE_OPENING_MOVIES, INTERFACE_CREDITS,
-                                        INTERFACE_ABOUT,          INTERFACE_HELP,
-                                        INTERFACE_MAIN_MENU,      INTERFACE_LOGIN,
-                                        INTERFACE_NEW_GAME,       INTERFACE_ADD_ORVEX};
+    const std::vector<int32_t> built = {
+        INTERFACE_OPENING_MOVIES, INTERFACE_CREDITS, INTERFACE_ABOUT,    INTERFACE_HELP,
+        INTERFACE_MAIN_MENU,      INTERFACE_LOGIN,   INTERFACE_NEW_GAME, INTERFACE_ADD_ORVEX};
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)
     {

@@ -166,6 +166,12 @@ void CScreenHarness::Key(const char* name)
     TakeWaitingInput([this] { Frame(); });
 }
 
+void CScreenHarness::Type(const char* text)
+{
+    PlatInjectText(text);
+    TakeWaitingInput([this] { Frame(); });
+}
+
 void CScreenHarness::Request(int32_t id, int32_t kind)
 {
     m_application->GetStateMachine()->RequestTransition(id, kind);

@@ -47,6 +47,8 @@ public:
     // A left or right click at a point.
     void ClickAt(int32_t x, int32_t y, uint32_t button = 1);
     void Key(const char* name);
+    // Text typed, as the window system hands it over.
+    void Type(const char* text);
     void Request(int32_t id, int32_t kind);
     void RequestWithParameter(int32_t id, int32_t kind, int32_t parameter);
 
