@@ -101,6 +101,11 @@ public:
                          int32_t rating);
     void SetPlayerListField(uint32_t node) { m_NextGameSetup.m_hostNode = node; }
     bool RemovePlayerFromList(int32_t seat);
+    // The seat's player id: a database id, -2 a preset computer, -3 a custom one; -1 empty.
+    int32_t GetPlayerListId(int32_t seat) const
+    {
+        return seat >= 0 && seat < kGameSetupSeats ? m_nextDatabaseIndex[seat] : -1;
+    }
     bool RemoveNetworkPlayer(uint32_t node);
     bool MovePlayerToFront(uint32_t node);
     void SetNextDatabaseIndex(int32_t seat, int32_t index);
@@ -130,6 +135,7 @@ public:
     // Another machine's report of the time its seat used.
     void SetClock(int32_t seat, uint32_t milliseconds);
     int32_t GetCurrentUser() const { return m_currentUser; }
+    void SetCurrentUser(int32_t id) { m_currentUser = id; }
     const CCustomWordList& GetCustomWords() const { return m_customWords; }
     // The autosave's path: "AutoSave.sav" (text 31) in the user's "Save" folder.
     static std::string AutoSavePath();

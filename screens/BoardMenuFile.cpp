@@ -63,7 +63,7 @@ void ChooseBoardMenuFile()
     if (seats > kGameSetupSeats)
         seats = kGameSetupSeats;
     for (int32_t seat = 0; seat < seats; ++seat)
-        indices[seat] = handler->GetPlayerDatabaseIndex(seat);
+        indices[seat] = handler->GetSeatDatabaseIndex(seat);
     const bool picker = database && IsPickerNeeded(indices, seats, DatabaseHasFlagA, database);
     CPlaySurface& surface = application->GetPlaySurface();
     const int32_t boardType = surface.m_board ? surface.m_board->GetBoardType() : 0;

@@ -35,7 +35,7 @@ int32_t LocalPlayerRecord()
     CLexavant2_Application* application = ScreenApplication();
     COrvexGameEventHandler* game = application ? application->GetGameHandler() : nullptr;
     const int32_t seat = game ? game->GetLocalHumanSeat() : -1;
-    return seat >= 0 && seat < kGameSetupSeats ? game->GetPlayerDatabaseIndex(seat) : -1;
+    return seat >= 0 && seat < kGameSetupSeats ? game->GetSeatDatabaseIndex(seat) : -1;
 }
 
 bool LocalPlayerDrawsAutomatically()

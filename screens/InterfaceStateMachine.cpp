@@ -2,6 +2,7 @@
 
 #include "core/CoreDebug.h"
 #include "screens/AboutState.h"
+#include "screens/AddOrvexState.h"
 #include "screens/AudioOptionsState.h"
 #include "screens/CreditsState.h"
 #include "screens/DisplayOptionsState.h"
@@ -9,6 +10,9 @@
 #include "screens/GameScreenState.h"
 #include "screens/HelpState.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/LoginState.h"
+#include "screens/MainMenuState.h"
+#include "screens/NewGameState.h"
 #include "screens/OpeningMoviesState.h"
 #include "screens/OptionsMainState.h"
 
@@ -29,10 +33,19 @@ IGameInterface* NewGameInterface()
 
 CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
 {
+    m_lastStateAsked = id;
     switch (id)
     {
     case INTERFACE_GAME:
         return new CInterfaceGameState();
+    case INTERFACE_MAIN_MENU:
+        return new CInterfaceMainMenuState();
+    case INTERFACE_LOGIN:
+        return new CInterfaceLoginState();
+    case INTERFACE_NEW_GAME:
+        return new CInterfaceNewGameState();
+    case INTERFACE_ADD_ORVEX:
+        return new CInterfaceAddOrvexState();
     case INTERFACE_OPENING_MOVIES:
         return new CInterfaceOpeningMoviesState();
     case INTERFACE_CREDITS:

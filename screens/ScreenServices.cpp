@@ -52,6 +52,12 @@ uint8_t KeyWentDown()
     return application ? application->GetKeyboard().GetLastScanCode() : 0;
 }
 
+uint8_t CharacterTyped()
+{
+    CCoreApplication* application = ScreenCoreApplication();
+    return application ? application->GetKeyboard().GetLastChar() : 0;
+}
+
 void PlayScreenSound(const char* name)
 {
     if (CLexavant2_Application* application = ScreenApplication())

@@ -19,6 +19,8 @@ bool RightButtonReleased();
 bool MiddleButtonReleased();
 // The scan code of the last key that went down this frame, 0 when none.
 uint8_t KeyWentDown();
+// The character typed this frame (13 for Enter), 0 when none.
+uint8_t CharacterTyped();
 
 // Plays one of the game's named sound events; nothing before the sound objects exist.
 void PlayScreenSound(const char* name);
