@@ -8,6 +8,7 @@
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -83,6 +84,7 @@ bool StartBoardShot(CScreenHarness& harness, const SGalleryShot& shot)
 // Enough frames for every item to be drawn; on the board screens also for the board's opening
 // effect and the computer's first play.
 constexpr int32_t kSettleFrames = 4;
+constexpr unsigned kGallerySeed = 1;
 constexpr int32_t kBoardSettleFrames = 200;
 } // namespace
 
@@ -104,6 +106,9 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
         std::unique_ptr<CProgramFolderCopy> folder;
         if (shot.leftOut)
             folder = std::make_unique<CProgramFolderCopy>(std::vector<std::string>{shot.leftOut});
+        // The screens draw from the process-wide generator (the main menu's ranking criterion):
+        // every shot starts from the same seed, whatever ran before it.
+        std::srand(kGallerySeed);
         CScreenHarness harness(folder ? folder->Path() : std::string());
         if (!harness.StartAtMainMenu())
             return false;
