@@ -8,6 +8,7 @@
 //    two-ply rollouts) and late (9 to 16 unseen, rollouts played to the end).
 
 #include "bench/BenchSupport.h"
+#include "plat/PlatProcessUsage.h"
 #include "tests/wordgame/EndgameCorpus.h"
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/GameRules.h"
@@ -18,7 +19,6 @@
 #include "wordgame/SearchNode.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -113,9 +113,7 @@ double Seconds(const std::function<void()>& work)
 
 double MaxResidentMegabytes()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return static_cast<double>(PlatPeakResidentKilobytes()) / 1024.0;
 }
 
 void TreeSearch(benchmark::State& state, const std::vector<CGameState>& endgames)

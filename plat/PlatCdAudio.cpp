@@ -22,7 +22,10 @@ public:
     uint32_t TrackLength(uint32_t, uint32_t, uint32_t*) override { return PLAT_CD_ERROR_NO_DEVICE; }
     uint32_t TrackIsAudio(uint32_t, uint32_t, bool*) override { return PLAT_CD_ERROR_NO_DEVICE; }
     uint32_t SetTimeFormatTmsf(uint32_t) override { return PLAT_CD_ERROR_NO_DEVICE; }
-    uint32_t Play(uint32_t, uint32_t, uint32_t, PlatWindowHandle) override { return PLAT_CD_ERROR_NO_DEVICE; }
+    uint32_t Play(uint32_t, uint32_t, uint32_t, PlatWindowHandle) override
+    {
+        return PLAT_CD_ERROR_NO_DEVICE;
+    }
     uint32_t Command(uint32_t, uint32_t, uint32_t) override { return PLAT_CD_ERROR_NO_DEVICE; }
     void ErrorText(uint32_t error, char* text, uint32_t size) override
     {

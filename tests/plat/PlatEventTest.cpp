@@ -46,7 +46,8 @@ TEST(PlatEvent, WaitWakesWhenAnotherThreadSets)
     } pair{&ready, &answer};
     CPlatThread thread;
     ASSERT_TRUE(thread.Start(
-        [](void* argument) -> uint32_t {
+        [](void* argument) -> uint32_t
+        {
             auto* events = static_cast<Pair*>(argument);
             events->ready->Wait(PLAT_INFINITE);
             events->answer->Set();

@@ -49,7 +49,8 @@ TEST(PlatRegistryStore, TypedValuesSurviveAReloadAndIgnoreCase)
 TEST(PlatRegistryStore, DamagedLinesAreSkippedAndTheOriginalIsKept)
 {
     CTemporaryFolder folder;
-    const std::string damaged = "[Software\\Game]\n\"Good\"=dword:0000002a\n\"Bad\"=dword:zz\ngarbage\n";
+    const std::string damaged =
+        "[Software\\Game]\n\"Good\"=dword:0000002a\n\"Bad\"=dword:zz\ngarbage\n";
     folder.Write("registry.reg", damaged);
     CPlatRegistryStore store(folder.File("registry.reg"));
     CPlatRegistryStore::Value value;

@@ -1,5 +1,5 @@
-#include "plat/PlatCriticalSection.h"
 #include "plat/PlatThread.h"
+#include "plat/PlatCriticalSection.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@ TEST(PlatThread, RunsTheProcedureAndJoins)
     {
         CPlatThread thread;
         ASSERT_TRUE(thread.Start(
-            [](void* argument) -> uint32_t {
+            [](void* argument) -> uint32_t
+            {
                 ++*static_cast<std::atomic<int>*>(argument);
                 return 0;
             },
@@ -33,7 +34,8 @@ TEST(PlatCriticalSection, OwnerMayEnterAgainAndOthersWait)
     shared.section.Leave();
     CPlatThread thread;
     thread.Start(
-        [](void* argument) -> uint32_t {
+        [](void* argument) -> uint32_t
+        {
             auto* state = static_cast<Shared*>(argument);
             for (int round = 0; round < 1000; ++round)
             {

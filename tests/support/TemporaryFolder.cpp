@@ -7,7 +7,8 @@
 
 CTemporaryFolder::CTemporaryFolder()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lexavant-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lexavant-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     m_path = pattern;
