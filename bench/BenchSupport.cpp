@@ -6,6 +6,7 @@
 #include "wordgame/RegistryValue.h"
 
 #include <algorithm>
+#include <chrono>
 
 CGameRules* BenchRules()
 {
@@ -52,6 +53,32 @@ AttachPlayers(const std::vector<CBenchPosition>& positions, bool quickEndgame, b
         players.back()->SetGameState(position.game, BenchRules(), position.seat);
     }
     return players;
+}
+
+double BenchSeconds(const std::function<void()>& work)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+std::vector<double> TimePlayerMoves(benchmark::State& state,
+                                    const std::vector<std::unique_ptr<COrvexPlayer>>& players,
+                                    const std::function<bool(COrvexPlayer& player)>& check)
+{
+    std::vector<double> seconds;
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        COrvexPlayer& player = *players[next];
+        next = (next + 1) % players.size();
+        CMove best;
+        seconds.push_back(BenchSeconds([&] { player.Think(&best, nullptr, nullptr, 1); }));
+        benchmark::DoNotOptimize(best);
+        if (!check(player))
+            break;
+    }
+    return seconds;
 }
 
 void ReportMedianAndP99(benchmark::State& state, std::vector<double> seconds)

@@ -32,5 +32,15 @@ std::vector<std::unique_ptr<COrvexPlayer>>
 AttachPlayers(const std::vector<CBenchPosition>& positions, bool quickEndgame, bool treeEndgame,
               bool simulate);
 
+// The seconds the work takes, on the steady clock.
+double BenchSeconds(const std::function<void()>& work);
+
+// One move of each player in turn per benchmark iteration, timed. After each move the check
+// sees the player; returning false ends the run (the check has reported why). The seconds of
+// every move timed, in order.
+std::vector<double> TimePlayerMoves(benchmark::State& state,
+                                    const std::vector<std::unique_ptr<COrvexPlayer>>& players,
+                                    const std::function<bool(COrvexPlayer& player)>& check);
+
 // The median and the 99th percentile of the times, in milliseconds, as counters.
 void ReportMedianAndP99(benchmark::State& state, std::vector<double> seconds);

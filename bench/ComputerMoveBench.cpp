@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -47,21 +46,13 @@ void BM_StaticMoveGeneration(benchmark::State& state)
     }
     const std::vector<std::unique_ptr<COrvexPlayer>> players =
         AttachPlayers(corpus, false, false, false);
-    std::vector<double> seconds;
     int64_t moves = 0;
-    size_t next = 0;
-    for (auto _ : state)
-    {
-        COrvexPlayer& player = *players[next];
-        next = (next + 1) % players.size();
-        CMove best;
-        const auto begin = std::chrono::steady_clock::now();
-        player.Think(&best, nullptr, nullptr, 1);
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(best);
-        seconds.push_back(std::chrono::duration<double>(end - begin).count());
-        moves += player.GetMovesConsidered();
-    }
+    const std::vector<double> seconds = TimePlayerMoves(state, players,
+                                                        [&](COrvexPlayer& player)
+                                                        {
+                                                            moves += player.GetMovesConsidered();
+                                                            return true;
+                                                        });
     double total = 0;
     for (double time : seconds)
         total += time;

@@ -1,8 +1,8 @@
 // The computer player's deeper searches with the real full word list of the program folder:
-//  - the endgame move-tree search over the fixed set of endgames (tests/fixtures/endgames.txt)
-//    and over the first endgame of each of 100 seeded static games: the share decided within
-//    2 seconds, and the largest tree in nodes and megabytes (the goal: 95 % within 2 s and
-//    200 MB);
+//  - the endgame move-tree search over the fixed set of endgames
+//    (tests/fixtures/wordgame/endgames.txt) and over the first endgame of each of 100 seeded
+//    static games: the share decided within 2 seconds, and the largest tree in nodes and
+//    megabytes (the goal: 95 % within 2 s and 200 MB);
 //  - the pre-endgame search over the same endgames: median and 99th percentile per move;
 //  - the simulation: iterations and rollouts per second, early (more than 16 tiles unseen,
 //    two-ply rollouts) and late (9 to 16 unseen, rollouts played to the end).
@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -78,7 +77,7 @@ const std::vector<CGameState>& FixedEndgames()
     static const std::vector<CGameState> endgames = []
     {
         std::vector<CGameState> positions;
-        std::ifstream in(LEXAVANT_SOURCE_DIR "/tests/fixtures/endgames.txt");
+        std::ifstream in(LEXAVANT_SOURCE_DIR "/tests/fixtures/wordgame/endgames.txt");
         std::vector<CEndgameCase> cases;
         if (in && ReadEndgameCorpus(in, BenchRules(), &cases))
         {
@@ -104,13 +103,6 @@ std::unique_ptr<COrvexPlayer> Player(const CGameState& game, bool quick, bool tr
     return player;
 }
 
-double Seconds(const std::function<void()>& work)
-{
-    const auto begin = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
 double MaxResidentMegabytes()
 {
     return static_cast<double>(PlatPeakResidentKilobytes()) / 1024.0;
@@ -133,7 +125,7 @@ void TreeSearch(benchmark::State& state, const std::vector<CGameState>& endgames
         {
             auto player = Player(game, false, true, false);
             CMove move;
-            const double taken = Seconds([&] { player->Think(&move, nullptr, nullptr, 1); });
+            const double taken = BenchSeconds([&] { player->Think(&move, nullptr, nullptr, 1); });
             benchmark::DoNotOptimize(move);
             const COrvexSearchStats& stats = player->GetLastSearchStats();
             decided += stats.m_treeDecided && taken <= kDecisionSeconds;
@@ -177,7 +169,7 @@ void BM_PreEndgameSearch(benchmark::State& state)
         next = (next + 1) % endgames.size();
         auto player = Player(game, true, false, false);
         CMove move;
-        seconds.push_back(Seconds([&] { player->Think(&move, nullptr, nullptr, 1); }));
+        seconds.push_back(BenchSeconds([&] { player->Think(&move, nullptr, nullptr, 1); }));
         benchmark::DoNotOptimize(move);
     }
     state.counters["endgames"] = static_cast<double>(endgames.size());
@@ -198,7 +190,7 @@ void Simulation(benchmark::State& state, const std::vector<CGameState>& position
         auto player = Player(game, false, false, true);
         player->SetSearchLimits({kSimulationIterations, 0});
         CMove move;
-        seconds += Seconds([&] { player->Think(&move, nullptr, nullptr, 1); });
+        seconds += BenchSeconds([&] { player->Think(&move, nullptr, nullptr, 1); });
         iterations += player->GetLastSearchStats().m_simulationIterations;
         rollouts += player->GetLastSearchStats().m_rollouts;
     }

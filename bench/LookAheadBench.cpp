@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -47,24 +46,17 @@ void BM_LookAhead(benchmark::State& state)
     // Row 1 of the ladder: full strength, look-ahead instead of simulation.
     const std::vector<std::unique_ptr<COrvexPlayer>> players =
         AttachPlayers(corpus, false, true, false);
-    std::vector<double> seconds;
-    size_t next = 0;
-    for (auto _ : state)
-    {
-        COrvexPlayer& player = *players[next];
-        next = (next + 1) % players.size();
-        CMove best;
-        const auto begin = std::chrono::steady_clock::now();
-        player.Think(&best, nullptr, nullptr, 1);
-        const auto end = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(best);
-        if (player.GetLastStrategy() != EOrvexStrategy::LookAhead)
-        {
-            state.SkipWithError("a corpus position did not look ahead");
-            return;
-        }
-        seconds.push_back(std::chrono::duration<double>(end - begin).count());
-    }
+    const std::vector<double> seconds =
+        TimePlayerMoves(state, players,
+                        [&](COrvexPlayer& player)
+                        {
+                            if (player.GetLastStrategy() == EOrvexStrategy::LookAhead)
+                                return true;
+                            state.SkipWithError("a corpus position did not look ahead");
+                            return false;
+                        });
+    if (state.error_occurred())
+        return;
     state.counters["positions"] = static_cast<double>(corpus.size());
     ReportMedianAndP99(state, seconds);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plat/PlatDisplay.h"
+#include "plat/PlatRect.h"
 
 #include <cstdint>
 

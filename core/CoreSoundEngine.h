@@ -112,6 +112,15 @@ private:
     // given to another sound is not this record's any more.
     CPlatSample* OwnedSample(CCoreSoundRecord* record);
     int32_t LibraryVolume(float volume) const;
+    enum class EPlayback
+    {
+        Pause,
+        Resume,
+        Stop,
+    };
+    // Pause, Resume and Stop: the change applies only to a sound in the status it starts from
+    // (playing, or for a resume stopped); a handle not found answers notFound.
+    int32_t ChangePlayback(uint32_t handle, EPlayback change, int32_t notFound);
 
     static void SampleEndCallback(CPlatSample* sample);
     static void StreamEndCallback(CPlatStream* stream);

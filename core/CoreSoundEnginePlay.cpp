@@ -319,54 +319,51 @@ void CCoreSoundEngine::FreeCache()
     m_cacheTotal = 0;
 }
 
+int32_t CCoreSoundEngine::ChangePlayback(uint32_t handle, EPlayback change, int32_t notFound)
+{
+    CCoreSoundRecord* record = FindRecord(handle);
+    if (!record)
+        return notFound;
+    const uint32_t from = change == EPlayback::Resume ? PLAT_SOUND_STOPPED : PLAT_SOUND_PLAYING;
+    if (record->m_isStream)
+    {
+        if (record->m_stream->Status() == from)
+            record->m_stream->Pause(change != EPlayback::Resume);
+        return CORE_SOUND_OK;
+    }
+    CPlatSample* sample = OwnedSample(record);
+    if (!sample || sample->Status() != from)
+        return CORE_SOUND_OK;
+    switch (change)
+    {
+    case EPlayback::Pause:
+        sample->Stop();
+        break;
+    case EPlayback::Resume:
+        sample->Resume();
+        break;
+    case EPlayback::Stop:
+        sample->End();
+        break;
+    }
+    return CORE_SOUND_OK;
+}
+
 int32_t CCoreSoundEngine::Pause(uint32_t handle)
 {
     if (!m_initialised)
         return CORE_SOUND_NOT_INITIALISED;
-    CCoreSoundRecord* record = FindRecord(handle);
-    if (!record)
-        return CORE_SOUND_PAUSE_NOT_FOUND;
-    if (record->m_isStream)
-    {
-        if (record->m_stream->Status() == PLAT_SOUND_PLAYING)
-            record->m_stream->Pause(true);
-    }
-    else if (CPlatSample* sample = OwnedSample(record);
-             sample && sample->Status() == PLAT_SOUND_PLAYING)
-        sample->Stop();
-    return CORE_SOUND_OK;
+    return ChangePlayback(handle, EPlayback::Pause, CORE_SOUND_PAUSE_NOT_FOUND);
 }
 
 int32_t CCoreSoundEngine::Resume(uint32_t handle)
 {
-    CCoreSoundRecord* record = FindRecord(handle);
-    if (!record)
-        return CORE_SOUND_RESUME_NOT_FOUND;
-    if (record->m_isStream)
-    {
-        if (record->m_stream->Status() == PLAT_SOUND_STOPPED)
-            record->m_stream->Pause(false);
-    }
-    else if (CPlatSample* sample = OwnedSample(record);
-             sample && sample->Status() == PLAT_SOUND_STOPPED)
-        sample->Resume();
-    return CORE_SOUND_OK;
+    return ChangePlayback(handle, EPlayback::Resume, CORE_SOUND_RESUME_NOT_FOUND);
 }
 
 int32_t CCoreSoundEngine::Stop(uint32_t handle)
 {
-    CCoreSoundRecord* record = FindRecord(handle);
-    if (!record)
-        return CORE_SOUND_STOP_NOT_FOUND;
-    if (record->m_isStream)
-    {
-        if (record->m_stream->Status() == PLAT_SOUND_PLAYING)
-            record->m_stream->Pause(true);
-    }
-    else if (CPlatSample* sample = OwnedSample(record);
-             sample && sample->Status() == PLAT_SOUND_PLAYING)
-        sample->End();
-    return CORE_SOUND_OK;
+    return ChangePlayback(handle, EPlayback::Stop, CORE_SOUND_STOP_NOT_FOUND);
 }
 
 int32_t CCoreSoundEngine::SetVolume(uint32_t handle, float volume)

@@ -153,21 +153,10 @@ bool CCoreStateMachine::Process()
     }
 }
 
-bool CCoreStateMachine::ChangeState()
+// The common end of a change and a push: the requested state is made, put on top and entered
+// with the transition record; on failure it is not kept and the request stays for a retry.
+bool CCoreStateMachine::EnterRequestedState(CCoreStateTransition* record)
 {
-    CCoreStateTransition* record;
-    if (CCoreState* current = CurrentState())
-    {
-        current->Exit(this);
-        const int32_t previousId = current->GetStateId();
-        DeleteAllStates();
-        record = MakeTransitionRecord(previousId, nullptr, CORE_TRANSITION_CHANGE);
-    }
-    else if (!m_userDataPending && m_transition && m_transition->m_kind == CORE_TRANSITION_CHANGE)
-        record = m_transition; // a retry: the record of the failed attempt still holds
-    else
-        record = MakeTransitionRecord(m_transition ? m_transition->m_previousStateId : -1, nullptr,
-                                      CORE_TRANSITION_CHANGE);
     if (!record)
         return false;
     CCoreState* state = CreateState(m_requestedStateId);
@@ -183,25 +172,31 @@ bool CCoreStateMachine::ChangeState()
     return true;
 }
 
+bool CCoreStateMachine::ChangeState()
+{
+    CCoreStateTransition* record;
+    if (CCoreState* current = CurrentState())
+    {
+        current->Exit(this);
+        const int32_t previousId = current->GetStateId();
+        DeleteAllStates();
+        record = MakeTransitionRecord(previousId, nullptr, CORE_TRANSITION_CHANGE);
+    }
+    else if (!m_userDataPending && m_transition && m_transition->m_kind == CORE_TRANSITION_CHANGE)
+        record = m_transition; // a retry: the record of the failed attempt still holds
+    else
+        record = MakeTransitionRecord(m_transition ? m_transition->m_previousStateId : -1, nullptr,
+                                      CORE_TRANSITION_CHANGE);
+    return EnterRequestedState(record);
+}
+
 bool CCoreStateMachine::PushState()
 {
     CCoreState* current = CurrentState();
     current->Exit(this);
     CCoreStateTransition* record =
         MakeTransitionRecord(current->GetStateId(), current, CORE_TRANSITION_PUSH);
-    if (!record)
-        return false;
-    CCoreState* state = CreateState(m_requestedStateId);
-    if (!state)
-        return false;
-    if (!PutOnTop(state))
-    {
-        delete state;
-        return false;
-    }
-    ClearRequest();
-    state->Enter(record);
-    return true;
+    return EnterRequestedState(record);
 }
 
 bool CCoreStateMachine::PopState()

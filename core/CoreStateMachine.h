@@ -53,6 +53,7 @@ private:
                                                int32_t kind);
     bool PutOnTop(CCoreState* state);
     void ClearRequest();
+    bool EnterRequestedState(CCoreStateTransition* record);
     bool ChangeState();
     bool PushState();
     bool PopState();

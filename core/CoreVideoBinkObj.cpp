@@ -25,9 +25,7 @@ EPlatMovieCopyFormat PlatFormat(uint32_t bink)
 
 bool Is565(const CCoreSurface* surface)
 {
-    const CCorePixelFormat& f = surface->GetRequestedFormat();
-    return (f.bitDepth & 0xFF) == 16 && f.redMask == 0xF800 && f.greenMask == 0x07E0 &&
-           f.blueMask == 0x001F && f.alphaMask == 0;
+    return CoreIs16BitFormat(surface->GetRequestedFormat(), 0xF800, 0x07E0, 0x001F);
 }
 } // namespace
 

@@ -23,9 +23,7 @@ EPlatMovieCopyFormat PlatFormat(uint32_t smacker)
 
 bool Is555(const CCoreSurface* surface)
 {
-    const CCorePixelFormat& f = surface->GetRequestedFormat();
-    return (f.bitDepth & 0xFF) == 16 && f.redMask == 0x7C00 && f.greenMask == 0x03E0 &&
-           f.blueMask == 0x001F && f.alphaMask == 0;
+    return CoreIs16BitFormat(surface->GetRequestedFormat(), 0x7C00, 0x03E0, 0x001F);
 }
 } // namespace
 

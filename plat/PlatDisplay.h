@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plat/PlatRect.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,24 +24,6 @@ constexpr int32_t PLAT_DISPLAY_OUT_OF_MEMORY = static_cast<int32_t>(0x88760F03);
 constexpr int32_t PLAT_DISPLAY_NOT_LOCKED = static_cast<int32_t>(0x88760F04);
 constexpr int32_t PLAT_DISPLAY_NO_MODE = static_cast<int32_t>(0x88760F05);
 constexpr int32_t PLAT_DISPLAY_NO_DEVICE = static_cast<int32_t>(0x88760F06);
-
-struct CPlatRect
-{
-    int32_t left = 0;
-    int32_t top = 0;
-    int32_t right = 0;
-    int32_t bottom = 0;
-};
-
-// Bit count (only its low byte is read), then the red, green, blue and alpha masks.
-struct CPlatPixelFormat
-{
-    uint32_t bitDepth = 0;
-    uint32_t redMask = 0;
-    uint32_t greenMask = 0;
-    uint32_t blueMask = 0;
-    uint32_t alphaMask = 0;
-};
 
 // What a query or a lock reports of a surface. surface points at the locked rectangle's first
 // pixel and is null outside a lock.

@@ -11,7 +11,6 @@
 
 namespace
 {
-CPlatSoundDriver* g_soundOutput = nullptr;
 
 uint32_t Read32(const uint8_t* p)
 {
@@ -67,12 +66,12 @@ uint32_t BytesOf(EPlatMovieCopyFormat format)
 
 void PlatMovieSetSoundOutput(CPlatSoundDriver* driver)
 {
-    g_soundOutput = driver;
+    PlatSoundSetMovieOutput(driver);
 }
 
 CPlatSoundDriver* PlatMovieSoundOutput()
 {
-    return g_soundOutput;
+    return PlatSoundMovieOutput();
 }
 
 CPlatMovie::~CPlatMovie()
@@ -182,7 +181,7 @@ bool CPlatMovie::Parse(std::string* error)
     }
     if (soundBytes)
     {
-        if (CPlatSoundDriver* driver = g_soundOutput)
+        if (CPlatSoundDriver* driver = PlatSoundMovieOutput())
         {
             m_sample = driver->AllocateSampleHandle();
             m_driver = driver;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plat/PlatDisplay.h"
+#include "plat/PlatRect.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,8 +34,9 @@ enum EPlatMovieCopyFormat : uint32_t
     PLAT_MOVIE_COPY_32 = 4,
 };
 
-// The sound output new movies play their sound on; null plays them silent. The output must
-// outlive the movies opened while it is set.
+// The sound output new movies play their sound on; null plays them silent. It is handed to the
+// sound library, which forgets it when that output closes. The output must outlive the movies
+// opened while it is set.
 void PlatMovieSetSoundOutput(CPlatSoundDriver* driver);
 CPlatSoundDriver* PlatMovieSoundOutput();
 

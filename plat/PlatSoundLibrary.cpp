@@ -1,7 +1,6 @@
 #include "plat/PlatSoundLibrary.h"
 
 #include "plat/PlatAudioDevice.h"
-#include "plat/PlatMovie.h"
 
 #include <algorithm>
 
@@ -16,6 +15,7 @@ struct CLibrary
     std::vector<CPlatWaveFormat> attempts;
     std::string simulatedConfiguration;
     bool simulateConfiguration = false;
+    CPlatSoundDriver* movieOutput = nullptr;
 };
 
 CLibrary& Library()
@@ -166,7 +166,7 @@ void PlatSoundStartup()
 void PlatSoundShutdown()
 {
     CLibrary& library = Library();
-    PlatMovieSetSoundOutput(nullptr);
+    library.movieOutput = nullptr;
     library.drivers.clear();
 }
 
@@ -208,10 +208,19 @@ int32_t PlatWaveOutOpen(CPlatSoundDriver** out, int32_t, const CPlatWaveFormat* 
 
 void PlatWaveOutClose(CPlatSoundDriver* driver)
 {
-    // Movies opened later play silent rather than on an output that is gone.
-    if (PlatMovieSoundOutput() == driver)
-        PlatMovieSetSoundOutput(nullptr);
+    if (Library().movieOutput == driver)
+        Library().movieOutput = nullptr;
     std::erase_if(Library().drivers, [driver](const auto& open) { return open.get() == driver; });
+}
+
+void PlatSoundSetMovieOutput(CPlatSoundDriver* driver)
+{
+    Library().movieOutput = driver;
+}
+
+CPlatSoundDriver* PlatSoundMovieOutput()
+{
+    return Library().movieOutput;
 }
 
 int32_t PlatMidiOutOpen(int32_t)

@@ -163,6 +163,11 @@ int32_t PlatSoundGetPreference(uint32_t number);
 // unheard; the debugger output says so.
 int32_t PlatWaveOutOpen(CPlatSoundDriver** out, int32_t device, const CPlatWaveFormat* format);
 void PlatWaveOutClose(CPlatSoundDriver* driver);
+// The output that movies opened from now on play their sound on; null plays them silent.
+// Closing that output or shutting the library down clears it, so that no movie opened later
+// plays on an output that is gone.
+void PlatSoundSetMovieOutput(CPlatSoundDriver* driver);
+CPlatSoundDriver* PlatSoundMovieOutput();
 // There is no MIDI synthesizer here: always PLAT_SOUND_NO_DEVICE.
 int32_t PlatMidiOutOpen(int32_t device);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plat/PlatDisplay.h"
 #include "plat/PlatMessages.h"
+#include "plat/PlatRect.h"
 
 #include <cstdint>
 #include <memory>

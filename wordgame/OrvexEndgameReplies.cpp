@@ -61,17 +61,7 @@ CMoveEntry* CEndgameReplyTables::Link(const CMove* list, int32_t count, const CG
 {
     entryCount = 0;
     auto link = [&](const CMove& move)
-    {
-        if (entryCount >= kMostReplies)
-            return;
-        CMoveEntry& entry = entries[entryCount];
-        static_cast<CMove&>(entry) = move;
-        entry.m_index = entryCount;
-        entry.m_next = nullptr;
-        if (entryCount > 0)
-            entries[entryCount - 1].m_next = &entry;
-        ++entryCount;
-    };
+    { AppendMoveEntry(entries, kMostReplies, entryCount, move); };
     for (int32_t index = 0; index < count; ++index)
         link(list[index]);
     for (int32_t leave = kSubsets - 1; leave >= 0; --leave)

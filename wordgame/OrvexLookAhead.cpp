@@ -2,6 +2,7 @@
 
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
+#include "wordgame/OrvexSearchSupport.h"
 #include "wordgame/RackEvaluator.h"
 #include "wordgame/ReplyTable.h"
 #include "wordgame/SquareMoveMap.h"
@@ -376,10 +377,9 @@ bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t s
 
 void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
 {
+    const CCandidateListScope caller(*this);
     CLookAheadScope scope(*this);
     LookAheadState& state = m_lookAhead;
-    CMove* const callerList = m_candidates;
-    const int32_t callerCapacity = m_candidateCapacity;
     char ownRack[sizeof m_rack];
     std::memcpy(ownRack, m_rack, sizeof ownRack);
     if (extra)
@@ -397,8 +397,8 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     BuildReplyTable(&tables.first, nullptr);
     if (tables.first.m_count == 0)
     {
-        m_candidates = callerList;
-        PrepareSearch(ownRack, callerCapacity);
+        m_candidates = caller.List();
+        PrepareSearch(ownRack, caller.Capacity());
         FindStaticBestMove();
         return;
     }
@@ -449,9 +449,7 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     }
 
     SortMovesByTotal(own, m_candidateCount);
-    const int32_t filled = std::min(m_candidateCount, callerCapacity);
-    std::copy(own, own + filled, callerList);
-    m_candidates = callerList;
-    m_candidateCapacity = callerCapacity;
+    const int32_t filled = std::min(m_candidateCount, caller.Capacity());
+    std::copy(own, own + filled, caller.List());
     m_candidateCount = filled;
 }

@@ -439,26 +439,21 @@ CSearchNode* COrvexPlayer::ChooseNextExpansion(CSearchNode* root, CSearchNode* f
 void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
 {
     const uint32_t startMs = PlatTickCount();
-    CMove* const callerList = m_candidates;
-    const int32_t callerCapacity = m_candidateCapacity;
+    const CEndgameSearchScope caller(*this);
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
     m_stats.m_treeExpansions = 0;
     m_stats.m_treeNodes = 0;
     m_stats.m_treeDecided = false;
 
     auto tree = std::make_unique<CMoveTreeSearch>();
-    CMoveTreeSearch* const outerTree = m_tree;
-    const CEndgameReplies outerReplies = m_replies;
     m_tree = tree.get();
     PrepareSearch(rack.c_str(), 1);
     EvaluatePassAndExchange();
     GenerateMoves(CountMove, nullptr);
     if (tree->legalMoves == 0)
     {
-        PrepareSearch(rack.c_str(), callerCapacity);
+        PrepareSearch(rack.c_str(), caller.Capacity());
         FindStaticBestMove();
-        m_tree = outerTree;
-        m_replies = outerReplies;
         return;
     }
 
@@ -572,8 +567,8 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     }
     guard.Restore();
 
-    m_candidates = callerList;
-    m_candidateCapacity = callerCapacity;
+    m_candidates = caller.List();
+    m_candidateCapacity = caller.Capacity();
     m_candidateCount = 0;
     // The chosen move first, then every other root move, each valued pessimistically.
     struct CInsertion
@@ -597,11 +592,9 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     CInsertion rest{this, chosen};
     root->ForEachChild(insert, &rest);
     const int32_t filled = m_candidateCount;
-    PrepareSearch(rack.c_str(), callerCapacity);
+    PrepareSearch(rack.c_str(), caller.Capacity());
     m_candidateCount = filled;
     CSearchNode::DeleteTree(root);
-    m_tree = outerTree;
-    m_replies = outerReplies;
 }
 
 int32_t COrvexPlayer::CurrentLeavePoints() const

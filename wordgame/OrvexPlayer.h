@@ -244,6 +244,8 @@ private:
         bool goOutSeen = false;
     };
     struct CMoveTreeSearch;
+    class CCandidateListScope;
+    class CEndgameSearchScope;
 
     static bool CountMove(COrvexPlayer* player, const char* word, int32_t start);
     static bool KeepOpponentMove(COrvexPlayer* player, const char* word, int32_t start);

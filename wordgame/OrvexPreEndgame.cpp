@@ -107,15 +107,7 @@ struct COrvexPlayer::CPreEndgameSearch
     }
     void AddRefutation(const CMove& move)
     {
-        if (refutationCount >= kListSize)
-            return;
-        CMoveEntry& entry = refutations[refutationCount];
-        static_cast<CMove&>(entry) = move;
-        entry.m_index = refutationCount;
-        entry.m_next = nullptr;
-        if (refutationCount > 0)
-            refutations[refutationCount - 1].m_next = &entry;
-        ++refutationCount;
+        AppendMoveEntry(refutations, kListSize, refutationCount, move);
     }
     const CMoveEntry* FirstRefutation() const
     {
@@ -349,8 +341,7 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
     CPreEndgameSearch& search = *m_preEndgame;
     std::vector<int32_t> leavePoints(static_cast<size_t>(count), 0);
     std::vector<bool> remaining(static_cast<size_t>(count), true);
-    CMove* const savedList = m_candidates;
-    const int32_t savedCapacity = m_candidateCapacity;
+    const CCandidateListScope caller(*this);
 
     for (int32_t index = 0; index < count && !ShouldStop();)
     {
@@ -483,8 +474,6 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
         PrepareSearch(search.ownRack.c_str(), 1);
         m_evaluator->InitSubsets(search.ownCounts);
     }
-    m_candidates = savedList;
-    m_candidateCapacity = savedCapacity;
     if (search.best.m_sourceTag == kCodeOpponentGoesOut)
     {
         for (int32_t index = 0; index < count; ++index)
@@ -503,27 +492,26 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
 void COrvexPlayer::AddRefutation(const CMove& reply, CMove* candidates, int32_t count)
 {
     CPreEndgameSearch& search = *m_preEndgame;
-    CMove* const savedList = m_candidates;
-    const int32_t savedCapacity = m_candidateCapacity;
-    PrepareSearch(search.ownRack.c_str(), kAnswerListSize);
-    m_evaluator->SetRack(search.ownCounts);
-    m_candidates = search.work;
-    search.refuted = &reply;
-    GenerateRepliesAfter(reply, reply.m_emptiesRack ? BoundWithLetter : TouchesMove, false);
-    search.refuted = nullptr;
     CMove found[kAnswerListSize];
     int32_t foundCount = 0;
-    for (int32_t index = 0; index < m_candidateCount; ++index)
     {
-        bool known = false;
-        for (int32_t other = 0; other < count && !known; ++other)
-            known = candidates[other].IsSameMove(search.work[index]);
-        if (!known)
-            found[foundCount++] = search.work[index];
+        const CCandidateListScope caller(*this);
+        PrepareSearch(search.ownRack.c_str(), kAnswerListSize);
+        m_evaluator->SetRack(search.ownCounts);
+        m_candidates = search.work;
+        search.refuted = &reply;
+        GenerateRepliesAfter(reply, reply.m_emptiesRack ? BoundWithLetter : TouchesMove, false);
+        search.refuted = nullptr;
+        for (int32_t index = 0; index < m_candidateCount; ++index)
+        {
+            bool known = false;
+            for (int32_t other = 0; other < count && !known; ++other)
+                known = candidates[other].IsSameMove(search.work[index]);
+            if (!known)
+                found[foundCount++] = search.work[index];
+        }
+        PrepareSearch(search.ownRack.c_str(), 1);
     }
-    PrepareSearch(search.ownRack.c_str(), 1);
-    m_candidates = savedList;
-    m_candidateCapacity = savedCapacity;
     if (foundCount > 0)
         RefineCandidates(found, foundCount);
 }
@@ -670,8 +658,7 @@ void COrvexPlayer::DeepenCandidates()
 {
     CPreEndgameSearch& search = *m_preEndgame;
     const int32_t ownSeat = m_seat;
-    CMove* const savedList = m_candidates;
-    const int32_t savedCapacity = m_candidateCapacity;
+    const CCandidateListScope caller(*this);
     auto aboveBest = [&](const CMove& move) { return Total(move) > Total(search.best); };
     const int32_t passes = search.deepCount;
     for (int32_t pass = 0; pass < passes && !ShouldStop(); ++pass)
@@ -789,18 +776,13 @@ void COrvexPlayer::DeepenCandidates()
         PrepareSearch(search.ownRack.c_str(), 1);
         m_evaluator->SetRack(search.ownCounts);
     }
-    m_candidates = savedList;
-    m_candidateCapacity = savedCapacity;
 }
 
 void COrvexPlayer::EndgameSearch()
 {
-    CMove* const callerList = m_candidates;
-    const int32_t callerCapacity = m_candidateCapacity;
+    const CEndgameSearchScope caller(*this);
     auto owned = std::make_unique<CPreEndgameSearch>();
     CPreEndgameSearch& search = *owned;
-    CPreEndgameSearch* const outer = m_preEndgame;
-    const CEndgameReplies outerReplies = m_replies;
     m_preEndgame = &search;
     CPositionGuard guard(*m_game);
     search.ownRack = m_game->GetRack(m_seat);
@@ -904,23 +886,19 @@ void COrvexPlayer::EndgameSearch()
     const int32_t final = TruncatedTotal(answer) + spread;
     answer.m_wins = GetWinProbability(code, final);
     answer.m_value = GetWinProbabilityOffset(code, answer.m_value);
-    PrepareSearch(search.ownRack.c_str(), callerCapacity);
-    m_candidates = callerList;
+    PrepareSearch(search.ownRack.c_str(), caller.Capacity());
+    m_candidates = caller.List();
     m_candidates[0] = answer;
     m_candidateCount = 1;
-    m_preEndgame = outer;
-    m_replies = outerReplies;
 }
 
 void COrvexPlayer::EndgameFromMover()
 {
     const int32_t seat = m_seat;
     const int32_t otherSeat = m_otherSeat;
-    const int32_t capacity = m_candidateCapacity;
     m_seat = m_game->GetMoveCount() % 2;
     m_otherSeat = 1 - m_seat;
     EndgameSearch();
     m_seat = seat;
     m_otherSeat = otherSeat;
-    m_candidateCapacity = capacity;
 }

@@ -70,24 +70,19 @@ void COrvexPlayer::Simulate()
         SearchMoveTree(false, 0);
         return;
     }
-    CMove* const callerList = m_candidates;
-    const int32_t capacity = m_candidateCapacity;
+    const CCandidateListScope caller(*this);
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
     CMove candidates[kMostCandidates];
     const int32_t count = GatherSimulationCandidates(candidates);
-    m_candidates = callerList;
-    m_candidateCapacity = capacity;
-    RunSimulation(candidates, count, capacity);
-    const int32_t filled = std::min(count, capacity);
-    PrepareSearch(rack.c_str(), capacity);
-    m_candidates = callerList;
+    RunSimulation(candidates, count, caller.Capacity());
+    const int32_t filled = std::min(count, caller.Capacity());
+    PrepareSearch(rack.c_str(), caller.Capacity());
     m_candidateCount = filled;
 }
 
 int32_t COrvexPlayer::GatherSimulationCandidates(CMove* candidates)
 {
-    CMove* const savedList = m_candidates;
-    const int32_t savedCapacity = m_candidateCapacity;
+    const CCandidateListScope caller(*this);
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
     int32_t count = 0;
     auto take = [&](const CMove* moves, int32_t available, int32_t most, int16_t tag)
@@ -121,8 +116,6 @@ int32_t COrvexPlayer::GatherSimulationCandidates(CMove* candidates)
     m_candidates = local;
     FindStaticBestMove();
     take(local, m_candidateCount, kGatherListSize, kStaticCandidate);
-    m_candidates = savedList;
-    m_candidateCapacity = savedCapacity;
     return count;
 }
 
@@ -157,8 +150,7 @@ bool COrvexPlayer::IsDominated(const CMove& a, CMove* b, int32_t iterations, dou
 float COrvexPlayer::Rollout(CMove* candidate, const char* opponentRack, const char* ownDraw,
                             int32_t plyLimit, bool exact, float weight, CSubtractiveRng& rng)
 {
-    CMove* const savedList = m_candidates;
-    const int32_t savedCapacity = m_candidateCapacity;
+    const CCandidateListScope caller(*this);
     const int32_t own = m_game->GetSeatOnTurn();
     const int32_t other = 1 - own;
     CPositionGuard guard(*m_game);
@@ -212,8 +204,6 @@ float COrvexPlayer::Rollout(CMove* candidate, const char* opponentRack, const ch
         }
     }
     guard.Restore();
-    m_candidates = savedList;
-    m_candidateCapacity = savedCapacity;
     return points[own] + values[own] - points[other] - values[other];
 }
 

@@ -5,12 +5,15 @@
 #include "core/CoreResourceFile.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/gra/GraContactSheet.h"
+#include "tools/gra/GraInfo.h"
 #include "tools/gra/GraManifest.h"
 #include "tools/gra/GraWriter.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 namespace
@@ -129,5 +132,24 @@ TEST_F(GraToolTest, BadManifestsAreRefused)
         EXPECT_THROW(WriteGraFile(Manifest(bad), m_folder.File("bad.gra")), std::runtime_error)
             << bad;
     }
+}
+// The table of a file cut short names the entries it cannot read and reports the refusal, so
+// that gra info exits non-zero.
+TEST_F(GraToolTest, InfoRefusesAFileCutShort)
+{
+    const std::string whole = m_folder.File("whole.gra");
+    WriteGraFile(Manifest("graphic 565 0 0 draw fill 40 40 #336699\n"
+                          "graphic 565 0 0 draw fill 40 40 #996633\n"),
+                 whole);
+    const std::string cut = m_folder.File("cut.gra");
+    std::filesystem::copy_file(whole, cut);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(whole) - 100);
+
+    std::FILE* sink = std::tmpfile();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_TRUE(PrintGraInfo(whole, sink));
+    EXPECT_FALSE(PrintGraInfo(cut, sink));
+    EXPECT_FALSE(PrintGraInfo(m_folder.File("missing.gra"), sink));
+    std::fclose(sink);
 }
 } // namespace

@@ -4,8 +4,8 @@
 // of each game the set takes every position where the side to move has a single placement, and
 // one made so: the tiles of both racks dealt afresh between the seats until the side to move
 // holds two or three tiles that make exactly one placement. Run offline; the output is
-// committed (tests/fixtures/endgames.txt) with the command line that made it. Each seed's cases
-// are also kept in a file of the folder, so that a run that is stopped goes on where it was.
+// committed (tests/fixtures/wordgame/endgames.txt) with the command line that made it. Each seed's
+// cases are also kept in a file of the folder, so that a run that is stopped goes on where it was.
 //
 //   endgame_corpus --seeds FIRST LAST --budget NODES --window POINTS --per-game N --jobs J
 //                  --folder DIR

@@ -21,7 +21,7 @@ constexpr int32_t kMostExpansions = 3000;
 
 std::vector<CEndgameCase> FixedEndgames(CGameRules* rules)
 {
-    std::ifstream in(LEXAVANT_SOURCE_DIR "/tests/fixtures/endgames.txt");
+    std::ifstream in(LEXAVANT_SOURCE_DIR "/tests/fixtures/wordgame/endgames.txt");
     std::vector<CEndgameCase> cases;
     EXPECT_TRUE(in && ReadEndgameCorpus(in, rules, &cases));
     return cases;
@@ -104,7 +104,7 @@ TEST(SearchNode, BacksUpTheBoundsAndChoosesChildrenByValueThenLeafThenWidth)
     CSearchNode::DeleteTree(root);
 }
 
-// The fixed set of endgames with their exact values (tests/fixtures/endgames.txt, made by
+// The fixed set of endgames with their exact values (tests/fixtures/wordgame/endgames.txt, made by
 // endgame_corpus): the tree search plays an optimal move almost always and loses little
 // otherwise; where a move plays out for the best value, or where only one placement exists,
 // it is always right.

@@ -1,8 +1,8 @@
 #include "wordgame/ErrorAnalysis.h"
 #include "wordgame/GameRules.h"
-#include "wordgame/GameServices.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
+#include "wordgame/NullGameServices.h"
 #include "wordgame/OrvexPlayer.h"
 #include "wordgame/SubtractiveRng.h"
 
@@ -20,24 +20,13 @@ namespace
 {
 
 // A player database that serves canned games as one player's recorded games.
-class CCannedGames : public IGameServices
+class CCannedGames : public CNullGameServices
 {
 public:
     std::vector<CGameState> m_games;
     std::vector<int32_t> m_loaded;
     int32_t m_count = -1;
 
-    int32_t RemoteMessageSend(uint32_t, uint32_t, uint32_t, const void*, uint32_t, int32_t) override
-    {
-        return 2;
-    }
-    bool TakeNetMessage(CNetMessagePtr&, int32_t) override { return false; }
-    bool DeliverNetMessage(int32_t, CNetMessagePtr) override { return false; }
-    void PostGameMessage(uint32_t, std::shared_ptr<CPlayerRequest>) override {}
-    void SendGameMessage(uint32_t) override {}
-    void CopySetupFromActiveHandler(CGameSetup&) override {}
-    void WriteGameSetup(const CGameSetup&, std::ostream&) override {}
-    bool ReadGameSetup(CGameSetup&, std::istream&) override { return false; }
     int32_t FindPlayerProfile(const char* name) override
     {
         return std::string(name) == "Ann" ? 7 : -1;
@@ -194,7 +183,7 @@ TEST_F(ErrorAnalysis, GoldenPagesFitOrReportTheyDoNot)
 {
     CCannedGames games;
     std::ifstream stream(std::string(LEXAVANT_SOURCE_DIR) +
-                         "/tests/fixtures/game-every-record.txt");
+                         "/tests/fixtures/wordgame/game-every-record.txt");
     CGameState game;
     game.Init(m_rules.get(), 2);
     ASSERT_TRUE(game.Load(stream));

@@ -23,7 +23,7 @@ class GameReview : public testing::Test
 protected:
     CGameState FixtureGame(const char* name) const
     {
-        std::ifstream stream(std::string(LEXAVANT_SOURCE_DIR) + "/tests/fixtures/" + name);
+        std::ifstream stream(std::string(LEXAVANT_SOURCE_DIR) + "/tests/fixtures/wordgame/" + name);
         CGameState game;
         game.Init(m_rules.get(), 2);
         EXPECT_TRUE(game.Load(stream));

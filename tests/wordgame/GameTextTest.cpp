@@ -12,7 +12,8 @@ namespace
 // turn it cost, a play with a blank, a withdrawn play, passes, an exchange and two time penalties.
 std::string FixtureText()
 {
-    std::ifstream in(LEXAVANT_SOURCE_DIR "/tests/fixtures/game-every-record.txt", std::ios::binary);
+    std::ifstream in(LEXAVANT_SOURCE_DIR "/tests/fixtures/wordgame/game-every-record.txt",
+                     std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

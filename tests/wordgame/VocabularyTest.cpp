@@ -1,8 +1,8 @@
 #include "wordgame/Vocabulary.h"
 #include "wordgame/GameRules.h"
-#include "wordgame/GameServices.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Hash64.h"
+#include "wordgame/NullGameServices.h"
 
 #include "tests/support/TemporaryFolder.h"
 #include "tests/wordgame/TutorTestInstallation.h"
@@ -19,7 +19,7 @@
 namespace
 {
 // A player database that knows a few names; nothing else of the game is needed here.
-class CFakePlayerDatabase : public IGameServices
+class CFakePlayerDatabase : public CNullGameServices
 {
 public:
     std::map<std::string, int32_t> m_ids;
@@ -29,19 +29,6 @@ public:
         const auto found = m_ids.find(name);
         return found == m_ids.end() ? -1 : found->second;
     }
-    int32_t RemoteMessageSend(uint32_t, uint32_t, uint32_t, const void*, uint32_t, int32_t) override
-    {
-        return 2;
-    }
-    bool TakeNetMessage(CNetMessagePtr&, int32_t) override { return false; }
-    bool DeliverNetMessage(int32_t, CNetMessagePtr) override { return false; }
-    void PostGameMessage(uint32_t, std::shared_ptr<CPlayerRequest>) override {}
-    void SendGameMessage(uint32_t) override {}
-    void CopySetupFromActiveHandler(CGameSetup&) override {}
-    void WriteGameSetup(const CGameSetup&, std::ostream&) override {}
-    bool ReadGameSetup(CGameSetup&, std::istream&) override { return false; }
-    int32_t GetPlayerGameCount(int32_t) override { return 0; }
-    bool LoadProfileGame(int32_t, int32_t, CGameState*, int32_t*) override { return false; }
 };
 
 uint32_t Hash(const char* word)

@@ -4,11 +4,12 @@
 //   gra build MANIFEST OUT.gra [SHEET.png]   write OUT.gra and its sheet (OUT.png by default)
 //   gra sheet IN.gra SHEET.png               the contact sheet of an existing file
 //   gra info IN.gra                          the table of entries
+//
+// Exits 0 on success, 1 when the input is refused, 2 on a usage error.
 
 #include "core/CoreDirectDraw.h"
-#include "core/CoreGraphic.h"
-#include "core/CoreResourceFile.h"
 #include "tools/gra/GraContactSheet.h"
+#include "tools/gra/GraInfo.h"
 #include "tools/gra/GraManifest.h"
 #include "tools/gra/GraWriter.h"
 
@@ -25,34 +26,6 @@ int Usage()
                          "       gra sheet IN.gra SHEET.png\n"
                          "       gra info IN.gra\n");
     return 2;
-}
-
-int Info(const std::string& path)
-{
-    CCoreResourceFile file;
-    if (!file.Open(path.c_str()))
-        return 1;
-    for (int32_t i = 0; i < file.GetEntryCount(); ++i)
-    {
-        const uint32_t type = file.GetEntryType(i);
-        std::printf("%4d  %08X", i, type);
-        if (CCoreResourceFile::ResourceClass(int32_t(type)) == int32_t(CORE_RESOURCE_GRA2))
-        {
-            CCoreGraphic graphic;
-            if (graphic.LoadFromResource(&file, i))
-            {
-                const CCoreGraphicHeader& h = graphic.GetHeader();
-                std::printf("  graphic %dx%d at %d,%d depth %u masks %X %X %X %X palette %d",
-                            h.width, h.height, h.x, h.y, h.format.bitDepth, h.format.redMask,
-                            h.format.greenMask, h.format.blueMask, h.format.alphaMask,
-                            h.paletteIndex);
-            }
-        }
-        else if (type == CORE_RESOURCE_PAL1)
-            std::printf("  palette");
-        std::printf("\n");
-    }
-    return 0;
 }
 } // namespace
 
@@ -80,7 +53,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (command == "info" && argc == 3)
-            return Info(argv[2]);
+            return PrintGraInfo(argv[2], stdout) ? 0 : 1;
     }
     catch (const std::exception& failure)
     {

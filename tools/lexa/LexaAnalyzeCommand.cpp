@@ -2,8 +2,8 @@
 
 #include "wordgame/ErrorAnalysis.h"
 #include "wordgame/GameRules.h"
-#include "wordgame/GameServices.h"
 #include "wordgame/GameState.h"
+#include "wordgame/NullGameServices.h"
 
 #include <charconv>
 #include <cstdio>
@@ -19,25 +19,13 @@ constexpr const char* kUsage = "usage: lexa analyze [--seat N] GAME...\n"
 constexpr uint32_t kPageSize = 8192;
 
 // Serves the games of the command line as one player's recorded games.
-class CCommandLineGames : public IGameServices
+class CCommandLineGames : public CNullGameServices
 {
 public:
     CCommandLineGames(std::vector<std::string> files, int32_t seat)
         : m_files(std::move(files)), m_seat(seat), m_rules(CreateStandardRulesB())
     {
     }
-
-    int32_t RemoteMessageSend(uint32_t, uint32_t, uint32_t, const void*, uint32_t, int32_t) override
-    {
-        return 2;
-    }
-    bool TakeNetMessage(CNetMessagePtr&, int32_t) override { return false; }
-    bool DeliverNetMessage(int32_t, CNetMessagePtr) override { return false; }
-    void PostGameMessage(uint32_t, std::shared_ptr<CPlayerRequest>) override {}
-    void SendGameMessage(uint32_t) override {}
-    void CopySetupFromActiveHandler(CGameSetup&) override {}
-    void WriteGameSetup(const CGameSetup&, std::ostream&) override {}
-    bool ReadGameSetup(CGameSetup&, std::istream&) override { return false; }
 
     int32_t FindPlayerProfile(const char*) override { return 0; }
     int32_t GetPlayerGameCount(int32_t) override { return static_cast<int32_t>(m_files.size()); }

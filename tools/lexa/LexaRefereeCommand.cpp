@@ -3,10 +3,10 @@
 #include "plat/PlatClock.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameRules.h"
-#include "wordgame/GameServices.h"
 #include "wordgame/GameSetup.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
+#include "wordgame/NullGameServices.h"
 #include "wordgame/OrvexPlayer.h"
 #include "wordgame/Referee.h"
 
@@ -23,25 +23,12 @@ constexpr uint32_t kLocalNode = 0xFFFFFFFFu;
 constexpr uint32_t kGameTimeLimitMs = 600000;
 
 // A machine with computer seats only: nothing is posted to a window and nothing goes out.
-class CLexaServices : public IGameServices
+class CLexaServices : public CNullGameServices
 {
 public:
     explicit CLexaServices(const CGameSetup& setup) : m_setup(setup) {}
 
-    int32_t RemoteMessageSend(uint32_t, uint32_t, uint32_t, const void*, uint32_t, int32_t) override
-    {
-        return 2;
-    }
-    bool TakeNetMessage(CNetMessagePtr&, int32_t) override { return false; }
-    bool DeliverNetMessage(int32_t, CNetMessagePtr) override { return false; }
-    void PostGameMessage(uint32_t, std::shared_ptr<CPlayerRequest>) override {}
-    void SendGameMessage(uint32_t) override {}
     void CopySetupFromActiveHandler(CGameSetup& setup) override { setup = m_setup; }
-    void WriteGameSetup(const CGameSetup&, std::ostream&) override {}
-    bool ReadGameSetup(CGameSetup&, std::istream&) override { return false; }
-    int32_t FindPlayerProfile(const char*) override { return -1; }
-    int32_t GetPlayerGameCount(int32_t) override { return 0; }
-    bool LoadProfileGame(int32_t, int32_t, CGameState*, int32_t*) override { return false; }
 
 private:
     CGameSetup m_setup;
