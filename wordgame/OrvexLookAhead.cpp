@@ -375,7 +375,7 @@ bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t s
     return true;
 }
 
-void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
+bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
 {
     const CCandidateListScope caller(*this);
     CLookAheadScope scope(*this);
@@ -400,7 +400,7 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
         m_candidates = caller.List();
         PrepareSearch(ownRack, caller.Capacity());
         FindStaticBestMove();
-        return;
+        return false;
     }
     WeightAndLinkReplies(&tables.first);
     tables.squareMap.SetGame(m_game.get());
@@ -452,4 +452,5 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     const int32_t filled = std::min(m_candidateCount, caller.Capacity());
     std::copy(own, own + filled, caller.List());
     m_candidateCount = filled;
+    return true;
 }
