@@ -13,6 +13,7 @@
 
 class CCoreFilePaths;
 class CCoreKeyListHolder;
+class ICoreMenuSystemHook;
 class CCoreRegistry;
 class CCoreScreen;
 class CCoreSoundEngine;
@@ -83,6 +84,8 @@ public:
     CCoreMouse& GetMouse() { return m_mouse; }
     CCoreKeyboard& GetKeyboard() { return m_keyboard; }
     CCoreFilePaths* GetFilePaths() const { return m_pFilePaths; }
+    // The menu system's side of start-up and shutdown; it must outlive the application's use.
+    void SetMenuSystemHook(ICoreMenuSystemHook* hook) { m_pMenuSystemHook = hook; }
 
 protected:
     CPlatMessage m_message;
@@ -125,6 +128,7 @@ private:
     uint32_t NotifyCDAudio(CoreWindowHandle window, uint32_t message, uintptr_t wParam,
                            intptr_t lParam);
 
+    ICoreMenuSystemHook* m_pMenuSystemHook = nullptr;
     bool m_tookMessage = false;
     bool m_windowMessageBoxes = false;
 };

@@ -1,10 +1,9 @@
 // The default font archive and the menu system, as the application starts and stops them.
-// Both belong to the menu system, which builds on the engine core and is not part of the
-// program yet: until it is, each step its flag asks for says on the debugger output that it
-// was skipped. (The menu system will have to install these from above the core, since the
-// core may not depend on it.)
+// Both belong to the menu system, which builds on the engine core: the program installs the
+// menu system's hook, and each step goes through it. Without a hook, each step its flag asks
+// for says on the debugger output that it was skipped.
 //
-// What each step does once the menu system exists:
+// What each step does on the menu system's side:
 //  - StartFontArchive: CGameFontArchive::ReadArchiveFile on the application's font archive
 //    with the settings' default font archive name and data folder 5 ("Fonts"); the result is
 //    ignored.
@@ -15,9 +14,19 @@
 #include "core/CoreApplication.h"
 
 #include "core/CoreDebug.h"
+#include "core/CoreFilePaths.h"
+#include "core/CoreMenuSystemHook.h"
 
 void CCoreApplication::StartFontArchive()
 {
+    if (m_pMenuSystemHook)
+    {
+        char folder[CORE_MAX_PATH];
+        GetFolderPath(folder, CORE_FOLDER_FONTS, false);
+        const char* name = m_settings.m_defaultFontArchive.GetAnsi();
+        m_pMenuSystemHook->StartFontArchive(name ? name : "", folder);
+        return;
+    }
     CoreDebugPrint2("the default font archive comes with the menu system, not built yet; skipped",
                     "CCoreApplication::Initialize");
 }

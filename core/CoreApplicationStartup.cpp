@@ -9,6 +9,7 @@
 #include "core/CoreStateMachine.h"
 #include "core/LocalizationTable.h"
 
+#include "plat/PlatUserHome.h"
 #include "plat/PlatWindow.h"
 #include "plat/PlatWindowMessageBox.h"
 
@@ -31,9 +32,13 @@ bool CCoreApplication::Initialize(const CCoreAppInitRecord* record, CoreInstance
     m_settings = *record;
     if (!m_instanceLock.Acquire(m_settings.m_applicationName.GetAnsi()))
     {
-        char text[320];
-        CoreFormat(text, sizeof text, "%S is already running.",
-                   m_settings.m_applicationName.GetText());
+        char text[600];
+        if (m_instanceLock.CouldNotCreate())
+            CoreFormat(text, sizeof text, "%S cannot start: the folder %s cannot be written.",
+                       m_settings.m_applicationName.GetText(), PlatUserHome().c_str());
+        else
+            CoreFormat(text, sizeof text, "%S is already running.",
+                       m_settings.m_applicationName.GetText());
         ErrorBox(text, __FILE__, __LINE__);
         return false;
     }
@@ -82,8 +87,9 @@ bool CCoreApplication::StartScreen(CoreInstanceHandle instance, CoreWindowHandle
     CCoreWindowParams params;
     if (!full)
     {
-        params.x = (int32_t(m_settings.m_screenWidth) - int32_t(m_settings.m_windowWidth)) / 2;
-        params.y = (int32_t(m_settings.m_screenHeight) - int32_t(m_settings.m_windowHeight)) / 2;
+        // In 64 bits: the sizes are unsigned and a record's may be anything.
+        params.x = int32_t((int64_t(m_settings.m_screenWidth) - m_settings.m_windowWidth) / 2);
+        params.y = int32_t((int64_t(m_settings.m_screenHeight) - m_settings.m_windowHeight) / 2);
     }
     params.width = int32_t(m_settings.m_windowWidth);
     params.height = int32_t(m_settings.m_windowHeight);

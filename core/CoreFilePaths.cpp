@@ -20,10 +20,17 @@ constexpr uint32_t kFolderCount = sizeof kFolderNames / sizeof kFolderNames[0];
 bool g_programFolderOverridden = false;
 std::string g_programFolderOverride;
 
-// The folders the program writes to, which therefore lie below the user home.
-bool IsWrittenFolder(uint32_t index)
+// The folders that lie only below the user home: the program folder holds none of them.
+bool IsUserFolder(uint32_t index)
 {
     return index == CORE_FOLDER_SAVE;
+}
+
+// The folders the program writes to, below the user home. "Data" is also installed in the
+// program folder, from which what the program never wrote is read.
+bool IsWrittenFolder(uint32_t index)
+{
+    return index == CORE_FOLDER_SAVE || index == CORE_FOLDER_DATA;
 }
 
 std::string WithSeparator(std::string folder)
@@ -140,11 +147,20 @@ bool CCoreFilePaths::GetFolder(CCoreString* out, uint32_t index, bool onDisc)
             return false;
     }
     else
-        *out = IsWrittenFolder(index) ? m_userFolder : m_programFolder;
+        *out = IsUserFolder(index) ? m_userFolder : m_programFolder;
     if (index >= kFolderCount)
         return false;
     if (index != CORE_FOLDER_PROGRAM)
         *out += kFolderNames[index];
+    return true;
+}
+
+bool CCoreFilePaths::GetWrittenFolder(CCoreString* out, uint32_t index)
+{
+    if (!m_initialised || !out || !IsWrittenFolder(index))
+        return false;
+    *out = m_userFolder;
+    *out += kFolderNames[index];
     return true;
 }
 
@@ -157,7 +173,7 @@ bool CCoreFilePaths::FindFile(CCoreString* name, uint32_t index)
         return false;
     std::string found;
     bool present = FindReadableFile(FolderBelow(Narrow(m_userFolder), index), wanted, &found);
-    if (!present && !IsWrittenFolder(index))
+    if (!present && !IsUserFolder(index))
         present = FindReadableFile(FolderBelow(Narrow(m_programFolder), index), wanted, &found);
     if (!present && m_discFallback)
     {

@@ -26,9 +26,9 @@ enum ECoreFolder : uint32_t
 constexpr uint32_t CORE_MAX_PATH = 260;
 
 // The program folder and its data folders. The program folder is read only: folders the
-// program writes ("Save") lie below the user home instead, and a file is looked for below the
-// user home before the program folder, so that what the program wrote replaces what it was
-// installed with. Names are found exactly, else ignoring case. Paths come back with "/".
+// program writes ("Save", "Data") lie below the user home instead, and a file is looked for
+// below the user home before the program folder, so that what the program wrote replaces what
+// it was installed with. Names are found exactly, else ignoring case. Paths come back with "/".
 class CCoreFilePaths : public CCoreAllocated
 {
 public:
@@ -41,6 +41,9 @@ public:
     bool FindDiscRoot(CCoreString* out);
     bool GetFolder(CCoreString* out, uint32_t index, bool onDisc);
     bool FindFile(CCoreString* name, uint32_t index);
+    // The folder below the user home where the program writes the files of "Save" or "Data";
+    // false for the folders it only reads.
+    bool GetWrittenFolder(CCoreString* out, uint32_t index);
 
     const CCoreString& GetProgramFolder() const { return m_programFolder; }
 

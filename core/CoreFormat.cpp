@@ -54,7 +54,7 @@ public:
     CArguments(const CCoreFormatArgument* list, uint32_t count) : m_list(list), m_count(count) {}
     const CCoreFormatArgument* Next()
     {
-        static const CCoreFormatArgument none;
+        static const CCoreFormatArgument none{};
         return m_list && m_next < m_count ? &m_list[m_next++] : &none;
     }
 

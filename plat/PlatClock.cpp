@@ -30,6 +30,16 @@ void PlatSleep(uint32_t milliseconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+std::string PlatLocalTimeStamp()
+{
+    const time_t now = time(nullptr);
+    tm local{};
+    char text[32] = {};
+    if (!localtime_r(&now, &local) || strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local) == 0)
+        return "00000000-000000";
+    return text;
+}
+
 void PlatSetClock(IPlatClock* clock)
 {
     g_clock.store(clock);

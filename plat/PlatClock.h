@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The millisecond clock every timed feature reads. It wraps at 2^32 like the system tick count.
 class IPlatClock
@@ -12,6 +13,9 @@ public:
 
 uint32_t PlatTickCount();
 void PlatSleep(uint32_t milliseconds);
+
+// The local date and time to the second as "YYYYMMDD-HHMMSS", for names of kept files.
+std::string PlatLocalTimeStamp();
 
 // Replaces the clock for tests; null restores the real one. The clock must outlive its use.
 void PlatSetClock(IPlatClock* clock);

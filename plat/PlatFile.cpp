@@ -2,7 +2,9 @@
 
 #include "plat/PlatDescriptorIo.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -123,18 +125,56 @@ bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents)
     return true;
 }
 
+namespace
+{
+std::atomic<bool> g_stopBeforeRename{false};
+} // namespace
+
+void PlatStopAtomicWritesBeforeRename(bool stop)
+{
+    g_stopBeforeRename.store(stop);
+}
+
 bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size)
 {
-    const std::string temporary = path + ".tmp-write";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A name of its own for every write, so writers in other threads and processes never
+    // share a temporary file.
+    static std::atomic<uint32_t> s_writes{0};
+    const std::string temporary =
+        path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_writes.fetch_add(1));
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     const bool complete = PlatWriteAll(fd, data, size) == size && fsync(fd) == 0;
-    if (close(fd) != 0 || !complete || rename(temporary.c_str(), path.c_str()) != 0)
+    const bool closed = close(fd) == 0;
+    if (closed && complete && g_stopBeforeRename.load())
+        return false;
+    if (!closed || !complete || rename(temporary.c_str(), path.c_str()) != 0)
     {
         unlink(temporary.c_str());
         return false;
     }
+    return true;
+}
+
+bool PlatMoveFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PlatListFolder(const std::string& folder, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return false;
+    while (dirent* entry = readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
     return true;
 }
 

@@ -23,6 +23,16 @@ bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
 // crash never leaves half a file behind.
 bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size);
 
+// Test hook: atomic writes stop after the temporary file is written and flushed, as a crash
+// there would stop them, and report failure; the target keeps its old bytes.
+void PlatStopAtomicWritesBeforeRename(bool stop);
+
+// Moves a file or folder to a new name on the same file system; false when it cannot.
+bool PlatMoveFile(const std::string& from, const std::string& to);
+
+// The entry names of a folder, without "." and ".."; false when it cannot be read.
+bool PlatListFolder(const std::string& folder, std::vector<std::string>& names);
+
 bool PlatCreateFolders(const std::string& path);
 
 // The full path of the running program.

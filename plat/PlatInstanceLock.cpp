@@ -16,6 +16,7 @@ bool CPlatInstanceLock::Acquire(const char* name)
             c = '_';
     const std::string path = PlatJoinPath(PlatUserHome(), file + ".lock");
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    m_couldNotCreate = fd < 0;
     if (fd < 0)
         return false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)

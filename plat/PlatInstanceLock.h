@@ -15,9 +15,13 @@ public:
 
     // False when another holder has the lock or the lock file cannot be made.
     bool Acquire(const char* name);
+    // After a failed Acquire: whether the lock file could not be made (the user home cannot be
+    // written), rather than held by another copy.
+    bool CouldNotCreate() const { return m_couldNotCreate; }
     void Release();
     bool IsHeld() const { return m_file >= 0; }
 
 private:
     int m_file = -1;
+    bool m_couldNotCreate = false;
 };

@@ -1,203 +1,90 @@
 #include "plat/PlatRegistryStore.h"
 
+#include "plat/PlatDebugOutput.h"
+#include "plat/PlatDescriptorIo.h"
 #include "plat/PlatFile.h"
 #include "plat/PlatUserHome.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <sstream>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace
 {
-std::string Lower(std::string_view text)
+// An exclusive lock on a file beside the store, held while one save reads and rewrites it. The
+// store itself is replaced by every save, so it cannot carry the lock.
+class CSaveLock
 {
-    std::string lower(text);
-    for (char& c : lower)
+public:
+    explicit CSaveLock(const std::string& path)
+        : m_file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
     {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (m_file >= 0 && flock(m_file, LOCK_EX) != 0)
+        {
+            close(m_file);
+            m_file = -1;
+        }
     }
-    return lower;
-}
-
-std::string TrimKeyPath(std::string_view key)
-{
-    while (!key.empty() && key.front() == '\\')
-        key.remove_prefix(1);
-    while (!key.empty() && key.back() == '\\')
-        key.remove_suffix(1);
-    return std::string(key);
-}
-
-std::string Quote(std::string_view text)
-{
-    std::string quoted = "\"";
-    for (unsigned char c : text)
+    ~CSaveLock()
     {
-        if (c == '"' || c == '\\')
-        {
-            quoted += '\\';
-            quoted += static_cast<char>(c);
-        }
-        else if (c < 0x20 || c >= 0x7F)
-        {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", c);
-            quoted += escape;
-        }
-        else
-            quoted += static_cast<char>(c);
+        if (m_file >= 0)
+            close(m_file);
     }
-    return quoted + "\"";
+    CSaveLock(const CSaveLock&) = delete;
+    CSaveLock& operator=(const CSaveLock&) = delete;
+
+    bool IsHeld() const { return m_file >= 0; }
+
+private:
+    int m_file;
+};
+
+void Report(const std::string& text)
+{
+    PlatDebugOutput(("registry: " + text + "\n").c_str());
 }
 
-int HexDigit(char c)
+bool CreateKeyPath(CPlatRegistryKeys& keys, const std::string& path)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// Reads a quoted string at the front of text; returns the characters consumed, 0 on error.
-size_t Unquote(std::string_view text, std::string& out)
-{
-    if (text.empty() || text[0] != '"')
-        return 0;
-    out.clear();
-    for (size_t at = 1; at < text.size(); ++at)
+    bool added = false;
+    // Creating a key creates every missing key above it, as the system registry does.
+    for (size_t slash = path.find('\\');; slash = path.find('\\', slash + 1))
     {
-        char c = text[at];
-        if (c == '"')
-            return at + 1;
-        if (c != '\\')
+        std::string prefix = path.substr(0, slash);
+        CPlatRegistryKey& entry = keys[PlatRegistryLower(prefix)];
+        if (entry.name.empty())
         {
-            out += c;
-            continue;
+            entry.name = prefix;
+            added = true;
         }
-        if (++at >= text.size())
-            return 0;
-        if (text[at] != 'x')
-        {
-            out += text[at];
-            continue;
-        }
-        if (at + 2 >= text.size())
-            return 0;
-        int high = HexDigit(text[at + 1]), low = HexDigit(text[at + 2]);
-        if (high < 0 || low < 0)
-            return 0;
-        out += static_cast<char>(high * 16 + low);
-        at += 2;
+        if (slash == std::string::npos)
+            break;
     }
-    return 0;
+    return added;
 }
 
-bool ParseHexBytes(std::string_view text, std::vector<uint8_t>& out)
+bool HasKeyPath(const CPlatRegistryKeys& keys, const std::string& path)
 {
-    out.clear();
-    while (!text.empty())
+    for (size_t slash = path.find('\\');; slash = path.find('\\', slash + 1))
     {
-        if (text.size() < 2)
+        if (keys.count(PlatRegistryLower(path.substr(0, slash))) == 0)
             return false;
-        int high = HexDigit(text[0]), low = HexDigit(text[1]);
-        if (high < 0 || low < 0)
-            return false;
-        out.push_back(static_cast<uint8_t>(high * 16 + low));
-        text.remove_prefix(2);
-        if (!text.empty())
-        {
-            if (text[0] != ',')
-                return false;
-            text.remove_prefix(1);
-        }
+        if (slash == std::string::npos)
+            return true;
     }
-    return true;
 }
 
-bool IsPlainString(const CPlatRegistryStore::Value& value)
+std::string DamagedCopyStem(const std::string& filePath)
 {
-    if (value.type != PLAT_REG_SZ || value.data.empty() || value.data.back() != 0)
-        return false;
-    for (size_t at = 0; at + 1 < value.data.size(); ++at)
-    {
-        if (value.data[at] == 0)
-            return false;
-    }
-    return true;
-}
-
-std::string FormatValue(const CPlatRegistryStore::Value& value)
-{
-    if (IsPlainString(value))
-        return "sz:" + Quote(std::string_view(reinterpret_cast<const char*>(value.data.data()),
-                                              value.data.size() - 1));
-    if (value.type == PLAT_REG_DWORD && value.data.size() == 4)
-    {
-        uint32_t number = value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
-                          static_cast<uint32_t>(value.data[3]) << 24;
-        char text[20];
-        std::snprintf(text, sizeof text, "dword:%08x", number);
-        return text;
-    }
-    std::string text = "hex(" + std::to_string(value.type) + "):";
-    for (size_t at = 0; at < value.data.size(); ++at)
-    {
-        char byte[4];
-        std::snprintf(byte, sizeof byte, at ? ",%02x" : "%02x", value.data[at]);
-        text += byte;
-    }
-    return text;
-}
-
-bool ParseValue(std::string_view text, CPlatRegistryStore::Value& value)
-{
-    if (text.starts_with("sz:"))
-    {
-        std::string content;
-        if (Unquote(text.substr(3), content) != text.size() - 3)
-            return false;
-        value.type = PLAT_REG_SZ;
-        value.data.assign(content.begin(), content.end());
-        value.data.push_back(0);
-        return true;
-    }
-    if (text.starts_with("dword:"))
-    {
-        std::string_view digits = text.substr(6);
-        if (digits.size() != 8)
-            return false;
-        uint32_t number = 0;
-        for (char c : digits)
-        {
-            int digit = HexDigit(c);
-            if (digit < 0)
-                return false;
-            number = number * 16 + static_cast<uint32_t>(digit);
-        }
-        value.type = PLAT_REG_DWORD;
-        value.data = {static_cast<uint8_t>(number), static_cast<uint8_t>(number >> 8),
-                      static_cast<uint8_t>(number >> 16), static_cast<uint8_t>(number >> 24)};
-        return true;
-    }
-    if (text.starts_with("hex("))
-    {
-        size_t close = text.find("):");
-        if (close == std::string_view::npos || close == 4)
-            return false;
-        uint32_t type = 0;
-        for (char c : text.substr(4, close - 4))
-        {
-            if (c < '0' || c > '9' || type > 100000000)
-                return false;
-            type = type * 10 + static_cast<uint32_t>(c - '0');
-        }
-        value.type = type;
-        return ParseHexBytes(text.substr(close + 2), value.data);
-    }
-    return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return filePath + ".damaged-" + stamp;
 }
 } // namespace
 
@@ -217,66 +104,116 @@ void CPlatRegistryStore::LoadLocked()
     std::vector<uint8_t> contents;
     if (!PlatReadWholeFile(m_filePath, contents))
         return;
-    std::istringstream lines(std::string(contents.begin(), contents.end()));
-    std::string line;
-    Key* current = nullptr;
-    int lineNumber = 0;
-    while (std::getline(lines, line))
+    const std::string_view text(reinterpret_cast<const char*>(contents.data()), contents.size());
+    for (int32_t line : PlatParseRegistryText(text, m_keys))
+        Report(m_filePath + " line " + std::to_string(line) + " is damaged and was skipped");
+}
+
+bool CPlatRegistryStore::KeepDamagedCopy(const std::vector<uint8_t>& contents) const
+{
+    // A name of its own for every copy: an older damaged file is never overwritten.
+    const std::string stem = DamagedCopyStem(m_filePath);
+    for (int32_t attempt = 1; attempt < 1000; ++attempt)
     {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty() || line[0] == ';')
+        const std::string name = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST)
             continue;
-        if (line.front() == '[' && line.back() == ']')
+        if (fd < 0)
+            break;
+        const bool complete =
+            PlatWriteAll(fd, contents.data(), contents.size()) == contents.size() && fsync(fd) == 0;
+        if (close(fd) == 0 && complete)
         {
-            std::string path = TrimKeyPath(std::string_view(line).substr(1, line.size() - 2));
-            Key& key = m_keys[Lower(path)];
-            key.name = path;
-            current = &key;
-            continue;
+            Report(m_filePath + " has damaged lines: the file was kept as " + name);
+            return true;
         }
-        std::string name;
-        size_t used = Unquote(line, name);
-        Value value;
-        if (current && used && used < line.size() && line[used] == '=' &&
-            ParseValue(std::string_view(line).substr(used + 1), value))
-        {
-            current->values[Lower(name)] = {name, std::move(value)};
-            continue;
-        }
-        std::fprintf(stderr, "registry: %s line %d is damaged and was skipped\n",
-                     m_filePath.c_str(), lineNumber);
-        m_keepDamagedCopy = true;
+        unlink(name.c_str());
+        break;
     }
+    Report("cannot keep a copy of the damaged " + m_filePath);
+    return false;
+}
+
+bool CPlatRegistryStore::Apply(CPlatRegistryKeys& keys, const CChange& change)
+{
+    if (change.kind == CChange::CREATE_KEY)
+        return CreateKeyPath(keys, change.key);
+    if (change.kind == CChange::DELETE_VALUE)
+    {
+        auto key = keys.find(PlatRegistryLower(change.key));
+        return key != keys.end() && key->second.values.erase(PlatRegistryLower(change.name)) > 0;
+    }
+    // Another writer's file may lack the key: the value brings it back.
+    CreateKeyPath(keys, change.key);
+    auto& slot = keys[PlatRegistryLower(change.key)].values[PlatRegistryLower(change.name)];
+    if (slot.first.empty())
+        slot.first = change.name;
+    slot.second = change.value;
+    return true;
 }
 
 bool CPlatRegistryStore::SaveLocked()
 {
-    if (m_keepDamagedCopy)
-    {
-        // Keep what could not be read beside the store rather than overwrite it.
-        std::vector<uint8_t> original;
-        if (PlatReadWholeFile(m_filePath, original))
-            PlatWriteFileAtomically(m_filePath + ".damaged", original.data(), original.size());
-        m_keepDamagedCopy = false;
-    }
-    std::string text = "; Lexavant settings. Keys and value names ignore case.\n";
-    for (const auto& [lowerPath, key] : m_keys)
-    {
-        text += "\n[" + key.name + "]\n";
-        for (const auto& [lowerName, entry] : key.values)
-            text += Quote(entry.first) + "=" + FormatValue(entry.second) + "\n";
-    }
-    size_t slash = m_filePath.rfind('/');
+    const size_t slash = m_filePath.rfind('/');
     if (slash != std::string::npos)
         PlatCreateFolders(m_filePath.substr(0, slash));
-    return PlatWriteFileAtomically(m_filePath, text.data(), text.size());
+    const CSaveLock lock(m_filePath + ".lock");
+    if (!lock.IsHeld())
+    {
+        Report("cannot lock " + m_filePath + ".lock: the settings were not saved");
+        return false;
+    }
+    // What other writers saved since this store read the file stays; only this store's changes
+    // are laid over it.
+    CPlatRegistryKeys current;
+    std::vector<uint8_t> contents;
+    if (PlatReadWholeFile(m_filePath, contents))
+    {
+        const std::string_view text(reinterpret_cast<const char*>(contents.data()),
+                                    contents.size());
+        if (!PlatParseRegistryText(text, current).empty() && !KeepDamagedCopy(contents))
+            return false;
+    }
+    else if (PlatFileExists(m_filePath))
+    {
+        Report("cannot read " + m_filePath + ": the settings were not saved");
+        return false;
+    }
+    for (const CChange& change : m_unsaved)
+        Apply(current, change);
+    const std::string text = PlatFormatRegistryText(current);
+    if (!PlatWriteFileAtomically(m_filePath, text.data(), text.size()))
+    {
+        Report("cannot write " + m_filePath + ": the settings were not saved");
+        return false;
+    }
+    m_keys = std::move(current);
+    m_unsaved.clear();
+    return true;
 }
 
-CPlatRegistryStore::Key* CPlatRegistryStore::FindKeyLocked(std::string_view key)
+bool CPlatRegistryStore::ApplyAndSaveLocked(CChange change)
 {
-    auto found = m_keys.find(Lower(TrimKeyPath(key)));
+    Apply(m_keys, change);
+    // While saves fail, a value's latest change replaces its earlier ones.
+    if (change.kind != CChange::CREATE_KEY)
+    {
+        std::erase_if(m_unsaved,
+                      [&change](const CChange& earlier)
+                      {
+                          return earlier.kind != CChange::CREATE_KEY &&
+                                 PlatRegistryLower(earlier.key) == PlatRegistryLower(change.key) &&
+                                 PlatRegistryLower(earlier.name) == PlatRegistryLower(change.name);
+                      });
+    }
+    m_unsaved.push_back(std::move(change));
+    return SaveLocked();
+}
+
+CPlatRegistryKey* CPlatRegistryStore::FindKeyLocked(std::string_view key)
+{
+    auto found = m_keys.find(PlatRegistryLower(PlatRegistryTrimKeyPath(key)));
     return found == m_keys.end() ? nullptr : &found->second;
 }
 
@@ -291,34 +228,22 @@ bool CPlatRegistryStore::CreateKey(std::string_view key)
 {
     std::lock_guard lock(m_lock);
     LoadLocked();
-    std::string path = TrimKeyPath(key);
+    std::string path = PlatRegistryTrimKeyPath(key);
     if (path.empty())
         return false;
-    bool added = false;
-    // Creating a key creates every missing key above it, as the system registry does.
-    for (size_t slash = path.find('\\');; slash = path.find('\\', slash + 1))
-    {
-        std::string prefix = path.substr(0, slash);
-        Key& entry = m_keys[Lower(prefix)];
-        if (entry.name.empty())
-        {
-            entry.name = prefix;
-            added = true;
-        }
-        if (slash == std::string::npos)
-            break;
-    }
-    return !added || SaveLocked();
+    if (HasKeyPath(m_keys, path))
+        return true;
+    return ApplyAndSaveLocked({CChange::CREATE_KEY, std::move(path), {}, {}});
 }
 
 bool CPlatRegistryStore::QueryValue(std::string_view key, std::string_view name, Value* value)
 {
     std::lock_guard lock(m_lock);
     LoadLocked();
-    Key* entry = FindKeyLocked(key);
+    CPlatRegistryKey* entry = FindKeyLocked(key);
     if (!entry)
         return false;
-    auto found = entry->values.find(Lower(name));
+    auto found = entry->values.find(PlatRegistryLower(name));
     if (found == entry->values.end())
         return false;
     if (value)
@@ -331,26 +256,23 @@ bool CPlatRegistryStore::SetValue(std::string_view key, std::string_view name, u
 {
     std::lock_guard lock(m_lock);
     LoadLocked();
-    Key* entry = FindKeyLocked(key);
+    CPlatRegistryKey* entry = FindKeyLocked(key);
     if (!entry)
         return false;
     Value value;
     value.type = type;
     const auto* bytes = static_cast<const uint8_t*>(data);
     value.data.assign(bytes, bytes + size);
-    auto& slot = entry->values[Lower(name)];
-    if (slot.first.empty())
-        slot.first = std::string(name);
-    slot.second = std::move(value);
-    return SaveLocked();
+    return ApplyAndSaveLocked(
+        {CChange::SET_VALUE, entry->name, std::string(name), std::move(value)});
 }
 
 bool CPlatRegistryStore::DeleteValue(std::string_view key, std::string_view name)
 {
     std::lock_guard lock(m_lock);
     LoadLocked();
-    Key* entry = FindKeyLocked(key);
-    if (!entry || entry->values.erase(Lower(name)) == 0)
+    CPlatRegistryKey* entry = FindKeyLocked(key);
+    if (!entry || entry->values.count(PlatRegistryLower(name)) == 0)
         return false;
-    return SaveLocked();
+    return ApplyAndSaveLocked({CChange::DELETE_VALUE, entry->name, std::string(name), {}});
 }

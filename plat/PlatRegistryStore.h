@@ -1,27 +1,25 @@
 #pragma once
 
+#include "plat/PlatRegistryText.h"
+
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
-constexpr uint32_t PLAT_REG_SZ = 1;
-constexpr uint32_t PLAT_REG_BINARY = 3;
-constexpr uint32_t PLAT_REG_DWORD = 4;
-
 // The machine's registry below the local-machine root, kept in one text file. Key paths are
-// separated by "\" and, like value names, compared without regard to case. Every change
-// rewrites the file through a temporary file, so it is never left half written.
+// separated by "\" and, like value names, compared without regard to case.
+//
+// Several processes may share the file. Every change is saved at once: under an exclusive lock
+// on "<file>.lock" the file is read again, this store's unsaved changes are applied to what it
+// holds now (so the last writer wins per value, never per file), and the result is written to
+// a temporary file of its own and renamed over the file, so it is never left half written.
+// A file with damaged lines is kept aside under a name of its own before it is rewritten.
 class CPlatRegistryStore
 {
 public:
-    struct Value
-    {
-        uint32_t type = 0;
-        std::vector<uint8_t> data;
-    };
+    using Value = CPlatRegistryValue;
 
     explicit CPlatRegistryStore(std::string filePath);
 
@@ -31,6 +29,8 @@ public:
     bool KeyExists(std::string_view key);
     bool CreateKey(std::string_view key);
     bool QueryValue(std::string_view key, std::string_view name, Value* value);
+    // False, with a debug line, when the change could not be saved; the change is then kept
+    // here and saved with the next one.
     bool SetValue(std::string_view key, std::string_view name, uint32_t type, const void* data,
                   size_t size);
     bool DeleteValue(std::string_view key, std::string_view name);
@@ -38,19 +38,30 @@ public:
     const std::string& FilePath() const { return m_filePath; }
 
 private:
-    struct Key
+    // A change made here and not yet saved.
+    struct CChange
     {
+        enum EKind
+        {
+            CREATE_KEY,
+            SET_VALUE,
+            DELETE_VALUE,
+        } kind;
+        std::string key;
         std::string name;
-        std::map<std::string, std::pair<std::string, Value>> values; // lower name -> (name, value)
+        Value value;
     };
 
     void LoadLocked();
+    bool ApplyAndSaveLocked(CChange change);
     bool SaveLocked();
-    Key* FindKeyLocked(std::string_view key);
+    bool KeepDamagedCopy(const std::vector<uint8_t>& contents) const;
+    static bool Apply(CPlatRegistryKeys& keys, const CChange& change);
+    CPlatRegistryKey* FindKeyLocked(std::string_view key);
 
     std::mutex m_lock;
     std::string m_filePath;
     bool m_loaded = false;
-    bool m_keepDamagedCopy = false;
-    std::map<std::string, Key> m_keys; // lower path -> key
+    CPlatRegistryKeys m_keys;
+    std::vector<CChange> m_unsaved;
 };

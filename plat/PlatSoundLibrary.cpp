@@ -8,14 +8,14 @@ namespace
 {
 struct CLibrary
 {
-    int32_t preferences[PLAT_SOUND_PREFERENCES] = {};
-    std::vector<std::unique_ptr<CPlatSoundDriver>> drivers;
-    bool manualOutput = false;
-    uint32_t failOpens = 0;
-    std::vector<CPlatWaveFormat> attempts;
-    std::string simulatedConfiguration;
-    bool simulateConfiguration = false;
-    CPlatSoundDriver* movieOutput = nullptr;
+    int32_t m_preferences[PLAT_SOUND_PREFERENCES] = {};
+    std::vector<std::unique_ptr<CPlatSoundDriver>> m_drivers;
+    bool m_manualOutput = false;
+    uint32_t m_failOpens = 0;
+    std::vector<CPlatWaveFormat> m_attempts;
+    std::string m_simulatedConfiguration;
+    bool m_simulateConfiguration = false;
+    CPlatSoundDriver* m_movieOutput = nullptr;
 };
 
 CLibrary& Library()
@@ -160,35 +160,35 @@ void CPlatStream::Ended(CPlatSoundVoice*, uintptr_t user)
 
 void PlatSoundStartup()
 {
-    std::fill(std::begin(Library().preferences), std::end(Library().preferences), 0);
+    std::fill(std::begin(Library().m_preferences), std::end(Library().m_preferences), 0);
 }
 
 void PlatSoundShutdown()
 {
     CLibrary& library = Library();
-    library.movieOutput = nullptr;
-    library.drivers.clear();
+    library.m_movieOutput = nullptr;
+    library.m_drivers.clear();
 }
 
 void PlatSoundSetPreference(uint32_t number, int32_t value)
 {
     if (number < PLAT_SOUND_PREFERENCES)
-        Library().preferences[number] = value;
+        Library().m_preferences[number] = value;
 }
 
 int32_t PlatSoundGetPreference(uint32_t number)
 {
-    return number < PLAT_SOUND_PREFERENCES ? Library().preferences[number] : 0;
+    return number < PLAT_SOUND_PREFERENCES ? Library().m_preferences[number] : 0;
 }
 
 int32_t PlatWaveOutOpen(CPlatSoundDriver** out, int32_t, const CPlatWaveFormat* format)
 {
     *out = nullptr;
     CLibrary& library = Library();
-    library.attempts.push_back(*format);
-    if (library.failOpens > 0)
+    library.m_attempts.push_back(*format);
+    if (library.m_failOpens > 0)
     {
-        --library.failOpens;
+        --library.m_failOpens;
         return PLAT_SOUND_ERROR;
     }
     if (format->formatTag != PLAT_WAVE_FORMAT_PCM ||
@@ -197,30 +197,30 @@ int32_t PlatWaveOutOpen(CPlatSoundDriver** out, int32_t, const CPlatWaveFormat* 
         format->samplesPerSecond < 4000 || format->samplesPerSecond > 192000)
         return PLAT_SOUND_ERROR;
     auto driver = std::make_unique<CPlatSoundDriver>(*format);
-    if (!library.manualOutput && !driver->OpenDevice())
+    if (!library.m_manualOutput && !driver->OpenDevice())
         return PLAT_SOUND_ERROR;
-    if (library.simulateConfiguration)
-        driver->SetConfiguration(library.simulatedConfiguration);
-    library.drivers.push_back(std::move(driver));
-    *out = library.drivers.back().get();
+    if (library.m_simulateConfiguration)
+        driver->SetConfiguration(library.m_simulatedConfiguration);
+    library.m_drivers.push_back(std::move(driver));
+    *out = library.m_drivers.back().get();
     return PLAT_SOUND_OK;
 }
 
 void PlatWaveOutClose(CPlatSoundDriver* driver)
 {
-    if (Library().movieOutput == driver)
-        Library().movieOutput = nullptr;
-    std::erase_if(Library().drivers, [driver](const auto& open) { return open.get() == driver; });
+    if (Library().m_movieOutput == driver)
+        Library().m_movieOutput = nullptr;
+    std::erase_if(Library().m_drivers, [driver](const auto& open) { return open.get() == driver; });
 }
 
 void PlatSoundSetMovieOutput(CPlatSoundDriver* driver)
 {
-    Library().movieOutput = driver;
+    Library().m_movieOutput = driver;
 }
 
 CPlatSoundDriver* PlatSoundMovieOutput()
 {
-    return Library().movieOutput;
+    return Library().m_movieOutput;
 }
 
 int32_t PlatMidiOutOpen(int32_t)
@@ -230,33 +230,33 @@ int32_t PlatMidiOutOpen(int32_t)
 
 void PlatSoundServe()
 {
-    for (const auto& driver : Library().drivers)
+    for (const auto& driver : Library().m_drivers)
         driver->Serve();
 }
 
 void PlatSoundUseManualOutput(bool manual)
 {
-    Library().manualOutput = manual;
+    Library().m_manualOutput = manual;
 }
 
 void PlatSoundSimulateOpenFailures(uint32_t count)
 {
-    Library().failOpens = count;
+    Library().m_failOpens = count;
 }
 
 const std::vector<CPlatWaveFormat>& PlatSoundOpenAttempts()
 {
-    return Library().attempts;
+    return Library().m_attempts;
 }
 
 void PlatSoundClearOpenAttempts()
 {
-    Library().attempts.clear();
+    Library().m_attempts.clear();
 }
 
 void PlatSoundSimulateConfiguration(const char* text)
 {
     CLibrary& library = Library();
-    library.simulateConfiguration = text != nullptr;
-    library.simulatedConfiguration = text ? text : "";
+    library.m_simulateConfiguration = text != nullptr;
+    library.m_simulatedConfiguration = text ? text : "";
 }

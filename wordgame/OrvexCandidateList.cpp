@@ -25,7 +25,7 @@ bool SamePlacement(const CMove& move, const char* word, int32_t line, int32_t st
 
 bool COrvexPlayer::AddLeaveValue(COrvexPlayer* player, const char*, int32_t)
 {
-    player->m_current.evaluation = player->LeaveValue();
+    player->m_current.m_evaluation = player->LeaveValue();
     return true;
 }
 
@@ -50,8 +50,8 @@ bool COrvexPlayer::AcceptFirstMove(COrvexPlayer* player, const char* word, int32
         if (end > 8 && IsVowel(letterAt(8)))
             evaluation -= 0.05f;
     }
-    player->m_current.evaluation = evaluation;
-    const float total = static_cast<float>(player->m_current.score) + evaluation;
+    player->m_current.m_evaluation = evaluation;
+    const float total = static_cast<float>(player->m_current.m_score) + evaluation;
     for (int32_t index = 0; index < player->m_candidateCount; ++index)
     {
         const CMove& listed = player->m_candidates[index];
@@ -63,8 +63,8 @@ bool COrvexPlayer::AcceptFirstMove(COrvexPlayer* player, const char* word, int32
 
 void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
 {
-    const float total = static_cast<float>(m_current.score) + m_current.evaluation;
-    const bool across = m_current.across != 0;
+    const float total = static_cast<float>(m_current.m_score) + m_current.m_evaluation;
+    const bool across = m_current.m_across != 0;
     if (m_pickIndex < 0)
     {
         if (m_candidateCount >= m_candidateCapacity &&
@@ -79,7 +79,7 @@ void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
         // A move already in the sample is not drawn twice, and does not cost the sample a move.
         for (int32_t index = 0; index < m_candidateCount; ++index)
         {
-            if (SamePlacement(m_candidates[index], word, m_current.line, start, across))
+            if (SamePlacement(m_candidates[index], word, m_current.m_line, start, across))
                 return;
         }
         if (m_candidateCount >= kSampleSize)
@@ -93,7 +93,7 @@ void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
     for (; place < m_candidateCount; ++place)
     {
         const CMove& listed = m_candidates[place];
-        if (SamePlacement(listed, word, m_current.line, start, across))
+        if (SamePlacement(listed, word, m_current.m_line, start, across))
             return;
         if (Total(listed) < total)
             break;
@@ -111,12 +111,12 @@ void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
 CMove COrvexPlayer::CurrentMoveRecord(const char* word, int32_t start) const
 {
     CMove entry;
-    entry.Set(word, static_cast<int8_t>(m_current.line), static_cast<int8_t>(start),
-              m_current.across != 0, static_cast<int8_t>(m_current.blank1),
-              static_cast<int8_t>(m_current.blank2), m_current.wholeRack != 0,
-              static_cast<uint8_t>(m_current.tilesPlaced));
-    entry.m_score = static_cast<int16_t>(m_current.score);
-    entry.m_value = m_current.evaluation;
+    entry.Set(word, static_cast<int8_t>(m_current.m_line), static_cast<int8_t>(start),
+              m_current.m_across != 0, static_cast<int8_t>(m_current.m_blank1),
+              static_cast<int8_t>(m_current.m_blank2), m_current.m_wholeRack != 0,
+              static_cast<uint8_t>(m_current.m_tilesPlaced));
+    entry.m_score = static_cast<int16_t>(m_current.m_score);
+    entry.m_value = m_current.m_evaluation;
     entry.m_rackSlots = m_evaluator->m_currentSubset;
     return entry;
 }
@@ -142,18 +142,18 @@ void COrvexPlayer::EvaluateMove(CMove* move)
 {
     if (move->m_line < 0)
         return;
-    const CurrentMove saved = m_current;
-    m_current.across = move->m_across;
-    m_current.line = move->m_line;
-    m_current.tilesPlaced = 0;
-    m_current.blank1 = m_current.blank2 = -1;
+    const CCurrentMove saved = m_current;
+    m_current.m_across = move->m_across;
+    m_current.m_line = move->m_line;
+    m_current.m_tilesPlaced = 0;
+    m_current.m_blank1 = m_current.m_blank2 = -1;
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
     ScoreMove(move->m_word, move->m_start);
-    if (m_current.tilesPlaced == 7)
-        m_current.score += m_rules->m_bingoBonus;
+    if (m_current.m_tilesPlaced == 7)
+        m_current.m_score += m_rules->m_bingoBonus;
     if (!m_acceptMove || !m_acceptMove(this, move->m_word, move->m_start))
-        m_current.evaluation = LeaveValue();
-    move->m_value = m_current.evaluation;
+        m_current.m_evaluation = LeaveValue();
+    move->m_value = m_current.m_evaluation;
     move->m_rackSlots = m_evaluator->m_currentSubset;
     for (const char* c = move->m_word; *c; ++c)
         m_usedCounts[static_cast<unsigned char>(*c) & 127] = 0;

@@ -12,9 +12,9 @@ bool SamePlace(const CMove& a, const CMove& b)
 
 void CEndgameReplyTables::Clear()
 {
-    std::fill(std::begin(hasBest), std::end(hasBest), false);
-    std::fill(std::begin(hasSecond), std::end(hasSecond), false);
-    entryCount = 0;
+    std::fill(std::begin(m_hasBest), std::end(m_hasBest), false);
+    std::fill(std::begin(m_hasSecond), std::end(m_hasSecond), false);
+    m_entryCount = 0;
 }
 
 CEndgameReplyTables::EKept CEndgameReplyTables::Keep(const CMove& move, CMove* displaced,
@@ -22,36 +22,36 @@ CEndgameReplyTables::EKept CEndgameReplyTables::Keep(const CMove& move, CMove* d
 {
     *hasDisplaced = false;
     const int32_t leave = move.m_rackSlots & (kSubsets - 1);
-    CMove& kept = best[leave];
-    CMove& runnerUp = second[leave];
-    if ((hasBest[leave] && SamePlace(kept, move)) ||
-        (hasSecond[leave] && SamePlace(runnerUp, move)))
+    CMove& kept = m_best[leave];
+    CMove& runnerUp = m_second[leave];
+    if ((m_hasBest[leave] && SamePlace(kept, move)) ||
+        (m_hasSecond[leave] && SamePlace(runnerUp, move)))
         return EKept::SamePlace;
-    if (!hasBest[leave] || move.m_score > kept.m_score)
+    if (!m_hasBest[leave] || move.m_score > kept.m_score)
     {
-        if (hasSecond[leave])
+        if (m_hasSecond[leave])
         {
             *displaced = runnerUp;
             *hasDisplaced = true;
         }
-        if (hasBest[leave])
+        if (m_hasBest[leave])
         {
             runnerUp = kept;
-            hasSecond[leave] = true;
+            m_hasSecond[leave] = true;
         }
         kept = move;
-        hasBest[leave] = true;
+        m_hasBest[leave] = true;
         return EKept::Yes;
     }
-    if (!hasSecond[leave] || move.m_score > runnerUp.m_score)
+    if (!m_hasSecond[leave] || move.m_score > runnerUp.m_score)
     {
-        if (hasSecond[leave])
+        if (m_hasSecond[leave])
         {
             *displaced = runnerUp;
             *hasDisplaced = true;
         }
         runnerUp = move;
-        hasSecond[leave] = true;
+        m_hasSecond[leave] = true;
         return EKept::Yes;
     }
     return EKept::No;
@@ -59,20 +59,20 @@ CEndgameReplyTables::EKept CEndgameReplyTables::Keep(const CMove& move, CMove* d
 
 CMoveEntry* CEndgameReplyTables::Link(const CMove* list, int32_t count, const CGameState* game)
 {
-    entryCount = 0;
+    m_entryCount = 0;
     auto link = [&](const CMove& move)
-    { AppendMoveEntry(entries, kMostReplies, entryCount, move); };
+    { AppendMoveEntry(m_entries, kMostReplies, m_entryCount, move); };
     for (int32_t index = 0; index < count; ++index)
         link(list[index]);
     for (int32_t leave = kSubsets - 1; leave >= 0; --leave)
     {
-        if (hasBest[leave])
-            link(best[leave]);
-        if (hasSecond[leave])
-            link(second[leave]);
+        if (m_hasBest[leave])
+            link(m_best[leave]);
+        if (m_hasSecond[leave])
+            link(m_second[leave]);
     }
-    CMoveEntry* first = entryCount > 0 ? &entries[0] : nullptr;
-    map.SetGame(game);
-    map.Build(first);
+    CMoveEntry* first = m_entryCount > 0 ? &m_entries[0] : nullptr;
+    m_map.SetGame(game);
+    m_map.Build(first);
     return first;
 }

@@ -44,84 +44,84 @@ bool SameShape(const CReplyEntry& a, const CReplyEntry& b)
 
 struct COrvexPlayer::CLookAheadScope::CSaved
 {
-    LookAheadState state;
-    AcceptMove accept;
+    CLookAheadState m_state;
+    AcceptMove m_accept;
 };
 
 COrvexPlayer::CLookAheadScope::CLookAheadScope(COrvexPlayer& player)
     : m_player(player), m_saved(new (std::nothrow) CSaved{player.m_lookAhead, player.m_acceptMove}),
       m_seenSets(new (std::nothrow) uint64_t[kSeenSetWords])
 {
-    LookAheadState& state = player.m_lookAhead;
-    state = LookAheadState{};
-    state.seenSets = m_seenSets.get();
-    state.lowestReplyValue = kNotComputed;
-    std::fill(std::begin(state.fallback), std::end(state.fallback), kNotComputed);
+    CLookAheadState& state = player.m_lookAhead;
+    state = CLookAheadState{};
+    state.m_seenSets = m_seenSets.get();
+    state.m_lowestReplyValue = kNotComputed;
+    std::fill(std::begin(state.m_fallback), std::end(state.m_fallback), kNotComputed);
 }
 
 COrvexPlayer::CLookAheadScope::~CLookAheadScope()
 {
     if (m_saved)
     {
-        m_player.m_lookAhead = m_saved->state;
-        m_player.m_acceptMove = m_saved->accept;
+        m_player.m_lookAhead = m_saved->m_state;
+        m_player.m_acceptMove = m_saved->m_accept;
     }
     else
-        m_player.m_lookAhead = LookAheadState{};
+        m_player.m_lookAhead = CLookAheadState{};
 }
 
-COrvexPlayer::OwnMove COrvexPlayer::DescribeOwnMove(const char* word, int32_t start, bool placement,
-                                                    uint16_t leave) const
+COrvexPlayer::COwnMove COrvexPlayer::DescribeOwnMove(const char* word, int32_t start,
+                                                     bool placement, uint16_t leave) const
 {
-    OwnMove move{};
-    move.placement = placement;
-    move.word = word;
-    move.start = start;
+    COwnMove move{};
+    move.m_placement = placement;
+    move.m_word = word;
+    move.m_start = start;
     if (placement)
     {
-        move.line = m_current.line;
-        move.across = m_current.across != 0;
-        move.tiles = m_current.tilesPlaced;
-        move.qPlayed = m_usedCounts[Code('q')];
+        move.m_line = m_current.m_line;
+        move.m_across = m_current.m_across != 0;
+        move.m_tiles = m_current.m_tilesPlaced;
+        move.m_qPlayed = m_usedCounts[Code('q')];
     }
     else
     {
-        move.line = -1;
-        move.tiles = static_cast<int32_t>(std::strlen(word));
-        move.qPlayed = static_cast<int32_t>(std::count(word, word + move.tiles, 'q'));
+        move.m_line = -1;
+        move.m_tiles = static_cast<int32_t>(std::strlen(word));
+        move.m_qPlayed = static_cast<int32_t>(std::count(word, word + move.m_tiles, 'q'));
     }
     if (leave < CRackEvaluator::kSubsets)
     {
-        move.leave = m_evaluator->m_leaveValue[leave];
-        move.leavePoints = m_evaluator->m_leavePoints[leave];
+        move.m_leave = m_evaluator->m_leaveValue[leave];
+        move.m_leavePoints = m_evaluator->m_leavePoints[leave];
     }
     char kept[20];
     m_evaluator->SubsetLetters(kept, leave);
-    move.keepsBlank = std::strchr(kept, kBlankTile) != nullptr;
-    move.keepsQ = std::strchr(kept, 'q') != nullptr;
-    move.keepsU = std::strchr(kept, 'u') != nullptr;
+    move.m_keepsBlank = std::strchr(kept, kBlankTile) != nullptr;
+    move.m_keepsQ = std::strchr(kept, 'q') != nullptr;
+    move.m_keepsU = std::strchr(kept, 'u') != nullptr;
     return move;
 }
 
 // The expected outcome of an own move once the opponent has replied and both have drawn, with
 // the timing tables standing for what is left of the game.
-float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) const
+float COrvexPlayer::ReplyValue(const COwnMove& move, const CReplyEntry& reply) const
 {
-    const LookAheadState& state = m_lookAhead;
+    const CLookAheadState& state = m_lookAhead;
     const CRackEvaluator& evaluator = *m_evaluator;
     const float unseen = static_cast<float>(m_unseenCount);
-    const int32_t bag = state.bag;
+    const int32_t bag = state.m_bag;
     const float replyScore = static_cast<float>(reply.m_score);
     const int32_t replyTiles = reply.m_tilesPlaced;
     const float leftover = reply.m_leftover;
-    const float evalQ = state.tileEval[Code('q')];
+    const float evalQ = state.m_tileEval[Code('q')];
     const bool qPending = m_unseenCounts[Code('q')] > 0 && reply.m_keyCounts[0] == 0;
-    const float blankValue = state.blankValue;
-    const float leave = move.leave;
-    const int32_t tiles = move.tiles;
+    const float blankValue = state.m_blankValue;
+    const float leave = move.m_leave;
+    const int32_t tiles = move.m_tiles;
     const float t = static_cast<float>(tiles);
 
-    if (!move.placement)
+    if (!move.m_placement)
     {
         const int32_t replyDraws = std::min(replyTiles, bag);
         const int32_t bagAfter = bag - replyDraws;
@@ -129,18 +129,18 @@ float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) co
         const float rest = unseen - static_cast<float>(replyTiles);
         const float left = qPending ? leftover - evalQ : leftover;
         float thrown = 0;
-        for (const char* c = move.word; *c; ++c)
+        for (const char* c = move.m_word; *c; ++c)
         {
-            if (*c != 'q' && std::strchr(move.word, *c) == c)
+            if (*c != 'q' && std::strchr(move.m_word, *c) == c)
                 thrown += static_cast<float>(std::count(c, c + std::strlen(c), *c)) *
-                          state.tileEval[Code(*c)];
+                          state.m_tileEval[Code(*c)];
         }
         float value = leave - replyScore - (7.0f - static_cast<float>(replyTiles)) * left / rest -
                       d2 * ((unseen - t - 7.0f) * left / rest + thrown) / rest;
-        const float movingQ =
-            evaluator.m_movingQPreEndgameTiming[bagAfter] + (move.keepsU ? state.quValue : 0.0f);
+        const float movingQ = evaluator.m_movingQPreEndgameTiming[bagAfter] +
+                              (move.m_keepsU ? state.m_quValue : 0.0f);
         const float notMovingQ = evaluator.m_notMovingQPreEndgameTiming[bagAfter];
-        if (move.qPlayed > 0)
+        if (move.m_qPlayed > 0)
         {
             if (bagAfter > 0)
                 value +=
@@ -152,8 +152,8 @@ float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) co
                          rest;
         }
         else if (!qPending)
-            value += move.keepsQ ? evaluator.m_movingQPreEndgameTiming[bagAfter]
-                                 : evaluator.m_noQPreEndgameTiming[bagAfter];
+            value += move.m_keepsQ ? evaluator.m_movingQPreEndgameTiming[bagAfter]
+                                   : evaluator.m_noQPreEndgameTiming[bagAfter];
         else if (m_unseenCount > 13)
         {
             const float k = unseen + t - 1.0f;
@@ -172,7 +172,7 @@ float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) co
     // The opponent goes out with all seven tiles after the own move emptied the bag.
     if (tiles >= m_unseenCount - kRackTiles && replyTiles == kRackTiles)
         return leave / 128.0f - (static_cast<float>(reply.m_sevenTileMark) +
-                                 2.0f * static_cast<float>(move.leavePoints));
+                                 2.0f * static_cast<float>(move.m_leavePoints));
 
     const int32_t ownDraws = std::min(tiles, bag);
     const int32_t ownTiles = kRackTiles - tiles + ownDraws;
@@ -183,7 +183,7 @@ float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) co
     const float d2 = static_cast<float>(replyDraws);
     float w = leave - replyScore;
     if (bag - ownDraws == 0)
-        w -= move.keepsBlank && ownTiles == kRackTiles ? 12.0f : 3.0f;
+        w -= move.m_keepsBlank && ownTiles == kRackTiles ? 12.0f : 3.0f;
     float left = leftover;
     float rest = unseen - static_cast<float>(replyTiles);
     if (qPending)
@@ -195,8 +195,8 @@ float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) co
 
     if (bagAfter > 0)
     {
-        const float movingQ =
-            evaluator.m_movingQPreEndgameTiming[bagAfter] + (move.keepsU ? state.quValue : 0.0f);
+        const float movingQ = evaluator.m_movingQPreEndgameTiming[bagAfter] +
+                              (move.m_keepsU ? state.m_quValue : 0.0f);
         const float notMovingQ = evaluator.m_notMovingQPreEndgameTiming[bagAfter];
         if (qPending && tiles < m_unseenCount - 13)
         {
@@ -209,19 +209,19 @@ float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) co
         }
         if (qPending)
             return w + (d1 * movingQ + 7.0f * notMovingQ) / (d1 + 7.0f);
-        return w + (move.keepsQ ? evaluator.m_movingQPreEndgameTiming[bagAfter]
-                                : evaluator.m_noQPreEndgameTiming[bagAfter]);
+        return w + (move.m_keepsQ ? evaluator.m_movingQPreEndgameTiming[bagAfter]
+                                  : evaluator.m_noQPreEndgameTiming[bagAfter]);
     }
 
     const int32_t a = ownTiles;
     const int32_t b = replyRack;
-    const float movingQu = move.keepsU       ? evaluator.m_movingQuTiming[a][b]
-                           : move.keepsBlank ? evaluator.m_movingQuTiming[a][b] - blankValue
-                                             : evaluator.m_movingQTiming[a][b];
+    const float movingQu = move.m_keepsU       ? evaluator.m_movingQuTiming[a][b]
+                           : move.m_keepsBlank ? evaluator.m_movingQuTiming[a][b] - blankValue
+                                               : evaluator.m_movingQTiming[a][b];
     if (qPending)
     {
         float notMoving = evaluator.m_notMovingQTiming[a][b];
-        if (move.keepsBlank)
+        if (move.m_keepsBlank)
         {
             notMoving = notMoving - blankValue + evaluator.m_movingBlankTiming[a][b];
             if (a == kRackTiles)
@@ -229,34 +229,35 @@ float COrvexPlayer::ReplyValue(const OwnMove& move, const CReplyEntry& reply) co
         }
         return w + (d1 * movingQu + 5.0f * notMoving) / (d1 + 5.0f);
     }
-    if (move.keepsQ)
+    if (move.m_keepsQ)
         return w + movingQu;
     return w + evaluator.m_noQTiming[a][b] +
-           (move.keepsBlank ? evaluator.m_movingBlankTiming[a][b] - blankValue : 0.0f);
+           (move.m_keepsBlank ? evaluator.m_movingBlankTiming[a][b] - blankValue : 0.0f);
 }
 
 // Every opponent rack is assumed to play its best reply that the own move leaves possible: the
 // replies are taken best first, each by as many racks as it has and its classes still hold.
-void COrvexPlayer::ValueOwnMove(const OwnMove& move, float* value, float* expectedReply,
+void COrvexPlayer::ValueOwnMove(const COwnMove& move, float* value, float* expectedReply,
                                 float* risk)
 {
-    LookAheadState& state = m_lookAhead;
-    const CReplyTable& first = *state.first;
-    const CRackClasses& classes = *state.classes;
+    CLookAheadState& state = m_lookAhead;
+    const CReplyTable& first = *state.m_first;
+    const CRackClasses& classes = *state.m_classes;
     int32_t remaining[CRackClasses::kMostClasses];
     std::copy(classes.m_weights, classes.m_weights + classes.m_count, remaining);
     double sumValue = 0;
     double sumReply = 0;
     double big = 0;
     float last = first.m_threshold;
-    state.bag = m_unseenCount - kRackTiles;
-    state.squareMap->ResetCache();
+    state.m_bag = m_unseenCount - kRackTiles;
+    state.m_squareMap->ResetCache();
     const CReplyEntry* one = first.m_first;
-    const CReplyEntry* two = state.second ? state.second->m_first : nullptr;
+    const CReplyEntry* two = state.m_second ? state.m_second->m_first : nullptr;
     for (;;)
     {
-        while (one && move.placement &&
-               state.squareMap->Conflicts(*one, move.word, move.line, move.start, move.across))
+        while (one && move.m_placement &&
+               state.m_squareMap->Conflicts(*one, move.m_word, move.m_line, move.m_start,
+                                            move.m_across))
             one = static_cast<const CReplyEntry*>(one->m_next);
         if (two && Total(*two) <= first.m_threshold)
             two = nullptr;
@@ -297,19 +298,19 @@ void COrvexPlayer::ValueOwnMove(const OwnMove& move, float* value, float* expect
     if (remaining[0] != 0 && first.m_count > 0)
     {
         float& fallback =
-            state.fallback[std::min(move.qPlayed, 1) + 2 * std::clamp(move.tiles, 0, 7)];
+            state.m_fallback[std::min(move.m_qPlayed, 1) + 2 * std::clamp(move.m_tiles, 0, 7)];
         if (fallback == kNotComputed)
-            fallback = ReplyValue(move, first.m_entries[first.m_count - 1]) + 3.0f - move.leave;
-        sumValue += static_cast<double>(remaining[0]) * (fallback + move.leave);
-        sumReply += static_cast<double>(remaining[0]) * move.leave;
-        if (move.leave > static_cast<float>(kBigReply))
+            fallback = ReplyValue(move, first.m_entries[first.m_count - 1]) + 3.0f - move.m_leave;
+        sumValue += static_cast<double>(remaining[0]) * (fallback + move.m_leave);
+        sumReply += static_cast<double>(remaining[0]) * move.m_leave;
+        if (move.m_leave > static_cast<float>(kBigReply))
             big += remaining[0];
     }
-    const double racks = state.totalRacks > 0 ? state.totalRacks : 1;
+    const double racks = state.m_totalRacks > 0 ? state.m_totalRacks : 1;
     *value = static_cast<float>(sumValue / racks);
     *expectedReply = static_cast<float>(sumReply / racks);
     *risk = static_cast<float>(big);
-    state.lowestReplyValue = std::min(state.lowestReplyValue, last);
+    state.m_lowestReplyValue = std::min(state.m_lowestReplyValue, last);
 }
 
 // The simulation's further candidates: ranked by score less the expected reply, and by how
@@ -317,11 +318,11 @@ void COrvexPlayer::ValueOwnMove(const OwnMove& move, float* value, float* expect
 void COrvexPlayer::AddToExtraLists(const char* word, int32_t start, const CMove* record,
                                    float expectedReply, float risk)
 {
-    CLookAheadExtraLists* extra = m_lookAhead.extra;
+    CLookAheadExtraLists* extra = m_lookAhead.m_extra;
     CMove* const list = m_candidates;
     const int32_t count = m_candidateCount;
     const int32_t capacity = m_candidateCapacity;
-    const float evaluation = m_current.evaluation;
+    const float evaluation = m_current.m_evaluation;
     struct
     {
         CMove* moves;
@@ -342,7 +343,7 @@ void COrvexPlayer::AddToExtraLists(const char* word, int32_t start, const CMove*
         }
         else
         {
-            m_current.evaluation = target.evaluation;
+            m_current.m_evaluation = target.evaluation;
             InsertCandidate(word, start);
         }
         *target.count = m_candidateCount;
@@ -350,27 +351,27 @@ void COrvexPlayer::AddToExtraLists(const char* word, int32_t start, const CMove*
     m_candidates = list;
     m_candidateCount = count;
     m_candidateCapacity = capacity;
-    m_current.evaluation = evaluation;
+    m_current.m_evaluation = evaluation;
 }
 
 bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t start)
 {
-    LookAheadState& state = player->m_lookAhead;
+    CLookAheadState& state = player->m_lookAhead;
     // Outside a look-ahead there are no replies to weigh; after a halt they are not weighed,
     // the answer is not used: the leave alone.
-    if (!state.first || !state.classes || !state.squareMap || player->ShouldStop())
+    if (!state.m_first || !state.m_classes || !state.m_squareMap || player->ShouldStop())
     {
-        player->m_current.evaluation = player->LeaveValue();
+        player->m_current.m_evaluation = player->LeaveValue();
         return true;
     }
-    const OwnMove move =
+    const COwnMove move =
         player->DescribeOwnMove(word, start, true, player->m_evaluator->m_currentSubset);
     float value = 0;
     float expectedReply = 0;
     float risk = 0;
     player->ValueOwnMove(move, &value, &expectedReply, &risk);
-    player->m_current.evaluation = value;
-    if (state.extra)
+    player->m_current.m_evaluation = value;
+    if (state.m_extra)
         player->AddToExtraLists(word, start, nullptr, expectedReply, risk);
     return true;
 }
@@ -379,7 +380,7 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
 {
     const CCandidateListScope caller(*this);
     CLookAheadScope scope(*this);
-    LookAheadState& state = m_lookAhead;
+    CLookAheadState& state = m_lookAhead;
     char ownRack[sizeof m_rack];
     std::memcpy(ownRack, m_rack, sizeof ownRack);
     if (extra)
@@ -387,29 +388,29 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
 
     struct CTables
     {
-        CReplyTable first;
-        CReplyTable second;
-        CRackClasses classes;
-        CSquareMoveMap squareMap;
+        CReplyTable m_first;
+        CReplyTable m_second;
+        CRackClasses m_classes;
+        CSquareMoveMap m_squareMap;
     } tables;
     ComputeTileEvaluations();
     SelectKeyLetters();
-    BuildReplyTable(&tables.first, nullptr);
-    if (tables.first.m_count == 0)
+    BuildReplyTable(&tables.m_first, nullptr);
+    if (tables.m_first.m_count == 0)
     {
         m_candidates = caller.List();
         PrepareSearch(ownRack, caller.Capacity());
         FindStaticBestMove();
         return;
     }
-    WeightAndLinkReplies(&tables.first);
-    tables.squareMap.SetGame(m_game.get());
-    tables.squareMap.Build(tables.first.m_first);
-    BuildRackClasses(&tables.classes, &tables.first, nullptr);
-    state.first = &tables.first;
-    state.classes = &tables.classes;
-    state.squareMap = &tables.squareMap;
-    state.extra = extra;
+    WeightAndLinkReplies(&tables.m_first);
+    tables.m_squareMap.SetGame(m_game.get());
+    tables.m_squareMap.Build(tables.m_first.m_first);
+    BuildRackClasses(&tables.m_classes, &tables.m_first, nullptr);
+    state.m_first = &tables.m_first;
+    state.m_classes = &tables.m_classes;
+    state.m_squareMap = &tables.m_squareMap;
+    state.m_extra = extra;
 
     CMove own[kOwnList];
     m_candidates = own;
@@ -417,7 +418,7 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     m_evaluator->EvaluateLeavesForLookAhead(m_rackCounts, m_unseenCounts);
     EvaluatePassAndExchange();
     {
-        const OwnMove seed = DescribeOwnMove(own[0].m_word, -1, false, own[0].m_rackSlots);
+        const COwnMove seed = DescribeOwnMove(own[0].m_word, -1, false, own[0].m_rackSlots);
         float expectedReply = 0;
         float risk = 0;
         ValueOwnMove(seed, &own[0].m_value, &expectedReply, &risk);
@@ -433,17 +434,17 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
         if (!candidate.IsPlacement() || Total(candidate) + kRefineMargin < Total(own[0]))
             continue;
         const int32_t count = m_candidateCount;
-        BuildReplyTable(&tables.second, &candidate);
-        WeightAndLinkReplies(&tables.second);
-        BuildRackClasses(&tables.classes, &tables.first, &tables.second);
-        state.second = &tables.second;
+        BuildReplyTable(&tables.m_second, &candidate);
+        WeightAndLinkReplies(&tables.m_second);
+        BuildRackClasses(&tables.m_classes, &tables.m_first, &tables.m_second);
+        state.m_second = &tables.m_second;
         PrepareSearch(ownRack, kOwnList);
         m_candidateCount = count;
         m_evaluator->EvaluateLeavesForLookAhead(m_rackCounts, m_unseenCounts);
         m_acceptMove = TwoPlyValue;
-        m_current.wholeRack = candidate.m_emptiesRack;
+        m_current.m_wholeRack = candidate.m_emptiesRack;
         EvaluateMove(&candidate);
-        state.second = nullptr;
+        state.m_second = nullptr;
         if (Total(candidate) > Total(own[0]))
             std::swap(candidate, own[0]);
     }

@@ -95,10 +95,10 @@ void COrvexPlayer::EvaluatePassAndExchange()
     seed.m_score = 0;
     m_movesConsidered = 1;
     m_candidateCount = 1;
-    m_current.score = 0;
-    m_current.evaluation = seed.m_value;
-    m_current.blank1 = m_current.blank2 = -1;
-    m_current.tilesPlaced = static_cast<int32_t>(std::strlen(seed.m_word));
+    m_current.m_score = 0;
+    m_current.m_evaluation = seed.m_value;
+    m_current.m_blank1 = m_current.m_blank2 = -1;
+    m_current.m_tilesPlaced = static_cast<int32_t>(std::strlen(seed.m_word));
 }
 
 int32_t COrvexPlayer::OnLineWord(const char* word, int32_t start, void* argument)
@@ -128,8 +128,8 @@ void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks)
     {
         // The first move lies across the start square; vertical openings mirror these.
         m_acceptMove = AcceptFirstMove;
-        m_current.across = 1;
-        m_current.line = m_rules->m_startLine;
+        m_current.m_across = 1;
+        m_current.m_line = m_rules->m_startLine;
         m_cursor->EnumerateAnagrams(m_workCounts, OnFirstMoveWord, this);
         return;
     }
@@ -183,8 +183,8 @@ void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
     BuildLineMasks(line, across);
     char pattern[20];
     m_game->GetLine(pattern, line, across);
-    m_current.across = across ? 1 : 0;
-    m_current.line = line;
+    m_current.m_across = across ? 1 : 0;
+    m_current.m_line = line;
     const bool stacking = m_rules->m_stackLimit > 1;
     int32_t previousAnchor = -1;
     for (int32_t position = 0; position < size; ++position)
@@ -215,15 +215,15 @@ void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
 
 void COrvexPlayer::RecordMove(const char* word, int32_t start)
 {
-    m_current.tilesPlaced = 0;
-    m_current.blank1 = m_current.blank2 = -1;
-    m_current.score = 0;
+    m_current.m_tilesPlaced = 0;
+    m_current.m_blank1 = m_current.m_blank2 = -1;
+    m_current.m_score = 0;
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
     ScoreMove(word, start);
-    m_current.wholeRack = m_current.tilesPlaced == m_rackLength ? 1 : 0;
-    if (m_current.tilesPlaced == kRackTiles)
-        m_current.score += m_rules->m_bingoBonus;
-    if (!RejectMove(word, start, m_current.across != 0) && m_acceptMove(this, word, start))
+    m_current.m_wholeRack = m_current.m_tilesPlaced == m_rackLength ? 1 : 0;
+    if (m_current.m_tilesPlaced == kRackTiles)
+        m_current.m_score += m_rules->m_bingoBonus;
+    if (!RejectMove(word, start, m_current.m_across != 0) && m_acceptMove(this, word, start))
         InsertCandidate(word, start);
     for (const char* c = word; *c; ++c)
         m_usedCounts[Code(*c)] = 0;
@@ -255,8 +255,8 @@ void COrvexPlayer::ScoreMove(const char* word, int32_t start)
 // has no rule set in this system; its own scoring is not built.
 void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
 {
-    const bool across = m_current.across != 0;
-    const int32_t line = m_current.line;
+    const bool across = m_current.m_across != 0;
+    const int32_t line = m_current.m_line;
     int32_t wordFactor = 1;
     int32_t crossTotal = 0;
     int32_t score = 0;
@@ -275,7 +275,7 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
                 score += value;
             continue;
         }
-        ++m_current.tilesPlaced;
+        ++m_current.m_tilesPlaced;
         if (TakeRackTile(letter) && blankCount < 2)
             blankLetters[blankCount++] = letter;
         const int32_t letterMultiplier =
@@ -289,7 +289,7 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
                 (m_game->GetCrossLetterSum(line, position, across) + value * letterMultiplier) *
                 wordMultiplier;
     }
-    m_current.score = score * wordFactor + crossTotal;
+    m_current.m_score = score * wordFactor + crossTotal;
     if (blankCount > 0)
         PlaceBlanks(word, start, blankLetters, blankCount, wordFactor);
 }
@@ -299,8 +299,8 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
 // stays where the rack ran out of the letter.
 void COrvexPlayer::ScoreStacking(const char* word, int32_t start)
 {
-    const bool across = m_current.across != 0;
-    const int32_t line = m_current.line;
+    const bool across = m_current.m_across != 0;
+    const int32_t line = m_current.m_line;
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     int32_t heightsBefore = 0;
     int32_t crossTotal = 0;
@@ -316,7 +316,7 @@ void COrvexPlayer::ScoreStacking(const char* word, int32_t start)
         heightsBefore += height;
         if (m_game->GetLetter(square.row, square.column) == letter)
             continue;
-        ++m_current.tilesPlaced;
+        ++m_current.m_tilesPlaced;
         if (TakeRackTile(letter) && blankCount < 2)
             blanks[blankCount++] = index;
         if (std::strchr(m_rules->m_bonusLetters, letter))
@@ -339,19 +339,20 @@ void COrvexPlayer::ScoreStacking(const char* word, int32_t start)
         }
         crossTotal += (heights == squares ? 2 * heights : heights) + (letter == 'q' ? 2 : 0);
     }
-    const bool singleTiles = heightsBefore == length - m_current.tilesPlaced;
-    m_current.score =
-        (singleTiles ? 2 * length + 2 * bonus : heightsBefore + m_current.tilesPlaced) + crossTotal;
-    m_current.blank1 = blanks[0];
-    m_current.blank2 = blanks[1];
+    const bool singleTiles = heightsBefore == length - m_current.m_tilesPlaced;
+    m_current.m_score =
+        (singleTiles ? 2 * length + 2 * bonus : heightsBefore + m_current.m_tilesPlaced) +
+        crossTotal;
+    m_current.m_blank1 = blanks[0];
+    m_current.m_blank2 = blanks[1];
 }
 
 // Each blank goes to the new tile of its letter whose square weighs least.
 void COrvexPlayer::PlaceBlanks(const char* word, int32_t start, const char* blankLetters,
                                int32_t blankCount, int32_t wordFactor)
 {
-    const bool across = m_current.across != 0;
-    const int32_t line = m_current.line;
+    const bool across = m_current.m_across != 0;
+    const int32_t line = m_current.m_line;
     int32_t chosen[2] = {-1, -1};
     for (int32_t blank = 0; blank < blankCount; ++blank)
     {
@@ -372,29 +373,29 @@ void COrvexPlayer::PlaceBlanks(const char* word, int32_t start, const char* blan
             }
         }
         if (chosen[blank] >= 0)
-            m_current.score -= m_rules->m_letterValue[Code(blankLetters[blank])] * best;
+            m_current.m_score -= m_rules->m_letterValue[Code(blankLetters[blank])] * best;
     }
     if (blankCount == 2 && chosen[0] > chosen[1] && blankLetters[0] == blankLetters[1])
         std::swap(chosen[0], chosen[1]);
-    m_current.blank1 = chosen[0];
-    m_current.blank2 = chosen[1];
+    m_current.m_blank1 = chosen[0];
+    m_current.m_blank2 = chosen[1];
 }
 
 bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
 {
     // A record names at most two blanks.
-    if (m_current.tilesPlaced > kRackTiles || m_usedCounts[Code(kBlankTile)] > 2)
+    if (m_current.m_tilesPlaced > kRackTiles || m_usedCounts[Code(kBlankTile)] > 2)
         return true;
-    if (m_current.tilesPlaced == 1 &&
-        m_game->CheckPluralRule(word, m_current.line, start, across) != 0)
+    if (m_current.m_tilesPlaced == 1 &&
+        m_game->CheckPluralRule(word, m_current.m_line, start, across) != 0)
         return true;
     if (m_rules->m_stackLimit >= 2 &&
-        (m_current.tilesPlaced == 0 ||
-         m_game->ContradictsBoard(word, m_current.line, start, across)))
+        (m_current.m_tilesPlaced == 0 ||
+         m_game->ContradictsBoard(word, m_current.m_line, start, across)))
         return true;
     if (m_rules->m_requiredWord[0] != 0 && std::strcmp(word, m_rules->m_requiredWord) != 0)
         return true;
-    if (m_rules->m_bingosOnly && m_current.tilesPlaced < kRackTiles)
+    if (m_rules->m_bingosOnly && m_current.m_tilesPlaced < kRackTiles)
         return true;
     ++m_movesConsidered;
     return (m_rng.Next() & 1023) >= static_cast<uint32_t>(m_keepPer1024);

@@ -42,14 +42,14 @@ void AddToTopTen(int32_t* top, int32_t value)
 // Everything one tree search keeps while it expands its nodes.
 struct COrvexPlayer::CMoveTreeSearch
 {
-    CEndgameReplyTables replies;
-    CMove opponentList[kListSize];
-    CMove ownList[kListSize];
+    CEndgameReplyTables m_replies;
+    CMove m_opponentList[kListSize];
+    CMove m_ownList[kListSize];
 
-    int32_t legalMoves = 0;
-    CSearchNode* leaf = nullptr;
-    int32_t ownPoints = 0;
-    int32_t opponentPoints = 0;
+    int32_t m_legalMoves = 0;
+    CSearchNode* m_leaf = nullptr;
+    int32_t m_ownPoints = 0;
+    int32_t m_opponentPoints = 0;
     int32_t hiTop[kListSize] = {};
     int32_t loTop[kListSize] = {};
     CMove goOut;
@@ -71,7 +71,7 @@ bool COrvexPlayer::TimeIsUp(uint32_t startMs, uint32_t limitMs) const
 
 bool COrvexPlayer::CountMove(COrvexPlayer* player, const char*, int32_t)
 {
-    ++player->m_tree->legalMoves;
+    ++player->m_tree->m_legalMoves;
     return false;
 }
 
@@ -79,12 +79,12 @@ bool COrvexPlayer::CountMove(COrvexPlayer* player, const char*, int32_t)
 // the second-best placement are kept apart, every other move competes for the list of ten.
 bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int32_t start)
 {
-    player->m_evaluator->RecordSubsetScore(player->m_current.score);
+    player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
     CMove move = player->CurrentMoveRecord(word, start);
     move.m_value = move.m_emptiesRack ? kGoOutBonus : 0.0f;
     CMove displaced;
     bool hasDisplaced = false;
-    switch (player->m_tree->replies.Keep(move, &displaced, &hasDisplaced))
+    switch (player->m_tree->m_replies.Keep(move, &displaced, &hasDisplaced))
     {
     case CEndgameReplyTables::EKept::Yes:
         if (hasDisplaced)
@@ -101,8 +101,8 @@ bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int3
 
 bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char*, int32_t)
 {
-    player->m_evaluator->RecordSubsetScore(player->m_current.score);
-    player->m_current.evaluation = player->m_current.wholeRack ? kGoOutBonus : 0.0f;
+    player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
+    player->m_current.m_evaluation = player->m_current.m_wholeRack ? kGoOutBonus : 0.0f;
     return true;
 }
 
@@ -112,21 +112,21 @@ void COrvexPlayer::BuildCandidateTables()
     const int32_t mover = m_game->GetSeatOnTurn();
     const std::string own = m_game->GetRack(mover);
     const std::string opponent = m_game->GetRack(1 - mover);
-    tree.ownPoints = RackPoints(own.c_str());
-    tree.opponentPoints = RackPoints(opponent.c_str());
-    tree.replies.Clear();
+    tree.m_ownPoints = RackPoints(own.c_str());
+    tree.m_opponentPoints = RackPoints(opponent.c_str());
+    tree.m_replies.Clear();
 
     PrepareSearch(opponent.c_str(), kListSize);
-    m_candidates = tree.opponentList;
+    m_candidates = tree.m_opponentList;
     m_evaluator->InitSubsets(m_rackCounts);
     GenerateMoves(KeepOpponentMove, nullptr);
     m_evaluator->BuildSubsetTables(0, false);
     m_replies = CEndgameReplies();
-    m_replies.first = tree.replies.Link(tree.opponentList, m_candidateCount, m_game.get());
-    m_replies.map = &tree.replies.map;
+    m_replies.m_first = tree.m_replies.Link(tree.m_opponentList, m_candidateCount, m_game.get());
+    m_replies.m_map = &tree.m_replies.m_map;
 
     PrepareSearch(own.c_str(), kListSize);
-    m_candidates = tree.ownList;
+    m_candidates = tree.m_ownList;
     m_evaluator->InitSubsets(m_rackCounts);
     GenerateMoves(KeepOwnMove, nullptr);
     m_evaluator->BuildSubsetTables(1, false);
@@ -136,21 +136,22 @@ bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start
                                    int32_t score, int32_t ownLeavePoints, int32_t hiThreshold,
                                    int32_t loThreshold, int32_t* hi, int32_t* lo)
 {
-    m_replies.refuting = nullptr;
-    m_replies.compatible = false;
-    m_replies.goOutSeen = false;
-    if (m_replies.map)
-        m_replies.map->ResetCache();
+    m_replies.m_refuting = nullptr;
+    m_replies.m_compatible = false;
+    m_replies.m_goOutSeen = false;
+    if (m_replies.m_map)
+        m_replies.m_map->ResetCache();
     bool compatible = false;
     CMoveEntry* previous = nullptr;
-    for (CMoveEntry* reply = m_replies.first; reply; previous = reply, reply = reply->m_next)
+    for (CMoveEntry* reply = m_replies.m_first; reply; previous = reply, reply = reply->m_next)
     {
-        if (word[0] && m_replies.map && m_replies.map->Conflicts(*reply, word, line, start, across))
+        if (word[0] && m_replies.m_map &&
+            m_replies.m_map->Conflicts(*reply, word, line, start, across))
             continue;
         compatible = true;
         int32_t optimistic;
         int32_t pessimistic;
-        m_replies.goOutSeen = m_replies.goOutSeen || reply->m_emptiesRack;
+        m_replies.m_goOutSeen = m_replies.m_goOutSeen || reply->m_emptiesRack;
         if (reply->m_emptiesRack)
             optimistic = pessimistic = score - reply->m_score - 2 * ownLeavePoints;
         else
@@ -159,23 +160,23 @@ bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start
             int32_t b = 0;
             const uint16_t leave = reply->m_rackSlots & kWholeRack;
             const bool keepsLetter =
-                m_replies.letter != 0 && (leave & ~m_replies.withoutLetter & kWholeRack) != 0;
-            const int32_t v = keepsLetter
-                                  ? m_evaluator->SpreadWithOutBonus(leave, m_replies.letter, &a, &b)
-                                  : m_evaluator->SpreadAgainstCurrent(leave, &a, &b);
+                m_replies.m_letter != 0 && (leave & ~m_replies.m_withoutLetter & kWholeRack) != 0;
+            const int32_t v =
+                keepsLetter ? m_evaluator->SpreadWithOutBonus(leave, m_replies.m_letter, &a, &b)
+                            : m_evaluator->SpreadAgainstCurrent(leave, &a, &b);
             optimistic = score - reply->m_score + v + a;
             pessimistic = score - reply->m_score + v - b;
         }
         if (optimistic < *hi)
         {
             *hi = optimistic;
-            m_replies.refuting = reply;
+            m_replies.m_refuting = reply;
         }
         if (pessimistic < *lo)
         {
             *lo = pessimistic;
-            if (!m_replies.refuting)
-                m_replies.refuting = reply;
+            if (!m_replies.m_refuting)
+                m_replies.m_refuting = reply;
         }
         if (*hi < hiThreshold && *lo < loThreshold)
         {
@@ -183,13 +184,13 @@ bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start
             if (previous)
             {
                 previous->m_next = reply->m_next;
-                reply->m_next = m_replies.first;
-                m_replies.first = reply;
+                reply->m_next = m_replies.m_first;
+                m_replies.m_first = reply;
             }
             return true;
         }
     }
-    m_replies.compatible = compatible;
+    m_replies.m_compatible = compatible;
     if (!compatible)
     {
         int32_t a = 0;
@@ -206,8 +207,8 @@ bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start
 bool COrvexPlayer::EvaluateAndAddChild(COrvexPlayer* player, const char* word, int32_t start)
 {
     CMoveTreeSearch& tree = *player->m_tree;
-    const int32_t score = player->m_current.score;
-    if (player->m_current.wholeRack)
+    const int32_t score = player->m_current.m_score;
+    if (player->m_current.m_wholeRack)
     {
         if (!tree.hasGoOut || score > tree.goOut.m_score)
         {
@@ -218,7 +219,7 @@ bool COrvexPlayer::EvaluateAndAddChild(COrvexPlayer* player, const char* word, i
     }
     const CMove move = player->CurrentMoveRecord(word, start);
     // A move of the first round comes again when every move is generated.
-    for (const CSearchNode* child = tree.leaf->m_firstChild; child; child = child->m_nextSibling)
+    for (const CSearchNode* child = tree.m_leaf->m_firstChild; child; child = child->m_nextSibling)
     {
         if (child->m_move.IsSameMove(move))
             return false;
@@ -239,7 +240,7 @@ void COrvexPlayer::AddBoundedChild(const CMove& move, int32_t leavePoints)
         return;
     if (!move.IsPlacement())
     {
-        const int32_t cap = tree.opponentPoints - tree.ownPoints;
+        const int32_t cap = tree.m_opponentPoints - tree.m_ownPoints;
         hi = std::min(hi, cap);
         lo = std::min(lo, cap);
     }
@@ -252,15 +253,15 @@ void COrvexPlayer::AddBoundedChild(const CMove& move, int32_t leavePoints)
         return;
     }
     child->m_leavePoints = leavePoints;
-    tree.leaf->AddChild(child);
+    tree.m_leaf->AddChild(child);
 }
 
 bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
 {
     CMoveTreeSearch& tree = *player->m_tree;
     CSearchNode& child = *tree.tightened;
-    const int32_t score = player->m_current.score;
-    if (player->m_current.wholeRack)
+    const int32_t score = player->m_current.m_score;
+    if (player->m_current.m_wholeRack)
     {
         const int32_t value = score + 2 * tree.tightenedLeavePoints;
         child.m_lower = std::max(child.m_lower, value);
@@ -318,7 +319,7 @@ void COrvexPlayer::TightenChildren(CSearchNode* leaf)
 
 bool COrvexPlayer::RecordReplyScore(COrvexPlayer* player, const char*, int32_t)
 {
-    player->m_evaluator->RecordSubsetScore(player->m_current.score);
+    player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
     return false;
 }
 
@@ -369,15 +370,16 @@ void COrvexPlayer::SecondLook(CSearchNode* leaf)
 void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
 {
     CMoveTreeSearch& tree = *m_tree;
-    tree.leaf = leaf;
+    tree.m_leaf = leaf;
     BuildCandidateTables();
     const int32_t ownCount = m_candidateCount;
     if (ownCount == 0)
     {
-        CSearchNode* child = m_game->HasEmptyRack()
-                                 ? CSearchNode::New(CMove(""), tree.ownPoints - tree.opponentPoints,
-                                                    tree.ownPoints - tree.opponentPoints)
-                                 : CSearchNode::New(CMove(""), -leaf->m_upper, -leaf->m_lower);
+        CSearchNode* child =
+            m_game->HasEmptyRack()
+                ? CSearchNode::New(CMove(""), tree.m_ownPoints - tree.m_opponentPoints,
+                                   tree.m_ownPoints - tree.m_opponentPoints)
+                : CSearchNode::New(CMove(""), -leaf->m_upper, -leaf->m_lower);
         if (!child)
         {
             tree.outOfNodes = true;
@@ -392,12 +394,12 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
     tree.hasGoOut = false;
     // The best ten first, so that the thresholds cut the rest off early.
     CMove first[kListSize];
-    std::copy(tree.ownList, tree.ownList + ownCount, first);
+    std::copy(tree.m_ownList, tree.m_ownList + ownCount, first);
     m_acceptMove = EvaluateAndAddChild;
     for (int32_t index = 0; index < ownCount; ++index)
     {
-        m_current.across = first[index].m_across;
-        m_current.line = first[index].m_line;
+        m_current.m_across = first[index].m_across;
+        m_current.m_line = first[index].m_line;
         RecordMove(first[index].m_word, first[index].m_start);
     }
     if (ownCount == kListSize)
@@ -405,7 +407,7 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
     if (tree.hasGoOut)
     {
         CSearchNode* child =
-            CSearchNode::New(tree.goOut, -2 * tree.opponentPoints, -2 * tree.opponentPoints);
+            CSearchNode::New(tree.goOut, -2 * tree.m_opponentPoints, -2 * tree.m_opponentPoints);
         if (!child)
         {
             tree.outOfNodes = true;
@@ -414,7 +416,7 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
         leaf->AddChild(child);
     }
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
-    AddBoundedChild(CMove(""), tree.ownPoints);
+    AddBoundedChild(CMove(""), tree.m_ownPoints);
     TightenChildren(leaf);
     SecondLook(leaf);
 }
@@ -450,7 +452,7 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     PrepareSearch(rack.c_str(), 1);
     EvaluatePassAndExchange();
     GenerateMoves(CountMove, nullptr);
-    if (tree->legalMoves == 0)
+    if (tree->m_legalMoves == 0)
     {
         PrepareSearch(rack.c_str(), caller.Capacity());
         FindStaticBestMove();
@@ -573,17 +575,17 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     // The chosen move first, then every other root move, each valued pessimistically.
     struct CInsertion
     {
-        COrvexPlayer* player;
-        const CSearchNode* chosen;
+        COrvexPlayer* m_player;
+        const CSearchNode* m_chosen;
     };
     auto insert = [](CSearchNode* child, void* argument)
     {
         const auto* insertion = static_cast<CInsertion*>(argument);
-        if (child == insertion->chosen)
+        if (child == insertion->m_chosen)
             return;
         CMove move = child->m_move;
         move.m_value = static_cast<float>(-child->m_upper);
-        insertion->player->InsertMoveRecord(move);
+        insertion->m_player->InsertMoveRecord(move);
     };
     CSearchNode* chosen = takeAlt ? alt : best;
     CInsertion first{this, nullptr};

@@ -265,17 +265,17 @@ void COrvexPlayer::GetSubsetLetters(char* out, uint32_t mask) const
 
 void COrvexPlayer::GetSearchStats(uint32_t* out) const
 {
-    uint32_t words[11] = {m_current.across,
-                          static_cast<uint32_t>(m_current.line),
-                          static_cast<uint32_t>(m_current.score),
+    uint32_t words[11] = {m_current.m_across,
+                          static_cast<uint32_t>(m_current.m_line),
+                          static_cast<uint32_t>(m_current.m_score),
                           0,
-                          m_current.search[0],
-                          m_current.search[1],
-                          m_current.search[2],
-                          static_cast<uint32_t>(m_current.blank1),
-                          static_cast<uint32_t>(m_current.blank2),
-                          static_cast<uint32_t>(m_current.tilesPlaced),
-                          m_current.wholeRack};
-    std::memcpy(&words[3], &m_current.evaluation, sizeof(float));
+                          m_current.m_search[0],
+                          m_current.m_search[1],
+                          m_current.m_search[2],
+                          static_cast<uint32_t>(m_current.m_blank1),
+                          static_cast<uint32_t>(m_current.m_blank2),
+                          static_cast<uint32_t>(m_current.m_tilesPlaced),
+                          m_current.m_wholeRack};
+    std::memcpy(&words[3], &m_current.m_evaluation, sizeof(float));
     std::memcpy(out, words, sizeof words);
 }

@@ -179,9 +179,9 @@ public:
     int32_t BuildRackClasses(CRackClasses* classes, CReplyTable* first, CReplyTable* second) const;
 
     float GetTileEvaluation(char letter) const;
-    float GetTileEvaluationSum() const { return m_lookAhead.tileEvalSum; }
+    float GetTileEvaluationSum() const { return m_lookAhead.m_tileEvalSum; }
     char GetKeyLetter(int32_t index) const;
-    float GetQPenalty() const { return m_lookAhead.qPenalty; }
+    float GetQPenalty() const { return m_lookAhead.m_qPenalty; }
 
     // What the look-ahead keeps on the player lives for one scope: the scope saves the
     // player's look-ahead state and gives it a map of counted pool sets of its own, and on leaving
@@ -203,17 +203,17 @@ public:
     };
 
 private:
-    struct CurrentMove
+    struct CCurrentMove
     {
-        uint8_t across;
-        int32_t line;
-        int32_t score;
-        float evaluation;
-        uint32_t search[3];
-        int32_t blank1;
-        int32_t blank2;
-        int32_t tilesPlaced;
-        uint8_t wholeRack;
+        uint8_t m_across;
+        int32_t m_line;
+        int32_t m_score;
+        float m_evaluation;
+        uint32_t m_search[3];
+        int32_t m_blank1;
+        int32_t m_blank2;
+        int32_t m_tilesPlaced;
+        uint8_t m_wholeRack;
     };
 
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
@@ -233,15 +233,15 @@ private:
     // with its square move map, and the pre-endgame search's singled-out opponent letter.
     struct CEndgameReplies
     {
-        CMoveEntry* first = nullptr;
-        CSquareMoveMap* map = nullptr;
-        char letter = 0;
-        uint16_t withoutLetter = 0;
+        CMoveEntry* m_first = nullptr;
+        CSquareMoveMap* m_map = nullptr;
+        char m_letter = 0;
+        uint16_t m_withoutLetter = 0;
         // What the last bounding saw: the reply that set the bound, whether any reply could
         // still be played, and whether one of those played out.
-        const CMoveEntry* refuting = nullptr;
-        bool compatible = false;
-        bool goOutSeen = false;
+        const CMoveEntry* m_refuting = nullptr;
+        bool m_compatible = false;
+        bool m_goOutSeen = false;
     };
     struct CMoveTreeSearch;
     class CCandidateListScope;
@@ -271,13 +271,13 @@ private:
     // One line of the three-ply look: the own move, its answers and what the replies showed.
     struct CLine
     {
-        CMove* move;
-        const CMove* answers;
-        int32_t answerCount;
-        int32_t beta;
-        int32_t bestAnswer;
-        bool refuted;
-        bool opponentGoesOut;
+        CMove* m_move;
+        const CMove* m_answers;
+        int32_t m_answerCount;
+        int32_t m_beta;
+        int32_t m_bestAnswer;
+        bool m_refuted;
+        bool m_opponentGoesOut;
     };
     bool TryReply(CLine* line, const CMove& reply, bool relocate);
     int32_t SearchEndgame(int32_t beta, const CMove& own, const CMove& reply, const CMove* answers,
@@ -297,52 +297,52 @@ private:
     bool TimeIsUp(uint32_t startMs, uint32_t limitMs) const;
 
     // An own move as the look-ahead values it.
-    struct OwnMove
+    struct COwnMove
     {
-        bool placement;
-        const char* word;
-        int32_t line;
-        int32_t start;
-        bool across;
-        int32_t tiles;
-        int32_t qPlayed;
-        float leave;
-        int32_t leavePoints;
-        bool keepsBlank;
-        bool keepsQ;
-        bool keepsU;
+        bool m_placement;
+        const char* m_word;
+        int32_t m_line;
+        int32_t m_start;
+        bool m_across;
+        int32_t m_tiles;
+        int32_t m_qPlayed;
+        float m_leave;
+        int32_t m_leavePoints;
+        bool m_keepsBlank;
+        bool m_keepsQ;
+        bool m_keepsU;
     };
-    struct LookAheadState
+    struct CLookAheadState
     {
-        float tileEval[kTileCodes];
-        float tileEvalSum;
-        float quValue;
-        float blankValue;
-        char keyLetters[4];
-        float qPenalty;
-        uint16_t letterSlots[kTileCodes];
-        uint16_t singleSlots;
-        uint16_t poolSlots;
-        CReplyTable* building;
-        CReplyTable* first;
-        CReplyTable* second;
-        CRackClasses* classes;
-        CSquareMoveMap* squareMap;
+        float m_tileEval[kTileCodes];
+        float m_tileEvalSum;
+        float m_quValue;
+        float m_blankValue;
+        char m_keyLetters[4];
+        float m_qPenalty;
+        uint16_t m_letterSlots[kTileCodes];
+        uint16_t m_singleSlots;
+        uint16_t m_poolSlots;
+        CReplyTable* m_building;
+        CReplyTable* m_first;
+        CReplyTable* m_second;
+        CRackClasses* m_classes;
+        CSquareMoveMap* m_squareMap;
         // One bit per reply and set of pool slots: the sets counted for the reply.
-        uint64_t* seenSets;
-        CLookAheadExtraLists* extra;
-        int32_t lastFound[16];
-        float fallback[16];
-        float lowestReplyValue;
-        int32_t totalRacks;
-        int32_t bag;
+        uint64_t* m_seenSets;
+        CLookAheadExtraLists* m_extra;
+        int32_t m_lastFound[16];
+        float m_fallback[16];
+        float m_lowestReplyValue;
+        int32_t m_totalRacks;
+        int32_t m_bag;
     };
 
-    OwnMove DescribeOwnMove(const char* word, int32_t start, bool placement, uint16_t leave) const;
-    void ValueOwnMove(const OwnMove& move, float* value, float* expectedReply, float* risk);
+    COwnMove DescribeOwnMove(const char* word, int32_t start, bool placement, uint16_t leave) const;
+    void ValueOwnMove(const COwnMove& move, float* value, float* expectedReply, float* risk);
     void AddToExtraLists(const char* word, int32_t start, const CMove* record, float expectedReply,
                          float risk);
-    float ReplyValue(const OwnMove& move, const CReplyEntry& reply) const;
+    float ReplyValue(const COwnMove& move, const CReplyEntry& reply) const;
     bool EstimateReply(float* estimate, float* leftover) const;
     CReplyEntry* FindReplyEntry(CReplyTable* table, int32_t start);
     int32_t CountDraws(const int32_t* copies, const int32_t* required, int32_t letters,
@@ -363,7 +363,7 @@ private:
     TileCounts m_unseenCounts = {};
     int32_t m_unseenCount = 0;
     int32_t m_rackLength = 0;
-    CurrentMove m_current = {};
+    CCurrentMove m_current = {};
     uint32_t m_lineMasks[16] = {};
     uint32_t m_rackLetterMask = 0;
     int32_t m_candidateCount = 0;
@@ -393,7 +393,7 @@ private:
     CPreEndgameSearch* m_preEndgame = nullptr;
     EOrvexStrategy m_lastStrategy = EOrvexStrategy::Static;
     CMove m_quickMove;
-    LookAheadState m_lookAhead = {};
+    CLookAheadState m_lookAhead = {};
 
     static constexpr int32_t kDefaultRating = 2140;
 };

@@ -57,61 +57,61 @@ struct COrvexPlayer::CPreEndgameSearch
 {
     struct CDeep
     {
-        CMove move;
-        bool done;
-        int32_t upper;
+        CMove m_move;
+        bool m_done;
+        int32_t m_upper;
     };
 
-    CMove own[kListSize];
-    int32_t ownCount = 0;
-    CMove opponentList[kListSize];
-    CEndgameReplyTables replies;
-    CDeep deep[kListSize];
-    int32_t deepCount = 0;
-    CMoveEntry refutations[kListSize];
-    int32_t refutationCount = 0;
-    CMove best;
+    CMove m_own[kListSize];
+    int32_t m_ownCount = 0;
+    CMove m_opponentList[kListSize];
+    CEndgameReplyTables m_replies;
+    CDeep m_deep[kListSize];
+    int32_t m_deepCount = 0;
+    CMoveEntry m_refutations[kListSize];
+    int32_t m_refutationCount = 0;
+    CMove m_best;
 
-    std::string ownRack;
-    std::string opponentRack;
-    TileCounts ownCounts = {};
-    TileCounts opponentCounts = {};
-    int32_t ownPoints = 0;
-    int32_t opponentPoints = 0;
+    std::string m_ownRack;
+    std::string m_opponentRack;
+    TileCounts m_ownCounts = {};
+    TileCounts m_opponentCounts = {};
+    int32_t m_ownPoints = 0;
+    int32_t m_opponentPoints = 0;
 
     // The bounds of the own move last bounded.
-    int32_t lower = 0;
-    int32_t upper = 0;
-    int32_t leavePoints = 0;
+    int32_t m_lower = 0;
+    int32_t m_upper = 0;
+    int32_t m_leavePoints = 0;
     const CMoveEntry* refuting = nullptr;
-    bool deeper = false;
-    bool boundedByLetter = false;
+    bool m_deeper = false;
+    bool m_boundedByLetter = false;
 
     // Opponent replies valued after one own move.
-    uint16_t candidateLeave = 0;
-    int32_t candidateLeavePoints = 0;
-    int32_t reachMax = 0;
+    uint16_t m_candidateLeave = 0;
+    int32_t m_candidateLeavePoints = 0;
+    int32_t m_reachMax = 0;
 
     // The reply whose squares the own moves are looked for at, and own answers of the
     // three-ply look.
     const CMove* refuted = nullptr;
-    bool answering = false;
-    uint16_t answeredLeave = 0;
-    CMove one[1];
-    CMove work[kAnswerListSize];
+    bool m_answering = false;
+    uint16_t m_answeredLeave = 0;
+    CMove m_one[1];
+    CMove m_work[kAnswerListSize];
 
     void AddDeep(const CMove& move, int32_t bound)
     {
-        if (deepCount < kListSize)
-            deep[deepCount++] = {move, false, bound};
+        if (m_deepCount < kListSize)
+            m_deep[m_deepCount++] = {move, false, bound};
     }
     void AddRefutation(const CMove& move)
     {
-        AppendMoveEntry(refutations, kListSize, refutationCount, move);
+        AppendMoveEntry(m_refutations, kListSize, m_refutationCount, move);
     }
     const CMoveEntry* FirstRefutation() const
     {
-        return refutationCount > 0 ? &refutations[0] : nullptr;
+        return m_refutationCount > 0 ? &m_refutations[0] : nullptr;
     }
 };
 
@@ -143,11 +143,11 @@ bool COrvexPlayer::UpdateSamePlacement(const CMove& move)
 bool COrvexPlayer::OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
 {
     CPreEndgameSearch& search = *player->m_preEndgame;
-    player->m_current.evaluation = player->m_current.wholeRack
-                                       ? static_cast<float>(2 * search.opponentPoints)
-                                       : static_cast<float>(-player->CurrentLeavePoints());
+    player->m_current.m_evaluation = player->m_current.m_wholeRack
+                                         ? static_cast<float>(2 * search.m_opponentPoints)
+                                         : static_cast<float>(-player->CurrentLeavePoints());
     if (!player->UpdateSamePlacement(player->CurrentMoveRecord(word, start)))
-        player->m_evaluator->RecordSubsetScore(player->m_current.score);
+        player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
     return true;
 }
 
@@ -157,28 +157,28 @@ bool COrvexPlayer::OnOpponentPreEndgameMove(COrvexPlayer* player, const char* wo
 {
     CPreEndgameSearch& search = *player->m_preEndgame;
     CRackEvaluator& evaluator = *player->m_evaluator;
-    if (search.answering)
+    if (search.m_answering)
         evaluator.m_currentSubset =
-            evaluator.CombineLeaves(search.answeredLeave, evaluator.m_currentSubset);
-    player->m_current.evaluation = static_cast<float>(-2 * player->CurrentLeavePoints()) +
-                                   (player->m_current.wholeRack ? kGoOutBonus : 0.0f);
+            evaluator.CombineLeaves(search.m_answeredLeave, evaluator.m_currentSubset);
+    player->m_current.m_evaluation = static_cast<float>(-2 * player->CurrentLeavePoints()) +
+                                     (player->m_current.m_wholeRack ? kGoOutBonus : 0.0f);
     CMove move = player->CurrentMoveRecord(word, start);
-    move.m_value = player->m_current.evaluation;
+    move.m_value = player->m_current.m_evaluation;
     if (player->UpdateSamePlacement(move))
         return false;
-    evaluator.RecordSubsetScore(player->m_current.score);
-    if (!search.answering)
+    evaluator.RecordSubsetScore(player->m_current.m_score);
+    if (!search.m_answering)
     {
         CMove displaced;
         bool hasDisplaced = false;
-        search.replies.Keep(move, &displaced, &hasDisplaced);
+        search.m_replies.Keep(move, &displaced, &hasDisplaced);
     }
     return true;
 }
 
 bool COrvexPlayer::OnLeavePointsMove(COrvexPlayer* player, const char*, int32_t)
 {
-    player->m_current.evaluation = static_cast<float>(-2 * player->CurrentLeavePoints());
+    player->m_current.m_evaluation = static_cast<float>(-2 * player->CurrentLeavePoints());
     return true;
 }
 
@@ -192,7 +192,7 @@ bool COrvexPlayer::BoundPreEndgameMove(COrvexPlayer* player, const char* word, i
 bool COrvexPlayer::BoundWithLetter(COrvexPlayer* player, const char* word, int32_t start)
 {
     player->BoundCurrentMove(word, start, true);
-    player->m_current.evaluation = static_cast<float>(player->m_preEndgame->lower);
+    player->m_current.m_evaluation = static_cast<float>(player->m_preEndgame->m_lower);
     return true;
 }
 
@@ -201,14 +201,14 @@ bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t s
 {
     const CPreEndgameSearch& search = *player->m_preEndgame;
     const CMove& reply = *search.refuted;
-    const bool across = player->m_current.across != 0;
+    const bool across = player->m_current.m_across != 0;
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     const int32_t replyLength = reply.GetWordLength();
     bool meets = false;
     for (int32_t index = 0; index < length && !meets; ++index)
     {
-        const int32_t row = across ? player->m_current.line : start + index;
-        const int32_t column = across ? start + index : player->m_current.line;
+        const int32_t row = across ? player->m_current.m_line : start + index;
+        const int32_t column = across ? start + index : player->m_current.m_line;
         for (int32_t other = 0; other < replyLength && !meets; ++other)
         {
             const int32_t replyRow = reply.m_across ? reply.m_line : reply.m_start + other;
@@ -218,9 +218,9 @@ bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t s
     }
     if (!meets)
         return false;
-    player->m_current.evaluation = player->m_current.wholeRack
-                                       ? static_cast<float>(2 * search.opponentPoints)
-                                       : static_cast<float>(-player->CurrentLeavePoints());
+    player->m_current.m_evaluation = player->m_current.m_wholeRack
+                                         ? static_cast<float>(2 * search.m_opponentPoints)
+                                         : static_cast<float>(-player->CurrentLeavePoints());
     return true;
 }
 
@@ -229,63 +229,63 @@ bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t s
 void COrvexPlayer::BoundCurrentMove(const char* word, int32_t start, bool placement)
 {
     CPreEndgameSearch& search = *m_preEndgame;
-    const int32_t score = m_current.score;
+    const int32_t score = m_current.m_score;
     const uint16_t leave = m_evaluator->m_currentSubset & kWholeRack;
-    search.leavePoints = CurrentLeavePoints();
-    search.deeper = false;
-    search.boundedByLetter = false;
+    search.m_leavePoints = CurrentLeavePoints();
+    search.m_deeper = false;
+    search.m_boundedByLetter = false;
     search.refuting = nullptr;
-    if (placement && m_current.wholeRack)
+    if (placement && m_current.m_wholeRack)
     {
-        search.lower = search.upper = 2 * search.opponentPoints;
+        search.m_lower = search.m_upper = 2 * search.m_opponentPoints;
         return;
     }
     // Replies are walked until the move is shown no better than the best so far.
-    const int32_t bestTotal = TruncatedTotal(search.best);
+    const int32_t bestTotal = TruncatedTotal(search.m_best);
     int32_t hi = CSearchNode::kUnbounded;
     int32_t lo = CSearchNode::kUnbounded;
-    EvaluateReplies(word, m_current.line, start, m_current.across != 0, score, search.leavePoints,
-                    bestTotal, bestTotal, &hi, &lo);
-    search.refuting = m_replies.refuting;
-    search.upper = hi - score;
-    search.lower = lo - score;
+    EvaluateReplies(word, m_current.m_line, start, m_current.m_across != 0, score,
+                    search.m_leavePoints, bestTotal, bestTotal, &hi, &lo);
+    search.refuting = m_replies.m_refuting;
+    search.m_upper = hi - score;
+    search.m_lower = lo - score;
     if (!placement)
     {
-        search.lower = std::min(search.lower, search.opponentPoints - search.ownPoints);
+        search.m_lower = std::min(search.m_lower, search.m_opponentPoints - search.m_ownPoints);
         return;
     }
     const bool refutedWithoutLetter =
         !search.refuting ||
-        (search.refuting->m_rackSlots & ~m_replies.withoutLetter & kWholeRack) != 0;
-    if (m_replies.letter != 0 && refutedWithoutLetter)
+        (search.refuting->m_rackSlots & ~m_replies.m_withoutLetter & kWholeRack) != 0;
+    if (m_replies.m_letter != 0 && refutedWithoutLetter)
     {
-        search.boundedByLetter = true;
-        search.lower = search.upper;
+        search.m_boundedByLetter = true;
+        search.m_lower = search.m_upper;
     }
-    else if (m_replies.compatible && !m_replies.goOutSeen && m_evaluator->m_onlyMove[leave])
-        search.deeper = true;
+    else if (m_replies.m_compatible && !m_replies.m_goOutSeen && m_evaluator->m_onlyMove[leave])
+        search.m_deeper = true;
     else
-        search.deeper = search.upper - search.lower > kDeeperLookGap;
+        search.m_deeper = search.m_upper - search.m_lower > kDeeperLookGap;
 }
 
 bool COrvexPlayer::OnReplyMax(COrvexPlayer* player, const char*, int32_t)
 {
     CPreEndgameSearch& search = *player->m_preEndgame;
     int32_t reach;
-    if (player->m_current.wholeRack)
+    if (player->m_current.m_wholeRack)
     {
-        player->m_current.evaluation = static_cast<float>(2 * search.candidateLeavePoints);
-        reach = 2 * search.candidateLeavePoints;
+        player->m_current.m_evaluation = static_cast<float>(2 * search.m_candidateLeavePoints);
+        reach = 2 * search.m_candidateLeavePoints;
     }
     else
     {
         int32_t a = 0;
         int32_t b = 0;
-        const int32_t v = player->m_evaluator->SpreadFromCurrent(search.candidateLeave, &a, &b);
-        player->m_current.evaluation = static_cast<float>(-v - a);
+        const int32_t v = player->m_evaluator->SpreadFromCurrent(search.m_candidateLeave, &a, &b);
+        player->m_current.m_evaluation = static_cast<float>(-v - a);
         reach = -v + b;
     }
-    search.reachMax = std::max(search.reachMax, player->m_current.score + reach);
+    search.m_reachMax = std::max(search.m_reachMax, player->m_current.m_score + reach);
     return true;
 }
 
@@ -303,37 +303,37 @@ bool COrvexPlayer::IsPlayableHere(const CMove& move)
 void COrvexPlayer::ChooseSingledOutLetter(int32_t opponentMoves)
 {
     CPreEndgameSearch& search = *m_preEndgame;
-    m_replies.letter = 0;
+    m_replies.m_letter = 0;
     if (opponentMoves < kListSize)
     {
         // A letter that exactly one of the opponent's moves that do not play out uses.
-        for (const char* letter = search.opponentRack.c_str(); *letter; ++letter)
+        for (const char* letter = search.m_opponentRack.c_str(); *letter; ++letter)
         {
             if (*letter == kBlankTile || std::strchr(letter + 1, *letter))
                 continue;
             int32_t users = 0;
             for (int32_t index = 0; index < m_candidateCount; ++index)
             {
-                const CMove& move = search.opponentList[index];
+                const CMove& move = search.m_opponentList[index];
                 const uint16_t without =
                     m_evaluator->m_slotMask[static_cast<unsigned char>(*letter)][0];
                 users += !move.m_emptiesRack && (move.m_rackSlots & ~without & kWholeRack) == 0;
             }
             if (users == 1)
             {
-                m_replies.letter = *letter;
+                m_replies.m_letter = *letter;
                 break;
             }
         }
     }
     for (char heavy : {'j', 'z', 'q'})
     {
-        if (search.opponentCounts[static_cast<unsigned char>(heavy)] > 0)
-            m_replies.letter = heavy;
+        if (search.m_opponentCounts[static_cast<unsigned char>(heavy)] > 0)
+            m_replies.m_letter = heavy;
     }
-    if (m_replies.letter)
-        m_replies.withoutLetter =
-            m_evaluator->m_slotMask[static_cast<unsigned char>(m_replies.letter)][0] & kWholeRack;
+    if (m_replies.m_letter)
+        m_replies.m_withoutLetter =
+            m_evaluator->m_slotMask[static_cast<unsigned char>(m_replies.m_letter)][0] & kWholeRack;
 }
 
 void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
@@ -347,23 +347,23 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
     {
         CMove& candidate = candidates[index];
         m_acceptMove = BoundPreEndgameMove;
-        m_current.across = candidate.m_across;
-        m_current.line = candidate.m_line;
+        m_current.m_across = candidate.m_across;
+        m_current.m_line = candidate.m_line;
         RecordMove(candidate.m_word, candidate.m_start);
-        candidate.m_value = static_cast<float>(search.lower);
-        candidate.m_wins = static_cast<float>(search.upper);
+        candidate.m_value = static_cast<float>(search.m_lower);
+        candidate.m_wins = static_cast<float>(search.m_upper);
         candidate.m_sourceTag = search.refuting && search.refuting->m_emptiesRack ? 1 : 0;
-        leavePoints[static_cast<size_t>(index)] = search.leavePoints;
-        const bool deeper = search.deeper;
+        leavePoints[static_cast<size_t>(index)] = search.m_leavePoints;
+        const bool deeper = search.m_deeper;
         if (deeper)
-            search.AddDeep(candidate, search.upper);
-        if (m_replies.letter && search.refuting &&
-            (search.refuting->m_rackSlots & ~m_replies.withoutLetter & kWholeRack) != 0)
+            search.AddDeep(candidate, search.m_upper);
+        if (m_replies.m_letter && search.refuting &&
+            (search.refuting->m_rackSlots & ~m_replies.m_withoutLetter & kWholeRack) != 0)
         {
-            if (Total(candidate) > Total(search.best))
+            if (Total(candidate) > Total(search.m_best))
             {
-                search.best = candidate;
-                search.best.m_sourceTag = kCodeSingledOut;
+                search.m_best = candidate;
+                search.m_best.m_sourceTag = kCodeSingledOut;
             }
             remaining[static_cast<size_t>(index)] = false;
             ++index;
@@ -378,7 +378,7 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
             same.m_sourceTag = candidate.m_sourceTag;
             leavePoints[static_cast<size_t>(next)] = leavePoints[static_cast<size_t>(index)];
             if (deeper)
-                search.AddDeep(same, search.upper);
+                search.AddDeep(same, search.m_upper);
             ++next;
         }
         index = next;
@@ -395,28 +395,28 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
                 (chosen < 0 || Total(candidates[index]) > Total(candidates[chosen])))
                 chosen = index;
         }
-        if (chosen < 0 || Total(candidates[chosen]) <= Total(search.best))
+        if (chosen < 0 || Total(candidates[chosen]) <= Total(search.m_best))
             break;
         CMove& candidate = candidates[chosen];
         bool goesOut = candidate.m_sourceTag == 1;
         if (!opponentPrepared)
         {
-            PrepareSearch(search.opponentRack.c_str(), 1);
-            m_evaluator->InitSubsets(search.opponentCounts);
+            PrepareSearch(search.m_opponentRack.c_str(), 1);
+            m_evaluator->InitSubsets(search.m_opponentCounts);
             opponentPrepared = true;
         }
-        m_candidates = search.one;
+        m_candidates = search.m_one;
         m_candidateCapacity = 1;
-        search.candidateLeave = candidate.m_rackSlots & kWholeRack;
-        search.candidateLeavePoints = leavePoints[static_cast<size_t>(chosen)];
+        search.m_candidateLeave = candidate.m_rackSlots & kWholeRack;
+        search.m_candidateLeavePoints = leavePoints[static_cast<size_t>(chosen)];
 
-        if (search.refutationCount > 0)
+        if (search.m_refutationCount > 0)
         {
             CMove played = candidate;
             CUndoRecord undo;
             if (m_game->DoMove(&played, &undo) == MOVE_APPLIED)
             {
-                search.reachMax = -10000000;
+                search.m_reachMax = -10000000;
                 for (const CMoveEntry* reply = search.FirstRefutation(); reply;
                      reply = reply->m_next)
                 {
@@ -424,64 +424,64 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
                         continue;
                     m_candidateCount = 0;
                     m_acceptMove = OnReplyMax;
-                    m_current.across = reply->m_across;
-                    m_current.line = reply->m_line;
+                    m_current.m_across = reply->m_across;
+                    m_current.m_line = reply->m_line;
                     RecordMove(reply->m_word, reply->m_start);
                     if (m_candidateCount == 0)
                         continue;
-                    const float value = -Total(search.one[0]);
+                    const float value = -Total(search.m_one[0]);
                     if (value < candidate.m_value)
                     {
                         candidate.m_value = value;
-                        candidate.m_wins = static_cast<float>(-search.reachMax);
-                        goesOut = search.one[0].m_emptiesRack != 0;
+                        candidate.m_wins = static_cast<float>(-search.m_reachMax);
+                        goesOut = search.m_one[0].m_emptiesRack != 0;
                     }
-                    if (Total(candidate) <= Total(search.best))
+                    if (Total(candidate) <= Total(search.m_best))
                         break;
                 }
                 m_game->UndoPlacement(undo);
             }
         }
-        if (Total(candidate) > Total(search.best))
+        if (Total(candidate) > Total(search.m_best))
         {
             m_candidateCount = 0;
-            search.reachMax = -1000000;
+            search.m_reachMax = -1000000;
             GenerateRepliesAfter(candidate, OnReplyMax, true);
             if (m_candidateCount > 0)
             {
-                const CMove reply = search.one[0];
+                const CMove reply = search.m_one[0];
                 const float value = -Total(reply);
                 if (value < candidate.m_value)
                 {
                     candidate.m_value = value;
-                    candidate.m_wins = static_cast<float>(-search.reachMax);
+                    candidate.m_wins = static_cast<float>(-search.m_reachMax);
                     goesOut = reply.m_emptiesRack != 0;
                     search.AddRefutation(reply);
                 }
             }
         }
-        if (Total(candidate) > Total(search.best))
+        if (Total(candidate) > Total(search.m_best))
         {
-            search.best = candidate;
-            search.best.m_sourceTag = goesOut                                 ? kCodeOpponentGoesOut
-                                      : candidate.m_value == candidate.m_wins ? kCodeEqualBounds
-                                                                              : kCodeBounded;
+            search.m_best = candidate;
+            search.m_best.m_sourceTag = goesOut ? kCodeOpponentGoesOut
+                                        : candidate.m_value == candidate.m_wins ? kCodeEqualBounds
+                                                                                : kCodeBounded;
         }
         remaining[static_cast<size_t>(chosen)] = false;
     }
     if (opponentPrepared)
     {
-        PrepareSearch(search.ownRack.c_str(), 1);
-        m_evaluator->InitSubsets(search.ownCounts);
+        PrepareSearch(search.m_ownRack.c_str(), 1);
+        m_evaluator->InitSubsets(search.m_ownCounts);
     }
-    if (search.best.m_sourceTag == kCodeOpponentGoesOut)
+    if (search.m_best.m_sourceTag == kCodeOpponentGoesOut)
     {
         for (int32_t index = 0; index < count; ++index)
         {
             const CMove& candidate = candidates[index];
             const int32_t upper = static_cast<int32_t>(candidate.m_wins);
             if (candidate.m_sourceTag == 0 &&
-                static_cast<float>(upper + candidate.m_score) > Total(search.best))
+                static_cast<float>(upper + candidate.m_score) > Total(search.m_best))
                 search.AddDeep(candidate, upper);
         }
     }
@@ -496,9 +496,9 @@ void COrvexPlayer::AddRefutation(const CMove& reply, CMove* candidates, int32_t 
     int32_t foundCount = 0;
     {
         const CCandidateListScope caller(*this);
-        PrepareSearch(search.ownRack.c_str(), kAnswerListSize);
-        m_evaluator->SetRack(search.ownCounts);
-        m_candidates = search.work;
+        PrepareSearch(search.m_ownRack.c_str(), kAnswerListSize);
+        m_evaluator->SetRack(search.m_ownCounts);
+        m_candidates = search.m_work;
         search.refuted = &reply;
         GenerateRepliesAfter(reply, reply.m_emptiesRack ? BoundWithLetter : TouchesMove, false);
         search.refuted = nullptr;
@@ -506,11 +506,11 @@ void COrvexPlayer::AddRefutation(const CMove& reply, CMove* candidates, int32_t 
         {
             bool known = false;
             for (int32_t other = 0; other < count && !known; ++other)
-                known = candidates[other].IsSameMove(search.work[index]);
+                known = candidates[other].IsSameMove(search.m_work[index]);
             if (!known)
-                found[foundCount++] = search.work[index];
+                found[foundCount++] = search.m_work[index];
         }
-        PrepareSearch(search.ownRack.c_str(), 1);
+        PrepareSearch(search.m_ownRack.c_str(), 1);
     }
     if (foundCount > 0)
         RefineCandidates(found, foundCount);
@@ -579,7 +579,7 @@ int32_t COrvexPlayer::SearchRelocatedGoOut(int32_t beta, const CMove& own, const
     if (value <= kImpossibleLine || !reply.m_emptiesRack || length != reply.m_tileCount + 1)
         return value;
     TileCounts rack;
-    std::memcpy(rack, search.opponentCounts, sizeof rack);
+    std::memcpy(rack, search.m_opponentCounts, sizeof rack);
     char taken = 0;
     for (int32_t index = 0; index < length && !taken; ++index)
     {
@@ -638,18 +638,19 @@ int32_t COrvexPlayer::SearchRelocatedGoOut(int32_t beta, const CMove& own, const
 bool COrvexPlayer::TryReply(CLine* line, const CMove& reply, bool relocate)
 {
     int32_t answer = -1;
-    int32_t value =
-        SearchEndgame(line->beta, *line->move, reply, line->answers, line->answerCount, &answer);
+    int32_t value = SearchEndgame(line->m_beta, *line->m_move, reply, line->m_answers,
+                                  line->m_answerCount, &answer);
     if (relocate)
-        value = SearchRelocatedGoOut(line->beta, *line->move, reply, line->answers,
-                                     line->answerCount, value, &answer);
-    if (value >= line->beta)
+        value = SearchRelocatedGoOut(line->m_beta, *line->m_move, reply, line->m_answers,
+                                     line->m_answerCount, value, &answer);
+    if (value >= line->m_beta)
         return false;
-    line->beta = value;
-    line->refuted = true;
-    line->move->m_value = line->move->m_wins = static_cast<float>(value - line->move->m_score);
-    line->bestAnswer = answer;
-    line->opponentGoesOut = reply.m_emptiesRack != 0;
+    line->m_beta = value;
+    line->m_refuted = true;
+    line->m_move->m_value = line->m_move->m_wins =
+        static_cast<float>(value - line->m_move->m_score);
+    line->m_bestAnswer = answer;
+    line->m_opponentGoesOut = reply.m_emptiesRack != 0;
     return true;
 }
 
@@ -659,42 +660,43 @@ void COrvexPlayer::DeepenCandidates()
     CPreEndgameSearch& search = *m_preEndgame;
     const int32_t ownSeat = m_seat;
     const CCandidateListScope caller(*this);
-    auto aboveBest = [&](const CMove& move) { return Total(move) > Total(search.best); };
-    const int32_t passes = search.deepCount;
+    auto aboveBest = [&](const CMove& move) { return Total(move) > Total(search.m_best); };
+    const int32_t passes = search.m_deepCount;
     for (int32_t pass = 0; pass < passes && !ShouldStop(); ++pass)
     {
         int32_t chosen = -1;
-        for (int32_t index = search.deepCount - 1; index >= 0; --index)
+        for (int32_t index = search.m_deepCount - 1; index >= 0; --index)
         {
-            CPreEndgameSearch::CDeep& record = search.deep[index];
-            if (record.done)
+            CPreEndgameSearch::CDeep& record = search.m_deep[index];
+            if (record.m_done)
                 continue;
             if (chosen < 0)
             {
                 chosen = index;
                 continue;
             }
-            const CPreEndgameSearch::CDeep& taken = search.deep[chosen];
-            const int32_t value = record.move.m_score + record.upper;
-            const int32_t takenValue = taken.move.m_score + taken.upper;
+            const CPreEndgameSearch::CDeep& taken = search.m_deep[chosen];
+            const int32_t value = record.m_move.m_score + record.m_upper;
+            const int32_t takenValue = taken.m_move.m_score + taken.m_upper;
             if (value > takenValue)
                 chosen = index;
             else if (value == takenValue)
             {
-                if (record.move.IsSameMove(taken.move))
-                    record.done = true;
-                else if (Total(record.move) > Total(taken.move))
+                if (record.m_move.IsSameMove(taken.m_move))
+                    record.m_done = true;
+                else if (Total(record.m_move) > Total(taken.m_move))
                     chosen = index;
             }
         }
         if (chosen < 0)
             break;
-        CPreEndgameSearch::CDeep& record = search.deep[chosen];
-        record.done = true;
-        CMove move = record.move;
+        CPreEndgameSearch::CDeep& record = search.m_deep[chosen];
+        record.m_done = true;
+        CMove move = record.m_move;
         const bool examine =
-            static_cast<float>(move.m_score + record.upper) >= Total(search.best) + kDeepMargin ||
-            (search.best.m_sourceTag == kCodeOpponentGoesOut && move.m_sourceTag == 0);
+            static_cast<float>(move.m_score + record.m_upper) >=
+                Total(search.m_best) + kDeepMargin ||
+            (search.m_best.m_sourceTag == kCodeOpponentGoesOut && move.m_sourceTag == 0);
         if (!examine)
             continue;
 
@@ -705,22 +707,22 @@ void COrvexPlayer::DeepenCandidates()
         // The own answers after the move, their leaves taken back to the whole own rack.
         CMove answers[kAnswerListSize];
         PrepareSearch(m_game->GetRack(ownSeat), kAnswerListSize);
-        m_evaluator->SetRack(search.ownCounts);
+        m_evaluator->SetRack(search.m_ownCounts);
         m_candidates = answers;
-        search.answering = true;
-        search.answeredLeave = move.m_rackSlots & kWholeRack;
+        search.m_answering = true;
+        search.m_answeredLeave = move.m_rackSlots & kWholeRack;
         GenerateMoves(OnOpponentPreEndgameMove, nullptr);
-        search.answering = false;
+        search.m_answering = false;
         CLine line{&move, answers, m_candidateCount, kNoLine, -1, false, false};
-        for (const CMoveEntry* reply = m_replies.first; reply && !ShouldStop();
+        for (const CMoveEntry* reply = m_replies.m_first; reply && !ShouldStop();
              reply = reply->m_next)
         {
             TryReply(&line, *reply, false);
             if (!aboveBest(move))
                 break;
         }
-        if (!line.refuted)
-            move.m_value = move.m_wins = static_cast<float>(record.upper);
+        if (!line.m_refuted)
+            move.m_value = move.m_wins = static_cast<float>(record.m_upper);
         if (aboveBest(move))
         {
             for (const CMoveEntry* reply = search.FirstRefutation(); reply && !ShouldStop();
@@ -738,8 +740,8 @@ void COrvexPlayer::DeepenCandidates()
             // The opponent's replies that the move makes possible, then those at the squares
             // of the best own answer.
             CMove replies[kAnswerListSize];
-            PrepareSearch(search.opponentRack.c_str(), kAnswerListSize);
-            m_evaluator->SetRack(search.opponentCounts);
+            PrepareSearch(search.m_opponentRack.c_str(), kAnswerListSize);
+            m_evaluator->SetRack(search.m_opponentCounts);
             m_candidates = replies;
             GenerateRepliesAfter(move, OnLeavePointsMove, true);
             const int32_t replyCount = m_candidateCount;
@@ -756,25 +758,25 @@ void COrvexPlayer::DeepenCandidates()
                         break;
                     }
                 }
-                if (aboveBest(move) && line.bestAnswer >= 0)
+                if (aboveBest(move) && line.m_bestAnswer >= 0)
                 {
                     m_candidateCount = 0;
-                    GenerateRepliesAfter(answers[line.bestAnswer], OnLeavePointsMove, false);
+                    GenerateRepliesAfter(answers[line.m_bestAnswer], OnLeavePointsMove, false);
                     const int32_t nearCount = m_candidateCount;
                     for (int32_t index = 0; index < nearCount && aboveBest(move); ++index)
                         TryReply(&line, replies[index], false);
                 }
                 if (aboveBest(move))
                 {
-                    search.best = move;
-                    search.best.m_sourceTag =
-                        line.opponentGoesOut ? kCodeOpponentGoesOut : kCodeThreePly;
+                    search.m_best = move;
+                    search.m_best.m_sourceTag =
+                        line.m_opponentGoesOut ? kCodeOpponentGoesOut : kCodeThreePly;
                 }
                 m_game->UndoPlacement(againUndo);
             }
         }
-        PrepareSearch(search.ownRack.c_str(), 1);
-        m_evaluator->SetRack(search.ownCounts);
+        PrepareSearch(search.m_ownRack.c_str(), 1);
+        m_evaluator->SetRack(search.m_ownCounts);
     }
 }
 
@@ -785,99 +787,100 @@ void COrvexPlayer::EndgameSearch()
     CPreEndgameSearch& search = *owned;
     m_preEndgame = &search;
     CPositionGuard guard(*m_game);
-    search.ownRack = m_game->GetRack(m_seat);
-    search.opponentRack = m_game->GetRack(m_otherSeat);
-    CountLetters(search.ownCounts, search.ownRack.c_str());
-    CountLetters(search.opponentCounts, search.opponentRack.c_str());
-    search.ownPoints = RackPoints(search.ownRack.c_str());
-    search.opponentPoints = RackPoints(search.opponentRack.c_str());
+    search.m_ownRack = m_game->GetRack(m_seat);
+    search.m_opponentRack = m_game->GetRack(m_otherSeat);
+    CountLetters(search.m_ownCounts, search.m_ownRack.c_str());
+    CountLetters(search.m_opponentCounts, search.m_opponentRack.c_str());
+    search.m_ownPoints = RackPoints(search.m_ownRack.c_str());
+    search.m_opponentPoints = RackPoints(search.m_opponentRack.c_str());
 
-    PrepareSearch(search.ownRack.c_str(), kListSize);
-    m_candidates = search.own;
-    m_evaluator->InitSubsets(search.ownCounts);
+    PrepareSearch(search.m_ownRack.c_str(), kListSize);
+    m_candidates = search.m_own;
+    m_evaluator->InitSubsets(search.m_ownCounts);
     GenerateMoves(OnOwnPreEndgameMove, nullptr);
-    search.ownCount = m_candidateCount;
+    search.m_ownCount = m_candidateCount;
 
     CMove answer;
-    if (search.ownCount > 0 && search.own[0].m_emptiesRack)
+    if (search.m_ownCount > 0 && search.m_own[0].m_emptiesRack)
     {
-        answer = search.own[0];
+        answer = search.m_own[0];
         answer.m_sourceTag = kCodeGoesOut;
     }
     else if (ShouldStop())
     {
         // Halted: any legal move will do, the referee does not use the answer.
-        answer = search.ownCount > 0 ? search.own[0] : CMove("");
+        answer = search.m_ownCount > 0 ? search.m_own[0] : CMove("");
         answer.m_sourceTag = kCodeBounded;
     }
     else
     {
         m_evaluator->BuildSubsetTables(1, false);
-        PrepareSearch(search.opponentRack.c_str(), kListSize);
-        m_candidates = search.opponentList;
-        search.replies.Clear();
-        m_evaluator->InitSubsets(search.opponentCounts);
+        PrepareSearch(search.m_opponentRack.c_str(), kListSize);
+        m_candidates = search.m_opponentList;
+        search.m_replies.Clear();
+        m_evaluator->InitSubsets(search.m_opponentCounts);
         GenerateMoves(OnOpponentPreEndgameMove, nullptr);
         const int32_t opponentMoves = m_movesConsidered;
         m_evaluator->BuildSubsetTables(0, false);
         m_replies = CEndgameReplies();
-        m_replies.first = search.replies.Link(search.opponentList, m_candidateCount, m_game.get());
-        m_replies.map = &search.replies.map;
+        m_replies.m_first =
+            search.m_replies.Link(search.m_opponentList, m_candidateCount, m_game.get());
+        m_replies.m_map = &search.m_replies.m_map;
         ChooseSingledOutLetter(opponentMoves);
 
-        PrepareSearch(search.ownRack.c_str(), 1);
-        m_evaluator->InitSubsets(search.ownCounts);
-        search.best = CMove("");
-        search.best.m_value = search.best.m_wins = kStartingValue;
-        m_current.score = 0;
-        m_current.wholeRack = 0;
+        PrepareSearch(search.m_ownRack.c_str(), 1);
+        m_evaluator->InitSubsets(search.m_ownCounts);
+        search.m_best = CMove("");
+        search.m_best.m_value = search.m_best.m_wins = kStartingValue;
+        m_current.m_score = 0;
+        m_current.m_wholeRack = 0;
         m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
         BoundCurrentMove("", -1, false);
-        search.best.m_value = static_cast<float>(search.lower);
-        search.best.m_wins = static_cast<float>(search.upper);
-        search.best.m_sourceTag = kCodeBounded;
+        search.m_best.m_value = static_cast<float>(search.m_lower);
+        search.m_best.m_wins = static_cast<float>(search.m_upper);
+        search.m_best.m_sourceTag = kCodeBounded;
         if (!ShouldStop())
-            RefineCandidates(search.own, search.ownCount);
+            RefineCandidates(search.m_own, search.m_ownCount);
 
-        if (m_replies.first && !ShouldStop())
+        if (m_replies.m_first && !ShouldStop())
         {
-            const CMoveEntry* first = m_replies.first;
+            const CMoveEntry* first = m_replies.m_first;
             const CMove firstReply = *first;
-            AddRefutation(firstReply, search.own, search.ownCount);
+            AddRefutation(firstReply, search.m_own, search.m_ownCount);
             const CMoveEntry* lettered = nullptr;
-            if (m_replies.letter)
+            if (m_replies.m_letter)
             {
-                for (const CMoveEntry* reply = m_replies.first; reply && !lettered;
+                for (const CMoveEntry* reply = m_replies.m_first; reply && !lettered;
                      reply = reply->m_next)
                 {
-                    if ((reply->m_rackSlots & ~m_replies.withoutLetter & kWholeRack) == 0)
+                    if ((reply->m_rackSlots & ~m_replies.m_withoutLetter & kWholeRack) == 0)
                         lettered = reply;
                 }
                 if (lettered && !lettered->IsSameMove(firstReply))
-                    AddRefutation(*lettered, search.own, search.ownCount);
+                    AddRefutation(*lettered, search.m_own, search.m_ownCount);
             }
             // The best again: what refutes it now is answered too.
-            m_current.score = search.best.m_score;
-            if (search.best.IsPlacement())
+            m_current.m_score = search.m_best.m_score;
+            if (search.m_best.IsPlacement())
             {
                 m_acceptMove = BoundPreEndgameMove;
-                m_current.across = search.best.m_across;
-                m_current.line = search.best.m_line;
-                RecordMove(search.best.m_word, search.best.m_start);
+                m_current.m_across = search.m_best.m_across;
+                m_current.m_line = search.m_best.m_line;
+                RecordMove(search.m_best.m_word, search.m_best.m_start);
             }
             else
             {
-                m_current.wholeRack = 0;
+                m_current.m_wholeRack = 0;
                 m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
                 BoundCurrentMove("", -1, false);
             }
             const CMoveEntry* refuting = search.refuting;
             if (refuting && !refuting->IsSameMove(firstReply) &&
                 !(lettered && refuting->IsSameMove(*lettered)))
-                AddRefutation(*refuting, search.own, search.ownCount);
+                AddRefutation(*refuting, search.m_own, search.m_ownCount);
         }
         DeepenCandidates();
-        answer = search.best;
+        answer = search.m_best;
     }
 
     guard.Restore();
@@ -886,7 +889,7 @@ void COrvexPlayer::EndgameSearch()
     const int32_t final = TruncatedTotal(answer) + spread;
     answer.m_wins = GetWinProbability(code, final);
     answer.m_value = GetWinProbabilityOffset(code, answer.m_value);
-    PrepareSearch(search.ownRack.c_str(), caller.Capacity());
+    PrepareSearch(search.m_ownRack.c_str(), caller.Capacity());
     m_candidates = caller.List();
     m_candidates[0] = answer;
     m_candidateCount = 1;

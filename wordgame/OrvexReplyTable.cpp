@@ -81,23 +81,23 @@ void COrvexPlayer::PreparePoolSearch()
 
 bool COrvexPlayer::EstimateReply(float* estimate, float* leftover) const
 {
-    const LookAheadState& state = m_lookAhead;
-    const float threshold = state.building->m_threshold;
-    const int32_t score = m_current.score;
-    if (static_cast<float>(score) + state.tileEvalSum <= threshold)
+    const CLookAheadState& state = m_lookAhead;
+    const float threshold = state.m_building->m_threshold;
+    const int32_t score = m_current.m_score;
+    if (static_cast<float>(score) + state.m_tileEvalSum <= threshold)
         return false;
-    const int32_t tiles = m_current.tilesPlaced;
+    const int32_t tiles = m_current.m_tilesPlaced;
     const int32_t unseen = m_unseenCount;
     float left = 0;
     for (int32_t code = 0; code < kTileCodes; ++code)
     {
         if (m_unseenCounts[code] > m_usedCounts[code])
             left += static_cast<float>(m_unseenCounts[code] - m_usedCounts[code]) *
-                    state.tileEval[code];
+                    state.m_tileEval[code];
     }
     const int32_t drawn = std::clamp(unseen - tiles - 3, 1, kRackTiles);
     *leftover = left;
-    *estimate = static_cast<float>(score) + static_cast<float>(tiles) * state.qPenalty +
+    *estimate = static_cast<float>(score) + static_cast<float>(tiles) * state.m_qPenalty +
                 left * static_cast<float>(drawn) / static_cast<float>(unseen - tiles);
     return *estimate > threshold;
 }
@@ -109,16 +109,17 @@ CReplyEntry* COrvexPlayer::FindReplyEntry(CReplyTable* table, int32_t start)
     int32_t keys[kKeyLetters];
     for (int32_t key = 0; key < kKeyLetters; ++key)
     {
-        const char letter = m_lookAhead.keyLetters[key];
+        const char letter = m_lookAhead.m_keyLetters[key];
         keys[key] = letter ? m_usedCounts[Code(letter)] : 0;
     }
     auto matches = [&](const CReplyEntry& entry)
     {
-        return entry.m_line == m_current.line && entry.m_start == start &&
-               entry.m_across == m_current.across && entry.m_tilesPlaced == m_current.tilesPlaced &&
+        return entry.m_line == m_current.m_line && entry.m_start == start &&
+               entry.m_across == m_current.m_across &&
+               entry.m_tilesPlaced == m_current.m_tilesPlaced &&
                std::equal(keys, keys + kKeyLetters, entry.m_keyCounts);
     };
-    int32_t& last = m_lookAhead.lastFound[std::clamp(start, 0, 15)];
+    int32_t& last = m_lookAhead.m_lastFound[std::clamp(start, 0, 15)];
     if (last >= 0 && last < table->m_count && matches(table->m_entries[last]))
         return &table->m_entries[last];
     for (int32_t index = 0; index < table->m_count; ++index)
@@ -139,7 +140,7 @@ bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t s
     float leftover = 0;
     if (!player->EstimateReply(&estimate, &leftover))
         return false;
-    CReplyTable* table = player->m_lookAhead.building;
+    CReplyTable* table = player->m_lookAhead.m_building;
     CReplyEntry* found = player->FindReplyEntry(table, start);
     if (found && Total(*found) > estimate)
         return false;
@@ -156,29 +157,29 @@ bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t s
     std::move_backward(table->m_entries + to, table->m_entries + from, table->m_entries + from + 1);
     CReplyEntry& entry = table->m_entries[to];
     entry = CReplyEntry();
-    const CurrentMove& current = player->m_current;
-    entry.Set(word, current.line, start, current.across != 0, current.blank1, current.blank2, false,
-              static_cast<uint8_t>(current.tilesPlaced));
-    entry.m_score = static_cast<int16_t>(current.score);
-    entry.m_value = estimate - static_cast<float>(current.score);
+    const CCurrentMove& current = player->m_current;
+    entry.Set(word, current.m_line, start, current.m_across != 0, current.m_blank1,
+              current.m_blank2, false, static_cast<uint8_t>(current.m_tilesPlaced));
+    entry.m_score = static_cast<int16_t>(current.m_score);
+    entry.m_value = estimate - static_cast<float>(current.m_score);
     entry.m_wordLength = static_cast<int32_t>(std::strlen(word));
     entry.m_leftover = leftover;
-    entry.m_tilesPlaced = current.tilesPlaced;
+    entry.m_tilesPlaced = current.m_tilesPlaced;
     for (int32_t key = 0; key < kKeyLetters; ++key)
     {
-        const char letter = player->m_lookAhead.keyLetters[key];
+        const char letter = player->m_lookAhead.m_keyLetters[key];
         entry.m_keyCounts[key] = letter ? player->m_usedCounts[Code(letter)] : 0;
     }
-    if (current.tilesPlaced == kRackTiles)
+    if (current.m_tilesPlaced == kRackTiles)
     {
         char unused[20];
         player->m_evaluator->SubsetLetters(unused, player->m_evaluator->m_currentSubset);
         int32_t points = 0;
         for (const char* c = unused; *c; ++c)
             points += player->m_rules->m_letterValue[Code(*c)];
-        entry.m_sevenTileMark = current.score + 2 * points != 0 ? 1 : 0;
+        entry.m_sevenTileMark = current.m_score + 2 * points != 0 ? 1 : 0;
     }
-    player->m_lookAhead.lastFound[std::clamp(start, 0, 15)] = to;
+    player->m_lookAhead.m_lastFound[std::clamp(start, 0, 15)] = to;
     if (table->m_count == CReplyTable::kCapacity)
         table->m_threshold = Total(table->m_entries[CReplyTable::kCapacity - 1]);
     return false;
@@ -186,7 +187,7 @@ bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t s
 
 int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t tag)
 {
-    const LookAheadState& state = m_lookAhead;
+    const CLookAheadState& state = m_lookAhead;
     TileCounts used;
     std::memcpy(used, m_usedCounts, sizeof used);
     int32_t product = 1;
@@ -198,15 +199,15 @@ int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t t
         used[Code(*c)] = 0;
     }
     int32_t extra = 0;
-    if (m_current.score > kBlankReplyScore && m_unseenCounts[Code(kBlankTile)] > 0)
+    if (m_current.m_score > kBlankReplyScore && m_unseenCounts[Code(kBlankTile)] > 0)
     {
-        if (!state.seenSets)
+        if (!state.m_seenSets)
         {
             int32_t keyCopies = 0;
-            for (const char letter : state.keyLetters)
+            for (const char letter : state.m_keyLetters)
                 keyCopies += letter ? m_usedCounts[Code(letter)] : 0;
-            extra = m_current.tilesPlaced == kRackTiles ? kRackTiles
-                                                        : m_current.tilesPlaced - keyCopies;
+            extra = m_current.m_tilesPlaced == kRackTiles ? kRackTiles
+                                                          : m_current.m_tilesPlaced - keyCopies;
         }
         else
         {
@@ -214,21 +215,21 @@ int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t t
             // next blank instead of that letter's last copy play the reply too.
             const uint16_t unused = m_evaluator->m_currentSubset;
             const int32_t blanksUsed = m_usedCounts[Code(kBlankTile)];
-            const uint16_t full = state.poolSlots;
+            const uint16_t full = state.m_poolSlots;
             for (int32_t index = 0; word[index]; ++index)
             {
                 const char letter = word[index];
                 const int32_t copies = m_usedCounts[Code(letter)];
-                const bool isKey = std::find(state.keyLetters, state.keyLetters + kKeyLetters,
-                                             letter) != state.keyLetters + kKeyLetters;
+                const bool isKey = std::find(state.m_keyLetters, state.m_keyLetters + kKeyLetters,
+                                             letter) != state.m_keyLetters + kKeyLetters;
                 if (isKey || copies == 0 || copies > CRackEvaluator::kMostOccurrences ||
                     blanksUsed >= m_unseenCounts[Code(kBlankTile)] ||
                     blanksUsed >= CRackEvaluator::kMostOccurrences)
                     continue;
                 const int32_t position = start + index;
-                const bool across = m_current.across != 0;
-                const int32_t row = across ? m_current.line : position;
-                const int32_t column = across ? position : m_current.line;
+                const bool across = m_current.m_across != 0;
+                const int32_t row = across ? m_current.m_line : position;
+                const int32_t column = across ? position : m_current.m_line;
                 if (m_game->GetLetter(row, column) == static_cast<uint8_t>(letter))
                     continue;
                 const uint16_t letterSlot =
@@ -249,7 +250,7 @@ int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t t
 bool COrvexPlayer::MarkSetCounted(int32_t tag, uint16_t slots)
 {
     const size_t bit = (static_cast<size_t>(tag) << m_unseenCount) | slots;
-    uint64_t& word = m_lookAhead.seenSets[bit / 64];
+    uint64_t& word = m_lookAhead.m_seenSets[bit / 64];
     const uint64_t mask = uint64_t{1} << (bit % 64);
     if (word & mask)
         return false;
@@ -266,35 +267,35 @@ bool COrvexPlayer::AddReplyRacks(COrvexPlayer* player, const char* word, int32_t
     float leftover = 0;
     if (!player->EstimateReply(&estimate, &leftover))
         return false;
-    CReplyEntry* entry = player->FindReplyEntry(player->m_lookAhead.building, start);
+    CReplyEntry* entry = player->FindReplyEntry(player->m_lookAhead.m_building, start);
     if (!entry)
         return false;
     const uint16_t unused = player->m_evaluator->m_currentSubset;
-    if (player->m_lookAhead.seenSets && !player->MarkSetCounted(entry->m_index, unused))
+    if (player->m_lookAhead.m_seenSets && !player->MarkSetCounted(entry->m_index, unused))
         return false;
     entry->m_weight += player->CountReplyRacks(word, start, entry->m_index);
-    entry->m_requiredTiles &= static_cast<uint16_t>(~unused & player->m_lookAhead.poolSlots);
+    entry->m_requiredTiles &= static_cast<uint16_t>(~unused & player->m_lookAhead.m_poolSlots);
     return false;
 }
 
 void COrvexPlayer::BuildReplyTable(CReplyTable* table, const CMove* move)
 {
-    LookAheadState& state = m_lookAhead;
+    CLookAheadState& state = m_lookAhead;
     table->m_count = 0;
     table->m_first = nullptr;
-    table->m_threshold = move ? state.lowestReplyValue : kNoThreshold;
+    table->m_threshold = move ? state.m_lowestReplyValue : kNoThreshold;
     if (m_unseenCount <= kRackTiles || m_unseenCount > kMostPool)
         return;
-    if (state.seenSets)
-        std::memset(state.seenSets, 0, (size_t{CReplyTable::kCapacity} << m_unseenCount) / 8);
-    std::fill(std::begin(state.lastFound), std::end(state.lastFound), -1);
+    if (state.m_seenSets)
+        std::memset(state.m_seenSets, 0, (size_t{CReplyTable::kCapacity} << m_unseenCount) / 8);
+    std::fill(std::begin(state.m_lastFound), std::end(state.m_lastFound), -1);
     // The replies are never candidates: the list is only set aside while they are generated.
     CMove* const list = m_candidates;
     const int32_t count = m_candidateCount;
     const int32_t capacity = m_candidateCapacity;
     PreparePoolSearch();
-    CReplyTable* const outer = state.building;
-    state.building = table;
+    CReplyTable* const outer = state.m_building;
+    state.m_building = table;
     // The own move is played on the private copy to see the replies it opens. Taking a play
     // back leaves its tiles at the end of the rack and its words as the last ones formed, so
     // the copy is put back whole afterwards.
@@ -332,12 +333,12 @@ void COrvexPlayer::BuildReplyTable(CReplyTable* table, const CMove* move)
     }
     if (before)
         *m_game = *before;
-    state.building = outer;
+    state.m_building = outer;
     m_candidates = list;
     m_candidateCount = count;
     m_candidateCapacity = capacity;
-    state.totalRacks = Binomial(m_unseenCount, kRackTiles);
-    state.bag = m_unseenCount - kRackTiles;
+    state.m_totalRacks = Binomial(m_unseenCount, kRackTiles);
+    state.m_bag = m_unseenCount - kRackTiles;
 }
 
 void COrvexPlayer::WeightAndLinkReplies(CReplyTable* table) const
@@ -351,7 +352,7 @@ void COrvexPlayer::WeightAndLinkReplies(CReplyTable* table) const
         const int64_t completed =
             static_cast<int64_t>(entry.m_weight) * Binomial(unseen - tiles, kRackTiles - tiles);
         entry.m_weight = static_cast<int32_t>(std::min<int64_t>(completed, racks));
-        entry.m_value -= static_cast<float>(tiles) * m_lookAhead.qPenalty;
+        entry.m_value -= static_cast<float>(tiles) * m_lookAhead.m_qPenalty;
     }
     SortReplyTable(table->m_entries, table->m_count);
     for (int32_t index = 0; index < table->m_count; ++index)
@@ -398,9 +399,9 @@ int32_t COrvexPlayer::BuildRackClasses(CRackClasses* classes, CReplyTable* first
     classes->m_count = 0;
     classes->m_listsUsed = 0;
     AddRackClass(classes, 0);
-    for (const char letter : m_lookAhead.keyLetters)
+    for (const char letter : m_lookAhead.m_keyLetters)
     {
-        const uint16_t slots = letter ? m_lookAhead.letterSlots[Code(letter)] : 0;
+        const uint16_t slots = letter ? m_lookAhead.m_letterSlots[Code(letter)] : 0;
         if (slots)
             AddRackClass(classes, static_cast<uint16_t>(slots & -slots));
     }
@@ -410,7 +411,7 @@ int32_t COrvexPlayer::BuildRackClasses(CRackClasses* classes, CReplyTable* first
         {
             if (table->m_entries[index].IsPlacement())
                 AddRackClass(classes,
-                             table->m_entries[index].m_requiredTiles & m_lookAhead.poolSlots);
+                             table->m_entries[index].m_requiredTiles & m_lookAhead.m_poolSlots);
         }
     }
     for (CReplyTable* table : {first, second})

@@ -123,11 +123,11 @@ struct CEndgameReplyTables
     // The list first, then per leave from 127 down; numbered in that order. Null when empty.
     CMoveEntry* Link(const CMove* list, int32_t count, const CGameState* game);
 
-    CMoveEntry best[kSubsets];
-    CMoveEntry second[kSubsets];
-    bool hasBest[kSubsets] = {};
-    bool hasSecond[kSubsets] = {};
-    CMoveEntry entries[kMostReplies];
-    int32_t entryCount = 0;
-    CSquareMoveMap map;
+    CMoveEntry m_best[kSubsets];
+    CMoveEntry m_second[kSubsets];
+    bool m_hasBest[kSubsets] = {};
+    bool m_hasSecond[kSubsets] = {};
+    CMoveEntry m_entries[kMostReplies];
+    int32_t m_entryCount = 0;
+    CSquareMoveMap m_map;
 };

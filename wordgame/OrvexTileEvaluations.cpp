@@ -22,21 +22,21 @@ unsigned char Code(char c)
 
 float COrvexPlayer::GetTileEvaluation(char letter) const
 {
-    return m_lookAhead.tileEval[Code(letter)];
+    return m_lookAhead.m_tileEval[Code(letter)];
 }
 
 char COrvexPlayer::GetKeyLetter(int32_t index) const
 {
-    return index >= 0 && index < 4 ? m_lookAhead.keyLetters[index] : 0;
+    return index >= 0 && index < 4 ? m_lookAhead.m_keyLetters[index] : 0;
 }
 
 // What the copies of a letter on an opponent's rack are worth, averaged over the racks of the
 // pool that hold any: k copies weigh as the racks holding exactly k.
 void COrvexPlayer::ComputeTileEvaluations()
 {
-    LookAheadState& state = m_lookAhead;
-    std::fill(std::begin(state.tileEval), std::end(state.tileEval), 0.0f);
-    state.tileEvalSum = 0;
+    CLookAheadState& state = m_lookAhead;
+    std::fill(std::begin(state.m_tileEval), std::end(state.m_tileEval), 0.0f);
+    state.m_tileEvalSum = 0;
     const int32_t unseen = m_unseenCount;
     for (const char* c = m_rules->m_tileLetters; *c; ++c)
     {
@@ -53,18 +53,18 @@ void COrvexPlayer::ComputeTileEvaluations()
             weights += weight;
         }
         const float evaluation = weights > 0 ? static_cast<float>(weighted / weights) : 0.0f;
-        state.tileEval[Code(*c)] = evaluation;
+        state.m_tileEval[Code(*c)] = evaluation;
         if (evaluation > 0)
-            state.tileEvalSum += evaluation;
+            state.m_tileEvalSum += evaluation;
     }
     // The tiles that are hard to play out cost their holder more than their patterns say.
-    state.tileEval[Code('j')] -= 5.0f;
-    state.tileEval[Code('q')] -= 30.0f;
-    state.tileEval[Code('z')] -= 10.0f;
-    state.quValue = m_evaluator->PatternValue("qu");
-    state.blankValue = m_evaluator->PatternValue("?");
+    state.m_tileEval[Code('j')] -= 5.0f;
+    state.m_tileEval[Code('q')] -= 30.0f;
+    state.m_tileEval[Code('z')] -= 10.0f;
+    state.m_quValue = m_evaluator->PatternValue("qu");
+    state.m_blankValue = m_evaluator->PatternValue("?");
     const bool qAround = m_rackCounts[Code('q')] > 0 || m_unseenCounts[Code('q')] > 0;
-    state.qPenalty =
+    state.m_qPenalty =
         qAround && unseen > kRackTiles ? -5.0f / static_cast<float>(unseen - kRackTiles) : 0.0f;
 }
 
@@ -87,7 +87,7 @@ void COrvexPlayer::SelectKeyLetters()
     }
     std::stable_sort(std::begin(keyed), std::end(keyed),
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    char* keys = m_lookAhead.keyLetters;
+    char* keys = m_lookAhead.m_keyLetters;
     std::fill(keys, keys + 4, 0);
     for (const Keyed& entry : keyed)
     {
@@ -114,17 +114,17 @@ void COrvexPlayer::SelectKeyLetters()
 // tile-count order, so that the copies of a letter stand side by side.
 void COrvexPlayer::ComputeUnseenLetters()
 {
-    LookAheadState& state = m_lookAhead;
-    std::fill(std::begin(state.letterSlots), std::end(state.letterSlots), 0);
+    CLookAheadState& state = m_lookAhead;
+    std::fill(std::begin(state.m_letterSlots), std::end(state.m_letterSlots), 0);
     const int32_t slots = std::min<int32_t>(static_cast<int32_t>(std::strlen(m_unseenText)), 16);
     for (int32_t slot = 0; slot < slots; ++slot)
-        state.letterSlots[Code(m_unseenText[slot])] |= static_cast<uint16_t>(1u << slot);
-    state.poolSlots = static_cast<uint16_t>((1u << slots) - 1);
-    state.singleSlots = 0;
-    for (const uint16_t mask : state.letterSlots)
+        state.m_letterSlots[Code(m_unseenText[slot])] |= static_cast<uint16_t>(1u << slot);
+    state.m_poolSlots = static_cast<uint16_t>((1u << slots) - 1);
+    state.m_singleSlots = 0;
+    for (const uint16_t mask : state.m_letterSlots)
     {
         if (std::popcount(mask) == 1)
-            state.singleSlots |= mask;
+            state.m_singleSlots |= mask;
     }
 }
 
@@ -144,16 +144,16 @@ int32_t COrvexPlayer::CountDraws(const int32_t* copies, const int32_t* required,
 
 int32_t COrvexPlayer::CountDrawsForMask(uint16_t mask) const
 {
-    const LookAheadState& state = m_lookAhead;
-    mask &= state.poolSlots;
-    const int32_t singles = std::popcount(static_cast<uint16_t>(mask & state.singleSlots));
+    const CLookAheadState& state = m_lookAhead;
+    mask &= state.m_poolSlots;
+    const int32_t singles = std::popcount(static_cast<uint16_t>(mask & state.m_singleSlots));
     int32_t copies[kTileCodes];
     int32_t required[kTileCodes];
     int32_t letters = 0;
     int32_t others = m_unseenCount - singles;
     for (int32_t code = 0; code < kTileCodes; ++code)
     {
-        const uint16_t slots = state.letterSlots[code];
+        const uint16_t slots = state.m_letterSlots[code];
         if (std::popcount(slots) < 2 || (slots & mask) == 0)
             continue;
         copies[letters] = std::popcount(slots);

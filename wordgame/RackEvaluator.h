@@ -8,6 +8,7 @@
 #include <vector>
 
 class CGameRules;
+class CRackTableReader;
 
 // One pattern of a rack table: up to four tiles, sorted, with its value.
 struct CRackPattern
@@ -41,8 +42,10 @@ public:
     // A missing or unreadable file loads nothing; false then.
     bool LoadRackFile(const char* path);
     // Reads the table's tokens; what the text breaks (bad indexes, more patterns than declared,
-    // patterns over four tiles, unknown keywords) is reported on the error stream and skipped.
-    void ReadRackTable(std::istream& in);
+    // patterns over four tiles, unknown keywords, numbers that are not finite or out of range)
+    // is reported on the error stream with the source and line and skipped; a token that is no
+    // number where one must be ends the table.
+    void ReadRackTable(std::istream& in, const std::string& source = "rack table");
 
     float PatternValue(const char* pattern, CRackPattern** entry = nullptr);
     float SumOfSingleValues(const char* letters);
@@ -129,7 +132,7 @@ private:
     };
 
     void ClearTables();
-    bool ReadTableEntry(std::istream& in, const std::string& keyword);
+    bool ReadTableEntry(CRackTableReader& reader, const std::string& keyword);
     Unseen Prepare(const uint16_t* rackCounts, const uint16_t* unseenCounts);
     bool IsCanonical(uint32_t subset) const;
     int32_t SubsetPoints(uint32_t subset) const;

@@ -5,10 +5,14 @@
 #include "wordgame/RegistryValue.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace
@@ -45,65 +49,141 @@ constexpr PreEndgameTable kPreEndgameTables[] = {
     {"not_moving_q_pre_endgame_timing", &CRackEvaluator::m_notMovingQPreEndgameTiming},
 };
 
-// Numbers are read in the C locale whatever the user's locale says.
-bool ReadInteger(std::istream& in, int64_t* value)
-{
-    std::string token;
-    if (!(in >> token))
-        return false;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), *value);
-    return error == std::errc() && end == token.data() + token.size();
-}
+// The largest magnitude a table value may have: every value is summed over racks and moves, and
+// values near the float range would overflow those sums into infinities and NaNs.
+constexpr float kLargestValue = 1e6f;
 
-bool ReadFloat(std::istream& in, float* value)
+void ReportOnce(const std::string& text)
 {
-    std::string token;
-    if (!(in >> token))
-        return false;
-    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), *value);
-    return error == std::errc() && end == token.data() + token.size();
+    static std::mutex s_lock;
+    static std::set<std::string> s_reported;
+    std::lock_guard lock(s_lock);
+    if (s_reported.insert(text).second)
+        std::cerr << "rack table: " << text << std::endl;
 }
+} // namespace
 
-bool ReadIndex(std::istream& in, int64_t limit, int64_t* index, bool* inRange)
+// The table's tokens, with the line each comes from, so that what is refused can be found.
+class CRackTableReader
 {
-    if (!ReadInteger(in, index))
-        return false;
-    *inRange = *inRange && *index >= 0 && *index < limit;
-    return true;
-}
+public:
+    CRackTableReader(std::istream& in, const std::string& source) : m_in(in), m_source(source) {}
 
+    bool Token(std::string* token)
+    {
+        token->clear();
+        int c = m_in.get();
+        for (; c != EOF && std::isspace(c); c = m_in.get())
+            m_line += c == '\n';
+        m_tokenLine = m_line;
+        for (; c != EOF && !std::isspace(c); c = m_in.get())
+            *token += static_cast<char>(c);
+        if (c == '\n')
+            m_in.unget();
+        return !token->empty();
+    }
+
+    // Numbers are read in the C locale whatever the user's locale says.
+    bool Integer(int64_t* value)
+    {
+        std::string token;
+        if (!Token(&token))
+            return false;
+        const auto [end, error] =
+            std::from_chars(token.data(), token.data() + token.size(), *value);
+        if (error == std::errc() && end == token.data() + token.size())
+            return true;
+        Report("\"" + token + "\" is not a whole number: the rest of the table is not read");
+        return false;
+    }
+
+    // False ends the table; a number that is read but cannot be used clears usable.
+    bool Float(float* value, bool* usable)
+    {
+        std::string token;
+        if (!Token(&token))
+            return false;
+        const auto [end, error] =
+            std::from_chars(token.data(), token.data() + token.size(), *value);
+        if (end != token.data() + token.size() ||
+            (error != std::errc() && error != std::errc::result_out_of_range))
+        {
+            Report("\"" + token + "\" is not a number: the rest of the table is not read");
+            return false;
+        }
+        if (error == std::errc::result_out_of_range || !std::isfinite(*value) ||
+            std::fabs(*value) > kLargestValue)
+        {
+            Report("\"" + token + "\" is not a finite value of at most 1e6: skipped");
+            *usable = false;
+        }
+        return true;
+    }
+
+    bool Index(int64_t limit, int64_t* index, bool* inRange)
+    {
+        if (!Integer(index))
+            return false;
+        *inRange = *inRange && *index >= 0 && *index < limit;
+        return true;
+    }
+
+    void Report(const std::string& problem) const
+    {
+        std::cerr << "rack table: " << m_source << " line " << m_tokenLine << ": " << problem
+                  << std::endl;
+    }
+
+private:
+    std::istream& m_in;
+    const std::string& m_source;
+    int32_t m_line = 1;
+    int32_t m_tokenLine = 1;
+};
+
+namespace
+{
 bool IsPatternTile(char c)
 {
     return c == kBlankTile || (c >= 'a' && c <= 'z');
-}
-
-void Report(const std::string& keyword, const char* problem)
-{
-    std::cerr << "rack table: " << keyword << ": " << problem << std::endl;
 }
 } // namespace
 
 bool CRackEvaluator::LoadRackFile(const char* path)
 {
     std::string install;
-    if (!path || GetInstallPath(&install) != REGISTRY_SUCCESS)
+    if (!path)
         return false;
+    // The computer player goes on without the table's values, as it must; saying so once is
+    // enough.
+    if (GetInstallPath(&install) != REGISTRY_SUCCESS)
+    {
+        ReportOnce(std::string(path) + ": no installation folder, so no rack values");
+        return false;
+    }
     std::string file = PlatJoinPath(install, path);
     if (!PlatFindPath(file))
+    {
+        ReportOnce(file + " is missing: the computer player has no rack values");
         return false;
+    }
     std::ifstream in(file);
     if (!in)
+    {
+        ReportOnce(file + " cannot be read: the computer player has no rack values");
         return false;
-    ReadRackTable(in);
+    }
+    ReadRackTable(in, file);
     return true;
 }
 
-void CRackEvaluator::ReadRackTable(std::istream& in)
+void CRackEvaluator::ReadRackTable(std::istream& in, const std::string& source)
 {
+    CRackTableReader reader(in, source);
     std::string keyword;
-    while (in >> keyword)
+    while (reader.Token(&keyword))
     {
-        if (!ReadTableEntry(in, keyword))
+        if (!ReadTableEntry(reader, keyword))
             break;
     }
     m_emptyBagDifference = m_emptyBagResults - m_notEmptyBagResults;
@@ -113,19 +193,20 @@ void CRackEvaluator::ReadRackTable(std::istream& in)
 }
 
 // False on a read error, which ends the table.
-bool CRackEvaluator::ReadTableEntry(std::istream& in, const std::string& keyword)
+bool CRackEvaluator::ReadTableEntry(CRackTableReader& reader, const std::string& keyword)
 {
     bool inRange = true;
+    bool usable = true;
     int64_t a = 0;
     int64_t b = 0;
     float value = 0;
     if (keyword == "tilepatterncount")
     {
-        if (!ReadInteger(in, &a))
+        if (!reader.Integer(&a))
             return false;
         if (a < 0 || static_cast<size_t>(a) > kMostPatterns)
         {
-            Report(keyword, "count out of range");
+            reader.Report(keyword + ": count out of range");
             return true;
         }
         m_patterns.clear();
@@ -136,13 +217,15 @@ bool CRackEvaluator::ReadTableEntry(std::istream& in, const std::string& keyword
     if (keyword == "tile")
     {
         std::string pattern;
-        if (!(in >> pattern) || !ReadFloat(in, &value))
+        if (!reader.Token(&pattern) || !reader.Float(&value, &usable))
             return false;
+        if (!usable)
+            return true;
         if (m_patterns.size() >= m_declaredPatterns)
-            Report(keyword, "more patterns than declared");
-        else if (pattern.empty() || pattern.size() > kLongestPattern ||
+            reader.Report(keyword + ": more patterns than declared");
+        else if (pattern.size() > kLongestPattern ||
                  !std::all_of(pattern.begin(), pattern.end(), IsPatternTile))
-            Report(keyword, "not a pattern of one to four tiles");
+            reader.Report(keyword + ": not a pattern of one to four tiles");
         else
         {
             std::sort(pattern.begin(), pattern.end());
@@ -156,11 +239,13 @@ bool CRackEvaluator::ReadTableEntry(std::istream& in, const std::string& keyword
     if (keyword == "ulessq" || keyword == "vcb")
     {
         const bool ulessq = keyword == "ulessq";
-        if (!ReadIndex(in, ulessq ? 7 : 8, &a, &inRange) ||
-            !ReadIndex(in, ulessq ? 5 : 8, &b, &inRange) || !ReadFloat(in, &value))
+        if (!reader.Index(ulessq ? 7 : 8, &a, &inRange) ||
+            !reader.Index(ulessq ? 5 : 8, &b, &inRange) || !reader.Float(&value, &usable))
             return false;
         if (!inRange)
-            Report(keyword, "index out of range");
+            reader.Report(keyword + ": index out of range");
+        else if (!usable)
+            return true;
         else if (ulessq)
             m_ulessq[a][b] = value;
         else
@@ -169,11 +254,11 @@ bool CRackEvaluator::ReadTableEntry(std::istream& in, const std::string& keyword
     }
     if (keyword == "first")
     {
-        if (!ReadIndex(in, 8, &a, &inRange) || !ReadFloat(in, &value))
+        if (!reader.Index(8, &a, &inRange) || !reader.Float(&value, &usable))
             return false;
         if (!inRange)
-            Report(keyword, "index out of range");
-        else
+            reader.Report(keyword + ": index out of range");
+        else if (usable)
             m_first[a] = value;
         return true;
     }
@@ -181,12 +266,12 @@ bool CRackEvaluator::ReadTableEntry(std::istream& in, const std::string& keyword
     {
         if (keyword != timing.keyword)
             continue;
-        if (!ReadIndex(in, 8, &a, &inRange) || !ReadIndex(in, 8, &b, &inRange) ||
-            !ReadFloat(in, &value))
+        if (!reader.Index(8, &a, &inRange) || !reader.Index(8, &b, &inRange) ||
+            !reader.Float(&value, &usable))
             return false;
         if (!inRange)
-            Report(keyword, "index out of range");
-        else
+            reader.Report(keyword + ": index out of range");
+        else if (usable)
             (this->*timing.table)[a][b] = value;
         return true;
     }
@@ -194,11 +279,11 @@ bool CRackEvaluator::ReadTableEntry(std::istream& in, const std::string& keyword
     {
         if (keyword != preEndgame.keyword)
             continue;
-        if (!ReadIndex(in, 10, &a, &inRange) || !ReadFloat(in, &value))
+        if (!reader.Index(10, &a, &inRange) || !reader.Float(&value, &usable))
             return false;
         if (!inRange)
-            Report(keyword, "index out of range");
-        else
+            reader.Report(keyword + ": index out of range");
+        else if (usable)
             (this->*preEndgame.table)[a] = value;
         return true;
     }
@@ -207,9 +292,15 @@ bool CRackEvaluator::ReadTableEntry(std::istream& in, const std::string& keyword
                     : keyword == "Turnover"           ? &m_turnover
                                                       : nullptr;
     if (single)
-        return ReadFloat(in, single);
+    {
+        if (!reader.Float(&value, &usable))
+            return false;
+        if (usable)
+            *single = value;
+        return true;
+    }
     // Not a keyword: reported and skipped, and so is each number that follows it.
-    std::cerr << keyword << std::endl;
+    reader.Report("\"" + keyword + "\" is not a keyword: skipped");
     return true;
 }
 

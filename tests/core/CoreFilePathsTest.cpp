@@ -99,8 +99,36 @@ TEST_F(CoreFilePathsTest, FoldersResolveBelowTheirRoots)
         }
     }
     EXPECT_TRUE(std::filesystem::is_directory(m_home + "Save")) << "the written folders exist";
+    EXPECT_TRUE(std::filesystem::is_directory(m_home + "Data"));
     CCoreString disc;
     EXPECT_FALSE(paths.GetFolder(&disc, 1, true)) << "no disc";
+}
+
+TEST_F(CoreFilePathsTest, OnlySaveAndDataAreWrittenBelowTheUserHome)
+{
+    CCoreFilePaths paths;
+    CCoreString out("unchanged");
+    EXPECT_FALSE(paths.GetWrittenFolder(&out, CORE_FOLDER_DATA)) << "before Init";
+    ASSERT_TRUE(paths.Init(0, nullptr));
+    const struct
+    {
+        uint32_t index;
+        bool written;
+        std::string path;
+    } cases[] = {
+        {CORE_FOLDER_DATA, true, m_home + "Data"},
+        {CORE_FOLDER_SAVE, true, m_home + "Save"},
+        {CORE_FOLDER_MENU, false, ""},
+        {CORE_FOLDER_PROGRAM, false, ""},
+        {13, false, ""},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.index);
+        CCoreString folder("unchanged");
+        EXPECT_EQ(paths.GetWrittenFolder(&folder, test.index), test.written);
+        EXPECT_EQ(Narrow(folder), test.written ? test.path : "unchanged");
+    }
 }
 
 TEST_F(CoreFilePathsTest, TheProgramFolderIsThatOfTheRunningProgram)

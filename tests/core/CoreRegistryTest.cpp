@@ -153,7 +153,9 @@ TEST(CoreRegistry, ADamagedFileIsRefusedWithoutLoss)
     EXPECT_EQ(word, 800u);
 
     EXPECT_EQ(registry.SetDword("Window Height", 600), CORE_REGISTRY_OK);
-    EXPECT_EQ(folder.Read("registry.reg.damaged"), damaged) << "the damaged file is kept";
+    const std::vector<std::string> kept = folder.Names("registry.reg.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(folder.Read(kept[0]), damaged) << "the damaged file is kept";
     CPlatRegistryStore reread(folder.File("registry.reg"));
     CCoreRegistry again(&reread);
     ASSERT_EQ(again.Open(kKey, false), CORE_REGISTRY_OK);

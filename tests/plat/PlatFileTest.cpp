@@ -52,3 +52,36 @@ TEST(PlatFile, CreatesNestedFolders)
     EXPECT_TRUE(PlatCreateFolders(folder.File("a/b/c")));
     EXPECT_TRUE(PlatFileExists(folder.File("a/b/c")));
 }
+
+TEST(PlatFile, AWriteStoppedBeforeTheRenameLeavesTheOldFile)
+{
+    CTemporaryFolder folder;
+    const std::string path = folder.File("data.bin");
+    ASSERT_TRUE(PlatWriteFileAtomically(path, "old", 3));
+    PlatStopAtomicWritesBeforeRename(true);
+    EXPECT_FALSE(PlatWriteFileAtomically(path, "newer", 5));
+    PlatStopAtomicWritesBeforeRename(false);
+    EXPECT_EQ(folder.Read("data.bin"), "old");
+    const std::vector<std::string> left = folder.Names("data.bin.tmp-");
+    ASSERT_EQ(left.size(), 1u) << "as a crash would leave it";
+    EXPECT_EQ(folder.Read(left[0]), "newer");
+    ASSERT_TRUE(PlatWriteFileAtomically(path, "new", 3));
+    EXPECT_EQ(folder.Read("data.bin"), "new");
+}
+
+TEST(PlatFile, MovesAndListsFiles)
+{
+    CTemporaryFolder folder;
+    folder.Write("a/one", "1");
+    folder.Write("a/two", "2");
+    ASSERT_TRUE(PlatCreateFolders(folder.File("b")));
+    EXPECT_TRUE(PlatMoveFile(folder.File("a/one"), folder.File("b/one")));
+    EXPECT_FALSE(PlatMoveFile(folder.File("a/missing"), folder.File("b/missing")));
+    std::vector<std::string> names;
+    ASSERT_TRUE(PlatListFolder(folder.File("a"), names));
+    EXPECT_EQ(names, std::vector<std::string>{"two"});
+    ASSERT_TRUE(PlatListFolder(folder.File("b"), names));
+    EXPECT_EQ(names, std::vector<std::string>{"one"});
+    EXPECT_EQ(folder.Read("b/one"), "1");
+    EXPECT_FALSE(PlatListFolder(folder.File("none"), names));
+}

@@ -59,5 +59,7 @@ TEST(PlatRegistryStore, DamagedLinesAreSkippedAndTheOriginalIsKept)
     EXPECT_FALSE(store.QueryValue("Software\\Game", "Bad", nullptr));
     const uint32_t number = 1;
     ASSERT_TRUE(store.SetValue("Software\\Game", "New", PLAT_REG_DWORD, &number, 4));
-    EXPECT_EQ(folder.Read("registry.reg.damaged"), damaged);
+    const std::vector<std::string> kept = folder.Names("registry.reg.damaged-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(folder.Read(kept[0]), damaged);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh folder below the system's temporary folder, removed with everything in it.
 class CTemporaryFolder
@@ -16,6 +17,8 @@ public:
     std::string File(const std::string& name) const { return m_path + "/" + name; }
     void Write(const std::string& name, const std::string& contents) const;
     std::string Read(const std::string& name) const;
+    // The names of the files in the folder that start with the prefix, sorted.
+    std::vector<std::string> Names(const std::string& prefix) const;
 
 private:
     std::string m_path;

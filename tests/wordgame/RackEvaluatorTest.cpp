@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -93,6 +94,32 @@ TEST(RackTableFile, ABadNumberEndsTheTableAndAMissingFileLoadsNothing)
     CRackEvaluator missing("\\OrvexNA\\Kuj10NA.rck", rules.get());
     EXPECT_EQ(missing.PatternCount(), 0);
     ClearInstallPathOverride();
+}
+
+TEST(RackTableFile, ValuesThatAreNotFiniteOrOutOfRangeAreRefusedWithTheirLine)
+{
+    std::ostringstream errors;
+    std::streambuf* const saved = std::cerr.rdbuf(errors.rdbuf());
+    CRulesHolder rules;
+    CRackEvaluator evaluator(nullptr, rules.get());
+    std::istringstream in("tilepatterncount 6\ntile a nan\ntile b inf\ntile c 1e39\n"
+                          "tile d -2e6\ntile e 1.5\nTurnover -inf\nfirst 0 1e300\n"
+                          "bogus 3\ntile f 2\n");
+    evaluator.ReadRackTable(in, "Test.rck");
+    std::cerr.rdbuf(saved);
+
+    EXPECT_EQ(evaluator.PatternCount(), 2) << "the table goes on after a refused value";
+    EXPECT_FLOAT_EQ(evaluator.PatternValue("e"), 1.5f);
+    EXPECT_FLOAT_EQ(evaluator.PatternValue("f"), 2.0f);
+    EXPECT_FLOAT_EQ(evaluator.PatternValue("a"), 0.0f);
+    EXPECT_FLOAT_EQ(evaluator.m_turnover, 0.0f);
+    EXPECT_FLOAT_EQ(evaluator.m_first[0], 0.0f);
+    for (const char* expected :
+         {"Test.rck line 2: \"nan\"", "Test.rck line 3: \"inf\"", "Test.rck line 4: \"1e39\"",
+          "Test.rck line 5: \"-2e6\"", "Test.rck line 7: \"-inf\"", "Test.rck line 8: \"1e300\"",
+          "Test.rck line 9: \"bogus\" is not a keyword"})
+        EXPECT_NE(errors.str().find(expected), std::string::npos) << expected << " in\n"
+                                                                  << errors.str();
 }
 
 TEST(RackTableFile, TableFilesByGameType)

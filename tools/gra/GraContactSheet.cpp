@@ -4,6 +4,7 @@
 #include "core/CoreGraphic.h"
 #include "core/CoreResourceFile.h"
 #include "tools/gra/GraDrawing.h"
+#include "tools/gra/GraPng.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -141,8 +142,14 @@ void WriteGraContactSheet(const std::string& graFile, const std::string& pngFile
     // Let go of the font caches the labels filled, so that a leak check sees nothing left.
     cairo_debug_reset_static_data();
     FcFini();
-    const cairo_status_t status = cairo_surface_write_to_png(image, pngFile.c_str());
+    try
+    {
+        WriteGraPng(image, pngFile);
+    }
+    catch (const std::runtime_error&)
+    {
+        cairo_surface_destroy(image);
+        throw;
+    }
     cairo_surface_destroy(image);
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw std::runtime_error("cannot write " + pngFile + ": " + cairo_status_to_string(status));
 }

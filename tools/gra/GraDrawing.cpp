@@ -93,6 +93,42 @@ void Draw(cairo_t* cr, const CGraPicture& p)
 }
 } // namespace
 
+std::unique_ptr<CCoreGraphic> MakeGraGraphic(cairo_surface_t* made, int16_t x, int16_t y)
+{
+    cairo_surface_flush(made);
+    // Cairo's ARGB32 is premultiplied, one native 32-bit word a pixel: the engine's 32 class.
+    const int32_t width = cairo_image_surface_get_width(made);
+    const int32_t height = cairo_image_surface_get_height(made);
+    const int32_t stride = cairo_image_surface_get_stride(made);
+    const uint8_t* data = cairo_image_surface_get_data(made);
+    if (width > 32766 || height > 32766)
+        throw std::runtime_error("picture too large");
+    auto graphic = std::make_unique<CCoreGraphic>();
+    if (!graphic->Create(x, y, int16_t(width), int16_t(height), &g_graArgb32,
+                         CORE_SURFACE_DIRECTDRAW))
+        throw std::runtime_error("cannot create a graphic");
+    CCoreSurface* to = graphic->GetSurface();
+    uint8_t* pixels = to->Lock(nullptr, 0);
+    if (!pixels)
+        throw std::runtime_error("cannot lock a graphic");
+    if (cairo_image_surface_get_format(made) == CAIRO_FORMAT_ARGB32)
+        for (int32_t row = 0; row < height; ++row)
+            std::memcpy(pixels + size_t(row) * to->GetPitch(), data + size_t(row) * stride,
+                        size_t(width) * 4);
+    else
+        for (int32_t row = 0; row < height; ++row)
+            for (int32_t column = 0; column < width; ++column)
+            {
+                // An opaque PNG comes as RGB24, whose fourth byte is undefined.
+                uint32_t value;
+                std::memcpy(&value, data + size_t(row) * stride + 4 * size_t(column), 4);
+                value |= 0xFF000000u;
+                std::memcpy(pixels + size_t(row) * to->GetPitch() + 4 * size_t(column), &value, 4);
+            }
+    to->Unlock(nullptr);
+    return graphic;
+}
+
 std::unique_ptr<CCoreGraphic> MakeGraPicture(const CGraPicture& picture)
 {
     cairo_surface_t* made =
@@ -109,37 +145,12 @@ std::unique_ptr<CCoreGraphic> MakeGraPicture(const CGraPicture& picture)
         CCairo cairo{cairo_create(made)};
         Draw(cairo.cr, picture);
     }
-    cairo_surface_flush(made);
-    // Cairo's ARGB32 is premultiplied, one native 32-bit word a pixel: the engine's 32 class.
-    const int32_t width = cairo_image_surface_get_width(made);
-    const int32_t height = cairo_image_surface_get_height(made);
-    const int32_t stride = cairo_image_surface_get_stride(made);
-    const uint8_t* data = cairo_image_surface_get_data(made);
-    if (width > 32766 || height > 32766)
-        throw std::runtime_error("line " + std::to_string(picture.line) + ": picture too large");
-    auto graphic = std::make_unique<CCoreGraphic>();
-    if (!graphic->Create(picture.x, picture.y, int16_t(width), int16_t(height), &g_graArgb32,
-                         CORE_SURFACE_DIRECTDRAW))
-        throw std::runtime_error("line " + std::to_string(picture.line) +
-                                 ": cannot create a graphic");
-    CCoreSurface* to = graphic->GetSurface();
-    uint8_t* pixels = to->Lock(nullptr, 0);
-    if (!pixels)
-        throw std::runtime_error("cannot lock a graphic");
-    if (cairo_image_surface_get_format(made) == CAIRO_FORMAT_ARGB32)
-        for (int32_t y = 0; y < height; ++y)
-            std::memcpy(pixels + size_t(y) * to->GetPitch(), data + size_t(y) * stride,
-                        size_t(width) * 4);
-    else
-        for (int32_t y = 0; y < height; ++y)
-            for (int32_t x = 0; x < width; ++x)
-            {
-                // An opaque PNG comes as RGB24, whose fourth byte is undefined.
-                uint32_t value;
-                std::memcpy(&value, data + size_t(y) * stride + 4 * size_t(x), 4);
-                value |= 0xFF000000u;
-                std::memcpy(pixels + size_t(y) * to->GetPitch() + 4 * size_t(x), &value, 4);
-            }
-    to->Unlock(nullptr);
-    return graphic;
+    try
+    {
+        return MakeGraGraphic(made, picture.x, picture.y);
+    }
+    catch (const std::runtime_error& failure)
+    {
+        throw std::runtime_error("line " + std::to_string(picture.line) + ": " + failure.what());
+    }
 }

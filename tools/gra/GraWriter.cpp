@@ -11,9 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace
-{
-CCorePixelFormat FormatNamed(const std::string& name)
+CCorePixelFormat GraFormatNamed(const std::string& name)
 {
     if (name == "argb32")
         return g_graArgb32;
@@ -30,6 +28,8 @@ CCorePixelFormat FormatNamed(const std::string& name)
     return {8, 0, 0, 0, 0};
 }
 
+namespace
+{
 void PutU32(uint8_t* p, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -152,7 +152,7 @@ void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& p
         }
         else
         {
-            const CCorePixelFormat format = FormatNamed(picture.format);
+            const CCorePixelFormat format = GraFormatNamed(picture.format);
             converted = std::make_unique<CCoreGraphic>();
             if (!converted->CreateFromGraphic(drawn->GetSurface(), &all, &format))
                 throw std::runtime_error("line " + std::to_string(picture.line) +

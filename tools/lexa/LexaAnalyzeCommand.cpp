@@ -33,21 +33,37 @@ public:
     {
         if (!m_rules || k < 0 || static_cast<size_t>(k) >= m_files.size())
             return false;
-        std::ifstream stream(m_files[static_cast<size_t>(k)]);
         CGameState loaded;
-        loaded.Init(m_rules.get(), 2);
-        if (!stream || !loaded.Load(stream) || m_seat >= loaded.GetPlayerCount())
-        {
-            std::fprintf(stderr, "lexa analyze: cannot read a game from %s\n",
-                         m_files[static_cast<size_t>(k)].c_str());
+        if (!ReadGame(m_files[static_cast<size_t>(k)], &loaded))
             return false;
-        }
         *game = loaded;
         *seat = m_seat;
         return true;
     }
 
+    // Reads every game first, so that one that cannot be read is refused before any analysis.
+    bool ReadAllGames()
+    {
+        CGameState loaded;
+        for (const std::string& file : m_files)
+        {
+            if (!ReadGame(file, &loaded))
+                return false;
+        }
+        return true;
+    }
+
 private:
+    bool ReadGame(const std::string& file, CGameState* game) const
+    {
+        std::ifstream stream(file);
+        game->Init(m_rules.get(), 2);
+        if (m_rules && stream && game->Load(stream) && m_seat < game->GetPlayerCount())
+            return true;
+        std::fprintf(stderr, "lexa analyze: cannot read a game from %s\n", file.c_str());
+        return false;
+    }
+
     std::vector<std::string> m_files;
     int32_t m_seat;
     CGameRulesPtr m_rules;
@@ -74,6 +90,8 @@ int RunAnalyze(LexaArguments arguments)
         return 2;
     }
     CCommandLineGames games(std::vector<std::string>(arguments.begin(), arguments.end()), seat);
+    if (!games.ReadAllGames())
+        return 1;
     std::vector<char> page(kPageSize);
     int32_t next = 0;
     do

@@ -1,4 +1,5 @@
 #include "tools/lexa/LexaCommands.h"
+#include "tools/lexa/LexaPrintable.h"
 
 #include "wordgame/WordInfoIndex.h"
 
@@ -25,8 +26,8 @@ int RunDefine(LexaArguments arguments)
     const size_t headEnd = entry.find_first_of("\r\n\\");
     const size_t start = headEnd == std::string::npos ? entry.size() : headEnd + 2;
     const size_t end = start < entry.size() ? entry.find_first_of("\r\n\\", start) : entry.size();
-    std::printf("%s\n", entry.substr(0, headEnd).c_str());
+    std::printf("%s\n", LexaPrintable(entry.substr(0, headEnd)).c_str());
     if (start < entry.size())
-        std::printf("%s\n", entry.substr(start, end - start).c_str());
+        std::printf("%s\n", LexaPrintable(entry.substr(start, end - start)).c_str());
     return 0;
 }

@@ -1,8 +1,11 @@
 #include "tools/lexa/LexaCommands.h"
 
+#include "wordgame/Lexicon.h"
+#include "wordgame/LexiconCursor.h"
 #include "wordgame/RegistryValue.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,30 +16,55 @@ struct LexaCommand
     const char* name;
     const char* usage;
     int (*run)(LexaArguments arguments);
+    bool needsWords; // plays or looks up words: useless without the word lists
 };
 
 constexpr LexaCommand kCommands[] = {
-    {"hash", "hash TEXT", RunHash},
-    {"isword", "isword WORD...", RunIsWord},
-    {"anagram", "anagram TILES", RunAnagram},
-    {"pick", "pick [--seed N] [--count K]", RunPick},
-    {"play", "play --racks R1,R2[,...] [--seed N] MOVE...", RunPlay},
-    {"show", "show FILE", RunShow},
-    {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee},
+    {"hash", "hash TEXT", RunHash, false},
+    {"isword", "isword WORD...", RunIsWord, true},
+    {"anagram", "anagram TILES", RunAnagram, true},
+    {"pick", "pick [--seed N] [--count K]", RunPick, false},
+    {"play", "play --racks R1,R2[,...] [--seed N] MOVE...", RunPlay, false},
+    {"show", "show FILE", RunShow, false},
+    {"referee", "referee --levels R1,R2[,R3,R4] --seed N [--check]", RunReferee, true},
     {"selfplay", "selfplay --levels R1,R2 --seed N [--sim-iterations K] [--tree-expansions E]",
-     RunSelfPlay},
+     RunSelfPlay, true},
     {"match",
      "match --levels R1,R2 --games N --seed S [--jobs J] [--sim-iterations K] "
      "[--tree-expansions E]",
-     RunMatch},
-    {"define", "define WORD", RunDefine},
-    {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind},
-    {"best", "best [--count N] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunBest},
-    {"analyze", "analyze [--seat N] GAME...", RunAnalyze},
-    {"review", "review [--move N] FILE", RunReview},
-    {"lesson", "lesson N [--seed S] [--player NAME]", RunLesson},
-    {"hint", "hint [--common] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunHint},
+     RunMatch, true},
+    {"define", "define WORD", RunDefine, false},
+    {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind,
+     true},
+    {"best", "best [--count N] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunBest, true},
+    {"analyze", "analyze [--seat N] GAME...", RunAnalyze, true},
+    {"review", "review [--move N] FILE", RunReview, true},
+    {"lesson", "lesson N [--seed S] [--player NAME]", RunLesson, true},
+    {"hint", "hint [--common] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunHint, true},
 };
+
+// The word lists load once and stay loaded: a command that needs them stops here with a clear
+// message rather than playing on with an empty lexicon.
+bool WordListsLoad(const std::string& install)
+{
+    struct SList
+    {
+        CLexiconCursor* (*open)(int32_t variant);
+        const char* file;
+    };
+    for (const SList& list :
+         {SList{OpenFullLexicon, "NAList.daw"}, SList{OpenCommonLexicon, "common.daw"}})
+    {
+        const std::unique_ptr<CLexiconCursor> cursor(list.open(kLexiconPlain));
+        if (!cursor || !cursor->Graph())
+        {
+            std::fprintf(stderr, "lexa: the word list OrvexNA/%s below %s is missing or damaged\n",
+                         list.file, install.c_str());
+            return false;
+        }
+    }
+    return true;
+}
 
 int Usage()
 {
@@ -62,8 +90,11 @@ int main(int argc, char** argv)
     SetInstallPathOverride(install);
     for (const LexaCommand& command : kCommands)
     {
-        if (words[first] == command.name)
-            return command.run(LexaArguments(words).subspan(first + 1));
+        if (words[first] != command.name)
+            continue;
+        if (command.needsWords && !WordListsLoad(install))
+            return 1;
+        return command.run(LexaArguments(words).subspan(first + 1));
     }
     return Usage();
 }

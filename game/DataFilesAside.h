@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Files the game cannot use are kept, never deleted: they move, unchanged, into a new folder
+// "<kind>-<date-time>" beside them (a number is added when that name is taken), where a person
+// can still recover them.
+
+// The names in folder that belong to the player database in it: the database file itself,
+// the players' game lists "Key<id>.dat" and the game records "GameDatabase.dat" and ".idx".
+std::vector<std::string> FindPlayerDataFiles(const std::string& folder,
+                                             const std::string& databaseName);
+
+// Moves the named files of folder into a new folder of that kind; keptIn names it. False when
+// the folder cannot be made or a file cannot be moved (the files already moved stay there).
+bool MoveDataFilesAside(const std::string& folder, const std::vector<std::string>& names,
+                        const char* kind, std::string* keptIn);

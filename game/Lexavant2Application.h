@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/CoreApplication.h"
+#include "game/ApplicationGameServices.h"
+#include "game/HandlerRequest.h"
+#include "game/OrvexHandlerContext.h"
+
+#include <cstdint>
+#include <memory>
+
+class CAbstractOrvexEventHandler;
+class CGameDatabase;
+class COrvexGameEventHandler;
+class CPlayerDatabase;
+class IGameInterface;
+
+// The game's application: the engine's shell with every game object, made in two stages (the
+// handler and the player database at start-up, the other objects once the opening screens
+// have run), served once a frame, and taken down in a fixed order. It is the machine the
+// word-game engine asks for moves: requests reach the handlers through its window procedure.
+class CLexavant2_Application : public CCoreApplication
+{
+public:
+    CLexavant2_Application();
+    ~CLexavant2_Application() override;
+
+    bool Initialize(const CCoreAppInitRecord* record, CoreInstanceHandle instance,
+                    int32_t showCommand, CoreWindowHandle* outWindow) override;
+    void CreateGameObjects();
+    void Tick() override;
+    void ServiceSubsystems(uint8_t sound, uint8_t video, uint8_t screen, uint8_t mouse) override;
+    intptr_t WindowProc(CoreWindowHandle window, uint32_t message, uintptr_t wParam,
+                        intptr_t lParam) override;
+    void Shutdown() override;
+    void CreateStateMachine() override;
+
+    void CreateOrvexSchoolHandler(int32_t mode);
+    void DeleteSchoolHandler();
+    void ShowMenu(const char* fileName);
+
+    // Offers a request to the normal-game handler, then to the school handler; 1 when taken.
+    int32_t DispatchRequest(uint32_t message, const CHandlerRequest& request);
+
+    COrvexGameEventHandler* GetGameHandler() const { return m_pGameHandler; }
+    CAbstractOrvexEventHandler* GetSchoolHandler() const { return m_pSchoolHandler; }
+    CPlayerDatabase* GetPlayerDatabase() const { return m_pPlayerDatabase; }
+    CGameDatabase* GetGameDatabase() const { return m_pGameDatabase; }
+    IGameInterface* GetGameInterface() const { return m_pGameInterface; }
+    CApplicationGameServices& GetGameServices() { return m_services; }
+    int32_t GetGameLayer() const { return m_gameLayer; }
+    bool HasGameObjects() const { return m_gameObjectsCreated; }
+
+private:
+    bool StartGameStage();
+    void MeasureFirstRun();
+    bool OpenPlayerDatabase();
+    void OpenGameDatabase();
+    void Fail(const char* text);
+
+    CApplicationGameServices m_services{this};
+    COrvexHandlerContext m_context;
+    COrvexGameEventHandler* m_pGameHandler = nullptr;
+    CAbstractOrvexEventHandler* m_pSchoolHandler = nullptr;
+    IGameInterface* m_pGameInterface = nullptr;
+    CPlayerDatabase* m_pPlayerDatabase = nullptr;
+    CGameDatabase* m_pGameDatabase = nullptr;
+    int32_t m_gameLayer = -1;
+    int32_t m_musicVolume = 100;
+    int32_t m_effectsVolume = 100;
+    uint8_t m_musicMuted = 0;
+    uint8_t m_effectsMuted = 0;
+    bool m_gameObjectsCreated = false;
+};
+
+// The sound engine's file locator: sound types 0 to 3 and 5 in "Sounds", 4 (music) in "Music";
+// true when the file was found there, its full path then in place of the name.
+bool LocateSoundFile(char* name, int32_t type);
+
+// The start-up record of the game.
+CCoreAppInitRecord LexavantInitRecord();
+
+// The program entry: start-up, the main loop and shutdown; -1 when start-up failed.
+int32_t RunLexavant(CLexavant2_Application& application, const CCoreAppInitRecord& record);

@@ -1,0 +1,180 @@
+#include "PlatNetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+std::vector<uint8_t> RawHeader(uint8_t kind, uint32_t length,
+                               uint8_t version = PLATNET_WIRE_VERSION)
+{
+    return {'L',
+            'X',
+            'N',
+            'T',
+            version,
+            kind,
+            0,
+            0,
+            static_cast<uint8_t>(length),
+            static_cast<uint8_t>(length >> 8),
+            static_cast<uint8_t>(length >> 16),
+            static_cast<uint8_t>(length >> 24)};
+}
+
+std::vector<uint8_t> PlayerCreate(const std::vector<uint8_t>& nameField, uint8_t dataSize)
+{
+    std::vector<uint8_t> body = nameField;
+    body.push_back(dataSize);
+    body.insert(body.end(), dataSize, 0xAB);
+    std::vector<uint8_t> frame =
+        RawHeader(PLATNET_FRAME_PLAYER_CREATE, static_cast<uint32_t>(body.size()));
+    frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
+}
+
+std::vector<uint8_t> NameField(size_t units, bool terminated)
+{
+    size_t count = units + (terminated ? 1 : 0);
+    std::vector<uint8_t> field{static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8)};
+    for (size_t i = 0; i < units; ++i)
+        field.insert(field.end(), {'n', 0});
+    if (terminated)
+        field.insert(field.end(), {0, 0});
+    return field;
+}
+
+std::vector<uint8_t> User(uint32_t from, uint32_t to, uint32_t declared, size_t actual)
+{
+    CPlatNetWriter writer(PLATNET_FRAME_USER);
+    writer.U32(from);
+    writer.U32(to);
+    writer.U32(declared);
+    for (size_t i = 0; i < actual; ++i)
+        writer.U8('u');
+    return writer.Finish();
+}
+
+// Frames that must close the link they came on, without a word reaching the host's player.
+TEST(PlatNetHostile, MalformedFramesCloseTheirLinkAndTheHostKeepsServing)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    settings.joinTimeoutMs = 500;
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    desc.flags = PLATNET_SESSION_KEEPALIVE;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    uint16_t port = host.session.SessionPort();
+
+    std::vector<uint8_t> unverifiedFlood;
+    {
+        CPlatNetWriter hello(PLATNET_FRAME_PEER_HELLO);
+        SPlatNetSessionDesc current;
+        host.session.GetSessionDesc(&current);
+        hello.Guid(current.instance);
+        hello.U32(12345);
+        hello.U64(99); // a token the host never gave
+        unverifiedFlood = hello.Finish();
+        unverifiedFlood.resize(unverifiedFlood.size() + 100 * 1024, 0); // past what it may hold
+    }
+    using Bytes = std::vector<uint8_t>;
+    auto fixed = [](Bytes bytes) { return [bytes](uint32_t) { return bytes; }; };
+    struct Case
+    {
+        const char* what;
+        bool asMember; // sent after a proper join, on a member's link
+        std::function<Bytes(uint32_t memberId)> bytes;
+    };
+    Bytes shortJoin = RawHeader(PLATNET_FRAME_JOIN_REQUEST, 40);
+    shortJoin.resize(shortJoin.size() + 40, 0); // ends inside its password text
+    const Case cases[] = {
+        {"a short frame that never ends", false, fixed({'L', 'X', 'N', 'T', 1})},
+        {"bad magic", false, fixed({'H', 'E', 'L', 'O', 1, 1, 0, 0, 0, 0, 0, 0})},
+        {"bad version", false, fixed(RawHeader(PLATNET_FRAME_PING, 0, 9))},
+        {"an oversize frame", false, fixed(RawHeader(PLATNET_FRAME_USER, 0x7FFFFFFF))},
+        {"a join request cut short", false, fixed(shortJoin)},
+        {"a first frame that is neither join nor hello", false,
+         fixed(RawHeader(PLATNET_FRAME_PING, 0))},
+        {"a hello nobody announced, then a flood", false, fixed(unverifiedFlood)},
+        {"an unknown kind", true, fixed(RawHeader(99, 0))},
+        {"a name over 64 units", true, fixed(PlayerCreate(NameField(65, true), 0))},
+        {"an unterminated name", true, fixed(PlayerCreate(NameField(3, false), 0))},
+        {"data over 16 bytes", true, fixed(PlayerCreate(NameField(3, true), 17))},
+        {"a message of a player not announced yet", true,
+         [](uint32_t id) { return User(id, 0, 1, 1); }},
+        {"a message under another sender", true,
+         [](uint32_t id)
+         {
+             Bytes bytes = PlayerCreate(NameField(1, true), 0);
+             Bytes user = User(id + 1, 0, 1, 1);
+             bytes.insert(bytes.end(), user.begin(), user.end());
+             return bytes;
+         }},
+        {"a length past the frame", true, [](uint32_t id) { return User(id, 0, 50, 1); }},
+        {"a host's frame from a member", true, fixed(RawHeader(PLATNET_FRAME_MEMBER_PENDING, 0))},
+    };
+    for (const Case& test : cases)
+    {
+        CNetRawLink link;
+        if (test.asMember)
+            ASSERT_TRUE(link.JoinAsMember(port, application)) << test.what;
+        else
+            ASSERT_TRUE(link.Connect(port)) << test.what;
+        link.Write(test.bytes(link.memberId));
+        EXPECT_TRUE(link.ClosedWithin(2000)) << test.what;
+    }
+    // The one announced player above came and went; nothing else reached the host's player.
+    host.Pump();
+    size_t created = 0;
+    for (const SNetReceived& message : host.received)
+    {
+        EXPECT_TRUE(message.isSystem);
+        created += message.system.type == PLATNET_SYS_CREATEPLAYER;
+    }
+    EXPECT_EQ(created, 1u);
+    host.received.clear();
+
+    CNetMember guest(settings);
+    SPlatNetSessionDesc current;
+    host.session.GetSessionDesc(&current);
+    ASSERT_EQ(guest.Join(application, current.instance), PLATNET_OK);
+    ASSERT_EQ(guest.SendText(host.player, "still here"), PLATNET_OK);
+    EXPECT_TRUE(host.WaitFor([&] { return host.TextsFrom(guest.player).size() == 1; }, 2000));
+}
+
+TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+
+    CPlatNetWriter request(PLATNET_FRAME_ENUM_REQUEST);
+    request.Guid(application);
+    request.U32(1);
+    std::vector<uint8_t> good = request.Finish();
+    std::vector<uint8_t> trailing = good;
+    trailing.push_back(0);
+    std::vector<uint8_t> lying = good;
+    lying[8] = 200; // says more than it holds
+    std::vector<uint8_t> oversize = RawHeader(PLATNET_FRAME_ENUM_REQUEST, 1000);
+    oversize.resize(1012, 0);
+    std::vector<uint8_t> reply = good;
+    reply[5] = PLATNET_FRAME_ENUM_REPLY;
+    const std::vector<uint8_t> datagrams[] = {
+        {1, 2, 3}, {'B', 'A', 'D', '!', 1, 20, 0, 0, 0, 0, 0, 0}, trailing, lying, oversize, reply,
+    };
+    CPlatSocket sender = PlatNetOpenUdp(PLATNET_IP_LOOPBACK, 0, false);
+    for (const std::vector<uint8_t>& datagram : datagrams)
+        PlatNetSendTo(sender.Fd(), PLATNET_IP_LOOPBACK, settings.discoveryPort, datagram);
+
+    CPlatNetSession searcher(settings);
+    ASSERT_EQ(searcher.InitializeConnection({PLATNET_PROVIDER_TCPIP, {}}), PLATNET_OK);
+    EXPECT_EQ(NetFindSessions(searcher, application, PLATNET_ENUM_ALL, 1, 2000).size(), 1u);
+}
+} // namespace

@@ -1,0 +1,236 @@
+#include "tools/boardart/TilePictures.h"
+
+#include "game/BoardGeometry.h"
+#include "tools/boardart/ArtCanvas.h"
+#include "tools/boardart/ArtFile.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace BoardGeometry;
+
+namespace
+{
+constexpr int32_t CODES = 27;
+
+struct CTileShape
+{
+    int32_t width, height;
+    double body, radius, shadow, edge;
+    double letterX, letterY;
+    double valueX, valueY;
+    const char* letterKey;
+    const char* valueKey;
+};
+
+CTileShape ShapeOf(ETileForm form)
+{
+    switch (form)
+    {
+    case ETileForm::Flat:
+        return {FLAT_TILE_SIZE, FLAT_TILE_SIZE, 28,   3.5,  1.5,           0,
+                13.3,           13.6,           26.2, 25.6, "flat-letter", "flat-value"};
+    case ETileForm::Rack:
+        return {RACK_TILE_WIDTH, RACK_TILE_HEIGHT, 37.5, 4.5, 2, 0, 17.8, 18.5, 34.5, 34.2,
+                "rack-letter",   "rack-value"};
+    default:
+        return {UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT, 29.5, 3.5, 0, 4.5, 12.9, 11.1, 27.6, 20.4,
+                "upright-letter",   "upright-value"};
+    }
+}
+
+void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+} // namespace
+
+void DrawArtTile(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
+                 ETileForm form, int32_t code, bool blank, bool selected)
+{
+    const CArtSection& look = book.Section("tiles", set);
+    const CTileShape shape = ShapeOf(form);
+    const double w = shape.body,
+                 h = form == ETileForm::Upright ? shape.height - shape.edge - 0.5 : shape.body;
+    const double x = 0.5, y = 0.5;
+    if (shape.shadow > 0)
+    {
+        RoundedBox(cr, x + shape.shadow, y + shape.shadow, w, h, shape.radius);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+        cairo_fill(cr);
+    }
+    const uint32_t face = look.Colour("face"), edge = look.Colour("edge");
+    // The upright face shows its near side below it.
+    RoundedBox(cr, x, y, w, h + shape.edge, shape.radius);
+    ArtSetColour(cr, edge);
+    cairo_fill(cr);
+    RoundedBox(cr, x + 0.8, y + 0.8, w - 2.2, h - 2.2, shape.radius * 0.8);
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(x, y, x + w, y + h);
+    ArtAddStop(gradient, 0, ArtShade(face, 1.07));
+    ArtAddStop(gradient, 1, ArtShade(face, 0.93));
+    cairo_set_source(cr, gradient);
+    cairo_fill(cr);
+    cairo_pattern_destroy(gradient);
+    // A thin light line along the upper left catches the light.
+    cairo_set_line_width(cr, 1);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_move_to(cr, x + 1.3, y + h - shape.radius);
+    cairo_line_to(cr, x + 1.3, y + 1.3 + shape.radius * 0.3);
+    cairo_line_to(cr, x + w - shape.radius, y + 1.3);
+    cairo_stroke(cr);
+    if (selected)
+    {
+        RoundedBox(cr, x + 1, y + 1, w - 2, h - 2, shape.radius);
+        cairo_set_line_width(cr, 2.5);
+        ArtSetColour(cr, look.Colour("selected-rim"));
+        cairo_stroke(cr);
+    }
+    if (code >= 26)
+        return;
+    cairo_font_face_t* font = fonts.Face(look.Text("font"));
+    const std::string letter(1, char('A' + code));
+    ArtSetColour(cr, look.Colour(blank ? "blank-ink" : "ink"));
+    if (blank)
+    {
+        ArtCentreText(cr, font, look.Number(shape.letterKey, 4, 40), letter, x + w / 2 - 0.3,
+                      y + h / 2 - 0.3);
+        return;
+    }
+    ArtCentreText(cr, font, look.Number(shape.letterKey, 4, 40), letter, shape.letterX,
+                  shape.letterY);
+    ArtCornerText(cr, font, look.Number(shape.valueKey, 3, 20),
+                  std::to_string(book.LetterValue(code)), shape.valueX, shape.valueY);
+}
+
+namespace
+{
+struct CTileFiles
+{
+    const char* set;
+    const char* letters;
+    const char* blanks;
+    const char* rack;
+    const char* faces;
+    const char* blankFaces;
+};
+
+// The light and dark sets are this turn's tiles; gold shows the tiles of earlier turns.
+const CTileFiles s_sets[] = {
+    {"light", "WB.gra", "WR.gra", "WBRack.gra", "Upright_Light.gra", "Upright_Light_Blank.gra"},
+    {"dark", "WB_Dark.gra", "WR_Dark.gra", "WBRack_Dark.gra", "Upright_Dark.gra",
+     "Upright_Dark_Blank.gra"},
+    {"gold", "GB.gra", "GR.gra", nullptr, "Upright_Gold.gra", "Upright_Gold_Blank.gra"},
+};
+
+std::unique_ptr<CArtCanvas> Face(const CArtBook& book, CArtFonts& fonts, const std::string& set,
+                                 ETileForm form, int32_t code, bool blank, bool selected)
+{
+    const CTileShape shape = ShapeOf(form);
+    auto canvas = std::make_unique<CArtCanvas>(shape.width, shape.height);
+    DrawArtTile(canvas->Cr(), book, fonts, set, form, code, blank, selected);
+    cairo_surface_flush(canvas->Surface());
+    return canvas;
+}
+
+// The face scaled by a light factor; premultiplied, so a channel never exceeds its alpha.
+std::unique_ptr<CCoreGraphic> Lit(CArtCanvas& face, double factor)
+{
+    CArtCanvas lit(face.Width(), face.Height());
+    const uint32_t* from = face.Pixels();
+    uint32_t* to = lit.Pixels();
+    for (int32_t y = 0; y < face.Height(); ++y)
+        for (int32_t x = 0; x < face.Width(); ++x)
+        {
+            const uint32_t pixel = from[size_t(y) * face.Stride() + x];
+            uint32_t out = pixel & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8)
+                out |= uint32_t(std::min<double>(pixel >> 24,
+                                                 std::lround(((pixel >> shift) & 0xFF) * factor)))
+                       << shift;
+            to[size_t(y) * lit.Stride() + x] = out;
+        }
+    lit.Changed();
+    return lit.Graphic(0, 0, "24a");
+}
+
+// Entry k x 225 + row x 15 + col: the face of code k at its cell, lit as the board is lit (from
+// the upper left, so the cells of one diagonal share a light).
+void WritePerCellFile(const CArtBook& book, CArtFonts& fonts, const std::string& set, bool blank,
+                      const std::string& path)
+{
+    const CArtSection& light = book.Section("light", "board");
+    const double brightest = light.Number("brightest", 0.5, 1.5);
+    const double darkest = light.Number("darkest", 0.5, 1.5);
+    constexpr int32_t DIAGONALS = 2 * CELLS - 1;
+    CArtFile file(path, CODES * CELLS * CELLS);
+    for (int32_t code = 0; code < CODES; ++code)
+    {
+        const std::unique_ptr<CArtCanvas> face =
+            Face(book, fonts, set, ETileForm::Flat, code, blank, false);
+        std::unique_ptr<CCoreGraphic> lit[DIAGONALS];
+        for (int32_t diagonal = 0; diagonal < DIAGONALS; ++diagonal)
+            lit[diagonal] =
+                Lit(*face, brightest + (darkest - brightest) * diagonal / (DIAGONALS - 1.0));
+        for (int32_t row = 0; row < CELLS; ++row)
+            for (int32_t col = 0; col < CELLS; ++col)
+            {
+                const CBoardBox box = FlatCellBox(row, col);
+                CCoreGraphic& graphic = *lit[row + col];
+                graphic.SetPosition(int16_t(box.x + FLAT_TILE_OFFSET),
+                                    int16_t(box.y + FLAT_TILE_OFFSET));
+                file.Add(graphic);
+            }
+    }
+    file.Close();
+}
+
+// Entry 2k the selected look (carried by the pointer), 2k + 1 the look on the rack.
+void WriteRackFile(const CArtBook& book, CArtFonts& fonts, const std::string& set,
+                   const std::string& path)
+{
+    CArtFile file(path, 2 * CODES);
+    for (int32_t code = 0; code < CODES; ++code)
+        for (int32_t selected = 1; selected >= 0; --selected)
+            file.Add(*Face(book, fonts, set, ETileForm::Rack, code, false, selected)
+                          ->Graphic(0, 0, "argb32"));
+    file.Close();
+}
+
+void WriteFaceFile(const CArtBook& book, CArtFonts& fonts, const std::string& set, bool blank,
+                   const std::string& path)
+{
+    CArtFile file(path, CODES);
+    for (int32_t code = 0; code < CODES; ++code)
+        file.Add(*Face(book, fonts, set, ETileForm::Upright, code, blank, false)
+                      ->Graphic(0, 0, "argb32"));
+    file.Close();
+}
+} // namespace
+
+void WriteTileFiles(const CArtBook& book, CArtFonts& fonts, CArtOutput& output)
+{
+    for (const CTileFiles& files : s_sets)
+    {
+        for (int32_t blank = 0; blank < 2; ++blank)
+        {
+            const std::string cells = output.Graphics(blank ? files.blanks : files.letters);
+            WritePerCellFile(book, fonts, files.set, blank, cells);
+            output.AddBoardSheet(cells, EArtOverlay::PerCell);
+            const std::string faces = output.Graphics(blank ? files.blankFaces : files.faces);
+            WriteFaceFile(book, fonts, files.set, blank, faces);
+            output.AddGridSheet(faces);
+            output.AddBoardSheet(faces, EArtOverlay::Face);
+        }
+        if (files.rack)
+        {
+            WriteRackFile(book, fonts, files.set, output.Graphics(files.rack));
+            output.AddGridSheet(output.Graphics(files.rack));
+        }
+    }
+}

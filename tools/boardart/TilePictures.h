@@ -1,0 +1,24 @@
+#pragma once
+
+// The tile files: per-cell pictures (27 codes x 225 cells, each at its cell's place and in its
+// light) for this turn's light and dark tiles and blanks and for earlier turns' gold ones, two
+// rack pictures per code, and the upright faces. Each face is drawn once and written as often as
+// its file needs it.
+
+#include "tools/boardart/ArtBook.h"
+#include "tools/boardart/ArtFonts.h"
+#include "tools/boardart/ArtOutput.h"
+
+void WriteTileFiles(const CArtBook& book, CArtFonts& fonts, CArtOutput& output);
+
+enum class ETileForm
+{
+    Flat,
+    Rack,
+    Upright
+};
+
+// One tile of a set ("light", "dark", "gold"): code 0-25 the letters A-Z, 26 a blank whose letter
+// is not chosen yet; a blank shows its letter in the blank ink and no value.
+void DrawArtTile(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
+                 ETileForm form, int32_t code, bool blank, bool selected);
