@@ -166,7 +166,7 @@ TEST(EndgameTree, APlayOutIsWorthItsScoreAndTwiceTheOtherRack)
 {
     CSearchInstallation installation;
     int32_t seen = 0;
-    for (const CGameState& game : SelfPlayEndgames(installation.Rules(), 1, 6))
+    for (const CGameState& game : SelfPlayEndgames(installation.Rules(), 1, 10))
     {
         auto player = SearchingPlayer(game, installation.Rules(), false, true, false);
         CMove list[kWholeList];
