@@ -4,6 +4,8 @@
 #include "game/GameInterface.h"
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
+#include "game/LexavantBoard.h"
+#include "game/PlaySurface.h"
 #include "plat/PlatClock.h"
 #include "wordgame/BestPlays.h"
 #include "wordgame/GameController.h"
@@ -21,6 +23,7 @@
 namespace
 {
 constexpr int32_t kNoField = -1;
+constexpr int32_t kLessonBoardSize = 15;
 
 enum EStoreRule
 {
@@ -275,7 +278,39 @@ int32_t CAbstractOrvexEventHandler::ShowCandidateOnBoard(int32_t index)
     m_turnPlay.m_blank2 = candidate.m_blank2;
     m_turnPlay.m_newTiles = candidate.m_tileCount;
     m_turnPlay.m_emptiesRack = candidate.m_emptiesRack != 0;
+    if (m_miniGameMode == 1)
+        PlaceOnLessonRow(&m_turnPlay);
+    if (CLexavantBoard* board =
+            m_context->m_playSurface ? m_context->m_playSurface->m_board : nullptr)
+    {
+        board->ReturnNewTilesToRack();
+        board->PlacePlayFromRack(&m_turnPlay);
+    }
     return 0;
+}
+
+void CAbstractOrvexEventHandler::PlaceOnLessonRow(UIPlayRecord* play)
+{
+    if (!m_controller)
+        return;
+    auto lock = m_controller->GetReferee().LockGame();
+    const CGameRules* rules = m_controller->GetReferee().GetRules();
+    if (!rules)
+        return;
+    const int32_t word = static_cast<int32_t>(strnlen(play->m_letters, sizeof play->m_letters));
+    const int32_t prefix = static_cast<int32_t>(strnlen(rules->m_prefix, sizeof rules->m_prefix));
+    const int32_t suffix = static_cast<int32_t>(strnlen(rules->m_suffix, sizeof rules->m_suffix));
+    // The answer meets the lesson's pattern where the board shows it on the bottom row.
+    int32_t column = (kLessonBoardSize - word) / 2;
+    if (rules->m_gameType == GAME_SCHOOL_PREFIX)
+        column = 6 - prefix;
+    else if (rules->m_gameType == GAME_SCHOOL_SUFFIX)
+        column = suffix + 9 - word;
+    else if (rules->m_gameType == GAME_SCHOOL_HOOK)
+        column = (kLessonBoardSize - prefix) / 2 - (play->m_blank1 == 0 ? 1 : 0);
+    play->m_row = kLessonBoardSize - 1;
+    play->m_column = std::max(column, 0);
+    play->m_direction = 1;
 }
 
 int32_t CAbstractOrvexEventHandler::DiffDisplayState(const CHintDisplayRecord& record)
@@ -431,4 +466,34 @@ bool CAbstractOrvexEventHandler::GetMoveWord(int32_t index, std::string* word)
     const CMove* move = game.GetMove(index);
     *word = std::string(move->m_word, strnlen(move->m_word, kMoveWordSize));
     return true;
+}
+
+bool CAbstractOrvexEventHandler::IsWordInLexicon(const char* word)
+{
+    if (!m_controller || !word || !word[0])
+        return false;
+    auto lock = m_controller->GetReferee().LockGame();
+    const CGameRules* rules = m_controller->GetReferee().GetRules();
+    return rules && rules->IsWordAccepted(word);
+}
+
+void CAbstractOrvexEventHandler::ShowModeHint()
+{
+    static const struct
+    {
+        int32_t m_lesson;
+        uint32_t m_text;
+    } kLessonHints[] = {{4, 68},  {5, 69},  {11, 70}, {12, 73}, {13, 72},
+                        {14, 71}, {15, 76}, {16, 75}, {17, 74}};
+    uint32_t text = 0;
+    if (m_miniGameMode == 5)
+        text = 78;
+    else if (m_miniGameMode == 6)
+        text = 77;
+    else
+        for (const auto& hint : kLessonHints)
+            if (hint.m_lesson == static_cast<int32_t>(m_NextGameSetup.m_lesson))
+                text = hint.m_text;
+    if (text && m_context->m_interface)
+        m_context->m_interface->SetStatusLine(GetGameText(text).c_str());
 }

@@ -136,6 +136,10 @@ public:
     bool CanExchangeNow() const;
     bool CanChallenge();
     bool AddWordsOfMove(const CGameState& game);
+    // Whether the lexicon of the running game's rules holds the (lower-case) word.
+    bool IsWordInLexicon(const char* word);
+    // The status line of a training round: the mode's or the lesson's hint.
+    void ShowModeHint();
     void SetAutoCommit(uint8_t on);
     int32_t GetPlayerType(int32_t seat, bool evenWithoutGame) const;
 
@@ -183,6 +187,8 @@ protected:
 
 private:
     void CommitBestCandidate();
+    // An anagram round lays its answers across the bottom row, against the lesson's pattern.
+    void PlaceOnLessonRow(UIPlayRecord* play);
 };
 
 // The next game's setup as Reset leaves it: one empty seat list.

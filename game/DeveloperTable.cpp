@@ -10,6 +10,8 @@
 #include "wordgame/GameState.h"
 #include "wordgame/Referee.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int32_t kSquare = 30;
@@ -66,11 +68,37 @@ void Fill(CDrawingPipeline* pipeline, uint32_t layer, int32_t x, int32_t y, int3
 }
 } // namespace
 
+// Once the board view exists it draws the table itself; a game of computers only announces no
+// moves to this machine, so their plays are laid on the board from the referee's position.
+void CDeveloperTable::ShowComputersPlays(CLexavant2_Application& application)
+{
+    COrvexGameEventHandler* handler = application.GetGameHandler();
+    if (!handler || !handler->GetGameController() ||
+        handler->GetGameType() != kGameTypeNoLocalHuman)
+        return;
+    const CGameState game = handler->GetGameController()->GetReferee().CopyGameState();
+    if (game.GetMoveCount() < m_drawnMoves || m_drawnMoves < 0)
+        m_drawnMoves = 0;
+    // One play a frame, so that each is seen with its effects however fast the computers are.
+    if (m_drawnMoves < game.GetMoveCount())
+    {
+        if (const CMove* move = game.GetMove(m_drawnMoves))
+            handler->ShowPlayOnBoard(*move, game,
+                                     m_drawnMoves % std::max(game.GetPlayerCount(), 1));
+        ++m_drawnMoves;
+    }
+}
+
 void CDeveloperTable::Draw(CLexavant2_Application& application)
 {
     CCoreScreen* screen = application.GetScreen();
     CDrawingPipeline* pipeline = screen ? screen->GetPipeline() : nullptr;
     COrvexGameEventHandler* handler = application.GetGameHandler();
+    if (application.GetPlaySurface().m_board)
+    {
+        ShowComputersPlays(application);
+        return;
+    }
     if (!pipeline || application.GetGameLayer() < 0 || !handler || !handler->GetGameController())
         return;
     const CGameState game = handler->GetGameController()->GetReferee().CopyGameState();

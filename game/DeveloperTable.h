@@ -13,5 +13,7 @@ public:
     void Draw(CLexavant2_Application& application);
 
 private:
+    void ShowComputersPlays(CLexavant2_Application& application);
+
     int32_t m_drawnMoves = -1;
 };

@@ -59,6 +59,17 @@ public:
     virtual void BeginTileDraw(const char* drawn) = 0;
     virtual void CloseTileDraw() = 0;
     virtual bool DrawsTilesAutomatically() const = 0;
+    // Training: the game bar of a mode (1 to 6); the panel's anagram lines (found of answers,
+    // found in tries) and round lines (round of rounds, points of reference points, the
+    // reference score); the first review page of the training handler of mode 5 or 6.
+    virtual void SetTrainingGameBar(int32_t mode) = 0;
+    virtual void SetAnagramPanelLine1(int32_t found, int32_t answers) = 0;
+    virtual void SetAnagramPanelLine2(int32_t found, int32_t moves) = 0;
+    virtual void SetRoundPanelLine1(int32_t round, int32_t rounds) = 0;
+    virtual void SetRoundPanelLine2(int32_t points, int32_t referencePoints) = 0;
+    virtual void SetRoundPanelLine3(int32_t referenceScore) = 0;
+    virtual void ShowReviewText() = 0;
+
     // An open blank chooser closes as if "a" had been chosen.
     virtual void CloseBlankChooser() = 0;
     // The letter a blank stands for, from the blank chooser.

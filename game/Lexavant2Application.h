@@ -1,17 +1,24 @@
 #pragma once
 
 #include "core/CoreApplication.h"
-#include "game/ApplicationGameServices.h"
+#include "game/AudioSettings.h"
 #include "game/HandlerRequest.h"
 #include "game/OrvexHandlerContext.h"
+#include "game/PlaySurface.h"
 
 #include <cstdint>
 #include <memory>
 
 class CAbstractOrvexEventHandler;
+class CApplicationGameServices;
+class CCharacterMovieStage;
+class CCoreSoundPort;
 class CGameDatabase;
+class COrvexCharacter;
 class COrvexGameEventHandler;
 class CPlayerDatabase;
+class CSongPlayer;
+class CSoundEventHandler;
 class IGameInterface;
 
 // The game's application: the engine's shell with every game object, made in two stages (the
@@ -46,9 +53,15 @@ public:
     CPlayerDatabase* GetPlayerDatabase() const { return m_pPlayerDatabase; }
     CGameDatabase* GetGameDatabase() const { return m_pGameDatabase; }
     IGameInterface* GetGameInterface() const { return m_pGameInterface; }
-    CApplicationGameServices& GetGameServices() { return m_services; }
+    CApplicationGameServices& GetGameServices() { return *m_services; }
     int32_t GetGameLayer() const { return m_gameLayer; }
+    CSoundEventHandler* GetSoundEvents() const { return m_pSoundEvents; }
+    CSongPlayer* GetSongPlayer() const { return m_pSongPlayer; }
+    COrvexCharacter* GetCharacter() const { return m_pCharacter; }
+    CAudioSettings& GetAudioSettings() { return m_audio; }
     bool HasGameObjects() const { return m_gameObjectsCreated; }
+    // The board, rack, cursor, tile set and background (members null before stage two).
+    CPlaySurface& GetPlaySurface() { return m_playSurface; }
 
 private:
     bool StartGameStage();
@@ -56,19 +69,29 @@ private:
     bool OpenPlayerDatabase();
     void OpenGameDatabase();
     void Fail(const char* text);
+    bool CreatePlaySurface();
+    void UpdatePlaySurface();
+    void DestroyPlaySurface();
+    bool CreateSoundObjects();
+    bool CreateCharacter();
+    void DestroyCharacter();
+    void DestroySoundObjects();
 
-    CApplicationGameServices m_services{this};
+    std::unique_ptr<CApplicationGameServices> m_services;
     COrvexHandlerContext m_context;
     COrvexGameEventHandler* m_pGameHandler = nullptr;
     CAbstractOrvexEventHandler* m_pSchoolHandler = nullptr;
     IGameInterface* m_pGameInterface = nullptr;
+    CPlaySurface m_playSurface;
     CPlayerDatabase* m_pPlayerDatabase = nullptr;
     CGameDatabase* m_pGameDatabase = nullptr;
     int32_t m_gameLayer = -1;
-    int32_t m_musicVolume = 100;
-    int32_t m_effectsVolume = 100;
-    uint8_t m_musicMuted = 0;
-    uint8_t m_effectsMuted = 0;
+    CAudioSettings m_audio;
+    std::unique_ptr<CCoreSoundPort> m_pSoundPort;
+    CSoundEventHandler* m_pSoundEvents = nullptr;
+    CSongPlayer* m_pSongPlayer = nullptr;
+    std::unique_ptr<CCharacterMovieStage> m_pCharacterStage;
+    COrvexCharacter* m_pCharacter = nullptr;
     bool m_gameObjectsCreated = false;
 };
 

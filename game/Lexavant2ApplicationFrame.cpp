@@ -1,11 +1,19 @@
 #include "core/CoreDebug.h"
 #include "core/CoreScreen.h"
 #include "core/DrawingPipeline.h"
+#include "game/ApplicationGameServices.h"
+#include "game/CharacterMovieStage.h"
 #include "game/GameDatabase.h"
 #include "game/GameInterface.h"
 #include "game/Lexavant2Application.h"
+#include "game/LexavantCursor.h"
+#include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/OrvexSchoolHandlers.h"
 #include "game/PlayerDatabase.h"
+#include "game/SongPlayer.h"
+#include "game/SoundEventHandler.h"
+#include "game/SoundPort.h"
 #include "wordgame/RequestMessages.h"
 
 namespace
@@ -28,7 +36,10 @@ const CGameScreens& GetGameScreens()
     return g_screens;
 }
 
-CLexavant2_Application::CLexavant2_Application() = default;
+CLexavant2_Application::CLexavant2_Application()
+    : m_services(std::make_unique<CApplicationGameServices>(this))
+{
+}
 
 CLexavant2_Application::~CLexavant2_Application()
 {
@@ -40,6 +51,9 @@ void CLexavant2_Application::Tick()
     CCoreApplication::Tick();
     if (m_pGameInterface)
         m_pGameInterface->Process();
+    UpdatePlaySurface();
+    if (m_pCharacter)
+        m_pCharacter->UpdateCharacter();
     if (m_pGameHandler)
         m_pGameHandler->OnTick();
     if (m_pSchoolHandler)
@@ -52,6 +66,8 @@ void CLexavant2_Application::ServiceSubsystems(uint8_t sound, uint8_t video, uin
     if (m_suspended)
         return;
     CCoreApplication::ServiceSubsystems(sound, video, screen, mouse);
+    if (m_playSurface.m_cursor)
+        m_playSurface.m_cursor->Update();
 }
 
 int32_t CLexavant2_Application::DispatchRequest(uint32_t message, const CHandlerRequest& request)
@@ -68,19 +84,27 @@ intptr_t CLexavant2_Application::WindowProc(CoreWindowHandle window, uint32_t me
     {
         // A request nobody takes ends here: its asker sees it closed.
         CHandlerRequest request;
-        request.m_player = m_services.TakeRequest(wParam);
+        request.m_player = m_services->TakeRequest(wParam);
         DispatchRequest(message, request);
         return 0;
+    }
+    if (message == WM_ACTIVATEAPP)
+    {
+        m_audio.m_active = wParam != 0;
+        if (m_pSongPlayer)
+            m_pSongPlayer->Pause(wParam == 0);
     }
     return CCoreApplication::WindowProc(window, message, wParam, lParam);
 }
 
-// No training handler exists yet, so every mode is one without a handler.
-void CLexavant2_Application::CreateOrvexSchoolHandler(int32_t)
+void CLexavant2_Application::CreateOrvexSchoolHandler(int32_t mode)
 {
     DeleteSchoolHandler();
-    CoreDebugPrint(
-        "CLexavant2_Application::CreateOrvexSchoolHandler   Invalid School Handler Type");
+    m_pSchoolHandler = NewOrvexSchoolHandler(
+        mode, &m_context, m_pGameHandler ? m_pGameHandler->GetGameController() : nullptr);
+    if (!m_pSchoolHandler)
+        CoreDebugPrint(
+            "CLexavant2_Application::CreateOrvexSchoolHandler   Invalid School Handler Type");
 }
 
 void CLexavant2_Application::DeleteSchoolHandler()
@@ -98,9 +122,12 @@ void CLexavant2_Application::ShowMenu(const char* fileName)
 void CLexavant2_Application::Shutdown()
 {
     m_context.m_interface = nullptr;
+    DestroyPlaySurface();
+    DestroyCharacter();
     if (m_gameLayer >= 0 && m_pScreen && m_pScreen->GetPipeline())
         m_pScreen->GetPipeline()->DestroyLayer(static_cast<uint32_t>(m_gameLayer));
     m_gameLayer = -1;
+    DestroySoundObjects();
     if (m_pGameHandler)
     {
         m_pGameHandler->ReleaseSetupObjects();
@@ -127,7 +154,7 @@ void CLexavant2_Application::Shutdown()
     }
     m_context.m_gameDatabase = nullptr;
     m_context.m_stateMachine = nullptr;
-    m_services.DropRequests();
-    m_services.SetWindow(nullptr);
+    m_services->DropRequests();
+    m_services->SetWindow(nullptr);
     CCoreApplication::Shutdown();
 }

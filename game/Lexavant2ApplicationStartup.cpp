@@ -4,6 +4,7 @@
 #include "core/CoreScreen.h"
 #include "core/CoreSoundEngine.h"
 #include "core/DrawingPipeline.h"
+#include "game/ApplicationGameServices.h"
 #include "game/GameDatabase.h"
 #include "game/GameInterface.h"
 #include "game/GenericData.h"
@@ -98,7 +99,7 @@ bool CLexavant2_Application::Initialize(const CCoreAppInitRecord* record,
 {
     if (!CCoreApplication::Initialize(record, instance, showCommand, outWindow))
         return false;
-    m_services.SetWindow(m_mainWindow);
+    m_services->SetWindow(m_mainWindow);
     if (m_pScreen && m_pScreen->GetPipeline())
         m_gameLayer = static_cast<int32_t>(m_pScreen->GetPipeline()->AddLayerBottom(
             0, 0, static_cast<int32_t>(m_settings.m_windowWidth), kGameLayerHeight, 2, 0));
@@ -162,7 +163,7 @@ void CLexavant2_Application::MeasureFirstRun()
 
 bool CLexavant2_Application::StartGameStage()
 {
-    m_context.m_services = &m_services;
+    m_context.m_services = m_services.get();
     m_context.m_stateMachine = m_pStateMachine;
     m_context.m_registryKeyPath = m_settings.m_registryKeyPath.GetAnsi();
     m_context.m_deleteSchoolHandler = [this] { DeleteSchoolHandler(); };
@@ -210,6 +211,8 @@ void CLexavant2_Application::CreateGameObjects()
     if (m_gameObjectsCreated)
         return;
     m_gameObjectsCreated = true;
+    if (!CreatePlaySurface())
+        return;
     if (GetGameScreens().m_createGameInterface)
         m_pGameInterface = GetGameScreens().m_createGameInterface();
     if (!m_pGameInterface)
@@ -221,11 +224,15 @@ void CLexavant2_Application::CreateGameObjects()
     m_context.m_interface = m_pGameInterface;
     if (m_pSoundEngine)
         m_pSoundEngine->SetFindFunction(LocateSoundFile);
+    if (!CreateSoundObjects())
+        return;
     LoadGenericData();
     if (COrvexGameEventHandler* handler = m_pGameHandler)
         if (CGameController* controller = handler->GetGameController())
             controller->SetComputerDelay(
                 static_cast<uint32_t>(std::max(g_GenericData.m_computerDelayMs, 0)));
+    if (!CreateCharacter())
+        return;
     OpenGameDatabase();
 }
 

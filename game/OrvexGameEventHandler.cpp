@@ -257,12 +257,14 @@ void COrvexGameEventHandler::ReceivedGetMove()
         m_computerPlayer->Attach(game, game.GetRules(), static_cast<int32_t>(request->Seat()));
     m_seatToMove = game.GetPlayerCount() > 0 ? game.GetMoveCount() % game.GetPlayerCount() : 0;
     m_currentUser = m_seatToMove < kGameSetupSeats ? m_playerDatabaseIndex[m_seatToMove] : -1;
+    PrepareBoardForTurn(game);
     if (m_context->IsPlayScreenCurrent())
     {
         ResetMoveSearch();
         if (ui)
             ui->ClearHintList();
     }
+    PlayEvent("OrvexGetMove");
     if (ui)
         ui->SetGameBarPhase(4);
     ResetMoveSearch();
@@ -303,6 +305,7 @@ void COrvexGameEventHandler::CommitHumanMove()
     if (!request)
         return;
     TimeTheReply();
+    TakePlayFromBoard();
     const UIPlayRecord& play = m_turnPlay;
     const bool across = play.m_direction == 1;
     CMove answer;
@@ -357,6 +360,7 @@ void COrvexGameEventHandler::ReceivedGetChallenge()
 {
     if (m_context->m_interface)
         m_context->m_interface->SetGameBarPhase(5);
+    PlayEvent("OrvexGetChallenge");
 }
 
 void COrvexGameEventHandler::ReceivedEndChallengeNow()
@@ -403,12 +407,14 @@ void COrvexGameEventHandler::ReceivedSetState()
 
 void COrvexGameEventHandler::ReceivedNewGame()
 {
+    UpdateBoard(CGameState());
     if (IGameInterface* ui = m_context->m_interface)
     {
         ui->CloseTileDraw();
         ui->SetNormalGameBar(GetGameType(), m_options.m_switches[OPTION_AUTO_CHALLENGE],
                              m_options.m_switches[OPTION_TIMERS]);
     }
+    PlayEvent("OrvexStartNewGame");
 }
 
 void COrvexGameEventHandler::ReceivedJoinGame()

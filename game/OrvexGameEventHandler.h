@@ -53,6 +53,11 @@ public:
     void ReceivedGetTimeUsed() override;
     void ReceivedChangeHost() override;
     void UpdatePlayerPanel(const CGameState& game) override;
+    void UpdateBoard(const CGameState& game) override;
+    void UpdateRack(const CGameState& game, bool lastMover) override;
+    // Lays an announced record on the board with its effects and sound (also for a game of
+    // computers only, which announces no moves to this machine).
+    void ShowPlayOnBoard(const CMove& record, const CGameState& game, int32_t mover);
     void StartGame() override;
     void CommitHumanMove() override;
 
@@ -123,6 +128,15 @@ public:
     static std::string AutoSavePath();
 
 private:
+    CPlaySurface* Surface() const;
+    // The sound events and the character's reactions (OrvexGameReactions.cpp).
+    void PlayEvent(const char* name) const;
+    void ReactToPlay(const CMove& record, int32_t mover, int32_t premium) const;
+    void ReactToChallengeOutcome(int32_t challenger, bool withdrawn) const;
+    void ReactToEndOfGame(const CGameState& game) const;
+    void PrepareBoardForTurn(const CGameState& game);
+    void ShowChallengeOnBoard(const CMove* play, bool stands, const CGameState& game);
+    void TakePlayFromBoard();
     bool HasRemoteSeat() const;
     int32_t CountSeatsOfType(uint32_t kind) const;
     void LoadCustomDictionary();

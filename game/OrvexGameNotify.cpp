@@ -84,6 +84,7 @@ void COrvexGameEventHandler::ShowChallengeRecord(const CMove& record, const CGam
     const int32_t playIndex = game.FindLastTurn();
     const CMove* play = playIndex >= 0 ? game.GetMove(playIndex) : nullptr;
     const bool stands = play && play->m_challengedBy == record.m_challenger;
+    ShowChallengeOnBoard(play, stands, game);
     UpdatePlayerPanel(game);
     UpdateBagCount(game, true);
     m_lastChallengerSeat = record.m_challenger;
@@ -107,6 +108,10 @@ void COrvexGameEventHandler::ShowChallengeRecord(const CMove& record, const CGam
             if (challengedSeat >= 0)
                 ui->SetScoreboardNote(challengedSeat, "Challenged");
         }
+    }
+    ReactToChallengeOutcome(record.m_challenger, !stands);
+    if (ui)
+    {
         ui->SetGameBarPhase(0);
         ui->SetGameBarPhase(3);
     }
@@ -120,6 +125,7 @@ void COrvexGameEventHandler::ShowOtherRecord(const CMove& record, const CGameSta
     if (record.IsPlacement() && record.m_tileCount == kBingoTiles && mover >= 0 &&
         mover < kGameSetupSeats)
         ++m_bingoCounts[mover];
+    ShowPlayOnBoard(record, game, mover);
     UpdatePlayerPanel(game);
     UpdateBagCount(game, false);
     const std::string name = SeatName(mover);
@@ -227,6 +233,7 @@ void COrvexGameEventHandler::ReceivedEndOfGame()
     if (ui)
         ui->SetStatusLine("Game Over - Press \"Game Menu\" to start a new game.");
     ShowFinalScores(game);
+    ReactToEndOfGame(game);
     RecordGameResults(game);
     FreeRequest(REQUEST_END_OF_GAME);
     m_gameInProgress = 0;

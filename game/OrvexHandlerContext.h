@@ -10,6 +10,7 @@ class CGameDatabase;
 class CPlayerDatabase;
 class IGameInterface;
 class IGameServices;
+struct CPlaySurface;
 
 // What an event handler reaches of its application: the machine's window and mailbox, the
 // in-game interface, the screens' state machine, the databases and the registry key of the
@@ -21,6 +22,8 @@ struct COrvexHandlerContext
     CCoreStateMachine* m_stateMachine = nullptr;
     CPlayerDatabase* m_playerDatabase = nullptr;
     CGameDatabase* m_gameDatabase = nullptr;
+    // The board, rack and cursor once the game objects exist.
+    CPlaySurface* m_playSurface = nullptr;
     std::string m_registryKeyPath;
     // Loading a saved game ends a training round: the application drops its school handler.
     std::function<void()> m_deleteSchoolHandler;

@@ -1,5 +1,6 @@
 #include "game/RecordingGameInterface.h"
 
+#include "game/GameTexts.h"
 #include "game/OrvexGameEventHandler.h"
 
 #include <string>
@@ -159,4 +160,35 @@ char CRecordingGameInterface::ChooseBlankLetter()
     if (m_nextBlank >= m_blankLetters.size())
         return 'a';
     return m_blankLetters[m_nextBlank++];
+}
+
+void CRecordingGameInterface::SetTrainingGameBar(int32_t mode)
+{
+    Record("training bar: " + std::to_string(mode));
+}
+
+void CRecordingGameInterface::SetAnagramPanelLine1(int32_t found, int32_t answers)
+{
+    Record("panel 1: " + FormatGameText(40, found, answers));
+}
+
+void CRecordingGameInterface::SetAnagramPanelLine2(int32_t found, int32_t moves)
+{
+    Record("panel 2: " + FormatGameText(41, found, moves));
+}
+
+void CRecordingGameInterface::SetRoundPanelLine1(int32_t round, int32_t rounds)
+{
+    Record("panel 1: round " + std::to_string(round) + " of " + std::to_string(rounds));
+}
+
+void CRecordingGameInterface::SetRoundPanelLine2(int32_t points, int32_t referencePoints)
+{
+    Record("panel 2: " + std::to_string(points) + " of " + std::to_string(referencePoints) +
+           " points");
+}
+
+void CRecordingGameInterface::SetRoundPanelLine3(int32_t referenceScore)
+{
+    Record("panel 3: best " + std::to_string(referenceScore));
 }

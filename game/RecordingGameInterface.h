@@ -55,6 +55,13 @@ public:
     void BeginTileDraw(const char* drawn) override;
     void CloseTileDraw() override;
     bool DrawsTilesAutomatically() const override { return false; }
+    void SetTrainingGameBar(int32_t mode) override;
+    void SetAnagramPanelLine1(int32_t found, int32_t answers) override;
+    void SetAnagramPanelLine2(int32_t found, int32_t moves) override;
+    void SetRoundPanelLine1(int32_t round, int32_t rounds) override;
+    void SetRoundPanelLine2(int32_t points, int32_t referencePoints) override;
+    void SetRoundPanelLine3(int32_t referenceScore) override;
+    void ShowReviewText() override { Record("review text"); }
     void CloseBlankChooser() override {}
     char ChooseBlankLetter() override;
 

@@ -3,7 +3,10 @@
 #include "core/CoreRegistry.h"
 #include "game/DeveloperScreens.h"
 #include "game/Lexavant2Application.h"
+#include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/SongPlayer.h"
+#include "game/SoundEventHandler.h"
 #include "plat/PlatClock.h"
 #include "plat/PlatFile.h"
 #include "plat/PlatMessageQueue.h"
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -236,3 +240,72 @@ TEST_F(ApplicationTest, SoundFilesAreLookedForInTheirFolderByType)
     }
 }
 } // namespace
+
+namespace
+{
+std::vector<std::string> g_played;
+
+void NotePlayed(const char* name)
+{
+    g_played.emplace_back(name);
+}
+} // namespace
+
+// The program folder's sounds and character as the game objects load them: every event the
+// game plays resolves to a sound of the archive, every set has the clip ranges its reactions
+// address, and the music pauses while the window is in the background.
+TEST_F(ApplicationTest, TheGameObjectsResolveEverySoundEventAndEveryClipRange)
+{
+    CLexavant2_Application application;
+    const CCoreAppInitRecord record = LexavantInitRecord();
+    CoreWindowHandle window = nullptr;
+    ASSERT_TRUE(application.Initialize(&record, nullptr, 0, &window));
+    ASSERT_TRUE(ReachTable(application));
+    CSoundEventHandler* sounds = application.GetSoundEvents();
+    ASSERT_NE(sounds, nullptr);
+    std::vector<std::string> events = {
+        "GameBarButton",     "PopupButton",         "EffectVolumeChange",
+        "NormalButton",      "PlaceTileOnBoard",    "PickupTileFromBoard",
+        "TypingOnBoard",     "PlaceTileOnRack",     "PickupTileFromRack",
+        "ExchangeThisTile",  "ShuffleTiles",        "OrvexGetMove",
+        "OrvexGetChallenge", "OrvexStartNewGame",   "OrvexWordPlayed",
+        "OrvexDoubleLetter", "OrvexTripleLetter",   "OrvexDoubleWord",
+        "OrvexTripleWord",   "OrvexBingoFireWorks", "OrvexWordChallengedSuccessful",
+        "OrvexEndOfGame"};
+    for (int32_t quick = 0; quick < 10; ++quick)
+        events.push_back("QuickSound" + std::to_string(quick));
+    g_played.clear();
+    sounds->SetPlayObserver(NotePlayed);
+    for (const std::string& event : events)
+        sounds->PlaySoundEventAtFullVolume(event.c_str());
+    sounds->SetPlayObserver(nullptr);
+    EXPECT_EQ(g_played, events);
+
+    const COrvexCharacter* character = application.GetCharacter();
+    ASSERT_NE(character, nullptr);
+    for (int32_t set = 0; set < COrvexCharacter::kSets; ++set)
+        for (int32_t emotion = 0; emotion < ORVEX_EMOTION_COUNT; ++emotion)
+        {
+            const int32_t first = character->GetFirstClip(set, emotion);
+            const int32_t count = character->GetLastClip(set, emotion) - first + 1;
+            ASSERT_GE(first, 0) << "set " << set << " emotion " << emotion;
+            const int32_t needed = emotion == ORVEX_EMOTION_ENCOURAGING ? 10
+                                   : emotion == ORVEX_EMOTION_SCORING   ? 13
+                                   : emotion == ORVEX_EMOTION_LETTER    ? 26
+                                                                        : 1;
+            EXPECT_GE(count, needed) << "set " << set << " emotion " << emotion;
+        }
+    EXPECT_EQ(character->GetFirstClip(0, ORVEX_EMOTION_IDLE), 0);
+
+    CSongPlayer* music = application.GetSongPlayer();
+    ASSERT_NE(music, nullptr);
+    application.GetAudioSettings().m_musicMuted = 0;
+    music->Play();
+    EXPECT_NE(music->GetPlaying(), CORE_SOUND_NO_HANDLE);
+    application.WindowProc(window, WM_ACTIVATEAPP, 0, 0);
+    EXPECT_FALSE(application.GetAudioSettings().m_active);
+    application.WindowProc(window, WM_ACTIVATEAPP, 1, 0);
+    EXPECT_TRUE(application.GetAudioSettings().m_active);
+    application.Shutdown();
+    EXPECT_EQ(application.GetSongPlayer(), nullptr);
+}

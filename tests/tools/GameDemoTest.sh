@@ -18,7 +18,7 @@ if [ "$(tail -n 1 <<<"$played")" != "$expected" ]; then
     printf 'gamedemo ended with %s, lexa referee with %s\n' "$(tail -n 1 <<<"$played")" "$expected" >&2
     exit 1
 fi
-if [ "$(grep -Ev '^(status|popup|history|final scores)' <<<"$played")" != \
+if [ "$(grep -Ev '^(status|popup|history|final scores|sound|clip)' <<<"$played")" != \
     "$("$lexa" --install "$install" referee --levels 1500,1600 --seed 3)" ]; then
     echo "gamedemo played other moves than lexa referee" >&2
     exit 1
@@ -38,6 +38,11 @@ grep -Eq '^final: -?[0-9]+ -?[0-9]+$' <<<"$(tail -n 1 <<<"$human")"
 grep -q '^status: Ann played ' <<<"$human"
 grep -q '^history: 1\. Ann | ' <<<"$human"
 grep -q '^final scores 558: \[' <<<"$human"
+# The turn's sounds and the character's clips are printed as they are queued.
+grep -q '^sound: OrvexStartNewGame$' <<<"$human"
+grep -q '^sound: OrvexGetMove$' <<<"$human"
+grep -q '^sound: OrvexEndOfGame$' <<<"$human"
+grep -Eq '^clip: Orvex0_[a-z]+[0-9]+\.bik$' <<<"$human"
 test -s "$work/h2/Data/PlayerDataBase.dat"
 test -s "$work/h2/Data/GameDatabase.dat"
 test -s "$work/h2/Save/AutoSave.sav"

@@ -3,7 +3,7 @@
 // The figure's motions: each clip's poses frame by frame, and the idle loop's. Every clip ends
 // on the idle loop's first pose, so the loop takes over without a jump.
 
-#include "tools/characterart/CharacterFigure.h"
+#include "tools/characterart/CharacterPose.h"
 
 #include <cstdint>
 #include <string>

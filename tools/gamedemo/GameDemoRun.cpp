@@ -1,7 +1,10 @@
 #include "core/CoreFilePaths.h"
+#include "core/CoreScreen.h"
+#include "core/DrawingPipeline.h"
 #include "game/DeveloperScreens.h"
 #include "game/GenericData.h"
 #include "game/Lexavant2Application.h"
+#include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/RecordingGameInterface.h"
@@ -10,6 +13,7 @@
 #include "plat/PlatUserHome.h"
 #include "plat/PlatVideo.h"
 #include "tools/gamedemo/GameDemo.h"
+#include "tools/gamedemo/GameDemoPicture.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
@@ -17,11 +21,17 @@
 #include "wordgame/RegistryValue.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace
 {
 constexpr uint32_t kStartFrames = 1000;
 constexpr uint32_t kGameTimeLimitMs = 600000;
+// With frames written, the board's clock steps this much a frame and the computer thinks this
+// long, so that every play's effects run their course between the pictures.
+constexpr uint32_t kFrameStepMs = 50;
+constexpr uint32_t kPictureComputerDelayMs = 120;
+constexpr uint32_t kClosingFrames = 120;
 
 // Prints the lines of the recording interface that a person watching the game would read.
 class CLogPrinter
@@ -96,8 +106,85 @@ void SeatPlayers(CLexavant2_Application& application, const std::vector<CDemoSea
 }
 
 // A loaded game that had ended already ends again without an end-of-game message.
+// Writes the composed screen of every frame that changed it into the folder.
+class CFrameWriter
+{
+public:
+    CFrameWriter(CLexavant2_Application& application, const std::string& folder)
+        : m_application(application), m_folder(folder)
+    {
+    }
+    uint32_t Now() const { return m_clock; }
+    void Write()
+    {
+        m_clock += kFrameStepMs;
+        CCoreScreen* screen = m_application.GetScreen();
+        CDrawingPipeline* pipeline = screen ? screen->GetPipeline() : nullptr;
+        // The frame's Tick composed the screen; a frame that changed nothing is not written.
+        if (m_folder.empty() || !pipeline ||
+            (pipeline->GetLastRenderCount() == 0 && !pipeline->HasPendingChanges()))
+            return;
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%05u.png", m_written++);
+        WriteScreenPng(m_application, m_folder + name);
+    }
+
+private:
+    CLexavant2_Application& m_application;
+    std::string m_folder;
+    uint32_t m_written = 0;
+    uint32_t m_clock = 0;
+};
+
+bool HasAutomaticHuman(const std::vector<CDemoSeat>& seats)
+{
+    for (const CDemoSeat& seat : seats)
+        if (!seat.m_computer && seat.m_automatic)
+            return true;
+    return false;
+}
+
+// The board takes the mouse while a local human's move is asked (the game screen's rule).
+void EnableBoardForHumans(CLexavant2_Application& application)
+{
+    CPlaySurface& surface = application.GetPlaySurface();
+    COrvexGameEventHandler* handler = application.GetGameHandler();
+    if (surface.m_board && handler)
+        surface.m_board->SetInputEnabled(handler->GetRequest(REQUEST_GET_MOVE).m_player != nullptr);
+}
+
+void PrintPlayRecord(CLexavant2_Application& application)
+{
+    CLexavantBoard* board = application.GetPlaySurface().m_board;
+    if (!board)
+        return;
+    UIPlayRecord play;
+    CLexavantBoard::ResetPlayRecord(&play);
+    board->GetPlay(&play);
+    std::printf("play: %s row %d column %d %s blanks %d %d new %d\n",
+                play.m_letters[0] ? play.m_letters : "-", play.m_row, play.m_column,
+                play.m_direction == 1 ? "across" : "down", play.m_blank1, play.m_blank2,
+                play.m_newTiles);
+}
+
+bool RunScript(CLexavant2_Application& application, CLogPrinter& printer,
+               const CPlatInputScript& script, int32_t frames)
+{
+    for (int32_t frame = 0; frame < frames && !application.IsQuitting(); ++frame)
+    {
+        EnableBoardForHumans(application);
+        script.Play(uint32_t(frame));
+        application.Tick();
+        application.PostFrame();
+        printer.PrintNew();
+        PlatSleep(1);
+    }
+    PrintPlayRecord(application);
+    return true;
+}
+
 bool PlayToEnd(CLexavant2_Application& application, CLogPrinter& printer, bool endedAlready,
-               const CPlatInputScript& script)
+               const CPlatInputScript& script, CFrameWriter& pictures)
 {
     COrvexGameEventHandler& handler = *application.GetGameHandler();
     CGameController& controller = *handler.GetGameController();
@@ -107,6 +194,7 @@ bool PlayToEnd(CLexavant2_Application& application, CLogPrinter& printer, bool e
     {
         script.Play(frame);
         application.Tick();
+        pictures.Write();
         application.PostFrame();
         printer.PrintNew();
         if (!controller.GetReferee().IsRunning() &&
@@ -145,12 +233,24 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
         std::fprintf(stderr, "gamedemo: the application did not reach its table\n");
         return 1;
     }
+    if (!options.m_render.empty())
+        return RenderPicture(application, options);
     COrvexGameEventHandler& handler = *application.GetGameHandler();
     CGameController& controller = *handler.GetGameController();
     if (!ReadGenericData(options.m_tuning.c_str(), &g_GenericData))
         std::fprintf(stderr, "gamedemo: no tuning values in %s; the program folder's stay\n",
                      options.m_tuning.c_str());
     controller.SetComputerDelay(static_cast<uint32_t>(g_GenericData.m_computerDelayMs));
+    if (options.m_trainMode > 0)
+        return RunTraining(application, options);
+    CFrameWriter pictures(application, options.m_pngFolder);
+    if (!options.m_pngFolder.empty())
+    {
+        std::error_code error;
+        std::filesystem::create_directories(options.m_pngFolder, error);
+        controller.SetComputerDelay(kPictureComputerDelayMs);
+        application.GetPlaySurface().m_now = [&pictures] { return pictures.Now(); };
+    }
     CLogPrinter printer(dynamic_cast<CRecordingGameInterface*>(application.GetGameInterface()));
     bool endedAlready = false;
     if (!options.m_load.empty())
@@ -167,12 +267,27 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
     }
     else
     {
+        if (!options.m_scriptRun)
+            ShowCharacterAndPrintEvents(application);
         SeatPlayers(application, options.m_seats);
         controller.SeedGenerator(static_cast<uint32_t>(options.m_seed));
         handler.StartGame();
     }
-    handler.SetAutoCommit(HasLocalHuman(controller) ? 1 : 0);
-    if (!PlayToEnd(application, printer, endedAlready, script))
+    const bool automatic =
+        options.m_load.empty() ? HasAutomaticHuman(options.m_seats) : HasLocalHuman(controller);
+    handler.SetAutoCommit(automatic ? 1 : 0);
+    if (options.m_scriptRun)
+        return RunScript(application, printer, script, options.m_frames) ? 0 : 1;
+    const bool ended = PlayToEnd(application, printer, endedAlready, script, pictures);
+    // The last plays and their effects reach the pictures after the game has ended.
+    for (uint32_t frame = 0; !options.m_pngFolder.empty() && frame < kClosingFrames; ++frame)
+    {
+        application.Tick();
+        pictures.Write();
+        application.PostFrame();
+    }
+    application.GetPlaySurface().m_now = nullptr;
+    if (!ended)
     {
         std::fprintf(stderr, "gamedemo: the game did not end (in time)\n");
         return 1;
