@@ -3,13 +3,13 @@
 // surface, converted and uploaded to the window's texture and presented; and a frame in which
 // only the pointer moves. Goals: full redraw 5 ms or less, pointer-only frame 0.1 ms or less.
 
+#include "bench/BenchApplication.h"
 #include "core/CoreApplication.h"
 #include "core/CoreScreen.h"
 #include "core/DrawingPipeline.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace
@@ -33,22 +33,9 @@ SStack& Stack()
 {
     static SStack* stack = []
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("LEXAVANT_HEADLESS", "1", 0);
-        char home[] = "/tmp/lexavant-shell-bench-XXXXXX";
-        if (mkdtemp(home))
-            setenv("LEXAVANT_HOME", home, 1);
         auto* s = new SStack;
-        CCoreAppInitRecord record;
-        record.m_applicationName = "LexavantShellBench";
-        record.m_registryKeyPath = "Software\\Lexavant\\Shell Bench";
-        record.m_windowStyle = 0x80000000;
-        record.m_windowWidth = 800;
-        record.m_windowHeight = 600;
-        record.m_bitDepth = 16;
-        record.m_useDirectDraw = 1;
-        record.m_screenUsesPipeline = 1;
-        if (!s->application.Initialize(&record, nullptr, 0, nullptr))
+        if (!StartBenchApplication(s->application, "LexavantShellBench",
+                                   "Software\\Lexavant\\Shell Bench"))
             return s;
         CDrawingPipeline* p = s->application.GetScreen()->GetPipeline();
         s->pipeline = p;

@@ -33,7 +33,19 @@ void CCoreApplication::StartFontArchive()
 
 void CCoreApplication::StartMenuSystem()
 {
-    CoreDebugPrint2("the menu system is not built yet; skipped", "CCoreApplication::Initialize");
+    if (m_pMenuSystemHook)
+    {
+        m_pMenuSystemHook->StartMenuSystem(m_pScreen, 0, 0, int32_t(m_settings.m_windowWidth),
+                                           int32_t(m_settings.m_windowHeight),
+                                           int32_t(m_settings.m_bitDepth), &m_mouse, &m_keyboard);
+        return;
+    }
+    CoreDebugPrint2("the menu system comes with its hook, not installed; skipped",
+                    "CCoreApplication::Initialize");
 }
 
-void CCoreApplication::StopMenuSystem() {}
+void CCoreApplication::StopMenuSystem()
+{
+    if (m_pMenuSystemHook)
+        m_pMenuSystemHook->StopMenuSystem();
+}

@@ -3,9 +3,19 @@
 #include "plat/PlatClock.h"
 #include "plat/PlatProcessorClock.h"
 
+namespace
+{
+double (*g_measurement)() = nullptr;
+} // namespace
+
+void SetCpuClockMeasurement(double (*measure)())
+{
+    g_measurement = measure;
+}
+
 double MeasureCpuClock()
 {
-    return MeasureCpuClockOver(5000);
+    return g_measurement ? g_measurement() : MeasureCpuClockOver(5000);
 }
 
 double MeasureCpuClockOver(uint32_t milliseconds)

@@ -16,6 +16,12 @@ CCoreState* CCoreStateMachine::CurrentState()
     return head ? reinterpret_cast<CCoreState*>(head->m_data) : nullptr;
 }
 
+int32_t CCoreStateMachine::GetCurrentStateId()
+{
+    CCoreState* current = CurrentState();
+    return current ? current->GetStateId() : -1;
+}
+
 void CCoreStateMachine::DeleteAllStates()
 {
     for (CCoreListNode* node = m_stack.GetHead(); node; node = node->m_next)

@@ -44,6 +44,8 @@ public:
     CCoreStateTransition* GetTransition() const { return m_transition; }
     void SetTransitionUserData(int32_t value);
     bool Process();
+    // The id of the current state, -1 while the stack is empty.
+    int32_t GetCurrentStateId();
 
 private:
     CCoreState* CurrentState();

@@ -57,7 +57,7 @@ bool CGuiSysGraphicsManager::LoadFont(const char* archiveName, int32_t slot)
     auto* archive = new CGameFontArchive;
     if (!archive)
         return false;
-    char folder[CORE_MAX_PATH];
+    char folder[CORE_MAX_PATH] = "";
     GetFolderPath(folder, CORE_FOLDER_FONTS, false);
     if (!archive->ReadArchiveFile(archiveName, folder))
     {

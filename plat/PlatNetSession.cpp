@@ -1,3 +1,5 @@
+#include "plat/PlatNetSession.h"
+
 #include "plat/PlatNetSessionSupport.h"
 
 #include "plat/PlatEvent.h"
@@ -44,7 +46,7 @@ bool PlatNetReadSystemMessage(const void* bytes, uint32_t size, SPlatNetSystemMe
     return true;
 }
 
-CPlatNetSession::Impl::Impl(const SPlatNetSettings& settings) : m_settings(settings)
+CPlatNetSessionState::CPlatNetSessionState(const SPlatNetSettings& settings) : m_settings(settings)
 {
     if (settings.idSeed != 0)
         m_random.seed(settings.idSeed);
@@ -52,20 +54,20 @@ CPlatNetSession::Impl::Impl(const SPlatNetSettings& settings) : m_settings(setti
         m_random.seed(std::random_device()() ^ static_cast<uint64_t>(std::random_device()()) << 32);
 }
 
-uint32_t CPlatNetSession::Impl::RunIo(void* impl)
+uint32_t CPlatNetSessionState::RunIo(void* impl)
 {
-    static_cast<Impl*>(impl)->Run();
+    static_cast<CPlatNetSessionState*>(impl)->Run();
     return 0;
 }
 
-uint32_t CPlatNetSession::Impl::Now() const
+uint32_t CPlatNetSessionState::Now() const
 {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now().time_since_epoch())
                                      .count());
 }
 
-uint32_t CPlatNetSession::Impl::NewPlayerId()
+uint32_t CPlatNetSessionState::NewPlayerId()
 {
     for (;;)
     {
@@ -75,7 +77,7 @@ uint32_t CPlatNetSession::Impl::NewPlayerId()
     }
 }
 
-SPlatNetGuid CPlatNetSession::Impl::NewGuid()
+SPlatNetGuid CPlatNetSessionState::NewGuid()
 {
     SPlatNetGuid guid;
     for (uint8_t& byte : guid.bytes)
@@ -83,19 +85,19 @@ SPlatNetGuid CPlatNetSession::Impl::NewGuid()
     return guid;
 }
 
-uint32_t CPlatNetSession::Impl::BindIp() const
+uint32_t CPlatNetSessionState::BindIp() const
 {
     return m_settings.loopbackOnly || m_isFake ? PLATNET_IP_LOOPBACK : PLATNET_IP_ANY;
 }
 
-SPlatNetMember* CPlatNetSession::Impl::FindMember(uint32_t id)
+SPlatNetMember* CPlatNetSessionState::FindMember(uint32_t id)
 {
     auto found = std::find_if(m_members.begin(), m_members.end(),
                               [id](const SPlatNetMember& member) { return member.id == id; });
     return found == m_members.end() ? nullptr : &*found;
 }
 
-uint32_t CPlatNetSession::Impl::CountPlayers() const
+uint32_t CPlatNetSessionState::CountPlayers() const
 {
     return static_cast<uint32_t>(std::count_if(m_members.begin(), m_members.end(),
                                                [](const SPlatNetMember& member)
@@ -103,7 +105,7 @@ uint32_t CPlatNetSession::Impl::CountPlayers() const
                                  (m_hasPlayer ? 1 : 0));
 }
 
-void CPlatNetSession::Impl::QueueForPlayer(uint32_t from, std::vector<uint8_t> bytes)
+void CPlatNetSessionState::QueueForPlayer(uint32_t from, std::vector<uint8_t> bytes)
 {
     if (!m_hasPlayer)
         return;
@@ -112,7 +114,7 @@ void CPlatNetSession::Impl::QueueForPlayer(uint32_t from, std::vector<uint8_t> b
         m_event->Set();
 }
 
-void CPlatNetSession::Impl::QueueSystem(EPlatNetSystemType type, const SPlatNetMember* member)
+void CPlatNetSessionState::QueueSystem(EPlatNetSystemType type, const SPlatNetMember* member)
 {
     if (member == nullptr)
         QueueForPlayer(PLATNET_SYSTEM_PLAYER,
@@ -122,7 +124,7 @@ void CPlatNetSession::Impl::QueueSystem(EPlatNetSystemType type, const SPlatNetM
                        PlatNetWriteSystemMessage(type, member->id, member->name, member->data));
 }
 
-void CPlatNetSession::Impl::Enqueue(SPlatNetLink* link, const std::vector<uint8_t>& frame)
+void CPlatNetSessionState::Enqueue(SPlatNetLink* link, const std::vector<uint8_t>& frame)
 {
     if (link == nullptr || link->lost || link->dead)
         return;
@@ -136,13 +138,13 @@ void CPlatNetSession::Impl::Enqueue(SPlatNetLink* link, const std::vector<uint8_
     m_wake.Signal();
 }
 
-void CPlatNetSession::Impl::EnqueueToMembers(const std::vector<uint8_t>& frame)
+void CPlatNetSessionState::EnqueueToMembers(const std::vector<uint8_t>& frame)
 {
     for (SPlatNetMember& member : m_members)
         Enqueue(member.link, frame);
 }
 
-std::vector<uint8_t> CPlatNetSession::Impl::PlayerCreateFrame() const
+std::vector<uint8_t> CPlatNetSessionState::PlayerCreateFrame() const
 {
     CPlatNetWriter writer(PLATNET_FRAME_PLAYER_CREATE);
     writer.Text(m_playerName, PLATNET_MAX_NAME_UNITS);
@@ -150,13 +152,13 @@ std::vector<uint8_t> CPlatNetSession::Impl::PlayerCreateFrame() const
     return writer.Finish();
 }
 
-void CPlatNetSession::Impl::Bury(std::unique_ptr<SPlatNetLink>& link)
+void CPlatNetSessionState::Bury(std::unique_ptr<SPlatNetLink>& link)
 {
     link->dead = true;
     m_buried.push_back(std::move(link));
 }
 
-void CPlatNetSession::Impl::EndSession()
+void CPlatNetSessionState::EndSession()
 {
     if (m_open)
     {
@@ -185,7 +187,7 @@ void CPlatNetSession::Impl::EndSession()
     m_desc = SPlatNetSessionDesc();
 }
 
-bool CPlatNetSession::Impl::StartResponder()
+bool CPlatNetSessionState::StartResponder()
 {
     // Bound to every address so that broadcasts reach it; loopback-only mode drops what
     // comes from elsewhere.
@@ -193,7 +195,7 @@ bool CPlatNetSession::Impl::StartResponder()
     return m_responder.IsOpen();
 }
 
-EPlatNetResult CPlatNetSession::Impl::OpenCreate(const SPlatNetSessionDesc& desc)
+EPlatNetResult CPlatNetSessionState::OpenCreate(const SPlatNetSessionDesc& desc)
 {
     m_listener = PlatNetListen(BindIp(), m_settings.sessionPort, true, &m_listenPort);
     if (!m_listener.IsOpen() || !StartResponder())
@@ -217,7 +219,7 @@ EPlatNetResult CPlatNetSession::Impl::OpenCreate(const SPlatNetSessionDesc& desc
 }
 
 CPlatNetSession::CPlatNetSession(const SPlatNetSettings& settings)
-    : m_impl(std::make_unique<Impl>(settings))
+    : m_impl(std::make_unique<CPlatNetSessionState>(settings))
 {
 }
 
@@ -235,7 +237,7 @@ CPlatNetSession::~CPlatNetSession()
 EPlatNetResult CPlatNetSession::InitializeConnection(const SPlatNetAddress& address)
 {
     std::lock_guard lock(m_impl->m_lock);
-    Impl& impl = *m_impl;
+    CPlatNetSessionState& impl = *m_impl;
     if (impl.m_initialized)
         return PLATNETERR_ALREADYINITIALIZED;
     impl.m_isFake = false;
@@ -261,7 +263,7 @@ EPlatNetResult CPlatNetSession::InitializeConnection(const SPlatNetAddress& addr
                  element.value <= 65535)
             impl.m_searchPort = static_cast<uint16_t>(element.value);
     }
-    if (!impl.m_thread.IsStarted() && !impl.m_thread.Start(Impl::RunIo, &impl))
+    if (!impl.m_thread.IsStarted() && !impl.m_thread.Start(CPlatNetSessionState::RunIo, &impl))
         return PLATNETERR_GENERIC;
     impl.m_initialized = true;
     return PLATNET_OK;
@@ -275,7 +277,7 @@ EPlatNetResult CPlatNetSession::EnumSessions(const SPlatNetSessionDesc& criteria
 
 EPlatNetResult CPlatNetSession::Open(const SPlatNetSessionDesc& desc, uint32_t flags)
 {
-    Impl& impl = *m_impl;
+    CPlatNetSessionState& impl = *m_impl;
     SPlatNetFound found;
     {
         std::lock_guard lock(impl.m_lock);
@@ -307,7 +309,7 @@ EPlatNetResult CPlatNetSession::Open(const SPlatNetSessionDesc& desc, uint32_t f
 
 EPlatNetResult CPlatNetSession::OpenAt(uint32_t ip, uint16_t port, const SPlatNetSessionDesc& desc)
 {
-    Impl& impl = *m_impl;
+    CPlatNetSessionState& impl = *m_impl;
     {
         std::lock_guard lock(impl.m_lock);
         if (!impl.m_initialized)
@@ -338,7 +340,7 @@ EPlatNetResult CPlatNetSession::CreatePlayer(const std::u16string& name, const v
     if (player == nullptr || size > PLATNET_MAX_PLAYER_DATA || (size != 0 && data == nullptr))
         return PLATNETERR_INVALIDPARAMS;
     std::lock_guard lock(m_impl->m_lock);
-    Impl& impl = *m_impl;
+    CPlatNetSessionState& impl = *m_impl;
     if (!impl.m_open)
         return PLATNETERR_NOCONNECTION;
     if (impl.m_hasPlayer)
@@ -356,7 +358,7 @@ EPlatNetResult CPlatNetSession::CreatePlayer(const std::u16string& name, const v
 EPlatNetResult CPlatNetSession::DestroyPlayer(uint32_t player)
 {
     std::lock_guard lock(m_impl->m_lock);
-    Impl& impl = *m_impl;
+    CPlatNetSessionState& impl = *m_impl;
     if (!impl.m_hasPlayer || player != impl.m_localId)
         return PLATNETERR_INVALIDPLAYER;
     impl.EnqueueToMembers(CPlatNetWriter(PLATNET_FRAME_PLAYER_DESTROY).Finish());
@@ -376,7 +378,7 @@ EPlatNetResult CPlatNetSession::Send(uint32_t from, uint32_t to, uint32_t flags,
     if (size > PLATNET_MAX_MESSAGE_SIZE)
         return PLATNETERR_SENDTOOBIG;
     std::lock_guard lock(m_impl->m_lock);
-    Impl& impl = *m_impl;
+    CPlatNetSessionState& impl = *m_impl;
     if (!impl.m_open)
         return PLATNETERR_NOCONNECTION;
     if (!impl.m_hasPlayer || from != impl.m_localId)
@@ -451,7 +453,7 @@ EPlatNetResult CPlatNetSession::GetSessionDesc(SPlatNetSessionDesc* desc)
 EPlatNetResult CPlatNetSession::SetSessionDesc(const SPlatNetSessionDesc& desc)
 {
     std::lock_guard lock(m_impl->m_lock);
-    Impl& impl = *m_impl;
+    CPlatNetSessionState& impl = *m_impl;
     if (!impl.m_open)
         return PLATNETERR_NOCONNECTION;
     if (!impl.m_isHost)
@@ -473,7 +475,7 @@ EPlatNetResult CPlatNetSession::GetCaps(SPlatNetCaps* caps)
     if (caps == nullptr)
         return PLATNETERR_INVALIDPARAMS;
     std::lock_guard lock(m_impl->m_lock);
-    Impl& impl = *m_impl;
+    CPlatNetSessionState& impl = *m_impl;
     if (!impl.m_initialized)
         return PLATNETERR_UNINITIALIZED;
     caps->maxBufferSize = impl.m_isFake && impl.m_fake.maxBufferSize != 0
@@ -490,7 +492,7 @@ EPlatNetResult CPlatNetSession::GetPlayerAddress(uint32_t player, SPlatNetAddres
     if (address == nullptr)
         return PLATNETERR_INVALIDPARAMS;
     std::lock_guard lock(m_impl->m_lock);
-    Impl& impl = *m_impl;
+    CPlatNetSessionState& impl = *m_impl;
     if (!impl.m_open)
         return PLATNETERR_NOCONNECTION;
     address->provider = impl.m_isFake ? impl.m_fake.id : PLATNET_PROVIDER_TCPIP;

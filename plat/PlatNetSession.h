@@ -5,10 +5,10 @@
 #include "plat/PlatNetTypes.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class CPlatEvent;
+struct CPlatNetSessionState;
 
 // One machine's view of a network session: the stand-in for the session object the
 // networking library drives. Machines in a session hold a TCP link between every pair; the
@@ -58,7 +58,7 @@ public:
     // appear only with PLATNET_ENUM_PASSWORDREQUIRED. PLATNET_ENUM_STOPASYNC ends the search.
     // NOCONNECTION when the typed address cannot be reached or, in loopback-only mode, lies
     // outside 127.0.0.0/8.
-    using EnumCallback = std::function<bool(const SPlatNetSessionDesc* session, bool timedOut)>;
+    using EnumCallback = PlatNetEnumCallback;
     EPlatNetResult EnumSessions(const SPlatNetSessionDesc& criteria, uint32_t flags,
                                 const EnumCallback& callback);
 
@@ -112,6 +112,5 @@ public:
     uint16_t SessionPort();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<CPlatNetSessionState> m_impl;
 };

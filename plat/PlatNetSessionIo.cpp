@@ -17,7 +17,7 @@ constexpr size_t kReadChunk = 65536;
 constexpr size_t kReadPerTurn = 1024 * 1024;
 } // namespace
 
-void CPlatNetSession::Impl::Run()
+void CPlatNetSessionState::Run()
 {
     std::vector<pollfd> fds;
     std::vector<SPlatNetLink*> polled;
@@ -70,7 +70,7 @@ void CPlatNetSession::Impl::Run()
     }
 }
 
-void CPlatNetSession::Impl::AcceptLinks()
+void CPlatNetSessionState::AcceptLinks()
 {
     while (m_listener.IsOpen())
     {
@@ -85,7 +85,7 @@ void CPlatNetSession::Impl::AcceptLinks()
     }
 }
 
-void CPlatNetSession::Impl::ServiceLink(SPlatNetLink* link, short events)
+void CPlatNetSessionState::ServiceLink(SPlatNetLink* link, short events)
 {
     if ((events & (POLLIN | POLLHUP | POLLERR)) != 0)
         ReadLink(link);
@@ -93,7 +93,7 @@ void CPlatNetSession::Impl::ServiceLink(SPlatNetLink* link, short events)
         WriteLink(link);
 }
 
-void CPlatNetSession::Impl::ReadLink(SPlatNetLink* link)
+void CPlatNetSessionState::ReadLink(SPlatNetLink* link)
 {
     size_t taken = 0;
     uint8_t chunk[kReadChunk];
@@ -116,7 +116,7 @@ void CPlatNetSession::Impl::ReadLink(SPlatNetLink* link)
     ParseLink(link);
 }
 
-void CPlatNetSession::Impl::WriteLink(SPlatNetLink* link)
+void CPlatNetSessionState::WriteLink(SPlatNetLink* link)
 {
     while (link->outOffset < link->out.size())
     {
@@ -137,7 +137,7 @@ void CPlatNetSession::Impl::WriteLink(SPlatNetLink* link)
         DropLink(link);
 }
 
-void CPlatNetSession::Impl::ParseLink(SPlatNetLink* link)
+void CPlatNetSessionState::ParseLink(SPlatNetLink* link)
 {
     size_t offset = 0;
     while (!link->lost && !link->dead &&
@@ -158,7 +158,7 @@ void CPlatNetSession::Impl::ParseLink(SPlatNetLink* link)
     link->in.erase(link->in.begin(), link->in.begin() + static_cast<ptrdiff_t>(offset));
 }
 
-bool CPlatNetSession::Impl::HandleFrame(SPlatNetLink* link, const SPlatNetFrame& frame)
+bool CPlatNetSessionState::HandleFrame(SPlatNetLink* link, const SPlatNetFrame& frame)
 {
     CPlatNetReader reader(frame.body, frame.bodySize);
     if (link->state == PLATNET_LINK_NEW)
@@ -175,7 +175,7 @@ bool CPlatNetSession::Impl::HandleFrame(SPlatNetLink* link, const SPlatNetFrame&
     return member != nullptr && member->link == link && HandleMemberFrame(member, frame);
 }
 
-bool CPlatNetSession::Impl::HandleMemberFrame(SPlatNetMember* member, const SPlatNetFrame& frame)
+bool CPlatNetSessionState::HandleMemberFrame(SPlatNetMember* member, const SPlatNetFrame& frame)
 {
     CPlatNetReader reader(frame.body, frame.bodySize);
     switch (frame.kind)
@@ -245,7 +245,7 @@ bool CPlatNetSession::Impl::HandleMemberFrame(SPlatNetMember* member, const SPla
     }
 }
 
-void CPlatNetSession::Impl::RunTimers()
+void CPlatNetSessionState::RunTimers()
 {
     uint32_t now = Now();
     bool keepAlive = (m_desc.flags & PLATNET_SESSION_KEEPALIVE) != 0;
@@ -283,13 +283,13 @@ void CPlatNetSession::Impl::RunTimers()
                   { return now - found.heardAt > m_settings.searchForgetMs; });
 }
 
-void CPlatNetSession::Impl::DropLink(SPlatNetLink* link)
+void CPlatNetSessionState::DropLink(SPlatNetLink* link)
 {
     if (link != nullptr)
         link->lost = true;
 }
 
-void CPlatNetSession::Impl::ReapLinks()
+void CPlatNetSessionState::ReapLinks()
 {
     for (size_t i = 0; i < m_links.size();)
     {
@@ -311,7 +311,7 @@ void CPlatNetSession::Impl::ReapLinks()
     }
 }
 
-void CPlatNetSession::Impl::MemberLost(uint32_t id)
+void CPlatNetSessionState::MemberLost(uint32_t id)
 {
     SPlatNetMember* found = FindMember(id);
     if (found == nullptr)
@@ -348,7 +348,7 @@ void CPlatNetSession::Impl::MemberLost(uint32_t id)
         TakeOverAsHost();
 }
 
-void CPlatNetSession::Impl::TakeOverAsHost()
+void CPlatNetSessionState::TakeOverAsHost()
 {
     m_isHost = true;
     StartResponder();

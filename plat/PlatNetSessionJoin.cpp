@@ -141,10 +141,10 @@ void WriteMember(CPlatNetWriter& writer, uint32_t id, uint32_t order, uint32_t i
 }
 } // namespace
 
-EPlatNetResult CPlatNetSession::Impl::JoinAt(uint32_t ip, uint16_t port,
-                                             const SPlatNetGuid& application,
-                                             const SPlatNetGuid& instance,
-                                             const std::u16string& password)
+EPlatNetResult CPlatNetSessionState::JoinAt(uint32_t ip, uint16_t port,
+                                            const SPlatNetGuid& application,
+                                            const SPlatNetGuid& instance,
+                                            const std::u16string& password)
 {
     if ((m_settings.loopbackOnly || m_isFake) && !PlatNetIsLoopback(ip))
         return PLATNETERR_NOCONNECTION;
@@ -251,7 +251,7 @@ EPlatNetResult CPlatNetSession::Impl::JoinAt(uint32_t ip, uint16_t port,
     return PLATNET_OK;
 }
 
-void CPlatNetSession::Impl::OnJoinRequest(SPlatNetLink* link, CPlatNetReader& reader)
+void CPlatNetSessionState::OnJoinRequest(SPlatNetLink* link, CPlatNetReader& reader)
 {
     link->heldApplication = reader.Guid();
     link->heldInstance = reader.Guid();
@@ -267,7 +267,7 @@ void CPlatNetSession::Impl::OnJoinRequest(SPlatNetLink* link, CPlatNetReader& re
         AdmitNextJoiner();
 }
 
-void CPlatNetSession::Impl::AdmitNextJoiner()
+void CPlatNetSessionState::AdmitNextJoiner()
 {
     for (std::unique_ptr<SPlatNetLink>& entry : m_links)
     {
@@ -292,7 +292,7 @@ void CPlatNetSession::Impl::AdmitNextJoiner()
     }
 }
 
-void CPlatNetSession::Impl::Admit(SPlatNetLink* link)
+void CPlatNetSessionState::Admit(SPlatNetLink* link)
 {
     SPlatNetMember joiner;
     joiner.id = NewPlayerId();
@@ -330,7 +330,7 @@ void CPlatNetSession::Impl::Admit(SPlatNetLink* link)
     m_joiningSince = Now();
 }
 
-void CPlatNetSession::Impl::Refuse(SPlatNetLink* link, EPlatNetResult result)
+void CPlatNetSessionState::Refuse(SPlatNetLink* link, EPlatNetResult result)
 {
     CPlatNetWriter refusal(PLATNET_FRAME_JOIN_REFUSE);
     refusal.U32(static_cast<uint32_t>(result));
@@ -339,7 +339,7 @@ void CPlatNetSession::Impl::Refuse(SPlatNetLink* link, EPlatNetResult result)
     link->openedAt = Now();
 }
 
-void CPlatNetSession::Impl::OnPeerHello(SPlatNetLink* link, CPlatNetReader& reader)
+void CPlatNetSessionState::OnPeerHello(SPlatNetLink* link, CPlatNetReader& reader)
 {
     link->heldInstance = reader.Guid();
     link->heldId = reader.U32();
@@ -353,7 +353,7 @@ void CPlatNetSession::Impl::OnPeerHello(SPlatNetLink* link, CPlatNetReader& read
     VerifyHeldHellos();
 }
 
-void CPlatNetSession::Impl::VerifyHeldHellos()
+void CPlatNetSessionState::VerifyHeldHellos()
 {
     for (std::unique_ptr<SPlatNetLink>& entry : m_links)
     {
@@ -375,7 +375,7 @@ void CPlatNetSession::Impl::VerifyHeldHellos()
     }
 }
 
-bool CPlatNetSession::Impl::OnMemberPending(CPlatNetReader& reader)
+bool CPlatNetSessionState::OnMemberPending(CPlatNetReader& reader)
 {
     SPlatNetMember joiner;
     joiner.id = reader.U32();

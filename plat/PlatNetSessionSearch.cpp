@@ -47,8 +47,8 @@ bool ReceiveDatagram(int fd, bool loopbackOnly, std::vector<uint8_t>* bytes, uin
 }
 } // namespace
 
-EPlatNetResult CPlatNetSession::Impl::Search(const SPlatNetSessionDesc& criteria, uint32_t flags,
-                                             const EnumCallback& callback)
+EPlatNetResult CPlatNetSessionState::Search(const SPlatNetSessionDesc& criteria, uint32_t flags,
+                                            const PlatNetEnumCallback& callback)
 {
     {
         std::lock_guard lock(m_lock);
@@ -104,7 +104,7 @@ EPlatNetResult CPlatNetSession::Impl::Search(const SPlatNetSessionDesc& criteria
     return PLATNET_OK;
 }
 
-bool CPlatNetSession::Impl::StartSearch(const SPlatNetGuid& application)
+bool CPlatNetSessionState::StartSearch(const SPlatNetGuid& application)
 {
     StopSearch();
     bool loopbackOnly = m_settings.loopbackOnly || m_isFake;
@@ -141,7 +141,7 @@ bool CPlatNetSession::Impl::StartSearch(const SPlatNetGuid& application)
     return true;
 }
 
-void CPlatNetSession::Impl::StopSearch()
+void CPlatNetSessionState::StopSearch()
 {
     m_searching = false;
     m_searchSocket.Close();
@@ -150,7 +150,7 @@ void CPlatNetSession::Impl::StopSearch()
     m_searchError = PLATNET_OK;
 }
 
-void CPlatNetSession::Impl::SendSearchRequests()
+void CPlatNetSessionState::SendSearchRequests()
 {
     CPlatNetWriter writer(PLATNET_FRAME_ENUM_REQUEST);
     writer.Guid(m_searchApplication);
@@ -169,7 +169,7 @@ void CPlatNetSession::Impl::SendSearchRequests()
         PlatNetSendTo(m_searchSocket.Fd(), ip, m_searchPort, request);
 }
 
-void CPlatNetSession::Impl::ReadSearchReplies(int fd)
+void CPlatNetSessionState::ReadSearchReplies(int fd)
 {
     std::vector<uint8_t> bytes;
     uint32_t ip = 0;
@@ -212,7 +212,7 @@ void CPlatNetSession::Impl::ReadSearchReplies(int fd)
     }
 }
 
-void CPlatNetSession::Impl::AnswerSearches()
+void CPlatNetSessionState::AnswerSearches()
 {
     std::vector<uint8_t> bytes;
     uint32_t ip = 0;

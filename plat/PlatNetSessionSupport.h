@@ -5,8 +5,10 @@
 // membership (PlatNetSessionIo.cpp) and searches (PlatNetSessionSearch.cpp).
 
 #include "plat/PlatNetProviders.h"
-#include "plat/PlatNetSession.h"
+#include "plat/PlatNetResult.h"
+#include "plat/PlatNetSettings.h"
 #include "plat/PlatNetSocket.h"
+#include "plat/PlatNetTypes.h"
 #include "plat/PlatNetWire.h"
 #include "plat/PlatThread.h"
 
@@ -15,6 +17,8 @@
 #include <mutex>
 #include <random>
 #include <vector>
+
+class CPlatEvent;
 
 constexpr size_t PLATNET_LINK_OUT_LIMIT = 8 * 1024 * 1024;
 // Bytes an accepted link may send before it has said who it is.
@@ -81,9 +85,11 @@ struct SPlatNetFound
     uint32_t heardAt = 0;
 };
 
-struct CPlatNetSession::Impl
+// What a CPlatNetSession holds. Apart from the session's own header, so that its files share it
+// without including each other.
+struct CPlatNetSessionState
 {
-    explicit Impl(const SPlatNetSettings& settings);
+    explicit CPlatNetSessionState(const SPlatNetSettings& settings);
 
     // PlatNetSession.cpp
     static uint32_t RunIo(void* impl);
@@ -131,7 +137,7 @@ struct CPlatNetSession::Impl
 
     // PlatNetSessionSearch.cpp
     EPlatNetResult Search(const SPlatNetSessionDesc& criteria, uint32_t flags,
-                          const EnumCallback& callback);
+                          const PlatNetEnumCallback& callback);
     bool StartSearch(const SPlatNetGuid& application);
     void StopSearch();
     void SendSearchRequests();

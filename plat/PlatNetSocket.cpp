@@ -261,3 +261,19 @@ bool PlatNetSendTo(int fd, uint32_t ip, uint16_t port, const std::vector<uint8_t
                   reinterpret_cast<sockaddr*>(&address),
                   sizeof address) == static_cast<ssize_t>(bytes.size());
 }
+
+int64_t PlatNetSendSome(int fd, const void* bytes, size_t size)
+{
+    ssize_t count = send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (count < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+    return count;
+}
+
+int64_t PlatNetReceiveSome(int fd, void* buffer, size_t size)
+{
+    ssize_t count = recv(fd, buffer, size, MSG_DONTWAIT);
+    if (count < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+    return count == 0 ? -1 : count;
+}

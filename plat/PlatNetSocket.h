@@ -84,3 +84,8 @@ bool PlatNetResolve(const std::string& text, bool lookup, uint32_t* ip);
 std::string PlatNetIpText(uint32_t ip);
 
 bool PlatNetSendTo(int fd, uint32_t ip, uint16_t port, const std::vector<uint8_t>& bytes);
+
+// One send or receive on a connected TCP socket, without waiting and without SIGPIPE: the
+// bytes moved, 0 when nothing could move yet, -1 when the link is closed or broken.
+int64_t PlatNetSendSome(int fd, const void* bytes, size_t size);
+int64_t PlatNetReceiveSome(int fd, void* buffer, size_t size);

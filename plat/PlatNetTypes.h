@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,9 @@ struct SPlatNetSessionDesc
     std::u16string password; // never filled in sessions that were found by a search
     std::array<uint32_t, 4> user{};
 };
+
+// What CPlatNetSession::EnumSessions reports each found session to; see there.
+using PlatNetEnumCallback = std::function<bool(const SPlatNetSessionDesc* session, bool timedOut)>;
 
 // Open flags.
 constexpr uint32_t PLATNET_OPEN_CREATE = 0x1;

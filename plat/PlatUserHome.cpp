@@ -38,3 +38,8 @@ std::string PlatUserHome()
     PlatCreateFolders(home);
     return home;
 }
+
+void PlatSetUserHome(const std::string& folder)
+{
+    setenv("LEXAVANT_HOME", folder.c_str(), 1);
+}

@@ -24,6 +24,13 @@ bool PlatIsHeadless()
     return EnvironmentIs("LEXAVANT_HEADLESS", "1") || EnvironmentIs("SDL_VIDEODRIVER", "dummy");
 }
 
+void PlatUseHeadless()
+{
+    setenv("LEXAVANT_HEADLESS", "1", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 bool PlatAcquireVideo()
 {
     if (s_videoHolders == 0)

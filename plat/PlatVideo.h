@@ -8,6 +8,10 @@ class CPlatDisplay;
 // standard error and the log instead of waiting for a person.
 bool PlatIsHeadless();
 
+// Makes this process headless, with the window system's dummy video and audio drivers; called
+// before the window system starts.
+void PlatUseHeadless();
+
 // The window system's video service, started while one holder needs it. False when there is no
 // display to open.
 bool PlatAcquireVideo();

@@ -274,8 +274,11 @@ bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
         int32_t b = 0;
         const int32_t v =
             player->m_evaluator->SpreadFromCurrent(child.m_move.m_rackSlots & kWholeRack, &a, &b);
-        child.m_upper = std::max(child.m_upper, score - v + a);
-        child.m_lower = std::max(child.m_lower, score - v - b);
+        // v is the spread of the side that played the child, a the replier's margin and b its
+        // own: the replier's value r - v can rise by b (the child's side's plan is blocked) and
+        // fall by a, as the reply bounds of an expansion read them.
+        child.m_upper = std::max(child.m_upper, score - v + b);
+        child.m_lower = std::max(child.m_lower, score - v - a);
     }
     child.m_upper = std::max(child.m_upper, child.m_lower);
     child.m_repliesExamined = 1;
@@ -551,6 +554,12 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
             {
                 if (!best->IsLeaf() || best->m_move.m_emptiesRack)
                 {
+                    // The bounds of a move never expanded come from tables made on the board
+                    // before it, blind to what it sets up or blocks: every root move is searched
+                    // once before the choice is final.
+                    expandFrom = root->BestUnexpandedChild();
+                    if (expandFrom)
+                        continue;
                     m_stats.m_treeDecided = true;
                     break;
                 }

@@ -160,7 +160,7 @@ TEST(DamagedData, ADatabaseThatCannotBeReadIsLeftAlone)
 // without records.
 TEST(DamagedData, GameRecordsWithADamagedIndexAreLeftAsTheyAre)
 {
-    const std::vector<uint8_t> game = ReadBytes(FixturePath("game-endgame.txt"));
+    const std::vector<uint8_t> game = ReadBytes(FixturePath("wordgame/game-endgame.txt"));
     const struct
     {
         const char* name;

@@ -21,7 +21,7 @@ class GameDatabaseTest : public testing::Test
 protected:
     void SetUp() override
     {
-        for (const char* name : {"game-endgame.txt", "game-every-record.txt"})
+        for (const char* name : {"wordgame/game-endgame.txt", "wordgame/game-every-record.txt"})
         {
             CGameState& game = m_games.emplace_back();
             game.Init(m_rules.get(), 1);

@@ -62,7 +62,9 @@ TEST(PlatFile, AWriteStoppedBeforeTheRenameLeavesTheOldFile)
     EXPECT_FALSE(PlatWriteFileAtomically(path, "newer", 5));
     PlatStopAtomicWritesBeforeRename(false);
     EXPECT_EQ(folder.Read("data.bin"), "old");
-    EXPECT_EQ(folder.Read("data.bin.tmp-write"), "newer") << "as a crash would leave it";
+    const std::vector<std::string> left = folder.Names("data.bin.tmp-");
+    ASSERT_EQ(left.size(), 1u) << "as a crash would leave it";
+    EXPECT_EQ(folder.Read(left[0]), "newer");
     ASSERT_TRUE(PlatWriteFileAtomically(path, "new", 3));
     EXPECT_EQ(folder.Read("data.bin"), "new");
 }

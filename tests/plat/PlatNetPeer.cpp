@@ -2,30 +2,14 @@
 
 #include "PlatNetTestSupport.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "plat/PlatConsole.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
-extern char** environ;
-
 namespace
 {
-SPlatNetGuid GuidFromHex(const std::string& hex)
-{
-    SPlatNetGuid guid;
-    for (size_t i = 0; i < guid.bytes.size() && 2 * i + 1 < hex.size(); ++i)
-        guid.bytes[i] = static_cast<uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
-    return guid;
-}
-
 void Report(const SNetReceived& message)
 {
     if (message.isSystem)
@@ -49,7 +33,7 @@ int NetPeerMain(int argc, char** argv)
     std::string role = argv[2];
     SPlatNetSettings settings = NetTestSettings();
     settings.discoveryPort = static_cast<uint16_t>(std::stoul(argv[3]));
-    SPlatNetGuid application = GuidFromHex(argv[4]);
+    SPlatNetGuid application = NetGuidFromHex(argv[4]);
     bool migrate = !(argc > 5 && std::strcmp(argv[5], "nomigrate") == 0);
     CNetMember member(settings);
     EPlatNetResult result = PLATNETERR_GENERIC;
@@ -75,15 +59,8 @@ int NetPeerMain(int argc, char** argv)
     std::string pending;
     for (;;)
     {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (poll(&input, 1, 20) > 0)
-        {
-            char chunk[512];
-            ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
-            if (count <= 0)
-                return 0;
-            pending.append(chunk, static_cast<size_t>(count));
-        }
+        if (PlatConsoleRead(20, &pending) == PLAT_CONSOLE_ENDED)
+            return 0;
         for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
         {
             std::string command = pending.substr(0, end);
@@ -97,62 +74,19 @@ int NetPeerMain(int argc, char** argv)
     }
 }
 
-std::string NetGuidHex(const SPlatNetGuid& guid)
-{
-    std::string hex;
-    char digits[3];
-    for (uint8_t byte : guid.bytes)
-    {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        hex += digits;
-    }
-    return hex;
-}
-
 CNetPeerProcess::CNetPeerProcess(const std::string& role, uint16_t discoveryPort,
                                  const SPlatNetGuid& application, bool migrate)
 {
-    int toChild[2], fromChild[2];
-    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0)
-        return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
-    std::string port = std::to_string(discoveryPort);
-    std::string hex = NetGuidHex(application);
-    std::vector<const char*> argv{"platnet_tests", "--platnet-peer", role.c_str(), port.c_str(),
-                                  hex.c_str()};
+    std::vector<std::string> arguments{"--platnet-peer", role, std::to_string(discoveryPort),
+                                       NetGuidHex(application)};
     if (!migrate)
-        argv.push_back("nomigrate");
-    argv.push_back(nullptr);
-    posix_spawn(&m_pid, "/proc/self/exe", &actions, nullptr, const_cast<char* const*>(argv.data()),
-                environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(toChild[0]);
-    close(fromChild[1]);
-    m_input = toChild[1];
-    m_output = fromChild[0];
-    fcntl(m_output, F_SETFL, O_NONBLOCK);
-}
-
-CNetPeerProcess::~CNetPeerProcess()
-{
-    if (m_pid > 0)
-    {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-    }
-    close(m_input);
-    close(m_output);
+        arguments.emplace_back("nomigrate");
+    m_process.Start("", arguments);
 }
 
 void CNetPeerProcess::ReadAvailable()
 {
-    char chunk[1024];
-    ssize_t count;
-    while ((count = read(m_output, chunk, sizeof chunk)) > 0)
-        m_partial.append(chunk, static_cast<size_t>(count));
+    m_process.ReadAvailable(&m_partial);
     for (size_t end; (end = m_partial.find('\n')) != std::string::npos; m_partial.erase(0, end + 1))
         m_lines.push_back(m_partial.substr(0, end));
 }
@@ -194,11 +128,10 @@ uint32_t CNetPeerProcess::Id()
 
 void CNetPeerProcess::Send(const std::string& command)
 {
-    std::string line = command + "\n";
-    [[maybe_unused]] ssize_t written = write(m_input, line.data(), line.size());
+    m_process.Write(command + "\n");
 }
 
-void CNetPeerProcess::Signal(int signal)
+void CNetPeerProcess::Signal(EPlatChildSignal signal)
 {
-    kill(m_pid, signal);
+    m_process.Signal(signal);
 }

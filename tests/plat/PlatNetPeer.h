@@ -6,9 +6,8 @@
 // reports what its player receives as lines ("create N", "destroy N", "host N",
 // "msg FROM TEXT") and obeys "send TEXT" lines on its input. CNetPeerProcess runs one.
 
+#include "plat/PlatChildProcess.h"
 #include "plat/PlatNetTypes.h"
-
-#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
@@ -16,14 +15,11 @@
 
 int NetPeerMain(int argc, char** argv);
 
-std::string NetGuidHex(const SPlatNetGuid& guid);
-
 class CNetPeerProcess
 {
 public:
     CNetPeerProcess(const std::string& role, uint16_t discoveryPort,
                     const SPlatNetGuid& application, bool migrate = true);
-    ~CNetPeerProcess();
     CNetPeerProcess(const CNetPeerProcess&) = delete;
     CNetPeerProcess& operator=(const CNetPeerProcess&) = delete;
 
@@ -33,14 +29,12 @@ public:
     // The player id from its "id N" line; 0 when none came within 5 s.
     uint32_t Id();
     void Send(const std::string& command);
-    void Signal(int signal);
+    void Signal(EPlatChildSignal signal);
 
 private:
     void ReadAvailable();
 
-    pid_t m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
+    CPlatChildProcess m_process;
     std::string m_partial;
     std::vector<std::string> m_lines;
 };

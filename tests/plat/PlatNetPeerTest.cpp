@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <memory>
 
 namespace
@@ -32,7 +30,7 @@ TEST(PlatNetPeers, KillingTheHostLeavesExactlyOneNewHostTheOldest)
     ASSERT_NE(youngerId, 0u);
     ASSERT_TRUE(older.WaitLine(Line("create", youngerId), 2000));
 
-    host.Signal(SIGKILL);
+    host.Signal(PLAT_CHILD_KILL);
     for (CNetPeerProcess* survivor : {&older, &younger})
         EXPECT_TRUE(survivor->WaitLine(Line("destroy", hostId), kLostBoundMs));
     EXPECT_TRUE(older.WaitLine(Line("host", olderId), 1000));
@@ -65,7 +63,7 @@ TEST(PlatNetPeers, AStoppedMemberIsRemoved)
     ASSERT_NE(memberId, 0u);
     ASSERT_TRUE(host.WaitFor(
         [&] { return host.CountSystem(PLATNET_SYS_CREATEPLAYER, memberId) == 1; }, 2000));
-    member.Signal(SIGSTOP);
+    member.Signal(PLAT_CHILD_STOP);
     EXPECT_TRUE(host.WaitFor(
         [&] { return host.CountSystem(PLATNET_SYS_DESTROYPLAYER, memberId) == 1; }, kLostBoundMs));
 }
@@ -83,7 +81,7 @@ TEST(PlatNetPeers, ASessionWithoutMigrationStopsBeingListed)
     ASSERT_EQ(found.size(), 1u);
     ASSERT_EQ(guest.Join(application, found[0].instance), PLATNET_OK);
 
-    host.Signal(SIGKILL);
+    host.Signal(PLAT_CHILD_KILL);
     EXPECT_TRUE(guest.WaitFor(
         [&] { return guest.CountSystem(PLATNET_SYS_DESTROYPLAYER, hostId) == 1; }, kLostBoundMs));
     CPlatNetSession searcher(settings);

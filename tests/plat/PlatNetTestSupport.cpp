@@ -1,61 +1,13 @@
 #include "PlatNetTestSupport.h"
 
-#include <sys/socket.h>
-
 #include <chrono>
-#include <random>
 #include <thread>
-
-namespace
-{
-std::mt19937& Random()
-{
-    static std::mt19937 random(std::random_device{}());
-    return random;
-}
-} // namespace
-
-SPlatNetSettings NetTestSettings()
-{
-    SPlatNetSettings settings;
-    settings.loopbackOnly = true;
-    // Below the kernel's ephemeral range, so that no socket of its own takes the port.
-    settings.discoveryPort = static_cast<uint16_t>(20000 + Random()() % 12000);
-    settings.sessionPort = 0;
-    settings.keepAliveMs = 100;
-    settings.lostAfterMs = 1000;
-    settings.joinTimeoutMs = 2000;
-    settings.searchRefreshMs = 200;
-    settings.searchForgetMs = 1000;
-    settings.searchWaitMs = 400;
-    return settings;
-}
-
-SPlatNetGuid NetTestGuid()
-{
-    SPlatNetGuid guid;
-    for (uint8_t& byte : guid.bytes)
-        byte = static_cast<uint8_t>(Random()());
-    return guid;
-}
 
 uint16_t NetTestFreePort()
 {
     uint16_t port = 0;
     PlatNetListen(PLATNET_IP_LOOPBACK, 0, false, &port);
     return port;
-}
-
-bool NetWaitUntil(const std::function<bool()>& done, uint32_t ms)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done())
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 CNetMember::CNetMember(const SPlatNetSettings& settings, const SPlatNetAddress& address)
@@ -192,8 +144,8 @@ bool CNetRawLink::Write(const std::vector<uint8_t>& bytes)
     {
         if (PlatNetWaitFor(socket.Fd(), true, -1, 1000) != PLATNET_WAIT_READY)
             return false;
-        ssize_t count = send(socket.Fd(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (count <= 0)
+        int64_t count = PlatNetSendSome(socket.Fd(), bytes.data() + sent, bytes.size() - sent);
+        if (count < 0)
             return false;
         sent += static_cast<size_t>(count);
     }
@@ -223,8 +175,8 @@ bool CNetRawLink::ReadFrame(std::vector<uint8_t>* frame, uint32_t ms)
                 PLATNET_WAIT_READY)
             return false;
         uint8_t chunk[4096];
-        ssize_t count = recv(socket.Fd(), chunk, sizeof chunk, 0);
-        if (count <= 0)
+        int64_t count = PlatNetReceiveSome(socket.Fd(), chunk, sizeof chunk);
+        if (count < 0)
             return false;
         m_in.insert(m_in.end(), chunk, chunk + count);
     }
@@ -242,8 +194,7 @@ bool CNetRawLink::ClosedWithin(uint32_t ms)
                 PLATNET_WAIT_READY)
             return false;
         uint8_t chunk[4096];
-        ssize_t count = recv(socket.Fd(), chunk, sizeof chunk, 0);
-        if (count <= 0)
+        if (PlatNetReceiveSome(socket.Fd(), chunk, sizeof chunk) < 0)
             return true;
     }
 }

@@ -9,18 +9,14 @@
 #include "plat/PlatNetSession.h"
 #include "plat/PlatNetSocket.h"
 #include "plat/PlatNetWire.h"
+#include "tests/plat/NetTestIds.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-SPlatNetSettings NetTestSettings();
-SPlatNetGuid NetTestGuid();
 uint16_t NetTestFreePort(); // a TCP port nobody listens on just now
-
-// Polls done every 10 ms for at most ms; true as soon as it holds.
-bool NetWaitUntil(const std::function<bool()>& done, uint32_t ms);
 
 struct SNetReceived
 {

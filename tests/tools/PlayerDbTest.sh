@@ -40,7 +40,7 @@ CASES
 data=$work/Data
 mkdir "$data"
 cp "$fixtures/game/ann-bob-cy.dat" "$data/PlayerDataBase.dat"
-cp "$fixtures/game-endgame.txt" "$data/GameDatabase.dat"
+cp "$fixtures/wordgame/game-endgame.txt" "$data/GameDatabase.dat"
 printf '\0\0\0\0' >"$data/GameDatabase.idx"
 printf '\0\0\0\x40' >"$data/Key1.dat"
 cp -r "$data" "$work/data-before"

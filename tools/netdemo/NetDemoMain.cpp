@@ -4,16 +4,18 @@
 //   netdemo list                           the connection providers and the sessions found
 //   netdemo [--name PLAYER] join INDEX     join the INDEX-th session that list shows
 //   netdemo [--name PLAYER] join ADDRESS   join the session hosted at ADDRESS
+//   netdemo [--name PLAYER] --corenet [host SESSION | join INDEX|ADDRESS]
+//                                          the same through the CoreNet library
 //
 // Typed lines go to every other member; joins, leaves and host changes are printed. The
 // settings (ports, loopback-only) come from the environment as for the game.
 
+#include "NetDemoCoreNet.h"
+
+#include "plat/PlatConsole.h"
 #include "plat/PlatEvent.h"
 #include "plat/PlatNetProviders.h"
 #include "plat/PlatNetSession.h"
-
-#include <poll.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -167,14 +169,7 @@ int Chat(CPlatNetSession& session, const std::string& name)
     std::string pending;
     for (bool open = true; open;)
     {
-        pollfd input{STDIN_FILENO, POLLIN, 0};
-        if (poll(&input, 1, 100) > 0)
-        {
-            char chunk[1024];
-            ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
-            open = count > 0;
-            pending.append(chunk, count > 0 ? static_cast<size_t>(count) : 0);
-        }
+        open = PlatConsoleRead(100, &pending) != PLAT_CONSOLE_ENDED;
         for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
         {
             std::string message = name + "\t" + pending.substr(0, end);
@@ -191,12 +186,14 @@ int Chat(CPlatNetSession& session, const std::string& name)
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string name = "player-" + std::to_string(getpid());
+    std::string name = "player-" + std::to_string(PlatProcessId());
     if (args.size() >= 2 && args[0] == "--name")
     {
         name = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    if (!args.empty() && args[0] == "--corenet")
+        return NetDemoCoreNet(std::vector<std::string>(args.begin() + 1, args.end()), name);
     if (args.size() == 1 && args[0] == "list")
         return List();
     if (args.size() != 2 || (args[0] != "host" && args[0] != "join"))

@@ -28,7 +28,7 @@ void CShellDemoApplication::CreateStateMachine()
     SetStateMachine(new CShellDemoStateMachine(this));
 }
 
-void CShellDemoApplication::SetScript(CShellDemoScript script, uint32_t frameLimit)
+void CShellDemoApplication::SetScript(CPlatInputScript script, uint32_t frameLimit)
 {
     m_script = std::move(script);
     m_frameLimit = frameLimit;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/CoreApplication.h"
+#include "plat/PlatInputScript.h"
 #include "tools/shelldemo/ShellDemoScene.h"
-#include "tools/shelldemo/ShellDemoScript.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +18,7 @@ public:
 
     // Scripted input, played at the start of its frames; the run ends after frameLimit frames
     // (0: no limit).
-    void SetScript(CShellDemoScript script, uint32_t frameLimit);
+    void SetScript(CPlatInputScript script, uint32_t frameLimit);
 
     CShellDemoScene& GetScene() { return m_scene; }
     // Milliseconds since start-up.
@@ -28,7 +28,7 @@ public:
 
 private:
     CShellDemoScene m_scene;
-    CShellDemoScript m_script;
+    CPlatInputScript m_script;
     uint32_t m_frameLimit = 0;
     uint32_t m_frame = 0;
     uint32_t m_startTime = 0;

@@ -4,7 +4,7 @@
 //
 //   shelldemo [--fullscreen] [--script FILE] [--frames N] [--png FILE]
 //
-// --script plays recorded input (see ShellDemoScript.h) on a clock that advances 16 ms a
+// --script plays recorded input (see plat/PlatInputScript.h) on a clock that advances 16 ms a
 // frame, so that a run is the same every time; --frames ends the run after N frames; --png
 // writes what the window shows at the end. Headless with LEXAVANT_HEADLESS=1 or
 // SDL_VIDEODRIVER=dummy.
@@ -19,8 +19,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -110,20 +110,19 @@ int main(int argc, char** argv)
     CScriptedDemo demo;
     if (!scriptFile.empty())
     {
-        try
+        CPlatInputScript script;
+        std::string error;
+        if (!CPlatInputScript::Read(scriptFile, &script, &error))
         {
-            demo.SetScript(CShellDemoScript::Read(scriptFile), frames);
-        }
-        catch (const std::exception& error)
-        {
-            std::fprintf(stderr, "shelldemo: %s: %s\n", scriptFile.c_str(), error.what());
+            std::fprintf(stderr, "shelldemo: %s: %s\n", scriptFile.c_str(), error.c_str());
             return 1;
         }
+        demo.SetScript(std::move(script), frames);
         PlatSetClock(&clock);
         demo.m_clock = &clock;
     }
     else
-        demo.SetScript(CShellDemoScript(), frames);
+        demo.SetScript(CPlatInputScript(), frames);
 
     const CCoreAppInitRecord record = DemoRecord();
     CoreWindowHandle window = nullptr;

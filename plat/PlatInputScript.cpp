@@ -1,27 +1,19 @@
-#include "tools/shelldemo/ShellDemoScript.h"
+#include "plat/PlatInputScript.h"
 
 #include "plat/PlatInput.h"
 #include "plat/PlatMessages.h"
 
+#include <charconv>
 #include <fstream>
 #include <sstream>
-#include <stdexcept>
 
 namespace
 {
-int32_t Number(const std::vector<std::string>& words, size_t index, int32_t line)
+bool ParseNumber(const std::string& word, int32_t* value)
 {
-    if (index >= words.size())
-        throw std::runtime_error("line " + std::to_string(line) + ": a number is missing");
-    try
-    {
-        return std::stoi(words[index]);
-    }
-    catch (const std::exception&)
-    {
-        throw std::runtime_error("line " + std::to_string(line) +
-                                 ": not a number: " + words[index]);
-    }
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, *value);
+    return error == std::errc() && stop == end;
 }
 
 uint32_t Modifiers(const std::vector<std::string>& words)
@@ -38,49 +30,65 @@ uint32_t Modifiers(const std::vector<std::string>& words)
     }
     return modifiers;
 }
+
+bool Fail(std::string* error, int32_t line, const std::string& what)
+{
+    *error = "line " + std::to_string(line) + ": " + what;
+    return false;
+}
 } // namespace
 
-CShellDemoScript CShellDemoScript::Read(const std::string& path)
+bool CPlatInputScript::Read(const std::string& path, CPlatInputScript* script, std::string* error)
 {
     std::ifstream in(path);
     if (!in)
-        throw std::runtime_error("cannot read " + path);
+    {
+        *error = "cannot read " + path;
+        return false;
+    }
     static const char* const s_actions[] = {"move",    "down",  "up",   "click", "key",
                                             "keydown", "keyup", "text", "focus", "close"};
-    CShellDemoScript script;
+    CPlatInputScript read;
     std::string text;
     for (int32_t line = 1; std::getline(in, text); ++line)
     {
         std::istringstream words(text.substr(0, text.find('#')));
         SEvent event;
-        event.line = line;
         std::string frame;
         if (!(words >> frame))
             continue;
-        event.frame = uint32_t(Number({frame}, 0, line));
+        int32_t frameNumber = 0;
+        if (!ParseNumber(frame, &frameNumber) || frameNumber < 0)
+            return Fail(error, line, "not a number: " + frame);
+        event.frame = static_cast<uint32_t>(frameNumber);
         if (!(words >> event.action))
-            throw std::runtime_error("line " + std::to_string(line) + ": no action");
+            return Fail(error, line, "no action");
         bool known = false;
         for (const char* action : s_actions)
             known = known || event.action == action;
         if (!known)
-            throw std::runtime_error("line " + std::to_string(line) + ": unknown action " +
-                                     event.action);
+            return Fail(error, line, "unknown action " + event.action);
         for (std::string word; words >> word;)
             event.words.push_back(word);
         const std::string& a = event.action;
         const bool pointer = a == "move" || a == "down" || a == "up" || a == "click";
         const size_t needed = a == "move" ? 2 : pointer ? 3 : a == "close" ? 0 : 1;
         if (event.words.size() < needed)
-            throw std::runtime_error("line " + std::to_string(line) + ": too few arguments");
+            return Fail(error, line, "too few arguments");
         for (size_t i = 0; pointer && i < needed; ++i)
-            Number(event.words, i, line);
-        script.m_events.push_back(event);
+        {
+            int32_t number = 0;
+            if (!ParseNumber(event.words[i], &number))
+                return Fail(error, line, "not a number: " + event.words[i]);
+            event.numbers.push_back(number);
+        }
+        read.m_events.push_back(event);
     }
-    return script;
+    *script = std::move(read);
+    return true;
 }
 
-bool CShellDemoScript::Play(uint32_t frame) const
+bool CPlatInputScript::Play(uint32_t frame) const
 {
     bool played = true;
     for (const SEvent& event : m_events)
@@ -88,18 +96,17 @@ bool CShellDemoScript::Play(uint32_t frame) const
         if (event.frame != frame)
             continue;
         const auto& w = event.words;
+        const auto& n = event.numbers;
         const std::string& a = event.action;
         if (a == "move")
-            played &= PlatInjectMouseMove(Number(w, 0, event.line), Number(w, 1, event.line));
+            played &= PlatInjectMouseMove(n[0], n[1]);
         else if (a == "down" || a == "up" || a == "click")
         {
-            const uint32_t button = uint32_t(Number(w, 0, event.line));
-            const int32_t x = Number(w, 1, event.line);
-            const int32_t y = Number(w, 2, event.line);
+            const uint32_t button = static_cast<uint32_t>(n[0]);
             if (a != "up")
-                played &= PlatInjectMouseButton(button, true, x, y);
+                played &= PlatInjectMouseButton(button, true, n[1], n[2]);
             if (a != "down")
-                played &= PlatInjectMouseButton(button, false, x, y);
+                played &= PlatInjectMouseButton(button, false, n[1], n[2]);
         }
         else if (a == "key" || a == "keydown" || a == "keyup")
         {

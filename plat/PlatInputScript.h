@@ -10,12 +10,13 @@
 //   key NAME [shift] [ctrl] [alt] | keydown NAME ... | keyup NAME ... | text WORD
 //   focus in|out | close
 // BUTTON is 1 (left), 2 (middle) or 3 (right); NAME is the window system's key name ("A",
-// "Backspace", "Return", "Escape", "F1"); "#" starts a comment.
-class CShellDemoScript
+// "Backspace", "Return", "Escape", "F1"); "#" starts a comment. The shell demonstration, the
+// game demonstration and the program's scripted runs all read this one format.
+class CPlatInputScript
 {
 public:
-    // Throws std::runtime_error naming the line of a malformed entry.
-    static CShellDemoScript Read(const std::string& path);
+    // False, with the error naming the line of a malformed entry, when the file cannot be used.
+    static bool Read(const std::string& path, CPlatInputScript* script, std::string* error);
 
     // Plays the events of the frame; false when one could not be played.
     bool Play(uint32_t frame) const;
@@ -27,7 +28,7 @@ private:
         uint32_t frame = 0;
         std::string action;
         std::vector<std::string> words;
-        int32_t line = 0;
+        std::vector<int32_t> numbers;
     };
     std::vector<SEvent> m_events;
 };

@@ -1,0 +1,499 @@
+#include "game/AbstractOrvexEventHandler.h"
+
+#include "core/CoreDebug.h"
+#include "game/GameInterface.h"
+#include "game/GameTexts.h"
+#include "game/GenericData.h"
+#include "game/LexavantBoard.h"
+#include "game/PlaySurface.h"
+#include "plat/PlatClock.h"
+#include "wordgame/BestPlays.h"
+#include "wordgame/GameController.h"
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/Hint.h"
+#include "wordgame/Referee.h"
+#include "wordgame/RequestMessages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t kNoField = -1;
+constexpr int32_t kLessonBoardSize = 15;
+
+enum EStoreRule
+{
+    STORE_AND_CLEAR, // the request is kept, every other but get-time-used is dropped
+    STORE_ONLY,      // kept; nothing is dropped
+    CLEAR_ONLY,      // nothing kept; the others are dropped
+    NOTHING          // neither
+};
+
+struct CDispatchEntry
+{
+    uint32_t m_message;
+    const char* m_name;
+    int32_t m_field;
+    EStoreRule m_rule;
+    void (CAbstractOrvexEventHandler::*m_slot)();
+};
+
+// A challenge request may come while another local seat's move request is pending, and the
+// time used is asked for while a notification is held: neither drops anything.
+const CDispatchEntry kDispatch[] = {
+    {KUJM_GET_MOVE, "KUJM_GET_MOVE", REQUEST_GET_MOVE, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedGetMove},
+    {KUJM_NEW_GAME, "KUJM_NEW_GAME", kNoField, CLEAR_ONLY,
+     &CAbstractOrvexEventHandler::ReceivedNewGame},
+    {KUJM_END_MOVE_NOW, "KUJM_END_MOVE_NOW", REQUEST_END_MOVE_NOW, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedEndMoveNow},
+    {KUJM_GET_CHALLENGE, "KUJM_GET_CHALLENGE", REQUEST_GET_CHALLENGE, STORE_ONLY,
+     &CAbstractOrvexEventHandler::ReceivedGetChallenge},
+    {KUJM_END_CHALLENGE_NOW, "KUJM_END_CHALLENGE_NOW", REQUEST_END_CHALLENGE_NOW, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedEndChallengeNow},
+    {KUJM_NOTIFY_MOVE, "KUJM_NOTIFY_MOVE", REQUEST_NOTIFY_MOVE, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedNotifyMove},
+    {KUJM_SET_STATE, "KUJM_SET_STATE", REQUEST_SET_STATE, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedSetState},
+    {KUJM_REMOVE_PLAYER, "KUJM_REMOVE_PLAYER", REQUEST_REMOVE_PLAYER, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedRemovePlayer},
+    {KUJM_MIGRATE_HOST, "KUJM_MIGRATE_HOST", REQUEST_MIGRATE_HOST, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedMigrateHost},
+    {KUJM_CHANGE_HOST, "KUJM_CHANGE_HOST", REQUEST_CHANGE_HOST, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedChangeHost},
+    {KUJM_END_OF_GAME, "KUJM_END_OF_GAME", REQUEST_END_OF_GAME, STORE_AND_CLEAR,
+     &CAbstractOrvexEventHandler::ReceivedEndOfGame},
+    {KUJM_CHAT, "KUJM_CHAT", kNoField, NOTHING, &CAbstractOrvexEventHandler::ReceivedChat},
+    {KUJM_GET_TIME_USED, "KUJM_GET_TIME_USED", REQUEST_GET_TIME_USED, STORE_ONLY,
+     &CAbstractOrvexEventHandler::ReceivedGetTimeUsed},
+};
+
+const CDispatchEntry* FindDispatch(uint32_t message)
+{
+    for (const CDispatchEntry& entry : kDispatch)
+        if (entry.m_message == message)
+            return &entry;
+    return nullptr;
+}
+
+bool IsEmptyCandidate(const CMove& move)
+{
+    return move.m_score == -1;
+}
+
+// The kind of a candidate as FormatCandidate and ShowCandidateOnBoard tell them apart.
+enum ECandidateKind
+{
+    CANDIDATE_PLACEMENT,
+    CANDIDATE_CHALLENGE,
+    CANDIDATE_EXCHANGE,
+    CANDIDATE_PASS
+};
+
+ECandidateKind ClassifyCandidate(const CMove& move)
+{
+    if (move.IsChallenge())
+        return CANDIDATE_CHALLENGE;
+    if (!move.IsPlacement() && !move.IsNoChallenge() && !move.IsDroppedTurn() &&
+        !move.IsLostTurn() && move.m_challenger == -1)
+        return move.m_word[0] == 0 ? CANDIDATE_PASS : CANDIDATE_EXCHANGE;
+    return CANDIDATE_PLACEMENT;
+}
+
+std::string UpperCase(const char* text, size_t size)
+{
+    std::string result(text, strnlen(text, size));
+    for (char& c : result)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return result;
+}
+} // namespace
+
+void ResetGameSetup(CGameSetup* setup, uint32_t playerCount)
+{
+    setup->m_mode = 15;
+    setup->m_lesson = 3;
+    setup->m_playerCount = playerCount;
+    setup->m_reserved = 0;
+    setup->m_firstLocalHuman = 0;
+    setup->m_localNode = UINT32_MAX;
+    setup->m_hostNode = UINT32_MAX;
+    for (CGameSetupSeat& seat : setup->m_seats)
+    {
+        seat = CGameSetupSeat();
+        seat.m_strength = 1;
+        seat.m_node = UINT32_MAX;
+    }
+}
+
+CAbstractOrvexEventHandler::CAbstractOrvexEventHandler(COrvexHandlerContext* context)
+    : m_context(context)
+{
+    for (CMove& candidate : m_candidates)
+        candidate.m_score = -1;
+    ResetGameSetup(&m_NextGameSetup, 1);
+}
+
+CAbstractOrvexEventHandler::~CAbstractOrvexEventHandler() = default;
+
+void CAbstractOrvexEventHandler::Trace(const char* text) const
+{
+    CoreDebugPrint(text);
+}
+
+int32_t CAbstractOrvexEventHandler::HandleMessage(uint32_t message, const CHandlerRequest& request)
+{
+    const CDispatchEntry* entry = m_active ? FindDispatch(message) : nullptr;
+    if (!entry)
+        return 0;
+    char trace[96];
+    std::snprintf(trace, sizeof trace, "event handler: %s", entry->m_name);
+    Trace(trace);
+    if (entry->m_rule == STORE_AND_CLEAR || entry->m_rule == CLEAR_ONLY)
+        for (int32_t field = 0; field < REQUEST_FIELD_COUNT; ++field)
+            if (field != REQUEST_GET_TIME_USED)
+                FreeRequest(static_cast<ERequestField>(field));
+    if (entry->m_field != kNoField && entry->m_rule != CLEAR_ONLY)
+        m_requests[entry->m_field] = request;
+    (this->*entry->m_slot)();
+    return 1;
+}
+
+void CAbstractOrvexEventHandler::Reset(CGameController* controller)
+{
+    m_active = 1;
+    m_lastTick = PlatTickCount();
+    m_controller = controller;
+    for (CHandlerRequest& request : m_requests)
+        request.Reset();
+    ResetWordList();
+    ResetMoveSearch();
+    m_hintDisplay = CHintDisplay();
+    m_gameInProgress = 0;
+    ResetGameSetup(&m_NextGameSetup, 1);
+}
+
+void CAbstractOrvexEventHandler::ClearMessageParams()
+{
+    for (int32_t field = 0; field < REQUEST_FIELD_COUNT; ++field)
+        if (field != REQUEST_GET_TIME_USED)
+            FreeRequest(static_cast<ERequestField>(field));
+}
+
+void CAbstractOrvexEventHandler::ResetWordList()
+{
+    for (std::string& word : m_playedWords)
+        word.clear();
+    m_playedWordCount = 0;
+}
+
+std::string CAbstractOrvexEventHandler::GetCurrentPlayerRack()
+{
+    if (!m_gameInProgress || !m_controller)
+        return std::string();
+    const CGameState game = m_controller->GetReferee().CopyGameState();
+    if (game.GetPlayerCount() <= 0)
+        return std::string();
+    return game.GetRack(game.GetMoveCount() % game.GetPlayerCount());
+}
+
+int32_t CAbstractOrvexEventHandler::GetGameStateScore(int32_t seat)
+{
+    if (!m_controller)
+        return 0;
+    auto lock = m_controller->GetReferee().LockGame();
+    return m_controller->GetReferee().GetGameState().GetPlayerScore(seat);
+}
+
+int32_t CAbstractOrvexEventHandler::ComputeCandidateMoves(int32_t)
+{
+    const CPlayerRequestPtr& request = m_requests[REQUEST_GET_MOVE].m_player;
+    if (!request || !m_controller)
+        return 0;
+    CGameState game = m_controller->GetReferee().CopyGameState();
+    for (CMove& candidate : m_candidates)
+    {
+        candidate = CMove();
+        candidate.m_score = -1;
+    }
+    return FindAllPlays(&game, m_candidates, kCandidateCount);
+}
+
+bool CAbstractOrvexEventHandler::FormatCandidate(int32_t index, std::string* move,
+                                                 std::string* score, std::string* leave) const
+{
+    if (index < 0 || index >= kCandidateCount || IsEmptyCandidate(m_candidates[index]))
+        return false;
+    const CMove& candidate = m_candidates[index];
+    *leave = std::string(candidate.m_leave, strnlen(candidate.m_leave, kMoveTilesSize));
+    switch (ClassifyCandidate(candidate))
+    {
+    case CANDIDATE_PASS:
+        *move = GetGameText(56);
+        *score = "0";
+        break;
+    case CANDIDATE_EXCHANGE:
+        *move = FormatGameText(57, UpperCase(candidate.m_word, kMoveWordSize).c_str());
+        *score = "0";
+        break;
+    case CANDIDATE_CHALLENGE:
+        *move = GetGameText(81);
+        score->clear();
+        leave->clear();
+        break;
+    case CANDIDATE_PLACEMENT:
+        *move = UpperCase(candidate.m_word, kMoveWordSize);
+        *score = std::to_string(candidate.m_score);
+        break;
+    }
+    return true;
+}
+
+int32_t CAbstractOrvexEventHandler::ShowCandidateOnBoard(int32_t index)
+{
+    m_turnPlay = UIPlayRecord();
+    if (index < 0 || index >= kCandidateCount || IsEmptyCandidate(m_candidates[index]))
+        return 0;
+    const CMove& candidate = m_candidates[index];
+    switch (ClassifyCandidate(candidate))
+    {
+    case CANDIDATE_PASS:
+        return 3;
+    case CANDIDATE_EXCHANGE:
+        return 2;
+    case CANDIDATE_CHALLENGE:
+        return 1;
+    case CANDIDATE_PLACEMENT:
+        break;
+    }
+    std::memcpy(m_turnPlay.m_letters, candidate.m_word, kMoveWordSize);
+    m_turnPlay.m_direction = candidate.m_across ? 1 : 0;
+    m_turnPlay.m_row = candidate.m_across ? candidate.m_line : candidate.m_start;
+    m_turnPlay.m_column = candidate.m_across ? candidate.m_start : candidate.m_line;
+    m_turnPlay.m_blank1 = candidate.m_blank1;
+    m_turnPlay.m_blank2 = candidate.m_blank2;
+    m_turnPlay.m_newTiles = candidate.m_tileCount;
+    m_turnPlay.m_emptiesRack = candidate.m_emptiesRack != 0;
+    if (m_miniGameMode == 1)
+        PlaceOnLessonRow(&m_turnPlay);
+    if (CLexavantBoard* board =
+            m_context->m_playSurface ? m_context->m_playSurface->m_board : nullptr)
+    {
+        board->ReturnNewTilesToRack();
+        board->PlacePlayFromRack(&m_turnPlay);
+    }
+    return 0;
+}
+
+void CAbstractOrvexEventHandler::PlaceOnLessonRow(UIPlayRecord* play)
+{
+    if (!m_controller)
+        return;
+    auto lock = m_controller->GetReferee().LockGame();
+    const CGameRules* rules = m_controller->GetReferee().GetRules();
+    if (!rules)
+        return;
+    const int32_t word = static_cast<int32_t>(strnlen(play->m_letters, sizeof play->m_letters));
+    const int32_t prefix = static_cast<int32_t>(strnlen(rules->m_prefix, sizeof rules->m_prefix));
+    const int32_t suffix = static_cast<int32_t>(strnlen(rules->m_suffix, sizeof rules->m_suffix));
+    // The answer meets the lesson's pattern where the board shows it on the bottom row.
+    int32_t column = (kLessonBoardSize - word) / 2;
+    if (rules->m_gameType == GAME_SCHOOL_PREFIX)
+        column = 6 - prefix;
+    else if (rules->m_gameType == GAME_SCHOOL_SUFFIX)
+        column = suffix + 9 - word;
+    else if (rules->m_gameType == GAME_SCHOOL_HOOK)
+        column = (kLessonBoardSize - prefix) / 2 - (play->m_blank1 == 0 ? 1 : 0);
+    play->m_row = kLessonBoardSize - 1;
+    play->m_column = std::max(column, 0);
+    play->m_direction = 1;
+}
+
+int32_t CAbstractOrvexEventHandler::DiffDisplayState(const CHintDisplayRecord& record)
+{
+    int32_t changed = 0;
+    CHintDisplay& shown = m_hintDisplay;
+    // A range value is taken while its range is not yet settled to one square.
+    auto takeRange =
+        [&changed](int8_t given, int32_t* stored, int32_t first, int32_t last, int32_t bit)
+    {
+        if (given != -1 && (*stored == -1 || first != last))
+        {
+            *stored = given;
+            changed |= bit;
+        }
+    };
+    takeRange(record.m_firstB, &shown.m_firstB, shown.m_firstB, shown.m_lastB, 8);
+    takeRange(record.m_lastB, &shown.m_lastB, shown.m_firstB, shown.m_lastB, 16);
+    takeRange(record.m_firstA, &shown.m_firstA, shown.m_firstA, shown.m_lastA, 2);
+    takeRange(record.m_lastA, &shown.m_lastA, shown.m_firstA, shown.m_lastA, 4);
+    if (record.m_direction != -1)
+    {
+        shown.m_direction = record.m_direction;
+        changed |= 1;
+    }
+    if (record.m_letter != -1)
+    {
+        shown.m_letter = static_cast<uint8_t>(record.m_letter);
+        changed |= 32;
+    }
+    return changed;
+}
+
+bool CAbstractOrvexEventHandler::CanExchangeNow() const
+{
+    const CPlayerRequestPtr& request = m_requests[REQUEST_GET_MOVE].m_player;
+    return request && request->m_game && request->m_game->CanExchangeNow();
+}
+
+bool CAbstractOrvexEventHandler::CanChallenge()
+{
+    const CPlayerRequestPtr& move = m_requests[REQUEST_GET_MOVE].m_player;
+    const CPlayerRequestPtr& challenge = m_requests[REQUEST_GET_CHALLENGE].m_player;
+    auto lastPlayByComputer = [this](const CGameState& game)
+    {
+        const int32_t mover = game.GetLastMover(true);
+        return mover >= 0 && GetPlayerType(mover, false) == static_cast<int32_t>(PT_AI);
+    };
+    if (move && move->m_game)
+        return move->m_game->CanChallenge(static_cast<int32_t>(move->Seat())) &&
+               (!m_gameInProgress || !lastPlayByComputer(*move->m_game));
+    if (challenge && m_controller)
+        return !lastPlayByComputer(m_controller->GetReferee().CopyGameState());
+    return false;
+}
+
+bool CAbstractOrvexEventHandler::AddWordsOfMove(const CGameState& game)
+{
+    if (game.LastMoveFormedInvalidWord())
+        return false;
+    const int32_t count = std::min(game.GetLastWordCount(), kPlayedWordCount);
+    for (int32_t index = 0; index < count; ++index)
+        m_playedWords[index] = game.GetLastWord(index);
+    for (int32_t index = 0; index < count; ++index)
+    {
+        if (m_context->m_interface)
+            m_context->m_interface->AddPlayedWord(m_playedWords[index].c_str());
+        m_playedWords[index].clear();
+    }
+    return true;
+}
+
+void CAbstractOrvexEventHandler::CommitBestCandidate()
+{
+    ComputeCandidateMoves(1);
+    ShowCandidateOnBoard(0);
+    CommitHumanMove();
+}
+
+void CAbstractOrvexEventHandler::OnTick()
+{
+    const uint32_t now = PlatTickCount();
+    if (!m_autoCommit ||
+        now - m_lastTick < static_cast<uint32_t>(std::max(g_GenericData.m_autoCommitMs, 0)))
+        return;
+    if (m_requests[REQUEST_GET_MOVE].m_player)
+        CommitBestCandidate();
+    m_lastTick = now;
+}
+
+void CAbstractOrvexEventHandler::SetAutoCommit(uint8_t on)
+{
+    on = on ? 1 : 0;
+    if (on == m_autoCommit)
+        return;
+    m_autoCommit = on;
+    if (on)
+    {
+        m_animationsBeforeAutoCommit = m_boardAnimations;
+        m_boardAnimations = false;
+        if (m_requests[REQUEST_GET_MOVE].m_player)
+            CommitBestCandidate();
+        m_lastTick = PlatTickCount();
+    }
+    else
+        m_boardAnimations = m_animationsBeforeAutoCommit;
+}
+
+int32_t CAbstractOrvexEventHandler::GetPlayerType(int32_t seat, bool evenWithoutGame) const
+{
+    if (!m_controller || (!m_gameInProgress && !evenWithoutGame))
+        return 0;
+    const CGameSetup& setup = m_controller->GetSetup();
+    if (seat < 0 || seat >= static_cast<int32_t>(setup.m_playerCount) || seat >= kGameSetupSeats)
+        return 0;
+    return static_cast<int32_t>(setup.m_seats[seat].m_kind);
+}
+
+int32_t CAbstractOrvexEventHandler::GetTargetWordLength()
+{
+    if (!m_controller)
+        return 0;
+    auto lock = m_controller->GetReferee().LockGame();
+    const CGameState& game = m_controller->GetReferee().GetGameState();
+    const CGameRules* rules = m_controller->GetReferee().GetRules();
+    if (!rules)
+        return 0;
+    const int32_t rack =
+        game.GetPlayerCount() > 0 ? static_cast<int32_t>(std::strlen(game.GetRack(0))) : 0;
+    if (rules->m_prefix[0])
+        return static_cast<int32_t>(strnlen(rules->m_prefix, sizeof rules->m_prefix)) + rack;
+    if (rules->m_suffix[0])
+        return static_cast<int32_t>(strnlen(rules->m_suffix, sizeof rules->m_suffix)) + rack;
+    return rules->m_maxWordLength;
+}
+
+int32_t CAbstractOrvexEventHandler::GetMoveCount()
+{
+    if (!m_controller)
+        return 0;
+    auto lock = m_controller->GetReferee().LockGame();
+    return m_controller->GetReferee().GetGameState().GetMoveCount();
+}
+
+bool CAbstractOrvexEventHandler::GetMoveWord(int32_t index, std::string* word)
+{
+    if (!m_controller || index < 0)
+        return false;
+    auto lock = m_controller->GetReferee().LockGame();
+    const CGameState& game = m_controller->GetReferee().GetGameState();
+    if (index >= game.GetMoveCount())
+        return false;
+    const CMove* move = game.GetMove(index);
+    *word = std::string(move->m_word, strnlen(move->m_word, kMoveWordSize));
+    return true;
+}
+
+bool CAbstractOrvexEventHandler::IsWordInLexicon(const char* word)
+{
+    if (!m_controller || !word || !word[0])
+        return false;
+    auto lock = m_controller->GetReferee().LockGame();
+    const CGameRules* rules = m_controller->GetReferee().GetRules();
+    return rules && rules->IsWordAccepted(word);
+}
+
+void CAbstractOrvexEventHandler::ShowModeHint()
+{
+    static const struct
+    {
+        int32_t m_lesson;
+        uint32_t m_text;
+    } kLessonHints[] = {{4, 68},  {5, 69},  {11, 70}, {12, 73}, {13, 72},
+                        {14, 71}, {15, 76}, {16, 75}, {17, 74}};
+    uint32_t text = 0;
+    if (m_miniGameMode == 5)
+        text = 78;
+    else if (m_miniGameMode == 6)
+        text = 77;
+    else
+        for (const auto& hint : kLessonHints)
+            if (hint.m_lesson == static_cast<int32_t>(m_NextGameSetup.m_lesson))
+                text = hint.m_text;
+    if (text && m_context->m_interface)
+        m_context->m_interface->SetStatusLine(GetGameText(text).c_str());
+}

@@ -1,0 +1,488 @@
+#include "core/CoreRegistry.h"
+#include "game/CustomDictionary.h"
+#include "game/GameDatabase.h"
+#include "game/PlayerDatabase.h"
+#include "plat/PlatClock.h"
+#include "plat/PlatFile.h"
+#include "plat/PlatRegistryStore.h"
+#include "tests/game/GameTexts.h"
+#include "tests/game/HandlerHarness.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/wordgame/TestLexicon.h"
+#include "wordgame/BestPlays.h"
+#include "wordgame/GameController.h"
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/Referee.h"
+#include "wordgame/RequestMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+class NormalGameTest : public ::testing::Test
+{
+protected:
+    // The move request pending, with the seat it asks.
+    CPlayerRequestPtr WaitForMove(CHandlerHarness& game, uint32_t seat)
+    {
+        EXPECT_TRUE(game.PumpUntil(
+            [&]
+            {
+                const CPlayerRequestPtr& request =
+                    game.m_handler->GetRequest(REQUEST_GET_MOVE).m_player;
+                return request && request->Seat() == seat;
+            }))
+            << "no move request for seat " << seat;
+        return game.m_handler->GetRequest(REQUEST_GET_MOVE).m_player;
+    }
+
+    CTestLexicon m_lexicon;
+    CGameTexts m_texts;
+};
+
+TEST_F(NormalGameTest, TwoLocalHumansHandOverAtTheFirstMoveAndAfterEachMove)
+{
+    CHandlerHarness game("HandOver");
+    game.Start({"H:Ann", "H:Bob"});
+    WaitForMove(game, 0);
+    EXPECT_EQ(game.m_interface.CountLines("popup: Ann, it is your turn."), 1);
+    EXPECT_EQ(game.m_handler->GetGameType(), kGameTypeLocalHumans);
+    game.m_handler->ReplyPass();
+    WaitForMove(game, 1);
+    // Both humans' players told the handler of the pass: it showed it once.
+    EXPECT_EQ(game.m_interface.CountLines("status: Ann passed."), 1);
+    EXPECT_EQ(game.m_interface.CountLines("popup: Bob, it is your turn."), 1);
+    EXPECT_STREQ(game.m_handler->GetPlayerName(2), "Referee");
+    EXPECT_EQ(game.m_handler->GetPlayerName(3), nullptr);
+    CHistoryRow row;
+    ASSERT_TRUE(game.m_handler->FormatHistoryRow(0, &row));
+    EXPECT_EQ(row.m_player, "1. Ann");
+    EXPECT_EQ(row.m_move, "Pass");
+    EXPECT_FALSE(game.m_handler->FormatHistoryRow(1, &row));
+}
+
+TEST_F(NormalGameTest, OneHumanAgainstAComputerGetsNoHandOver)
+{
+    CHandlerHarness game("AgainstComputer");
+    game.Start({"H:Ann", "C:Orvex"});
+    WaitForMove(game, 0);
+    EXPECT_EQ(game.m_interface.CountLines("popup: "), 0);
+    EXPECT_EQ(game.m_handler->GetGameType(), kGameTypeOneHumanWithComputers);
+}
+
+TEST_F(NormalGameTest, AutosavesAtALocalHumansTurnAndNeverInANetworkGame)
+{
+    const std::string path = COrvexGameEventHandler::AutoSavePath();
+    std::remove(path.c_str());
+    {
+        CHandlerHarness game("AutoSaveLocal");
+        game.Start({"H:Ann", "H:Bob"});
+        WaitForMove(game, 0);
+        std::vector<uint8_t> saved;
+        ASSERT_TRUE(PlatReadWholeFile(path, saved));
+        EXPECT_EQ(std::string(saved.begin(), saved.begin() + 9), "15 3 2 0 ");
+    }
+    {
+        CHandlerHarness game("AutoSaveNetwork");
+        game.Start({"H:Ann", "R:Zed"});
+        WaitForMove(game, 0);
+        EXPECT_EQ(game.m_handler->GetGameType(), kGameTypeNetwork);
+        EXPECT_FALSE(PlatFileExists(path)) << "a network game removes the autosave";
+    }
+}
+
+TEST_F(NormalGameTest, RepliesBecomeTheAnswersTheRefereeGets)
+{
+    CHandlerHarness game("Replies");
+    CGameRulesPtr rules(CreateStandardRulesB());
+    CGameState position;
+    position.Init(rules.get(), 2);
+    CHandlerRequest request;
+    request.m_player = MakeRequest(KUJM_GET_MOVE, 1, &position);
+    game.m_handler->HandleMessage(KUJM_GET_MOVE, request);
+    UIPlayRecord& play = game.m_handler->GetTurnPlay();
+    std::strcpy(play.m_letters, "zap");
+    play.m_row = 3;
+    play.m_column = 7;
+    play.m_direction = 0;
+    play.m_newTiles = 3;
+    game.m_handler->CommitHumanMove();
+    ASSERT_TRUE(request.m_player->Close()) << "answered";
+    const CMove& down = request.m_player->Answer();
+    EXPECT_STREQ(down.m_word, "zap");
+    EXPECT_EQ(down.m_line, 7) << "a down play's line is its column";
+    EXPECT_EQ(down.m_start, 3);
+    EXPECT_EQ(down.m_across, 0);
+
+    request.m_player = MakeRequest(KUJM_GET_MOVE, 1, &position);
+    game.m_handler->HandleMessage(KUJM_GET_MOVE, request);
+    game.m_handler->ReplyPass();
+    ASSERT_TRUE(request.m_player->Close());
+    EXPECT_TRUE(request.m_player->Answer().IsPass());
+
+    request.m_player = MakeRequest(KUJM_GET_MOVE, 1, &position);
+    game.m_handler->HandleMessage(KUJM_GET_MOVE, request);
+    game.m_handler->AnswerWithChallenge();
+    ASSERT_TRUE(request.m_player->Close());
+    EXPECT_TRUE(request.m_player->Answer().IsChallenge());
+    EXPECT_EQ(request.m_player->Answer().m_challenger, 1);
+    EXPECT_EQ(request.m_player->Answer().m_word[0], 0);
+
+    // A reply without a pending request answers nothing.
+    game.m_handler->ReplyPass();
+    game.m_handler->AnswerWithChallenge();
+}
+
+// Ann's first play; a phony one when asked, else the best.
+void PlayFirstMove(CHandlerHarness& game, const CPlayerRequestPtr& request, bool phony)
+{
+    CGameState position(*request->m_game);
+    CMove best[1];
+    ASSERT_EQ(FindAllPlays(&position, best, 1), 1);
+    CMove move = best[0];
+    if (phony)
+    {
+        const std::string rack = position.GetRack(0);
+        bool found = false;
+        for (size_t a = 0; a < rack.size() && !found; ++a)
+            for (size_t b = 0; b < rack.size() && !found; ++b)
+            {
+                const char word[3] = {rack[a], rack[b], 0};
+                CGameState trial(position);
+                CMove attempt(word, -1, -1, 7, 7, true, 0, 0, false, 2);
+                if (a != b && rack[a] != '?' && rack[b] != '?' &&
+                    !position.GetRules()->IsWordAccepted(word) &&
+                    trial.DoMove(&attempt, nullptr) == 0)
+                {
+                    move = attempt;
+                    found = true;
+                }
+            }
+        ASSERT_TRUE(found) << "no phony in " << rack;
+    }
+    UIPlayRecord& play = game.m_handler->GetTurnPlay();
+    std::memcpy(play.m_letters, move.m_word, sizeof play.m_letters);
+    play.m_row = move.m_line;
+    play.m_column = move.m_start;
+    play.m_direction = move.m_across ? 1 : 0;
+    play.m_blank1 = move.m_blank1;
+    play.m_blank2 = move.m_blank2;
+    play.m_newTiles = move.m_tileCount;
+    game.m_handler->CommitHumanMove();
+}
+
+TEST_F(NormalGameTest, AChallengedPhonyIsTakenBackWithAPopupAndAGoodPlayStands)
+{
+    for (const bool phony : {true, false})
+    {
+        CHandlerHarness game(phony ? "ChallengePhony" : "ChallengeGood");
+        game.Start({"H:Ann", "H:Bob"});
+        const CPlayerRequestPtr first = WaitForMove(game, 0);
+        game.m_interface.PressPopupButton();
+        PlayFirstMove(game, first, phony);
+        const CPlayerRequestPtr second = WaitForMove(game, 1);
+        ASSERT_TRUE(second->m_mayChallenge);
+        game.m_interface.ClearLog();
+        game.m_handler->AnswerWithChallenge();
+        ASSERT_TRUE(game.PumpUntil(
+            [&]
+            { return game.m_interface.CountLines("status: Bob challenged the last play") > 0; }));
+        if (phony)
+        {
+            EXPECT_EQ(game.m_interface.CountLines("popup: Bob challenged the last play [5]"), 1);
+            EXPECT_EQ(game.m_interface.CountLines("note 0: Challenged"), 1);
+        }
+        else
+        {
+            EXPECT_EQ(
+                game.m_interface.CountLines("status: Bob challenged the last play unsuccessfully"),
+                1);
+            EXPECT_EQ(game.m_interface.CountLines("popup: Bob challenged"), 0);
+        }
+        EXPECT_EQ(game.m_handler->GetLastMoveScore(0), -1);
+    }
+}
+
+TEST_F(NormalGameTest, FinalScoresChooseTheirMenuAndFormats)
+{
+    CHandlerHarness game("FinalScores");
+    game.Start({"H:Ann", "H:Bob"});
+    WaitForMove(game, 0);
+    CGameRulesPtr rules(CreateStandardRulesB());
+    const struct
+    {
+        int16_t m_ann;
+        int16_t m_bob;
+        const char* m_line;
+    } cases[] = {
+        {300, 300, "final scores 758: [Ann] [300] [+0] [Bob] [300] [+0]"},
+        {280, 300, "final scores 558: [Bob] [Points: 300] [Adjusted: +0] [Ann] [280] [+0]"},
+        {-5, -10, "final scores 658: [Ann] [Points: -5] [Adjusted: +0] [Bob] [-10] [+0]"},
+    };
+    for (const auto& test : cases)
+    {
+        CGameState position;
+        position.Init(rules.get(), 2);
+        CMove annMove("ab", -1, -1, 7, 7, true, test.m_ann, 0, false, 2);
+        CMove bobMove("cd", -1, -1, 8, 7, true, test.m_bob, 0, false, 2);
+        position.AppendMove(annMove);
+        position.AppendMove(bobMove);
+        game.m_interface.ClearLog();
+        game.m_handler->ShowFinalScores(position);
+        ASSERT_EQ(game.m_interface.GetLog().size(), 1u);
+        EXPECT_EQ(game.m_interface.GetLog()[0], test.m_line);
+    }
+}
+
+TEST_F(NormalGameTest, AGameOfOnePlayerCountsInNoStatistics)
+{
+    CTemporaryFolder folder;
+    CPlayerDatabase players;
+    ASSERT_TRUE(players.Open(folder.File("PlayerDataBase.dat").c_str()));
+    CGameDatabase records;
+    ASSERT_TRUE(records.Open(folder.File("GameDatabase.dat").c_str()));
+    const int32_t ann = players.AddPlayer("Ann");
+    CHandlerHarness game("OnePlayer");
+    game.m_context.m_playerDatabase = &players;
+    game.m_context.m_gameDatabase = &records;
+    game.Start({"H:Ann"}, {ann});
+    for (int32_t turn = 0; turn < 20 && game.m_handler->IsGameInProgress(); ++turn)
+    {
+        if (!game.PumpUntil(
+                [&] {
+                    return game.HasRequest(REQUEST_GET_MOVE) || !game.m_handler->IsGameInProgress();
+                }))
+            break;
+        game.m_handler->ReplyPass();
+    }
+    ASSERT_FALSE(game.m_handler->IsGameInProgress()) << "the passes end the game";
+    EXPECT_EQ(game.m_interface.CountLines("status: Game Over"), 1);
+    EXPECT_EQ(players.GetGamesPlayed(ann), 0);
+    CGameState first;
+    EXPECT_FALSE(records.ReadGame(0, &first));
+    game.m_context.m_playerDatabase = nullptr;
+    game.m_context.m_gameDatabase = nullptr;
+}
+
+TEST_F(NormalGameTest, AfterACommitInANetworkGameTheLocalClockWaitsForAnotherSeat)
+{
+    CPlatFakeClock clock(50000);
+    PlatSetClock(&clock);
+    {
+        CHandlerHarness game("NetworkClock");
+        game.m_handler->SetTimers(1);
+        game.Start({"H:Ann", "R:Zed"});
+        WaitForMove(game, 0);
+        clock.Advance(5000);
+        game.m_handler->UpdateTimers();
+        EXPECT_EQ(game.m_handler->GetClock(0), 5000u);
+        game.m_handler->ReplyPass();
+        clock.Advance(3000);
+        game.m_handler->UpdateTimers();
+        EXPECT_EQ(game.m_handler->GetClock(0), 5000u) << "sent with the move: it stands";
+        EXPECT_EQ(game.m_interface.CountLines("clock 0: 00:05"), 3);
+        game.m_handler->SetTimers(0);
+    }
+    PlatSetClock(nullptr);
+}
+
+TEST_F(NormalGameTest, OptionsAreWrittenWithTheirDefaultsAndThroughEverySetter)
+{
+    const std::string key = "Software\\Lexavant Tests\\Options";
+    // A fresh registry as far as these options go: a run before this one wrote them.
+    for (int32_t index = 0; index < GAME_OPTION_COUNT; ++index)
+        CPlatRegistryStore::Machine().DeleteValue(key + "\\Options",
+                                                  GameOptionName(static_cast<EGameOption>(index)));
+    CPlatRegistryStore::Machine().DeleteValue(key + "\\Options", "CustomDictionaryFile");
+    {
+        CCoreRegistry registry;
+        ASSERT_EQ(registry.Open((key + "\\Options").c_str(), true), CORE_REGISTRY_OK);
+        registry.SetDword("Hints", 7);
+        registry.Close();
+    }
+    CHandlerHarness game("Options");
+    EXPECT_EQ(game.m_handler->GetOption(OPTION_HINTS), 1) << "any nonzero value is on";
+    CCoreRegistry registry;
+    ASSERT_EQ(registry.Open((key + "\\Options").c_str(), false), CORE_REGISTRY_OK);
+    for (int32_t index = 0; index < GAME_OPTION_COUNT; ++index)
+    {
+        const char* name = GameOptionName(static_cast<EGameOption>(index));
+        uint32_t value = 99;
+        ASSERT_EQ(registry.GetDword(name, &value), CORE_REGISTRY_OK) << name;
+        EXPECT_EQ(value, index == OPTION_HINTS ? 7u : 0u) << name;
+    }
+    char text[8] = "x";
+    ASSERT_EQ(registry.GetString("CustomDictionaryFile", text, sizeof text), CORE_REGISTRY_OK);
+    EXPECT_STREQ(text, "");
+    game.m_handler->SetTournamentMode(1);
+    game.m_handler->SetCustomDictionaryFile("mine.txt");
+    uint8_t tournament = 0;
+    char name[16] = {};
+    ASSERT_EQ(registry.GetBool("TournamentMode", &tournament), CORE_REGISTRY_OK);
+    ASSERT_EQ(registry.GetString("CustomDictionaryFile", name, sizeof name), CORE_REGISTRY_OK);
+    EXPECT_EQ(tournament, 1);
+    EXPECT_STREQ(name, "mine.txt");
+    registry.Close();
+}
+
+TEST_F(NormalGameTest, ASavedGameRoundTripsAndADamagedOneChangesNothing)
+{
+    CTemporaryFolder folder;
+    const std::string saved = folder.File("game.sav");
+    std::string bytes;
+    {
+        CHandlerHarness game("SaveRoundTrip");
+        game.Start({"H:Ann", "H:Bob"});
+        WaitForMove(game, 0);
+        game.m_handler->ReplyPass();
+        WaitForMove(game, 1);
+        ASSERT_TRUE(game.m_handler->SaveGameBlock(saved.c_str()));
+        bytes = folder.Read("game.sav");
+    }
+    CHandlerHarness game("SaveRoundTrip");
+    game.m_handler->SetTimers(1);
+    ASSERT_TRUE(game.m_handler->LoadGameBlock(saved.c_str()));
+    WaitForMove(game, 1);
+    EXPECT_EQ(game.m_handler->GetOption(OPTION_TIMERS), 0) << "the file's options";
+    const std::string again = folder.File("again.sav");
+    ASSERT_TRUE(game.m_handler->SaveGameBlock(again.c_str()));
+    EXPECT_EQ(folder.Read("again.sav"), bytes);
+
+    const size_t figures = bytes.rfind('\n');
+    const struct
+    {
+        const char* m_case;
+        std::string m_text;
+    } damaged[] = {
+        {"cut in the game", bytes.substr(0, bytes.size() / 2)},
+        {"cut in the figures", bytes.substr(0, figures + 3)},
+        {"nine players", "15 3 9" + bytes.substr(6)},
+        {"a dictionary elsewhere", bytes.substr(0, 9) +
+                                       std::string("\0 \0 \0 \0 \0 \0 \0 \1 \0 ../x\n", 23) +
+                                       bytes.substr(27)},
+    };
+    game.m_handler->SetTimers(1);
+    for (const auto& test : damaged)
+    {
+        folder.Write("damaged.sav", test.m_text);
+        EXPECT_FALSE(game.m_handler->LoadGameBlock(folder.File("damaged.sav").c_str()))
+            << test.m_case;
+        EXPECT_EQ(game.m_handler->GetOption(OPTION_TIMERS), 1) << test.m_case;
+        EXPECT_TRUE(game.HasRequest(REQUEST_GET_MOVE)) << test.m_case << ": the game goes on";
+    }
+    game.m_handler->SetTimers(0);
+
+    // A write that stops before its rename keeps the old file.
+    PlatStopAtomicWritesBeforeRename(true);
+    EXPECT_FALSE(game.m_handler->SaveGameBlock(saved.c_str()));
+    PlatStopAtomicWritesBeforeRename(false);
+    EXPECT_EQ(folder.Read("game.sav"), bytes);
+}
+} // namespace
+
+namespace
+{
+TEST_F(NormalGameTest, TheCustomDictionaryJoinsLocalGamesOnly)
+{
+    PlatCreateFolders(CustomDictionaryFolder());
+    const std::string path = CustomDictionaryFolder() + "/zorp.txt";
+    ASSERT_TRUE(PlatWriteFileAtomically(path, "Zorp, blik\n", 11));
+    {
+        CHandlerHarness game("CustomLocal");
+        game.m_handler->SetUseCustomDictionary(1);
+        game.m_handler->SetCustomDictionaryFile("zorp.txt");
+        game.Start({"H:Ann", "H:Bob"});
+        EXPECT_EQ(game.m_handler->GetCustomWords().GetWordCount(), 2u);
+        ASSERT_NE(game.m_handler->GetGameController()->GetSetup().m_customWords, nullptr);
+        EXPECT_STREQ(game.m_handler->GetGameController()->GetSetup().m_customWords + 16, "blik");
+        game.m_handler->SetUseCustomDictionary(0);
+    }
+    for (const char* name : {"../zorp.txt", "missing.txt"})
+    {
+        CHandlerHarness game("CustomRefused");
+        game.m_handler->SetUseCustomDictionary(1);
+        game.m_handler->SetCustomDictionaryFile(name);
+        game.Start({"H:Ann", "H:Bob"});
+        EXPECT_EQ(game.m_handler->GetGameController()->GetSetup().m_customWords, nullptr) << name;
+        game.m_handler->SetUseCustomDictionary(0);
+    }
+    {
+        CHandlerHarness game("CustomNetwork");
+        game.m_handler->SetUseCustomDictionary(1);
+        game.m_handler->SetCustomDictionaryFile("zorp.txt");
+        game.Start({"H:Ann", "R:Zed"});
+        EXPECT_EQ(game.m_handler->GetGameController()->GetSetup().m_customWords, nullptr);
+        game.m_handler->SetUseCustomDictionary(0);
+    }
+    std::remove(path.c_str());
+}
+} // namespace
+
+namespace
+{
+TEST_F(NormalGameTest, TheTutorsHintsLeadToTheWholeMoveAndStopThere)
+{
+    CHandlerHarness game("Hints");
+    game.Start({"H:Ann", "H:Bob"});
+    WaitForMove(game, 0);
+    bool whole = false;
+    std::string text;
+    int32_t steps = 0;
+    for (; steps < kHintCount + 5 && !whole; ++steps)
+    {
+        whole = game.m_handler->StepMoveSearchDisplay(&text);
+        EXPECT_FALSE(text.empty()) << "hint " << steps;
+    }
+    ASSERT_TRUE(whole);
+    EXPECT_LE(steps, kHintCount);
+    EXPECT_TRUE(game.m_handler->GetCandidate(0).IsPlacement());
+    EXPECT_EQ(game.m_handler->GetHintDisplay().m_direction, -1);
+    // Asked again, the last hint is shown again and still gives the whole move.
+    EXPECT_TRUE(game.m_handler->StepMoveSearchDisplay(&text));
+}
+} // namespace
+
+namespace
+{
+TEST_F(NormalGameTest, TheSeatListFillsFromTheFrontAndKeepsItsOrder)
+{
+    CHandlerHarness game("SeatList");
+    COrvexGameEventHandler& handler = *game.m_handler;
+    handler.ResetPlayerList();
+    const std::string longName(40, 'L');
+    EXPECT_TRUE(handler.AddPlayerToList("Ann", PT_HUMAN, 0, 4, UINT32_MAX, -5, 2, 30, 1500));
+    EXPECT_TRUE(handler.AddPlayerToList("Zed", PT_REMOTE, 0, -1, 20, 0, 0, 0, 0));
+    EXPECT_TRUE(handler.AddPlayerToList("Orvex", PT_AI, 1600, -3, UINT32_MAX, 0, 0, 0, 0));
+    EXPECT_TRUE(handler.AddPlayerToList(longName.c_str(), PT_REMOTE, 0, -1, 30, 0, 0, 0, 0));
+    EXPECT_FALSE(handler.AddPlayerToList("Fifth", PT_HUMAN, 0, -1, UINT32_MAX, 0, 0, 0, 0));
+    const CGameSetup& setup = handler.GetNextGameSetup();
+    EXPECT_STREQ(handler.GetPlayerListEntry(0), "Ann");
+    EXPECT_EQ(setup.m_seats[0].m_statistics[0], 0) << "a negative figure is kept as 0";
+    EXPECT_EQ(std::string(handler.GetPlayerListEntry(3)), std::string(31, 'L'));
+
+    // The seat of node 30 comes first as the local human; the old first seat becomes remote.
+    EXPECT_TRUE(handler.MovePlayerToFront(30));
+    EXPECT_EQ(setup.m_seats[0].m_kind, PT_HUMAN);
+    EXPECT_STREQ(setup.m_seats[3].m_name, "Ann");
+    EXPECT_EQ(setup.m_seats[3].m_kind, PT_REMOTE);
+    EXPECT_TRUE(handler.MovePlayerToFront(30)) << "already first";
+    EXPECT_FALSE(handler.MovePlayerToFront(99));
+
+    // Node 30's seat leaves before the game: the seats move up, the first human is local.
+    EXPECT_TRUE(handler.RemoveNetworkPlayer(30));
+    EXPECT_EQ(setup.m_playerCount, 3u);
+    EXPECT_STREQ(setup.m_seats[0].m_name, "Zed");
+    EXPECT_EQ(setup.m_seats[0].m_kind, PT_HUMAN);
+    EXPECT_STREQ(setup.m_seats[2].m_name, "Ann");
+    EXPECT_EQ(setup.m_seats[3].m_kind, PT_EMPTY);
+    EXPECT_EQ(setup.m_seats[3].m_node, UINT32_MAX);
+    EXPECT_FALSE(handler.RemoveNetworkPlayer(99));
+    EXPECT_FALSE(handler.RemovePlayerFromList(4));
+    EXPECT_EQ(handler.GetPlayerListEntry(3), nullptr);
+}
+} // namespace

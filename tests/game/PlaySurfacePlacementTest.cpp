@@ -1,0 +1,357 @@
+// What the user does on the board during a turn, and plays laid with their effects: the
+// placement cases by cell, carried tile and button, the row and column tests, typing and
+// Backspace, the provisional score against the engine's, challenges and the training pages.
+
+#include "core/CoreAnimation.h"
+#include "game/BoardGeometry.h"
+#include "tests/game/HandlerHarness.h"
+#include "tests/game/PlaySurfaceFixture.h"
+#include "tests/wordgame/TestLexicon.h"
+#include "wordgame/BestPlays.h"
+#include "wordgame/GameController.h"
+#include "wordgame/Referee.h"
+
+#include <cstring>
+
+using namespace BoardGeometry;
+
+namespace
+{
+constexpr uint8_t kBackspace = 14;
+
+class PlacementTest : public CPlaySurfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        CPlaySurfaceTest::SetUp();
+        m_surface.m_openBlankChooser = [this] { ++m_blankChooserOpened; };
+        MakeSurface();
+        m_board->SetInputEnabled(true);
+        m_board->UpdateNeighbourFlags();
+    }
+    void Click(int32_t row, int32_t col, bool right = false)
+    {
+        int32_t x = 0, y = 0;
+        CellCentre(row, col, &x, &y);
+        CPlaySurface::CInput input = At(x, y);
+        (right ? input.rightDown : input.leftUp) = true;
+        Frame(input);
+    }
+    void Type(char c, uint8_t scan = 0)
+    {
+        CPlaySurface::CInput input = m_input;
+        input.character = uint8_t(c);
+        input.scanCode = scan;
+        Frame(input);
+    }
+    void Older(int32_t row, int32_t col, char letter)
+    {
+        m_board->SetLetter(row, col, letter, 2);
+        m_board->UpdateNeighbourFlags();
+    }
+    std::string Cell(int32_t row, int32_t col) const
+    {
+        const char letter = m_board->GetLetter(row, col);
+        return letter ? std::string(1, letter) + char('0' + m_board->GetTileState(row, col)) : "";
+    }
+    int32_t m_blankChooserOpened = 0;
+};
+
+TEST_F(PlacementTest, ClicksByCellCarriedTileAndButton)
+{
+    struct CCase
+    {
+        const char* name;
+        const char* cellBefore; // "" empty, "x0" a tile of this turn, "x2" an older one
+        char held;
+        bool right;
+        const char* cellAfter;
+        char heldAfter;
+        const char* rackAfter;
+        const char* sound;
+    };
+    const CCase cases[] = {
+        {"drop a letter", "", 'a', false, "a0", 0, "...", "PlaceTileOnBoard"},
+        {"drop a blank", "", '{', false, "{0", 0, "...", ""},
+        {"swap with this turn's tile", "b0", 'a', false, "a0", 'b', "...", "PickupTileFromBoard"},
+        {"pick up with the left button", "b0", 0, false, "", 'b', "...", "PickupTileFromBoard"},
+        {"blank over this turn's tile", "b0", '{', false, "{0", 0, "b..", "PickupTileFromBoard"},
+        {"an older tile stays", "c2", 'a', false, "c2", 'a', "...", ""},
+        {"right click returns this turn's tile", "b0", 0, true, "", 0, "b..",
+         "PickupTileFromBoard"},
+        {"right click while carrying: the board tile stays, the rack takes the carried one", "b0",
+         'a', true, "b0", 0, "a..", "PlaceTileOnRack"},
+        {"right click on an older tile", "c2", 0, true, "c2", 0, "...", ""},
+    };
+    for (const CCase& c : cases)
+    {
+        m_board->Clear();
+        m_rack->Clear();
+        m_cursor->SetHeldTile(0);
+        m_sounds.clear();
+        if (c.cellBefore[0])
+            m_board->SetLetter(5, 5, c.cellBefore[0], c.cellBefore[1] - '0');
+        m_cursor->SetHeldTile(c.held);
+        Click(5, 5, c.right);
+        EXPECT_EQ(Cell(5, 5), c.cellAfter) << c.name;
+        EXPECT_EQ(m_cursor->GetHeldTile(), c.heldAfter) << c.name;
+        std::string rack = m_rack->SlotText();
+        rack.erase(std::remove(rack.begin(), rack.end(), '.'), rack.end());
+        EXPECT_EQ(rack + std::string(3 - std::min<size_t>(rack.size(), 3), '.'), c.rackAfter)
+            << c.name;
+        EXPECT_EQ(m_sounds.empty() ? "" : m_sounds.back(), std::string(c.sound)) << c.name;
+    }
+    EXPECT_EQ(m_blankChooserOpened, 2);
+}
+
+TEST_F(PlacementTest, ClickingTheTypingCellTurnsDownThenHides)
+{
+    Click(3, 3);
+    EXPECT_TRUE(m_board->IsWordCursorShown());
+    EXPECT_EQ(m_board->GetTypingDirection(), 1);
+    Click(3, 3);
+    EXPECT_TRUE(m_board->IsWordCursorShown());
+    EXPECT_EQ(m_board->GetTypingDirection(), 0);
+    Click(3, 3);
+    EXPECT_FALSE(m_board->IsWordCursorShown());
+    Older(4, 4, 'z');
+    Click(3, 3);
+    Click(4, 4, true);
+    EXPECT_FALSE(m_board->IsWordCursorShown()) << "a right click on an older tile hides it";
+    EXPECT_EQ(Cell(4, 4), "z2");
+}
+
+TEST_F(PlacementTest, TypingUsesTheRackThenABlankAndStopsAtTheEdge)
+{
+    m_rack->SetTiles("ca?");
+    Click(0, 12);
+    Type('C');
+    Type('7');
+    EXPECT_EQ(Cell(0, 12), "c0");
+    Type('x'); // not on the rack: the blank stands for it
+    EXPECT_EQ(Cell(0, 13), "x0");
+    EXPECT_TRUE(m_board->IsBlank(0, 13));
+    Type('a');
+    EXPECT_EQ(Cell(0, 14), "a0");
+    EXPECT_FALSE(m_board->IsWordCursorShown()) << "the edge ends the typing";
+    EXPECT_EQ(m_rack->CountTiles(), 0);
+}
+
+TEST_F(PlacementTest, BackspaceSkipsOlderTilesAndStopsAtAGap)
+{
+    m_rack->SetTiles("ab");
+    Older(6, 4, 'q');
+    Click(6, 3);
+    Type('a');
+    EXPECT_EQ(m_board->GetTypingCol(), 5) << "typing skips the older tile";
+    Type(0, kBackspace);
+    EXPECT_EQ(Cell(6, 3), "");
+    EXPECT_EQ(m_board->GetTypingCol(), 3);
+    EXPECT_EQ(Cell(6, 4), "q2");
+    Type(0, kBackspace);
+    EXPECT_EQ(m_board->GetTypingCol(), 3) << "an empty cell before stops it";
+    EXPECT_EQ(m_rack->CountTiles(), 2);
+}
+
+TEST_F(PlacementTest, RowAndColumnTests)
+{
+    struct CCase
+    {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> older, placed;
+        bool valid;
+        int32_t direction;
+    };
+    const CCase cases[] = {
+        {"a tile below an older one is a down play", {{5, 5}}, {{6, 5}}, true, 0},
+        {"a tile beside an older one is an across play", {{5, 5}}, {{5, 6}}, true, 1},
+        {"a gap in the row", {{5, 5}}, {{5, 6}, {5, 8}}, false, -1},
+        {"an older tile fills the gap", {{5, 7}}, {{5, 6}, {5, 8}}, true, 1},
+        {"two rows", {{5, 5}}, {{5, 6}, {6, 7}}, false, -1},
+        {"touching nothing", {{5, 5}}, {{9, 9}, {9, 10}}, false, -1},
+        {"through the empty centre", {}, {{7, 6}, {7, 7}}, true, 1},
+    };
+    for (const CCase& c : cases)
+    {
+        m_board->Clear();
+        for (const auto& cell : c.older)
+            m_board->SetLetter(cell.first, cell.second, 'e', 2);
+        m_board->UpdateNeighbourFlags();
+        for (const auto& cell : c.placed)
+            m_board->SetLetter(cell.first, cell.second, 'a', 0);
+        ASSERT_EQ(m_board->IsPlacementValid(), c.valid) << c.name;
+        if (!c.valid)
+            continue;
+        UIPlayRecord play;
+        m_board->GetPlay(&play);
+        EXPECT_EQ(play.m_direction, c.direction) << c.name;
+        EXPECT_EQ(play.m_newTiles, int32_t(c.placed.size())) << c.name;
+    }
+}
+
+TEST_F(PlacementTest, ASevenTilePlayShowsOnlyTheBingo)
+{
+    UIPlayRecord play;
+    CLexavantBoard::ResetPlayRecord(&play);
+    std::strcpy(play.m_letters, "pasting");
+    play.m_row = 7;
+    play.m_column = 4;
+    play.m_direction = 1;
+    play.m_newTiles = 7;
+    m_board->ShowPlay(&play);
+    ASSERT_EQ(m_board->GetAnimationCount(), 1u);
+    EXPECT_EQ(Cell(7, 4), "p1");
+    play.m_newTiles = 3;
+    std::strcpy(play.m_letters, "sat");
+    play.m_row = 8;
+    play.m_column = 10;
+    play.m_direction = 0;
+    m_board->StopAnimations();
+    m_clock = 5000;
+    m_board->ShowPlay(&play);
+    EXPECT_EQ(Cell(7, 4), "p2") << "the older play ages";
+    ASSERT_EQ(m_board->GetAnimationCount(), 3u);
+    // Newest first: the stagger puts each later tile's effect later.
+    m_clock = 5000;
+    Frame(At(0, 0));
+    EXPECT_NE(m_board->GetAnimation(2)->GetCurrentFrame(), -1);
+    EXPECT_EQ(m_board->GetAnimation(0)->GetCurrentFrame(), -1) << "the third tile waits";
+    EXPECT_EQ(m_board->GetHighestPremium(&play), 4) << "the double word at 10,10";
+}
+
+TEST_F(PlacementTest, AFreezeEffectsFrameLooksAsItsGolden)
+{
+    UIPlayRecord play;
+    CLexavantBoard::ResetPlayRecord(&play);
+    // Inside the board, clear of its frame.
+    std::strcpy(play.m_letters, "ox");
+    play.m_row = 2;
+    play.m_column = 6;
+    play.m_direction = 1;
+    play.m_newTiles = 2;
+    m_board->ShowPlay(&play);
+    for (int32_t frame = 0; frame < 3; ++frame)
+    {
+        m_clock += 40;
+        Frame(At(0, 0));
+    }
+    const CCoreRect cell = m_board->CellRect(2, 7);
+    ExpectGolden("effect-frame",
+                 {cell.left - 30, cell.top - 20, cell.right + 30, cell.bottom + 30});
+}
+
+TEST_F(PlacementTest, WithAnimationsOffPlaysAreStillLaidAndAged)
+{
+    m_board->SetBoardAnimations(false);
+    EXPECT_EQ(m_board->GetAnimationLayer(), -1);
+    UIPlayRecord play;
+    CLexavantBoard::ResetPlayRecord(&play);
+    std::strcpy(play.m_letters, "at");
+    play.m_row = 7;
+    play.m_column = 7;
+    play.m_direction = 1;
+    play.m_newTiles = 2;
+    m_board->ShowPlay(&play);
+    EXPECT_EQ(m_board->GetAnimationCount(), 0u);
+    EXPECT_EQ(Cell(7, 8), "t1");
+}
+
+TEST_F(PlacementTest, AWithdrawnPlayLeavesTheOlderTileAndPuffsOnTheLastCell)
+{
+    Older(3, 6, 'a');
+    UIPlayRecord play;
+    CLexavantBoard::ResetPlayRecord(&play);
+    std::strcpy(play.m_letters, "cat");
+    play.m_row = 3;
+    play.m_column = 5;
+    play.m_direction = 1;
+    play.m_newTiles = 2;
+    m_board->ShowPlay(&play);
+    m_board->StopAnimations();
+    m_board->ShowChallengeResult(&play, false);
+    EXPECT_EQ(Cell(3, 5), "");
+    EXPECT_EQ(Cell(3, 6), "a2");
+    EXPECT_EQ(Cell(3, 7), "");
+    EXPECT_EQ(m_board->GetAnimationCount(), 3u) << "two break-ups and the closing puff";
+}
+
+// A training handler whose found words the pages show.
+class CWordListHandler : public CAbstractOrvexEventHandler
+{
+public:
+    CWordListHandler(COrvexHandlerContext* context, int32_t length, int32_t words)
+        : CAbstractOrvexEventHandler(context), m_length(length), m_words(words)
+    {
+    }
+    int32_t GetTargetWordLength() override { return m_length; }
+    int32_t GetMoveCount() override { return m_words; }
+    bool GetMoveWord(int32_t index, std::string* word) override
+    {
+        if (index >= m_words)
+            return false;
+        *word = std::string(size_t(m_length), char('a' + index % 26));
+        return true;
+    }
+
+private:
+    int32_t m_length;
+    int32_t m_words;
+};
+
+TEST_F(PlacementTest, WordPagesFitTwoSevensSideBySideAndOneLongWordARow)
+{
+    CWordListHandler sevens(&m_context, 7, 30);
+    m_surface.m_schoolHandler = [&] { return &sevens; };
+    m_board->ShowWordPage(0, true);
+    EXPECT_EQ(Cell(0, 0), "a2");
+    EXPECT_EQ(Cell(13, 0), "n2");
+    EXPECT_EQ(Cell(0, 8), "o2") << "the second column of words starts at column 8";
+    EXPECT_EQ(Cell(0, 7), "");
+    m_board->NextWordPage();
+    EXPECT_EQ(Cell(0, 0), "c2") << "28 words a page: the next starts with word 28";
+    EXPECT_EQ(Cell(2, 0), "");
+    CWordListHandler longWords(&m_context, 15, 3);
+    m_surface.m_schoolHandler = [&] { return &longWords; };
+    m_board->ShowWordPage(0, true);
+    EXPECT_EQ(Cell(0, 14), "a2");
+    EXPECT_EQ(Cell(2, 14), "c2");
+    m_surface.m_schoolHandler = nullptr;
+}
+
+// The normal game with the board: the provisional score of the engine's best play laid on the
+// board from the rack is the engine's own score, and shows on the status line.
+class ProvisionalScoreTest : public PlacementTest
+{
+protected:
+    CTestLexicon m_lexicon;
+};
+
+TEST_F(ProvisionalScoreTest, EqualsTheEnginesScore)
+{
+    CHandlerHarness game("ProvisionalScore");
+    m_surface.m_handlers = &game.m_context;
+    m_surface.m_gameHandler = game.m_handler.get();
+    game.m_context.m_playSurface = &m_surface;
+    game.Start({"H:Ann", "C:Orvex"});
+    ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
+    EXPECT_EQ(m_rack->CountTiles(), 7) << "the rack shows Ann's tiles";
+    ASSERT_GT(game.m_handler->ComputeCandidateMoves(0), 0);
+    const CMove best = game.m_handler->GetCandidate(0);
+    ASSERT_TRUE(best.IsPlacement());
+    game.m_handler->ShowCandidateOnBoard(0);
+    ASSERT_TRUE(m_board->IsPlacementValid());
+    EXPECT_EQ(m_board->GetProvisionalScore(), best.m_score);
+    m_board->UpdatePlayStatus();
+    EXPECT_GE(game.m_interface.CountLines("status: Score: " + std::to_string(best.m_score)), 1);
+    EXPECT_EQ(m_rack->CountTiles(), 7 - best.m_tileCount);
+    // A single tile on the empty centre is refused while a game runs.
+    m_board->ReturnNewTilesToRack();
+    m_board->SetLetter(7, 7, 'a', 0);
+    EXPECT_FALSE(m_board->IsPlacementValid());
+    m_board->SetLetter(7, 7, 0, -1);
+    game.m_context.m_playSurface = nullptr;
+    m_surface.m_handlers = &m_context;
+    m_surface.m_gameHandler = nullptr;
+}
+} // namespace

@@ -1,0 +1,297 @@
+// The rack, the cursor and the tile set on the built art: sorts, placement of tiles, shuffles,
+// drags that never lose or stack a tile, exchanges, the animation's path on a fake clock, and
+// the carried tile's redraw rule.
+
+#include "core/CoreGraphic.h"
+#include "game/BoardGeometry.h"
+#include "game/GenericData.h"
+#include "tests/game/PlaySurfaceFixture.h"
+
+#include <algorithm>
+#include <random>
+
+using namespace BoardGeometry;
+
+namespace
+{
+class RackTest : public CPlaySurfaceTest
+{
+protected:
+    void SetUp() override
+    {
+        CPlaySurfaceTest::SetUp();
+        MakeSurface();
+        m_rack->Seed(7);
+    }
+    void FinishAnimation()
+    {
+        m_clock += uint32_t(g_GenericData.m_rackAnimationMs);
+        Frame(At(0, 0));
+    }
+    static std::string Sorted(std::string text)
+    {
+        text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+        std::sort(text.begin(), text.end());
+        return text;
+    }
+    // The screen point over a slot while the rack is lowered.
+    static int32_t SlotX(int32_t slot) { return RACK_X + RACK_PITCH * slot + 20; }
+    static constexpr int32_t kSlotY = RACK_Y + 20;
+};
+
+TEST_F(RackTest, SortModes)
+{
+    struct CCase
+    {
+        int32_t mode;
+        const char* tiles;
+        const char* sorted;
+    };
+    const CCase cases[] = {
+        {0, "zb{aqe", ".abeqz{.."}, {1, "zb{aqe", ".{zqeba.."},
+        {2, "zb{aqe", ".{aebzq.."}, {3, "zb{aqe", ".zqbae{.."},
+        {4, "zb{aqe", ".ae{bqz.."}, {5, "zb{aqe", ".zqb{ea.."},
+        {0, "eabe", ".abee...."},   {0, "ggfedcba", ".abcdefgg"},
+        {2, "daeb", ".aedb...."}, // equal values keep their order: a before e
+    };
+    for (const CCase& c : cases)
+    {
+        m_rack->SetTiles(c.tiles);
+        m_rack->SetSortMode(c.mode);
+        m_rack->Sort();
+        ASSERT_EQ(m_rack->GetState(), CRack::RACK_ANIMATING) << c.tiles;
+        FinishAnimation();
+        std::string expected = c.sorted;
+        // Sorting starts the tiles at slot 1 unless all nine are full.
+        EXPECT_EQ(m_rack->SlotText().substr(0, 9), expected) << "mode " << c.mode << " " << c.tiles;
+    }
+}
+
+TEST_F(RackTest, SetTilesCentresAndCaps)
+{
+    m_rack->SetTiles("abcdefg");
+    EXPECT_EQ(m_rack->SlotText(), ".abcdefg.");
+    m_rack->SetTiles("abcdefgh");
+    EXPECT_EQ(m_rack->SlotText(), "abcdefgh.");
+    m_rack->SetTiles("abcdefghij");
+    EXPECT_EQ(m_rack->SlotText(), "abcdefgh.") << "letters past eight are ignored";
+    m_rack->SetTiles("a?");
+    EXPECT_EQ(m_rack->SlotText(), "...a{....");
+    EXPECT_EQ(m_rack->CountTiles(), 2);
+}
+
+TEST_F(RackTest, AddTileFillsFromSlotOneThenSlotZero)
+{
+    m_rack->SetTiles("abcdefgh");
+    EXPECT_TRUE(m_rack->AddTile('?'));
+    EXPECT_EQ(m_rack->SlotText(), "abcdefgh{");
+    EXPECT_FALSE(m_rack->AddTile('z'));
+    m_rack->SetTiles("bcdefgh");
+    EXPECT_TRUE(m_rack->RemoveTile('b'));
+    EXPECT_FALSE(m_rack->RemoveTile('q'));
+    EXPECT_TRUE(m_rack->AddTile('x'));
+    EXPECT_EQ(m_rack->SlotText(), ".xcdefgh.");
+}
+
+TEST_F(RackTest, ShufflesOfOneTwoAndEqualTiles)
+{
+    m_rack->SetTiles("a");
+    m_rack->Shuffle();
+    EXPECT_EQ(m_rack->GetState(), CRack::RACK_IDLE);
+    EXPECT_TRUE(m_sounds.empty());
+    m_rack->SetTiles("ab");
+    m_rack->Shuffle();
+    EXPECT_EQ(m_sounds, std::vector<std::string>{"ShuffleTiles"});
+    FinishAnimation();
+    EXPECT_EQ(m_rack->SlotText(), ".ba......");
+    // Equal letters: the slots' order changes even though the text may not.
+    m_rack->SetTiles("eee");
+    m_rack->Shuffle();
+    FinishAnimation();
+    EXPECT_EQ(m_rack->SlotText(), ".eee.....");
+    m_rack->SetTiles("abcdefg");
+    m_rack->Shuffle();
+    FinishAnimation();
+    EXPECT_EQ(Sorted(m_rack->SlotText()), "abcdefg");
+}
+
+TEST_F(RackTest, TilesArrivingDuringAnAnimationAreNeitherLostNorDoubled)
+{
+    m_rack->SetTiles("abcdef");
+    m_rack->Shuffle();
+    ASSERT_EQ(m_rack->GetState(), CRack::RACK_ANIMATING);
+    EXPECT_TRUE(m_rack->AddTile('z'));
+    EXPECT_EQ(m_rack->GetState(), CRack::RACK_IDLE);
+    EXPECT_EQ(Sorted(m_rack->SlotText()), "abcdefz");
+    m_rack->Sort();
+    m_rack->SetTiles("xy");
+    EXPECT_EQ(m_rack->SlotText(), "...xy....");
+}
+
+TEST_F(RackTest, TheAnimationAcceleratesTowardsTheNewPlaces)
+{
+    g_GenericData.m_rackAnimationMs = 400;
+    m_rack->SetTiles("ba");
+    m_rack->SetSortMode(0);
+    m_rack->Sort();
+    // "b" at slot 3 goes to slot 2, "a" at slot 4 to slot 1; half way in time is a quarter
+    // of the way.
+    EXPECT_EQ(m_rack->GetTarget(3), -RACK_PITCH);
+    EXPECT_EQ(m_rack->GetTarget(4), -3 * RACK_PITCH);
+    EXPECT_EQ(m_rack->AnimatedX(3, 0), 3 * RACK_PITCH);
+    EXPECT_EQ(m_rack->AnimatedX(3, 200), 3 * RACK_PITCH - RACK_PITCH / 4);
+    EXPECT_EQ(m_rack->AnimatedX(4, 200), 4 * RACK_PITCH - 3 * RACK_PITCH / 4);
+    m_clock += 399;
+    Frame(At(0, 0));
+    EXPECT_EQ(m_rack->GetState(), CRack::RACK_ANIMATING);
+    m_clock += 1;
+    Frame(At(0, 0));
+    EXPECT_EQ(m_rack->GetState(), CRack::RACK_IDLE);
+    EXPECT_EQ(m_rack->SlotText(), ".ab......");
+}
+
+TEST_F(RackTest, RandomDragsKeepEveryTileInASlotOfItsOwn)
+{
+    std::mt19937 random(11);
+    for (int32_t run = 0; run < 40; ++run)
+    {
+        std::string tiles = "abcdefgh";
+        tiles.resize(size_t(1 + random() % 8));
+        m_rack->SetTiles(tiles.c_str());
+        const std::string before = m_rack->SlotText();
+        int32_t grabbed = 0;
+        while (before[size_t(grabbed)] == '.')
+            ++grabbed;
+        grabbed += int32_t(random() % tiles.size());
+        while (before[size_t(grabbed)] == '.')
+            --grabbed;
+        CPlaySurface::CInput press = At(SlotX(grabbed), kSlotY);
+        press.rightDown = true;
+        Frame(press);
+        ASSERT_EQ(m_rack->GetState(), CRack::RACK_DRAGGING);
+        int32_t x = SlotX(grabbed);
+        for (int32_t step = 0; step < 12; ++step)
+        {
+            x += int32_t(random() % 301) - 150;
+            Frame(At(x, kSlotY));
+            for (int32_t k = 1; k < m_rack->GetDragCount(); ++k)
+                ASSERT_GE(m_rack->GetDragX(k) - m_rack->GetDragX(k - 1), RACK_PITCH);
+        }
+        CPlaySurface::CInput release = At(x, kSlotY);
+        release.rightUp = true;
+        Frame(release);
+        ASSERT_EQ(m_rack->GetState(), CRack::RACK_IDLE);
+        EXPECT_EQ(Sorted(m_rack->SlotText()), Sorted(tiles)) << "run " << run;
+    }
+}
+
+TEST_F(RackTest, DraggingTheLeftmostTileFarRightPushesTheOthersToSlotEight)
+{
+    m_rack->SetTiles("abc");
+    CPlaySurface::CInput press = At(SlotX(3), kSlotY);
+    press.rightDown = true;
+    Frame(press);
+    Frame(At(SlotX(3) + 1000, kSlotY));
+    CPlaySurface::CInput release = At(SlotX(3) + 1000, kSlotY);
+    release.rightUp = true;
+    Frame(release);
+    EXPECT_EQ(m_rack->SlotText(), "......abc");
+}
+
+TEST_F(RackTest, ExchangeWritesABlankAsAQuestionMarkAndCancelGivesItBack)
+{
+    m_rack->SetTiles("a?b");
+    m_rack->BeginExchange();
+    m_rack->ClickSlot(4);
+    m_rack->ClickSlot(3);
+    EXPECT_STREQ(m_rack->GetExchangeLetters(), "?a");
+    EXPECT_EQ(m_rack->SlotText(), ".....b...");
+    m_rack->CancelExchange();
+    EXPECT_FALSE(m_rack->IsExchangeMode());
+    EXPECT_TRUE(m_rack->Contains('{'));
+    EXPECT_TRUE(m_rack->Contains('a'));
+    EXPECT_EQ(m_rack->CountTiles(), 3);
+}
+
+TEST_F(RackTest, ClicksTradeTilesWithTheCursor)
+{
+    m_rack->SetTiles("ab");
+    CPlaySurface::CInput click = At(SlotX(3), kSlotY);
+    click.leftDown = true;
+    Frame(click);
+    EXPECT_EQ(m_cursor->GetHeldTile(), 'a');
+    EXPECT_EQ(m_sounds.back(), "PickupTileFromRack");
+    EXPECT_EQ(m_cursor->GetWidth(), CURSOR_SIZE) << "off the board the rack picture";
+    // A right click off the slots drops the carried tile into the first free slot from 1.
+    CPlaySurface::CInput right = At(20, 20);
+    right.rightDown = true;
+    Frame(right);
+    EXPECT_EQ(m_cursor->GetHeldTile(), 0);
+    EXPECT_EQ(m_rack->SlotText(), ".a..b....");
+    EXPECT_EQ(m_sounds.back(), "PlaceTileOnRack");
+}
+
+TEST_F(RackTest, TheCarriedTileIsRedrawnOnlyWhenItsCellChanges)
+{
+    m_rack->SetTiles("q");
+    m_rack->ClickSlot(4);
+    ASSERT_EQ(m_cursor->GetHeldTile(), 'q');
+    int32_t x = 0, y = 0;
+    m_board->UpdateNeighbourFlags();
+    CellCentre(2, 2, &x, &y);
+    MoveMouse(x, y);
+    const uint32_t draws = m_cursor->GetTileDrawCount();
+    CCoreRect zone;
+    m_tileSet->GetCellRect(&zone, 2, 2);
+    EXPECT_EQ(m_cursor->GetWidth(), zone.right - zone.left);
+    MoveMouse(x + 3, y + 2);
+    EXPECT_EQ(m_cursor->GetTileDrawCount(), draws) << "within one cell";
+    CellCentre(2, 3, &x, &y);
+    MoveMouse(x, y);
+    EXPECT_EQ(m_cursor->GetTileDrawCount(), draws + 1);
+    MoveMouse(5, 5);
+    EXPECT_EQ(m_cursor->GetTileDrawCount(), draws + 2);
+    EXPECT_EQ(m_cursor->GetWidth(), CURSOR_SIZE);
+    MoveMouse(8, 8);
+    EXPECT_EQ(m_cursor->GetTileDrawCount(), draws + 2) << "off the board twice";
+    m_cursor->Hide();
+    EXPECT_EQ(m_cursor->GetHeldTile(), 0);
+    EXPECT_TRUE(m_rack->Contains('q')) << "Hide gives the carried tile back";
+}
+
+TEST_F(RackTest, TileSetEntriesAndZones)
+{
+    // A blank without its letter is code 26; rack entries 2k+1 on the rack, 2k carried.
+    EXPECT_EQ(CTileSet::CodeIndex('{'), 26);
+    EXPECT_EQ(CTileSet::CodeIndex('A'), 0);
+    EXPECT_EQ(CTileSet::CodeIndex('|'), -1);
+    EXPECT_EQ(CTileSet::CodeIndex('0'), -1);
+    EXPECT_EQ(m_tileSet->MakeTileGraphic(false, false, '5', 0, 0), nullptr);
+    std::unique_ptr<CCoreGraphic> unchosen = m_tileSet->MakeTileGraphic(false, true, '{', 3, 4);
+    ASSERT_NE(unchosen, nullptr);
+    EXPECT_EQ(unchosen->GetHeader().x, FlatCellBox(3, 4).x + FLAT_TILE_OFFSET);
+    ASSERT_NE(m_tileSet->RackPicture(2 * 26 + 1), nullptr);
+    for (int32_t row = 0; row < 15; ++row)
+        for (int32_t col = 0; col < 15; ++col)
+        {
+            CCoreRect rect, zone;
+            m_tileSet->GetCellRect(&rect, row, col);
+            m_tileSet->GetCellRect(&zone, (row / 5) * 5, (col / 5) * 5);
+            EXPECT_EQ(rect.left, zone.left);
+            EXPECT_EQ(rect.bottom, zone.bottom);
+        }
+}
+
+TEST_F(RackTest, ARackAndACarriedTileLookAsTheirGoldens)
+{
+    m_rack->SetTiles("quiz?es");
+    CPlaySurface::CInput click = At(SlotX(1), kSlotY);
+    click.leftDown = true;
+    Frame(click);
+    int32_t x = 0, y = 0;
+    CellCentre(7, 7, &x, &y);
+    MoveMouse(x, y);
+    ExpectGolden("rack", {RACK_X, RACK_Y, RACK_X + RACK_WIDTH, RACK_Y + RACK_HEIGHT});
+    ExpectGolden("carried-tile", {x - 30, y - 30, x + 30, y + 30});
+}
+} // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+// What every network test needs to keep to itself and to wait without hanging: service
+// settings of its own (a random discovery port, loopback only, short timers), a random
+// application id and its hex form for a peer process's command line, and a bounded wait.
+
+#include "plat/PlatNetSettings.h"
+#include "plat/PlatNetTypes.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+SPlatNetSettings NetTestSettings();
+SPlatNetGuid NetTestGuid();
+std::string NetGuidHex(const SPlatNetGuid& guid);
+SPlatNetGuid NetGuidFromHex(const std::string& hex);
+
+// Polls done every 10 ms for at most ms; true as soon as it holds.
+bool NetWaitUntil(const std::function<bool()>& done, uint32_t ms);

@@ -1,0 +1,225 @@
+#include "tools/menugen/MenuGenBuilder.h"
+#include "tools/menugen/MenuGenDescription.h"
+#include "tools/menugen/MenuGenDump.h"
+
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysContext.h"
+#include "guisys/GuiSysDrawStack.h"
+#include "guisys/GuiSysHitTests.h"
+#include "guisys/GuiSysLifeCycle.h"
+#include "guisys/GuiSysMenuFile.h"
+
+#include "core/CoreDirectDraw.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+namespace
+{
+
+const std::vector<std::string> kFonts = {"Alliance10.vkf", "AllianceBold12.vkf"};
+
+class MenuGenTest : public ::testing::Test
+{
+protected:
+    MenuGenTest() : m_previous(g_pDirectDraw)
+    {
+        g_pDirectDraw = &m_display;
+        GuiSysRebuildContext();
+        GuiSysContext().m_screenWidth = 800;
+        GuiSysContext().m_screenHeight = 600;
+    }
+    ~MenuGenTest() override
+    {
+        UnloadMenus();
+        GuiSysRebuildContext();
+        std::filesystem::current_path(m_cwd);
+        g_pDirectDraw = m_previous;
+    }
+
+    // Makes the files of the description and loads them, their pictures found beside them.
+    void MakeAndLoad(const std::string& text)
+    {
+        const SMenuGenDescription description = ParseMenuDescription(text, "test", m_folder.Path());
+        BuildMenuFiles(description, kFonts, m_folder.Path(), "");
+        std::filesystem::current_path(m_folder.Path());
+        ASSERT_EQ(LoadMenuFile((description.file + ".mnu").c_str()), 1);
+        ASSERT_EQ(BuildDrawStack(), 1);
+    }
+
+    int16_t Attribute(int16_t menu, int16_t item, int16_t code)
+    {
+        int16_t value = 0;
+        EXPECT_EQ(GetMenuAttribute(menu, item, code, &value), 1)
+            << menu << " " << item << " " << code;
+        return value;
+    }
+
+    CPlatDisplay m_display;
+    CPlatDisplay* m_previous;
+    std::filesystem::path m_cwd = std::filesystem::current_path();
+    CTemporaryFolder m_folder;
+};
+
+const char* const kRoundTrip = R"(file Trip
+hover-font 2
+menu 1 base
+  panel 0,0 800x600 paint=wood
+menu 4 ordinary level=2 visible title=Main
+  panel 50,40 300x400
+  button 7 at 60,50 120x40 "New game" font=2 key=49 color=#FF8000 rollover=#0000FF
+  button 8 at 60,100 40x40 round type=200 disabled
+  label 13 at 60,150 200x24 "A label" font=1
+  picture 9 at 60,180 100x50
+  hotspot 5 at 60,240 100x30
+  list at 400,100 150x20 lines=3 arrows scrollbar
+menu 6 window title=Box
+  panel 500,400 200x100
+)";
+
+TEST_F(MenuGenTest, ADescriptionLoadsWithTheFieldsItGives)
+{
+    MakeAndLoad(kRoundTrip);
+    const SGuiSysContext& context = GuiSysContext();
+    EXPECT_EQ(context.m_hoverFont, 2);
+    ASSERT_EQ(context.m_highestMenu, 2);
+    EXPECT_EQ(context.m_menuTable[0]->m_header->m_kind, 0);
+    const SMenuHeader* main = context.m_menuTable[1]->m_header;
+    EXPECT_EQ(main->m_menuId, 4);
+    EXPECT_EQ(main->m_level, 2);
+    EXPECT_EQ(main->m_visible, 1);
+    EXPECT_STREQ(main->m_title.GetText(), "Main");
+    EXPECT_EQ(context.m_menuTable[2]->m_header->m_kind, 3);
+    EXPECT_EQ(context.m_menuTable[2]->m_header->m_visible, 0);
+
+    struct SPlace
+    {
+        int16_t item, type, x, y, width, height;
+    };
+    const SPlace places[] = {{7, 3, 60, 50, 120, 40},     {8, 200, 60, 100, 40, 40},
+                             {13, 60, 60, 150, 200, 24},  {9, 20, 60, 180, 100, 50},
+                             {5, 70, 60, 240, 100, 30},   {1, 41, 400, 100, 150, 20},
+                             {2, 41, 400, 120, 150, 20},  {14, 400, 554, 100, 20, 20},
+                             {15, 405, 554, 140, 20, 20}, {16, 45, 554, 120, 20, 20}};
+    for (const SPlace& p : places)
+    {
+        SCOPED_TRACE(p.item);
+        EXPECT_EQ(Attribute(4, p.item, 10), p.type);
+        EXPECT_EQ(Attribute(4, p.item, 12), p.x);
+        EXPECT_EQ(Attribute(4, p.item, 13), p.y);
+        EXPECT_EQ(Attribute(4, p.item, 14), p.width);
+        EXPECT_EQ(Attribute(4, p.item, 15), p.height);
+    }
+    const SMenuItem* button = context.m_menuTable[1]->m_items[0];
+    EXPECT_STREQ(button->m_text.GetText(), "New game");
+    EXPECT_EQ(button->m_font, 2);
+    EXPECT_EQ(button->m_shortcut, 49);
+    EXPECT_EQ(button->m_textColor, 0x000080FFu) << "COLORREF order";
+    EXPECT_EQ(button->m_rolloverColor, 0x00FF0000u);
+    EXPECT_EQ(Attribute(4, 8, 0), 0) << "disabled";
+    EXPECT_EQ(Attribute(4, 14, 62), 3) << "the arrows serve the three lines";
+    EXPECT_EQ(Attribute(4, 16, 60), 14) << "the bar names its up arrow";
+    EXPECT_EQ(Attribute(4, 16, 61), 15);
+    EXPECT_EQ(Attribute(4, 8, 1) + 2, Attribute(4, 13, 7) - 1)
+        << "up, pressed, disabled, then the label's plate";
+}
+
+// A round button over a square one of a lower menu: its transparent corner shows the square
+// one only where the round button's menu does not hold the point.
+TEST_F(MenuGenTest, ARoundButtonsCornerFallsThroughOnlyOutsideItsMenu)
+{
+    const std::string lower =
+        "file Round\nmenu 1 base\n  panel 0,0 800x600\nmenu 2 ordinary visible\n"
+        "  button 1 at 100,100 80x80\nmenu 3 ordinary level=1 visible\n";
+    for (const bool covered : {false, true})
+    {
+        MakeAndLoad(lower + (covered ? "  panel 100,100 200x200\n" : "  panel 150,150 200x200\n") +
+                    "  button 2 at 120,120 60x60 round\n");
+        int16_t menu = 0, item = 0;
+        ASSERT_EQ(FindItemAt(150, 150, &menu, &item), 1);
+        EXPECT_EQ(menu, 3) << "the round button's middle";
+        const int16_t found = FindItemAt(122, 122, &menu, &item);
+        if (covered)
+            EXPECT_EQ(found, 0) << "its menu holds the corner";
+        else
+        {
+            ASSERT_EQ(found, 1);
+            EXPECT_EQ(menu, 2) << "the square button below";
+        }
+        UnloadMenus();
+    }
+}
+
+TEST_F(MenuGenTest, DumpListsTheMenusAndNamesTheItemAtAPoint)
+{
+    MakeAndLoad(kRoundTrip);
+    UnloadMenus();
+    std::ostringstream out;
+    const int32_t x = 70, y = 60;
+    ASSERT_TRUE(DumpMenuFile(m_folder.File("Trip.mnu"), &x, &y, out));
+    EXPECT_NE(out.str().find("menu 4 kind 1 level 2 visible 1"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("item 7 type 3"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("hit 70,60: menu 4 item 7"), std::string::npos) << out.str();
+}
+
+TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)
+{
+    const std::string head = "file Broken\nmenu 1 base\n  panel 0,0 800x600\n";
+    std::string seventyOne = head;
+    for (int id = 2; id <= 71; ++id)
+        seventyOne += "menu " + std::to_string(id) + " ordinary\n";
+    std::string manyItems = head + "menu 2 ordinary\n";
+    for (int id = 1; id <= 151; ++id)
+        manyItems += "  hotspot " + std::to_string(id) + " at 0,0 1x1\n";
+    struct SCase
+    {
+        const char* fault;
+        std::string text;
+        const char* says;
+    };
+    const SCase cases[] = {
+        {"71 menus", seventyOne, "70 menus"},
+        {"151 items", manyItems, "150 items"},
+        {"'#' in a text", head + "menu 2 ordinary\n  label 1 at 0,0 9x9 \"a#b\"\n", "'#'"},
+        {"';' in a text", head + "menu 2 ordinary\n  label 1 at 0,0 9x9 \"a;b\"\n", "'#' or ';'"},
+        {"double blanks", head + "menu 2 ordinary\n  label 1 at 0,0 9x9 \"a  b\"\n",
+         "double blanks"},
+        {"a zero menu id", head + "menu 0 ordinary\n", "menu ids"},
+        {"a menu id twice", head + "menu 2 ordinary\nmenu 2 ordinary\n", "twice"},
+        {"an item id twice",
+         head + "menu 2 ordinary\n  hotspot 1 at 0,0 1x1\n  hotspot 1 at 0,0 1x1\n", "twice"},
+        {"a zero item id", head + "menu 2 ordinary\n  hotspot 0 at 0,0 1x1\n", "item ids"},
+        {"no base menu", "file Broken\nmenu 2 ordinary\n", "base menu"},
+        {"two base menus", head + "menu 2 base\n", "base menu"},
+        {"a base menu not first", "file Broken\nmenu 2 ordinary\nmenu 1 base\n", "first"},
+        {"clickable base menu", head + "  button 1 at 0,0 9x9\n", "clickable"},
+        {"a list line id taken",
+         head + "menu 2 ordinary\n  hotspot 2 at 0,0 1x1\n  list at 0,0 9x9 lines=3\n", "twice"},
+        {"hover font 0", head + "hover-font 0\n", "hover-font"},
+        {"a button type", head + "menu 2 ordinary\n  button 1 at 0,0 9x9 type=7\n", "type"},
+        {"no file line", "menu 1 base\n", "file NAME"},
+    };
+    for (const SCase& c : cases)
+    {
+        try
+        {
+            ParseMenuDescription(c.text, "broken", m_folder.Path());
+            ADD_FAILURE() << c.fault << " was accepted";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos)
+                << c.fault << ": " << error.what();
+        }
+    }
+    const std::string longText =
+        head + "menu 2 ordinary\n  label 1 at 0,0 9x9 \"" + std::string(250, 'x') + "\"\n";
+    EXPECT_THROW(MenuFileText(ParseMenuDescription(longText, "long", m_folder.Path()), kFonts),
+                 std::runtime_error);
+}
+
+} // namespace

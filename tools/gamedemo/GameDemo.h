@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One seat of a demonstration game: a computer of a rating, or a local human whose moves the
+// automatic player makes.
+struct CDemoSeat
+{
+    bool m_computer = true;
+    // A human whose moves the automatic player makes; otherwise the input script plays them.
+    bool m_automatic = true;
+    int32_t m_rating = 1500;
+    std::string m_name;
+};
+
+struct CDemoOptions
+{
+    std::string m_install;
+    std::string m_home;
+    std::string m_tuning;
+    std::vector<CDemoSeat> m_seats;
+    int32_t m_seed = -1;
+    std::string m_load;
+    std::string m_save;
+    std::string m_script;
+    // render board|rack|tiles|background: the picture's number (board type, background) or
+    // letters, the position laid on the board, and the PNG written.
+    std::string m_render;
+    int32_t m_renderNumber = 0;
+    std::string m_renderText;
+    std::string m_position;
+    std::string m_output;
+    // render character: the background set, the emotion tag and the clip within it (-1: one
+    // at random); the corner's frames go into the output folder.
+    int32_t m_set = 0;
+    std::string m_emotion;
+    int32_t m_clip = -1;
+    // play: the composed frames go here as PNGs.
+    std::string m_pngFolder;
+    // script: frames to run, then the status line and the board's play record are printed.
+    bool m_scriptRun = false;
+    int32_t m_frames = 600;
+    // train MODE LESSON: the exercise, its rounds (0 the tuning value's), the answers (best:
+    // the best play typed each time; auto: the automatic player) and the trainee's name.
+    int32_t m_trainMode = 0;
+    int32_t m_lesson = -1;
+    int32_t m_rounds = 0;
+    std::string m_answers = "best";
+    std::string m_player = "Player";
+    // Modes 5 and 6: the trainee's recorded game reviewed, and the steps through it (+1, -1).
+    int32_t m_gameIndex = 0;
+    std::vector<int32_t> m_steps;
+};
+
+class CLexavant2_Application;
+
+// Writes the picture the options ask for from the application at its table; the exit code.
+int32_t RenderPicture(CLexavant2_Application& application, const CDemoOptions& options);
+
+// Shows the character and prints every sound event and character clip as it is queued.
+void ShowCharacterAndPrintEvents(CLexavant2_Application& application);
+// Writes the character's corner frame by frame with the asked clip queued; the exit code.
+int32_t RenderCharacter(CLexavant2_Application& application, const CDemoOptions& options);
+// Runs the training exercise of the options to its end; the exit code.
+int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& options);
+
+// Plays the game on the real application, headless; the exit code.
+int32_t RunDemoGame(const CDemoOptions& options);

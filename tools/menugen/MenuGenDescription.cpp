@@ -1,0 +1,399 @@
+#include "tools/menugen/MenuGenDescription.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+namespace
+{
+
+constexpr int32_t kMostMenus = 70;
+constexpr int32_t kMostItems = 150;
+constexpr size_t kMostText = 200;
+
+struct SReader
+{
+    std::string name;
+    int32_t line = 0;
+
+    [[noreturn]] void Fail(const std::string& what) const
+    {
+        throw std::runtime_error(name + ":" + std::to_string(line) + ": " + what);
+    }
+};
+
+// A line's words; a quoted text is one word, kept with its quotes.
+std::vector<std::string> Words(const std::string& line, const SReader& reader)
+{
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < line.size())
+    {
+        if (line[at] == ' ' || line[at] == '\t')
+        {
+            ++at;
+            continue;
+        }
+        if (line[at] == '#')
+            break;
+        size_t end = at;
+        if (line[at] == '"')
+        {
+            end = line.find('"', at + 1);
+            if (end == std::string::npos)
+                reader.Fail("a text without its closing quote");
+            ++end;
+        }
+        else
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+                ++end;
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+int32_t Number(const std::string& word, const SReader& reader)
+{
+    size_t used = 0;
+    try
+    {
+        const long value = std::stol(word, &used);
+        if (used == word.size() && value >= -32768 && value <= 32767)
+            return int32_t(value);
+    }
+    catch (const std::exception&)
+    {
+    }
+    reader.Fail("not a number: " + word);
+}
+
+void Pair(const std::string& word, char separator, int32_t* a, int32_t* b, const SReader& reader)
+{
+    const size_t at = word.find(separator);
+    if (at == std::string::npos)
+        reader.Fail("expected A" + std::string(1, separator) + "B: " + word);
+    *a = Number(word.substr(0, at), reader);
+    *b = Number(word.substr(at + 1), reader);
+}
+
+// #RRGGBB as the menu files' text colour, 0x00BBGGRR.
+int64_t TextColour(const std::string& value, const SReader& reader)
+{
+    if (value.size() != 7 || value[0] != '#')
+        reader.Fail("a colour is #RRGGBB: " + value);
+    const uint32_t rgb = uint32_t(std::stoul(value.substr(1), nullptr, 16));
+    return int64_t(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+void CheckText(const std::string& text, const SReader& reader)
+{
+    if (text.find_first_of("#;") != std::string::npos)
+        reader.Fail("a text cannot hold '#' or ';' (they start comments): " + text);
+    if (text.find("  ") != std::string::npos || text.find('\t') != std::string::npos)
+        reader.Fail("a text cannot hold double blanks or tabs (they collapse): " + text);
+    if (!text.empty() && (text.front() == ' ' || text.back() == ' '))
+        reader.Fail("a text cannot begin or end with a blank: " + text);
+    if (text.size() > kMostText)
+        reader.Fail("a text longer than " + std::to_string(kMostText) + " characters");
+}
+
+// The options after the fixed words: key=value pairs, flags and one quoted text.
+void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGenItem* item,
+                     const SReader& reader)
+{
+    for (size_t i = from; i < words.size(); ++i)
+    {
+        const std::string& word = words[i];
+        const size_t equals = word.find('=');
+        const std::string key = word.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
+        if (word.front() == '"')
+        {
+            item->text = word.substr(1, word.size() - 2);
+            CheckText(item->text, reader);
+        }
+        else if (key == "type")
+            item->type = Number(value, reader);
+        else if (key == "font")
+            item->font = Number(value, reader);
+        else if (key == "key")
+            item->shortcut = Number(value, reader);
+        else if (key == "color")
+            item->colour = TextColour(value, reader);
+        else if (key == "rollover")
+            item->rollover = TextColour(value, reader);
+        else if (key == "paint")
+            item->paint = value;
+        else if (key == "lines")
+            item->lines = Number(value, reader);
+        else if (word == "round")
+            item->round = true;
+        else if (word == "disabled")
+            item->disabled = true;
+        else if (word == "arrows" || word == "scrollbar")
+            item->paint += " " + word;
+        else
+            reader.Fail("unknown option " + word);
+    }
+}
+
+SMenuGenItem ReadPlaced(const std::vector<std::string>& words, bool withId, const SReader& reader)
+{
+    SMenuGenItem item;
+    size_t at = 1;
+    if (withId)
+        item.id = Number(words.size() > 1 ? words[1] : "", reader), at = 2;
+    if (words.size() < at + 3 || words[at] != "at")
+        reader.Fail(words[0] + " needs: at X,Y WxH");
+    Pair(words[at + 1], ',', &item.x, &item.y, reader);
+    Pair(words[at + 2], 'x', &item.width, &item.height, reader);
+    if (item.width <= 0 || item.height <= 0)
+        reader.Fail("a picture needs a size");
+    ReadItemOptions(words, at + 3, &item, reader);
+    item.line = reader.line;
+    return item;
+}
+
+void CheckType(const SMenuGenItem& item, const SReader& reader)
+{
+    const int32_t buttons[] = {3, 50, 200, 400, 405};
+    for (int32_t type : buttons)
+        if (item.type == type)
+            return;
+    reader.Fail("a button's type is 3, 50, 200, 400 or 405");
+}
+
+// A list's lines 1..V, then its arrows and bar on the next free ids of the menu.
+void AddList(SMenuGenMenu& menu, const SMenuGenItem& list, const SReader& reader)
+{
+    if (list.lines < 1)
+        reader.Fail("a list needs lines=V of 1 or more");
+    for (int32_t line = 1; line <= list.lines; ++line)
+    {
+        SMenuGenItem item = list;
+        item.widget = EMenuGenWidget::ListLine;
+        item.id = line;
+        item.type = 41;
+        item.y = list.y + (line - 1) * list.height;
+        item.paint = "line";
+        item.text.clear();
+        menu.items.push_back(item);
+    }
+    const bool arrows = list.paint.find("arrows") != std::string::npos;
+    const bool bar = list.paint.find("scrollbar") != std::string::npos;
+    int32_t next = list.lines + 1;
+    for (const SMenuGenItem& item : menu.items)
+        next = std::max(next, item.id + 1);
+    const int32_t side = list.height;
+    const int32_t right = list.x + list.width + 4;
+    const int32_t bottom = list.y + list.lines * list.height;
+    SMenuGenItem up;
+    up.widget = EMenuGenWidget::Button;
+    up.x = right;
+    up.width = up.height = side;
+    up.lines = list.lines;
+    up.line = list.line;
+    SMenuGenItem down = up;
+    if (arrows)
+    {
+        up.id = next++;
+        up.type = 400;
+        up.y = list.y;
+        up.paint = "up";
+        down.id = next++;
+        down.type = 405;
+        down.y = bottom - side;
+        down.paint = "down";
+        menu.items.push_back(up);
+        menu.items.push_back(down);
+    }
+    if (bar)
+    {
+        SMenuGenItem track = up;
+        track.widget = EMenuGenWidget::ScrollBar;
+        track.id = next++;
+        track.type = 45;
+        track.y = list.y + (arrows ? side : 0);
+        track.height = list.lines * list.height - (arrows ? 2 * side : 0);
+        track.paint = "track";
+        track.upArrow = arrows ? up.id : -999;
+        track.downArrow = arrows ? down.id : -999;
+        if (track.height <= 0)
+            reader.Fail("the list is too short for its arrows and scroll bar");
+        menu.items.push_back(track);
+    }
+}
+
+int32_t CountIncludedMenus(const std::string& folder, const std::string& name)
+{
+    const std::filesystem::path path = std::filesystem::path(folder) / (name + ".menu");
+    if (!std::filesystem::exists(path))
+        return 0;
+    return int32_t(ReadMenuDescription(path.string()).menus.size());
+}
+
+void Check(const SMenuGenDescription& description, const std::string& folder, SReader& reader)
+{
+    int32_t menus = 0;
+    int32_t bases = 0;
+    std::set<int32_t> menuIds;
+    for (size_t m = 0; m < description.menus.size(); ++m)
+    {
+        const SMenuGenMenu& menu = description.menus[m];
+        reader.line = menu.line;
+        if (!menu.include.empty())
+        {
+            menus += CountIncludedMenus(folder, menu.include);
+            continue;
+        }
+        ++menus;
+        if (menu.id < 1)
+            reader.Fail("menu ids start at 1");
+        if (!menuIds.insert(menu.id).second)
+            reader.Fail("menu " + std::to_string(menu.id) + " twice");
+        if (menu.kind == 0)
+        {
+            ++bases;
+            if (m != 0)
+                reader.Fail("the base menu comes first");
+            for (const SMenuGenItem& item : menu.items)
+                if (item.widget != EMenuGenWidget::Picture)
+                    reader.Fail("nothing clickable on the base menu");
+        }
+        if (int32_t(menu.items.size()) > kMostItems)
+            reader.Fail("more than 150 items in menu " + std::to_string(menu.id));
+        std::set<int32_t> itemIds;
+        for (const SMenuGenItem& item : menu.items)
+        {
+            reader.line = item.line;
+            if (item.id < 1)
+                reader.Fail("item ids start at 1");
+            if (!itemIds.insert(item.id).second)
+                reader.Fail("item " + std::to_string(item.id) + " twice in menu " +
+                            std::to_string(menu.id));
+        }
+    }
+    reader.line = 0;
+    if (bases != 1)
+        reader.Fail("exactly one base menu, and first");
+    if (menus > kMostMenus)
+        reader.Fail("more than 70 menus, includes counted");
+    if (description.hoverFont < 1 || description.hoverFont > 10)
+        reader.Fail("hover-font is a font of 1 to 10");
+}
+
+} // namespace
+
+SMenuGenDescription ParseMenuDescription(const std::string& text, const std::string& name,
+                                         const std::string& folder)
+{
+    SMenuGenDescription description;
+    SReader reader{name, 0};
+    std::istringstream lines(text);
+    std::string line;
+    SMenuGenMenu* menu = nullptr;
+    while (std::getline(lines, line))
+    {
+        ++reader.line;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> words = Words(line, reader);
+        if (words.empty())
+            continue;
+        const std::string& head = words[0];
+        if (head == "file" && words.size() == 2)
+            description.file = words[1];
+        else if (head == "hover-font" && words.size() == 2)
+            description.hoverFont = Number(words[1], reader);
+        else if (head == "include" && words.size() == 2)
+        {
+            SMenuGenMenu include;
+            include.include = words[1];
+            include.line = reader.line;
+            description.menus.push_back(include);
+            menu = nullptr;
+        }
+        else if (head == "menu" && words.size() >= 3)
+        {
+            SMenuGenMenu added;
+            added.id = Number(words[1], reader);
+            const std::string& kind = words[2];
+            added.kind = kind == "base"           ? 0
+                         : kind == "ordinary"     ? 1
+                         : kind == "window"       ? 3
+                         : kind == "focus-window" ? 8
+                         : kind == "passive"      ? 45
+                                                  : -1;
+            if (added.kind < 0)
+                reader.Fail("unknown menu kind " + kind);
+            added.visible = added.kind == 0;
+            for (size_t i = 3; i < words.size(); ++i)
+            {
+                if (words[i] == "visible")
+                    added.visible = true;
+                else if (words[i].rfind("level=", 0) == 0)
+                    added.level = Number(words[i].substr(6), reader);
+                else if (words[i].rfind("title=", 0) == 0)
+                    added.title = words[i].substr(6);
+                else
+                    reader.Fail("unknown menu option " + words[i]);
+            }
+            CheckText(added.title, reader);
+            added.line = reader.line;
+            description.menus.push_back(added);
+            menu = &description.menus.back();
+        }
+        else if (!menu)
+            reader.Fail("'" + head + "' outside a menu, or not understood");
+        else if (head == "panel" && words.size() >= 3)
+        {
+            SMenuGenItem panel = ReadPlaced({"panel", "at", words[1], words[2]}, false, reader);
+            ReadItemOptions(words, 3, &panel, reader);
+            menu->hasPanel = true;
+            menu->x = panel.x;
+            menu->y = panel.y;
+            menu->width = panel.width;
+            menu->height = panel.height;
+            menu->paint = panel.paint == "plate" && menu->kind == 0 ? "wood" : panel.paint;
+        }
+        else if (head == "button" || head == "label" || head == "picture" || head == "hotspot")
+        {
+            SMenuGenItem item = ReadPlaced(words, true, reader);
+            item.widget = head == "button"    ? EMenuGenWidget::Button
+                          : head == "label"   ? EMenuGenWidget::Label
+                          : head == "picture" ? EMenuGenWidget::Picture
+                                              : EMenuGenWidget::Hotspot;
+            item.type = head == "button"    ? item.type
+                        : head == "label"   ? 60
+                        : head == "picture" ? 20
+                                            : 70;
+            if (item.widget == EMenuGenWidget::Button)
+                CheckType(item, reader);
+            if (item.widget == EMenuGenWidget::Picture && item.paint == "plate")
+                item.paint = "marble";
+            menu->items.push_back(item);
+        }
+        else if (head == "list")
+            AddList(*menu, ReadPlaced(words, false, reader), reader);
+        else
+            reader.Fail("not understood: " + head);
+    }
+    if (description.file.empty())
+        reader.Fail("no 'file NAME' line");
+    Check(description, folder, reader);
+    return description;
+}
+
+SMenuGenDescription ReadMenuDescription(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw std::runtime_error("cannot read " + path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return ParseMenuDescription(text.str(), path,
+                                std::filesystem::path(path).parent_path().string());
+}

@@ -1,0 +1,83 @@
+// menugen build DESCRIPTION FOLDER --fonts FONTS.txt [--sheets FOLDER]
+//     writes the menu file and its pictures (and a contact sheet and a preview)
+// menugen dump FILE.mnu [--hit X,Y]
+//     lists the loaded menus and items, and the item at a point
+
+#include "tools/menugen/MenuGenBuilder.h"
+#include "tools/menugen/MenuGenDescription.h"
+#include "tools/menugen/MenuGenDump.h"
+
+#include "core/CoreDirectDraw.h"
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace
+{
+
+int Usage()
+{
+    std::cerr << "usage: menugen build DESCRIPTION FOLDER --fonts FONTS.txt [--sheets FOLDER]\n"
+                 "       menugen dump FILE.mnu [--hit X,Y]\n";
+    return 2;
+}
+
+int Build(int argc, char** argv)
+{
+    if (argc < 4)
+        return Usage();
+    std::string fonts, sheets;
+    for (int i = 4; i + 1 < argc; i += 2)
+    {
+        const std::string option = argv[i];
+        if (option == "--fonts")
+            fonts = argv[i + 1];
+        else if (option == "--sheets")
+            sheets = argv[i + 1];
+        else
+            return Usage();
+    }
+    if (fonts.empty())
+        return Usage();
+    BuildMenuFiles(ReadMenuDescription(argv[2]), ReadFontList(fonts), argv[3], sheets);
+    return 0;
+}
+
+int Dump(int argc, char** argv)
+{
+    if (argc != 3 && argc != 5)
+        return Usage();
+    int32_t x = 0, y = 0;
+    const bool hit =
+        argc == 5 && std::string(argv[3]) == "--hit" && std::sscanf(argv[4], "%d,%d", &x, &y) == 2;
+    if (argc == 5 && !hit)
+        return Usage();
+    return DumpMenuFile(argv[2], hit ? &x : nullptr, hit ? &y : nullptr, std::cout) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    // The pictures are made and read on a display of their own, never shown.
+    CPlatDisplay display;
+    g_pDirectDraw = &display;
+    try
+    {
+        const std::string command = argv[1];
+        if (command == "build")
+            return Build(argc, argv);
+        if (command == "dump")
+            return Dump(argc, argv);
+        return Usage();
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "menugen: " << error.what() << "\n";
+        return 1;
+    }
+}
