@@ -47,6 +47,7 @@ struct COrvexPlayer::CMoveTreeSearch
     CMove m_ownList[kListSize];
 
     int32_t m_legalMoves = 0;
+    CSearchNode* m_root = nullptr;
     CSearchNode* m_leaf = nullptr;
     int32_t m_ownPoints = 0;
     int32_t m_opponentPoints = 0;
@@ -106,7 +107,7 @@ bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char*, int32_t)
     return true;
 }
 
-void COrvexPlayer::BuildCandidateTables()
+bool COrvexPlayer::BuildCandidateTables(bool mayStop)
 {
     CMoveTreeSearch& tree = *m_tree;
     const int32_t mover = m_game->GetSeatOnTurn();
@@ -124,12 +125,15 @@ void COrvexPlayer::BuildCandidateTables()
     m_replies = CEndgameReplies();
     m_replies.m_first = tree.m_replies.Link(tree.m_opponentList, m_candidateCount, m_game.get());
     m_replies.m_map = &tree.m_replies.m_map;
+    if (mayStop && ShouldStop())
+        return false;
 
     PrepareSearch(own.c_str(), kListSize);
     m_candidates = tree.m_ownList;
     m_evaluator->InitSubsets(m_rackCounts);
     GenerateMoves(KeepOwnMove, nullptr);
     m_evaluator->BuildSubsetTables(1, false);
+    return !(mayStop && ShouldStop());
 }
 
 bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start, bool across,
@@ -374,7 +378,10 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
 {
     CMoveTreeSearch& tree = *m_tree;
     tree.m_leaf = leaf;
-    BuildCandidateTables();
+    // A halt ends the search after this expansion: a node below the root is then left a leaf
+    // rather than bounded by half-built tables, so that the turn ends promptly.
+    if (!BuildCandidateTables(leaf != tree.m_root))
+        return;
     const int32_t ownCount = m_candidateCount;
     if (ownCount == 0)
     {
@@ -466,6 +473,7 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     rootMove.m_rackSlots = kWholeRack;
     CSearchNode* root = CSearchNode::New(rootMove, -kUnbounded, kUnbounded);
     root->m_repliesExamined = 1;
+    tree->m_root = root;
     CPositionGuard guard(*m_game);
     CSearchNode* expandFrom = root;
     CSearchNode* previousStart = nullptr;
