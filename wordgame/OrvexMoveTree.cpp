@@ -47,7 +47,6 @@ struct COrvexPlayer::CMoveTreeSearch
     CMove m_ownList[kListSize];
 
     int32_t m_legalMoves = 0;
-    CSearchNode* m_root = nullptr;
     CSearchNode* m_leaf = nullptr;
     int32_t m_ownPoints = 0;
     int32_t m_opponentPoints = 0;
@@ -107,7 +106,7 @@ bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char*, int32_t)
     return true;
 }
 
-bool COrvexPlayer::BuildCandidateTables(bool mayStop)
+bool COrvexPlayer::BuildCandidateTables()
 {
     CMoveTreeSearch& tree = *m_tree;
     const int32_t mover = m_game->GetSeatOnTurn();
@@ -125,7 +124,7 @@ bool COrvexPlayer::BuildCandidateTables(bool mayStop)
     m_replies = CEndgameReplies();
     m_replies.m_first = tree.m_replies.Link(tree.m_opponentList, m_candidateCount, m_game.get());
     m_replies.m_map = &tree.m_replies.m_map;
-    if (mayStop && ShouldStop())
+    if (ShouldStop())
         return false;
 
     PrepareSearch(own.c_str(), kListSize);
@@ -133,7 +132,7 @@ bool COrvexPlayer::BuildCandidateTables(bool mayStop)
     m_evaluator->InitSubsets(m_rackCounts);
     GenerateMoves(KeepOwnMove, nullptr);
     m_evaluator->BuildSubsetTables(1, false);
-    return !(mayStop && ShouldStop());
+    return !ShouldStop();
 }
 
 bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start, bool across,
@@ -378,9 +377,9 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
 {
     CMoveTreeSearch& tree = *m_tree;
     tree.m_leaf = leaf;
-    // A halt ends the search after this expansion: a node below the root is then left a leaf
-    // rather than bounded by half-built tables, so that the turn ends promptly.
-    if (!BuildCandidateTables(leaf != tree.m_root))
+    // A halt ends the search after this expansion, whose bounds then no longer matter: it is
+    // heeded between the move generations, so that the turn ends promptly.
+    if (!BuildCandidateTables())
         return;
     const int32_t ownCount = m_candidateCount;
     if (ownCount == 0)
@@ -412,7 +411,7 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
         m_current.m_line = first[index].m_line;
         RecordMove(first[index].m_word, first[index].m_start);
     }
-    if (ownCount == kListSize)
+    if (ownCount == kListSize && !ShouldStop())
         GenerateMoves(EvaluateAndAddChild, nullptr);
     if (tree.hasGoOut)
     {
@@ -473,7 +472,6 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     rootMove.m_rackSlots = kWholeRack;
     CSearchNode* root = CSearchNode::New(rootMove, -kUnbounded, kUnbounded);
     root->m_repliesExamined = 1;
-    tree->m_root = root;
     CPositionGuard guard(*m_game);
     CSearchNode* expandFrom = root;
     CSearchNode* previousStart = nullptr;
@@ -605,6 +603,9 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
         insertion->m_player->InsertMoveRecord(move);
     };
     CSearchNode* chosen = takeAlt ? alt : best;
+    // A halt before the root had a child: the pass, always legal, answers.
+    if (!root->m_firstChild)
+        InsertMoveRecord(CMove(""));
     CInsertion first{this, nullptr};
     if (chosen)
         insert(chosen, &first);

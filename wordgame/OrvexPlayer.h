@@ -298,8 +298,8 @@ private:
                                  int32_t* bestAnswer);
     bool IsPlayableHere(const CMove& move);
     int32_t RackPoints(const char* rack) const;
-    // False when mayStop is set and a halt came while the tables were built.
-    bool BuildCandidateTables(bool mayStop);
+    // False when a halt came while the tables were built.
+    bool BuildCandidateTables();
     // The letter points of the rack tiles the move being recorded does not use.
     int32_t CurrentLeavePoints() const;
     void AddBoundedChild(const CMove& move, int32_t leavePoints);
