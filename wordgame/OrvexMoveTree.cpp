@@ -106,7 +106,7 @@ bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char*, int32_t)
     return true;
 }
 
-void COrvexPlayer::BuildCandidateTables()
+bool COrvexPlayer::BuildCandidateTables()
 {
     CMoveTreeSearch& tree = *m_tree;
     const int32_t mover = m_game->GetSeatOnTurn();
@@ -124,12 +124,15 @@ void COrvexPlayer::BuildCandidateTables()
     m_replies = CEndgameReplies();
     m_replies.m_first = tree.m_replies.Link(tree.m_opponentList, m_candidateCount, m_game.get());
     m_replies.m_map = &tree.m_replies.m_map;
+    if (ShouldStop())
+        return false;
 
     PrepareSearch(own.c_str(), kListSize);
     m_candidates = tree.m_ownList;
     m_evaluator->InitSubsets(m_rackCounts);
     GenerateMoves(KeepOwnMove, nullptr);
     m_evaluator->BuildSubsetTables(1, false);
+    return !ShouldStop();
 }
 
 bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start, bool across,
@@ -274,8 +277,11 @@ bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
         int32_t b = 0;
         const int32_t v =
             player->m_evaluator->SpreadFromCurrent(child.m_move.m_rackSlots & kWholeRack, &a, &b);
-        child.m_upper = std::max(child.m_upper, score - v + a);
-        child.m_lower = std::max(child.m_lower, score - v - b);
+        // v is the spread of the side that played the child, a the replier's margin and b its
+        // own: the replier's value r - v can rise by b (the child's side's plan is blocked) and
+        // fall by a, as the reply bounds of an expansion read them.
+        child.m_upper = std::max(child.m_upper, score - v + b);
+        child.m_lower = std::max(child.m_lower, score - v - a);
     }
     child.m_upper = std::max(child.m_upper, child.m_lower);
     child.m_repliesExamined = 1;
@@ -371,7 +377,10 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
 {
     CMoveTreeSearch& tree = *m_tree;
     tree.m_leaf = leaf;
-    BuildCandidateTables();
+    // A halt ends the search after this expansion, whose bounds then no longer matter: it is
+    // heeded between the move generations, so that the turn ends promptly.
+    if (!BuildCandidateTables())
+        return;
     const int32_t ownCount = m_candidateCount;
     if (ownCount == 0)
     {
@@ -402,7 +411,7 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
         m_current.m_line = first[index].m_line;
         RecordMove(first[index].m_word, first[index].m_start);
     }
-    if (ownCount == kListSize)
+    if (ownCount == kListSize && !ShouldStop())
         GenerateMoves(EvaluateAndAddChild, nullptr);
     if (tree.hasGoOut)
     {
@@ -551,6 +560,12 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
             {
                 if (!best->IsLeaf() || best->m_move.m_emptiesRack)
                 {
+                    // The bounds of a move never expanded come from tables made on the board
+                    // before it, blind to what it sets up or blocks: every root move is searched
+                    // once before the choice is final.
+                    expandFrom = root->BestUnexpandedChild();
+                    if (expandFrom)
+                        continue;
                     m_stats.m_treeDecided = true;
                     break;
                 }
@@ -588,6 +603,9 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
         insertion->m_player->InsertMoveRecord(move);
     };
     CSearchNode* chosen = takeAlt ? alt : best;
+    // A halt before the root had a child: the pass, always legal, answers.
+    if (!root->m_firstChild)
+        InsertMoveRecord(CMove(""));
     CInsertion first{this, nullptr};
     if (chosen)
         insert(chosen, &first);

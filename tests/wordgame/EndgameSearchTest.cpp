@@ -101,6 +101,16 @@ TEST(SearchNode, BacksUpTheBoundsAndChoosesChildrenByValueThenLeafThenWidth)
     CSearchNode* wider = Node(8, 2, 9);
     root->AddChild(wider);
     EXPECT_EQ(root->SecondBestChild(a), wider);
+
+    // The unexpanded child to search next: never b (expanded) nor a move that empties the rack,
+    // whose value is exact however high it is.
+    EXPECT_EQ(root->BestUnexpandedChild(), a);
+    CSearchNode* out = Node(30, -4, -4);
+    out->m_move.m_emptiesRack = 1;
+    root->AddChild(out);
+    EXPECT_EQ(root->BestUnexpandedChild(), a);
+    EXPECT_EQ(b->BestUnexpandedChild(), b->m_firstChild->m_nextSibling);
+    EXPECT_EQ(a->BestUnexpandedChild(), nullptr);
     CSearchNode::DeleteTree(root);
 }
 
@@ -166,7 +176,7 @@ TEST(EndgameTree, APlayOutIsWorthItsScoreAndTwiceTheOtherRack)
 {
     CSearchInstallation installation;
     int32_t seen = 0;
-    for (const CGameState& game : SelfPlayEndgames(installation.Rules(), 1, 6))
+    for (const CGameState& game : SelfPlayEndgames(installation.Rules(), 1, 10))
     {
         auto player = SearchingPlayer(game, installation.Rules(), false, true, false);
         CMove list[kWholeList];

@@ -340,7 +340,10 @@ TEST_F(CLookAheadFixture, ReplyCountsEqualABruteForceCountOverEveryRack)
             ASSERT_TRUE(entries.count(shape))
                 << "missing reply at " << std::get<0>(shape) << "," << std::get<1>(shape);
             const CReplyEntry& entry = *entries.at(shape);
-            EXPECT_EQ(static_cast<float>(entry.m_score) + entry.m_value, best) << entry.m_word;
+            // The table keeps the estimate split into score and value, which costs it the last
+            // bits of a float (about 1e-5 at these scores); another reply differs far more.
+            EXPECT_NEAR(static_cast<float>(entry.m_score) + entry.m_value, best, 1e-4)
+                << entry.m_word;
         }
 
         // The racks: every seven slots of the pool, each set of tiles of a reply inside them.

@@ -31,7 +31,7 @@ constexpr LexaCommand kCommands[] = {
      RunSelfPlay, true},
     {"match",
      "match --levels R1,R2 --games N --seed S [--jobs J] [--sim-iterations K] "
-     "[--tree-expansions E]",
+     "[--tree-expansions E] [--second-without look-ahead|simulation]",
      RunMatch, true},
     {"define", "define WORD", RunDefine, false},
     {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind,

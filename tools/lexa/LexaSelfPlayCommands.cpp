@@ -39,6 +39,9 @@ struct Options
     // Caps on the top rows' simulation and tree search; 0 leaves them as they are.
     int64_t simulationIterations = 0;
     int64_t treeExpansions = 0;
+    // A search the second player does without, playing its static move there instead.
+    bool secondWithoutLookAhead = false;
+    bool secondWithoutSimulation = false;
 };
 
 // Reads "--name value" options; false on anything else.
@@ -68,6 +71,12 @@ bool ParseOptions(LexaArguments arguments, Options* options)
         else if (name == "--tree-expansions")
             parsed = ParseNumber(value, &options->treeExpansions) && options->treeExpansions >= 0 &&
                      options->treeExpansions <= 1000000;
+        else if (name == "--second-without")
+        {
+            options->secondWithoutLookAhead |= value == "look-ahead";
+            options->secondWithoutSimulation |= value == "simulation";
+            parsed = value == "look-ahead" || value == "simulation";
+        }
         if (!parsed)
             return false;
     }
@@ -81,7 +90,7 @@ int RunSelfPlay(LexaArguments arguments)
 {
     Options options;
     if (!ParseOptions(arguments, &options) || !options.levels || options.games != 0 ||
-        options.jobs != 1)
+        options.jobs != 1 || options.secondWithoutLookAhead || options.secondWithoutSimulation)
     {
         std::fprintf(stderr, "usage: lexa selfplay --levels R1,R2 --seed N [--sim-iterations K] "
                              "[--tree-expansions E]\n");
@@ -107,13 +116,20 @@ int RunMatch(LexaArguments arguments)
     if (!ParseOptions(arguments, &options) || !options.levels || options.games == 0)
     {
         std::fprintf(stderr, "usage: lexa match --levels R1,R2 --games N --seed S [--jobs J] "
-                             "[--sim-iterations K] [--tree-expansions E]\n");
+                             "[--sim-iterations K] [--tree-expansions E] "
+                             "[--second-without look-ahead|simulation]\n");
         return 2;
     }
+    COrvexSearchLimits limits[2];
+    for (COrvexSearchLimits& seat : limits)
+        seat = {static_cast<int32_t>(options.simulationIterations),
+                static_cast<int32_t>(options.treeExpansions)};
+    limits[1].m_lookAhead = !options.secondWithoutLookAhead;
+    limits[1].m_simulation = !options.secondWithoutSimulation;
     CMatchResult match;
-    const bool played =
-        PlayMatch(options.ratings, static_cast<int32_t>(options.games),
-                  static_cast<uint32_t>(options.seed), static_cast<int32_t>(options.jobs), &match);
+    const bool played = PlayMatch(options.ratings, static_cast<int32_t>(options.games),
+                                  static_cast<uint32_t>(options.seed),
+                                  static_cast<int32_t>(options.jobs), &match, limits);
     if (!played)
     {
         std::fprintf(stderr, "lexa match: %s\n", match.m_error.c_str());

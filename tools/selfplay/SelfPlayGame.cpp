@@ -20,7 +20,8 @@ constexpr int32_t kMostMoves = 400;
 } // namespace
 
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
-                      const SelfPlayObserver& observe, CGameRules* givenRules)
+                      const SelfPlayObserver& observe, CGameRules* givenRules,
+                      const COrvexSearchLimits* limits)
 {
     *result = CSelfPlayGame();
     CGameRulesPtr ownRules(givenRules ? nullptr : CreateStandardRulesB());
@@ -32,6 +33,8 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
     std::unique_ptr<COrvexPlayer> players[2] = {
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[0], 0)),
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[1], 0))};
+    for (int32_t seat = 0; seat < 2 && limits; ++seat)
+        players[seat]->SetSearchLimits(limits[seat]);
     while (!game.IsGameOver())
     {
         if (game.GetMoveCount() >= kMostMoves)
@@ -69,7 +72,7 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
 }
 
 bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t jobs,
-               CMatchResult* result)
+               CMatchResult* result, const COrvexSearchLimits* limits)
 {
     *result = CMatchResult();
     std::vector<CSelfPlayGame> played(static_cast<size_t>(std::max(games, 0)));
@@ -82,8 +85,15 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
             const bool swapped = game % 2 == 1;
             const int32_t seated[2] = {swapped ? ratings[1] : ratings[0],
                                        swapped ? ratings[0] : ratings[1]};
+            COrvexSearchLimits seatedLimits[2];
+            if (limits)
+            {
+                seatedLimits[0] = limits[swapped ? 1 : 0];
+                seatedLimits[1] = limits[swapped ? 0 : 1];
+            }
             CSelfPlayGame& outcome = played[static_cast<size_t>(game)];
-            PlaySelfPlayGame(seated, seed + static_cast<uint32_t>(game / 2), &outcome);
+            PlaySelfPlayGame(seated, seed + static_cast<uint32_t>(game / 2), &outcome, {}, nullptr,
+                             limits ? seatedLimits : nullptr);
             if (swapped)
             {
                 std::swap(outcome.m_scores[0], outcome.m_scores[1]);

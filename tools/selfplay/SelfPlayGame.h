@@ -7,6 +7,7 @@
 
 class CGameRules;
 class CGameState;
+struct COrvexSearchLimits;
 
 // One game of two computer players, played move by move without the referee's threads: the
 // deal and every draw come from the seed, so a seed replays the same game.
@@ -24,9 +25,11 @@ struct CSelfPlayGame
 // Called before every move with the position and the seat on turn.
 using SelfPlayObserver = std::function<void(const CGameState& game, int32_t seat)>;
 
-// With null rules the game makes its own standard rules.
+// With null rules the game makes its own standard rules; with null limits the players keep the
+// defaults, else limits[seat] are the seat's.
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
-                      const SelfPlayObserver& observe = {}, CGameRules* rules = nullptr);
+                      const SelfPlayObserver& observe = {}, CGameRules* rules = nullptr,
+                      const COrvexSearchLimits* limits = nullptr);
 
 // The outcome of paired games: each deal is played twice with the seats swapped.
 struct CMatchResult
@@ -42,6 +45,7 @@ struct CMatchResult
 
 // Games with seeds seed, seed + 1, ... each played twice; the first player is rated
 // ratings[0] in both games of a pair. jobs threads play at once; the result does not depend
-// on them.
+// on them. Limits, when given, follow the ratings: limits[1] are the second player's in both
+// seats.
 bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t jobs,
-               CMatchResult* result);
+               CMatchResult* result, const COrvexSearchLimits* limits = nullptr);
