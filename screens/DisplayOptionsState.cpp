@@ -87,11 +87,6 @@ std::string ApplicationKey()
     return path.GetAnsi();
 }
 
-CPlaySurface* Surface()
-{
-    CLexavant2_Application* application = ScreenApplication();
-    return application ? &application->GetPlaySurface() : nullptr;
-}
 } // namespace
 
 CInterfaceDisplayOptionsState::CInterfaceDisplayOptionsState()
@@ -103,7 +98,7 @@ void CInterfaceDisplayOptionsState::Enter(CCoreStateTransition*)
 {
     ShowScreenMenu();
     m_saveOnExit = false;
-    CPlaySurface* surface = Surface();
+    CPlaySurface* surface = ScreenPlaySurface();
     if (surface && surface->m_background)
         surface->m_background->RestoreSavedBackground();
     ShowCurrentValues();
@@ -117,7 +112,7 @@ void CInterfaceDisplayOptionsState::ShowCurrentValues()
     // The opponent is on by default, also when the options cannot be read.
     m_character = ReadOptionBool(ApplicationKey(), "OrvexCharacter", true);
     SetItemValueFlag(2, kCharacterItem, m_character);
-    CPlaySurface* surface = Surface();
+    CPlaySurface* surface = ScreenPlaySurface();
     if (surface && surface->m_board)
     {
         m_animations = surface->m_board->GetBoardAnimations();
@@ -198,7 +193,7 @@ void CInterfaceDisplayOptionsState::Exit(CCoreStateMachine* machine)
 // Everything is applied again, changed or not, so the pictures are always reloaded.
 void CInterfaceDisplayOptionsState::Apply() const
 {
-    if (CPlaySurface* surface = Surface())
+    if (CPlaySurface* surface = ScreenPlaySurface())
     {
         if (surface->m_tileSet)
         {

@@ -18,15 +18,9 @@ constexpr int16_t kDrawAll = 101;
 constexpr int16_t kAlwaysDrawAll = 102;
 constexpr size_t kMaxDrawn = 7;
 
-CPlaySurface* Surface()
-{
-    CLexavant2_Application* application = ScreenApplication();
-    return application ? &application->GetPlaySurface() : nullptr;
-}
-
 void AddToRack(char tile)
 {
-    if (CPlaySurface* surface = Surface(); surface && surface->m_rack)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_rack)
         surface->m_rack->AddTile(tile);
 }
 
@@ -52,7 +46,7 @@ void CGameInterface::PrepareNewGame(int32_t players)
     m_wordsPlayed[0] = 0;
     m_bag.Prepare(players, IsGameOrTrainingScreenCurrent());
     m_pickerPending = 0;
-    if (CPlaySurface* surface = Surface(); surface && surface->m_rack)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_rack)
         surface->m_rack->SetHidden(false);
 }
 
@@ -81,7 +75,7 @@ void CGameInterface::ShowBagTiles(int32_t tiles)
 
 void CGameInterface::BeginTileDraw(const char* tiles)
 {
-    CPlaySurface* surface = Surface();
+    CPlaySurface* surface = ScreenPlaySurface();
     CRack* rack = surface ? surface->m_rack : nullptr;
     if (surface && surface->m_cursor)
         surface->m_cursor->ReturnTileToRack();
@@ -138,7 +132,7 @@ void CGameInterface::TakeTileFromEnd()
 
 void CGameInterface::OnTilePickerEvent(int16_t item)
 {
-    CPlaySurface* surface = Surface();
+    CPlaySurface* surface = ScreenPlaySurface();
     if (item >= 1 && item <= kBagIcons)
     {
         if (m_tilesRemaining <= 0)

@@ -33,28 +33,6 @@ constexpr uint32_t kPausedText = 431;
 constexpr int16_t kClosedByCloseAll[] = {5,  6,  7,  8,  9,  10, 18, 19, 20, 21,
                                          22, 25, 26, 27, 28, 29, 30, 31, 32, 56};
 
-CPlaySurface* Surface()
-{
-    CLexavant2_Application* application = ScreenApplication();
-    return application ? &application->GetPlaySurface() : nullptr;
-}
-
-COrvexGameEventHandler* GameHandler()
-{
-    CLexavant2_Application* application = ScreenApplication();
-    return application ? application->GetGameHandler() : nullptr;
-}
-
-CAbstractOrvexEventHandler* ActiveHandler()
-{
-    CLexavant2_Application* application = ScreenApplication();
-    if (!application)
-        return nullptr;
-    if (CAbstractOrvexEventHandler* school = application->GetSchoolHandler())
-        return school;
-    return application->GetGameHandler();
-}
-
 bool IsShown(int16_t menu, int16_t item = 0)
 {
     int16_t value = 0;
@@ -69,7 +47,7 @@ void Show(int16_t menu, bool shown)
 
 void ReturnCarriedTile()
 {
-    if (CPlaySurface* surface = Surface(); surface && surface->m_cursor)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_cursor)
         surface->m_cursor->ReturnTileToRack();
 }
 
@@ -89,7 +67,7 @@ void TogglePopupMenu(CGameInterface& ui, int16_t menu)
 
 void CGameInterface::SetPlayInput(bool board, bool rack)
 {
-    CPlaySurface* surface = Surface();
+    CPlaySurface* surface = ScreenPlaySurface();
     if (surface && surface->m_board)
         surface->m_board->SetInputEnabled(board);
     if (surface && surface->m_rack)
@@ -99,7 +77,7 @@ void CGameInterface::SetPlayInput(bool board, bool rack)
 void CGameInterface::ReturnTurnTilesToRack()
 {
     ReturnCarriedTile();
-    if (CPlaySurface* surface = Surface(); surface && surface->m_board)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->ReturnNewTilesToRack();
 }
 
@@ -107,7 +85,7 @@ void CGameInterface::CloseAllPopups()
 {
     for (int16_t menu : kClosedByCloseAll)
         Show(menu, false);
-    if (CPlaySurface* surface = Surface(); surface && surface->m_board)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->ClearMarks();
 }
 
@@ -121,18 +99,18 @@ void CGameInterface::PlayMove(bool onTrainingScreen)
 {
     CloseAllPopups();
     if (!onTrainingScreen)
-        if (CPlaySurface* surface = Surface(); surface && surface->m_rack)
+        if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_rack)
             surface->m_rack->SetEnabled(false);
     ReturnCarriedTile();
     m_bar.SetTurnPhase(kTurnNoTiles);
-    if (CAbstractOrvexEventHandler* handler = ActiveHandler())
+    if (CAbstractOrvexEventHandler* handler = ScreenActiveHandler())
         handler->CommitHumanMove();
     m_bar.SetTurnPhase(3);
 }
 
 void CGameInterface::TogglePause()
 {
-    COrvexGameEventHandler* game = GameHandler();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     if (!game)
         return;
     PlayScreenSound("GameBarButton");
@@ -140,7 +118,7 @@ void CGameInterface::TogglePause()
     CloseAllPopups();
     if (game->IsClockPaused())
     {
-        CPlaySurface* surface = Surface();
+        CPlaySurface* surface = ScreenPlaySurface();
         if (surface && surface->m_rack)
             surface->m_rack->SetHidden(true);
         SetPlayInput(false, false);
@@ -154,8 +132,8 @@ void CGameInterface::TogglePause()
 
 void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
 {
-    CPlaySurface* surface = Surface();
-    COrvexGameEventHandler* game = GameHandler();
+    CPlaySurface* surface = ScreenPlaySurface();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     const bool training = !m_bar.IsNormalGame();
     switch (item)
     {
@@ -229,8 +207,8 @@ void CGameInterface::EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* m
     *item = 0;
     if (!IsShown(kGameBarMenu, 6))
         return;
-    CPlaySurface* surface = Surface();
-    if (COrvexGameEventHandler* game = GameHandler())
+    CPlaySurface* surface = ScreenPlaySurface();
+    if (COrvexGameEventHandler* game = ScreenGameHandler())
         game->ResetMoveSearch();
     if (surface && surface->m_board)
     {
@@ -242,13 +220,13 @@ void CGameInterface::EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* m
 
 void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
 {
-    COrvexGameEventHandler* game = GameHandler();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     CCoreApplication* shell = ScreenCoreApplication();
     if (game && game->GetOption(OPTION_TIMERS))
         game->UpdateTimers();
     if (shell && shell->GetKeyboard().GetLastChar() == kEnter)
         EnterKey(menu, item, machine);
-    CPlaySurface* surface = Surface();
+    CPlaySurface* surface = ScreenPlaySurface();
     if (m_pickerPending && !(surface && surface->m_board && surface->m_board->GetAnimationCount()))
     {
         Show(kBagMenu, true);

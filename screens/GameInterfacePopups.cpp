@@ -39,31 +39,9 @@ enum EPopupButton : int32_t
     POPUP_OK = 5,
 };
 
-CPlaySurface* Surface()
-{
-    CLexavant2_Application* application = ScreenApplication();
-    return application ? &application->GetPlaySurface() : nullptr;
-}
-
-COrvexGameEventHandler* GameHandler()
-{
-    CLexavant2_Application* application = ScreenApplication();
-    return application ? application->GetGameHandler() : nullptr;
-}
-
-CAbstractOrvexEventHandler* ActiveHandler()
-{
-    CLexavant2_Application* application = ScreenApplication();
-    if (!application)
-        return nullptr;
-    if (CAbstractOrvexEventHandler* school = application->GetSchoolHandler())
-        return school;
-    return application->GetGameHandler();
-}
-
 bool ActiveGameInProgress()
 {
-    CAbstractOrvexEventHandler* handler = ActiveHandler();
+    CAbstractOrvexEventHandler* handler = ScreenActiveHandler();
     return handler && handler->IsGameInProgress();
 }
 
@@ -74,7 +52,7 @@ void Show(int16_t menu, bool shown)
 
 void SkipBoardInput()
 {
-    if (CPlaySurface* surface = Surface(); surface && surface->m_board)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->SkipInputOnce();
 }
 
@@ -86,7 +64,7 @@ void Ask(uint32_t text, uint8_t style)
 
 void StartNewGame(CCoreStateMachine* machine)
 {
-    if (COrvexGameEventHandler* game = GameHandler())
+    if (COrvexGameEventHandler* game = ScreenGameHandler())
         game->StartGame();
     SkipBoardInput();
     if (machine)
@@ -148,7 +126,7 @@ void CGameInterface::ChooseBlankLetter(int16_t item)
     m_blankChooserOpen = 0;
     SetPlayInput(true, true);
     SkipBoardInput();
-    if (CPlaySurface* surface = Surface(); surface && surface->m_board)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->TypeBlankLetter(char('a' + item - 1));
     m_bar.SetPopupOpen(false);
     SkipBoardInput();
@@ -163,7 +141,7 @@ void CGameInterface::CancelBlankLetterChooser()
     m_blankChooserOpen = 0;
     SetPlayInput(true, true);
     SkipBoardInput();
-    if (CPlaySurface* surface = Surface(); surface && surface->m_board)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->TypeBlankLetter('a');
     m_bar.SetPopupOpen(false);
     SkipBoardInput();
@@ -177,13 +155,13 @@ void CGameInterface::ShowExchangeButton(bool shown)
 void CGameInterface::OpenExchangePopup()
 {
     ReturnTurnTilesToRack();
-    if (CPlaySurface* surface = Surface(); surface && surface->m_board)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->SetInputEnabled(false);
     CloseAllPopups();
     Show(kExchangeMenu, true);
     ShowExchangeButton(false);
     m_bar.SetPopupOpen(true);
-    if (CPlaySurface* surface = Surface(); surface && surface->m_rack)
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_rack)
         surface->m_rack->BeginExchange();
 }
 
@@ -191,7 +169,7 @@ void CGameInterface::OnExchangePopupEvent(int16_t item)
 {
     if (item != kExchangeConfirm && item != kExchangeCancel)
         return;
-    CPlaySurface* surface = Surface();
+    CPlaySurface* surface = ScreenPlaySurface();
     PlayScreenSound("PopupButton");
     if (surface && surface->m_rack)
     {
@@ -323,8 +301,8 @@ void CGameInterface::HandlePopupResult(int16_t* menu, int16_t* item, CCoreStateM
 
 void CGameInterface::Resume()
 {
-    CPlaySurface* surface = Surface();
-    COrvexGameEventHandler* game = GameHandler();
+    CPlaySurface* surface = ScreenPlaySurface();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     const bool computerToMove =
         game && game->GetPlayerType(game->GetCurrentPlayer(), false) == int32_t(PT_AI);
     const bool hideRack = computerToMove && !game->GetOption(OPTION_SHOW_ORVEXS_TILES);

@@ -57,12 +57,6 @@ CLexavant2_Application* Application()
     return ScreenApplication();
 }
 
-COrvexGameEventHandler* GameHandler()
-{
-    CLexavant2_Application* application = Application();
-    return application ? application->GetGameHandler() : nullptr;
-}
-
 CPlayerDatabase* Players()
 {
     CLexavant2_Application* application = Application();
@@ -87,7 +81,7 @@ std::string PlayerName(int32_t id)
 
 bool SeatsInRunningGame(int32_t id)
 {
-    COrvexGameEventHandler* game = GameHandler();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     if (!game || !game->IsGameInProgress())
         return false;
     for (int32_t seat = 0; seat < kGameSetupSeats; ++seat)
@@ -98,7 +92,7 @@ bool SeatsInRunningGame(int32_t id)
 
 void AddHumanToList(int32_t id, bool withFigures)
 {
-    COrvexGameEventHandler* game = GameHandler();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     CPlayerDatabase* players = Players();
     if (!game || !players)
         return;
@@ -148,7 +142,7 @@ void CInterfaceLoginState::Enter(CCoreStateTransition* record)
         m_mode = MODE_LOCAL_GAME;
     else if (parameter != 0)
         m_mode = parameter;
-    COrvexGameEventHandler* game = GameHandler();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     const int32_t seated = SeatedCount(game);
     if (seated == 0)
         ShowItemFrame(kMenu, ITEM_TITLE_PICTURE, 5);
@@ -327,7 +321,7 @@ void CInterfaceLoginState::ContinueWithPlayer(CCoreStateMachine* machine, int32_
         PushWithParameter(machine, INTERFACE_CHOOSE_SCHOOL, id);
         break;
     case MODE_NETWORK_GAME:
-        if (COrvexGameEventHandler* game = GameHandler())
+        if (COrvexGameEventHandler* game = ScreenGameHandler())
             game->SetCurrentUser(id);
         machine->RequestTransition(INTERFACE_NETWORK_CONNECTION, CORE_TRANSITION_PUSH);
         break;
@@ -341,7 +335,7 @@ void CInterfaceLoginState::ConfirmDeletion()
     if (m_chosen < 0 || m_chosen >= GetPlayerCount())
         return;
     const int32_t id = m_playerIds[size_t(m_chosen)];
-    if (COrvexGameEventHandler* game = GameHandler())
+    if (COrvexGameEventHandler* game = ScreenGameHandler())
         for (int32_t seat = kGameSetupSeats - 1; seat >= 0; --seat)
             if (game->GetPlayerListEntry(seat) && game->GetPlayerListId(seat) == id)
                 game->RemovePlayerFromList(seat);
@@ -390,7 +384,7 @@ void CInterfaceLoginState::Process(CCoreStateMachine* machine)
         if (button != 0)
             ForgetItem();
         const int16_t item = m_menuId == kMenu ? m_itemId : 0;
-        COrvexGameEventHandler* game = GameHandler();
+        COrvexGameEventHandler* game = ScreenGameHandler();
         if (item == ITEM_PREVIOUS || (item >= ITEM_PREVIOUS_CARD && item < ITEM_CHOSEN_CARD))
         {
             if (m_chosen > 0)

@@ -45,12 +45,6 @@ constexpr int32_t kCustomComputerId = -3;
 constexpr int32_t kAddHumanMode = 3;
 constexpr int32_t kBackToPickerMode = 1;
 
-COrvexGameEventHandler* GameHandler()
-{
-    CLexavant2_Application* application = ScreenApplication();
-    return application ? application->GetGameHandler() : nullptr;
-}
-
 const CGameSetupSeat* Seat(COrvexGameEventHandler* game, int32_t seat)
 {
     if (!game || !game->GetPlayerListEntry(seat))
@@ -128,12 +122,12 @@ void CInterfaceNewGameState::Enter(CCoreStateTransition*)
 
 void CInterfaceNewGameState::ShowStartWhenHumanSeated()
 {
-    ShowItem(kMenu, ITEM_START, HumanSeated(GameHandler()));
+    ShowItem(kMenu, ITEM_START, HumanSeated(ScreenGameHandler()));
 }
 
 void CInterfaceNewGameState::UpdateButtons()
 {
-    COrvexGameEventHandler* game = GameHandler();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     const int32_t count = SeatCount(game);
     if (count >= kGameSetupSeats)
     {
@@ -150,7 +144,7 @@ void CInterfaceNewGameState::UpdateButtons()
 
 void CInterfaceNewGameState::RefreshPlayerRows()
 {
-    COrvexGameEventHandler* game = GameHandler();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     for (int32_t seat = 0; seat < kGameSetupSeats; ++seat)
     {
         for (int16_t offset = 0; offset < kRowItems; ++offset)
@@ -201,7 +195,7 @@ void CInterfaceNewGameState::HighlightRowUnderPointer()
     int16_t menuId = 0, itemId = 0;
     FindMenuItemAt(shell->GetMouse().GetX(), shell->GetMouse().GetY(), &menuId, &itemId);
     const int32_t seat = menuId == kMenu ? SeatOfItem(itemId) : -1;
-    if (seat < 0 || !Seat(GameHandler(), seat))
+    if (seat < 0 || !Seat(ScreenGameHandler(), seat))
         return;
     ShowItemFrame(kMenu, int16_t(ITEM_FIRST_HIGHLIGHT + seat),
                   int16_t(kFirstHighlightFrame + seat));
@@ -213,7 +207,7 @@ void CInterfaceNewGameState::Process(CCoreStateMachine* machine)
 {
     ProcessMenus();
     const int16_t item = ReleasedOwnItem();
-    COrvexGameEventHandler* game = GameHandler();
+    COrvexGameEventHandler* game = ScreenGameHandler();
     switch (item)
     {
     case 0:

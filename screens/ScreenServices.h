@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+class CAbstractOrvexEventHandler;
 class CCoreApplication;
 class CLexavant2_Application;
+class COrvexGameEventHandler;
+struct CPlaySurface;
 
 // What every screen uses of the running application: the application object, this frame's
 // input and the sound events.
@@ -12,6 +15,12 @@ class CLexavant2_Application;
 CLexavant2_Application* ScreenApplication();
 // The engine's application shell that runs the screens, or null.
 CCoreApplication* ScreenCoreApplication();
+// The running application's play surface, normal-game handler, and the handler that takes the
+// requests now (the training handler while one is made, else the normal one); null without an
+// application.
+CPlaySurface* ScreenPlaySurface();
+COrvexGameEventHandler* ScreenGameHandler();
+CAbstractOrvexEventHandler* ScreenActiveHandler();
 
 // This frame's mouse and keyboard, as the engine left them for the frame.
 bool LeftButtonReleased();
