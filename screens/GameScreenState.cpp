@@ -8,6 +8,8 @@
 #include "game/LexavantCursor.h"
 #include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/OrvexHandlerContext.h"
+#include "game/PlaySurfaceFiles.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysItemCalls.h"
@@ -137,8 +139,14 @@ void CInterfaceGameState::Enter(CCoreStateTransition*)
         surface.m_board->SkipInputOnce();
     }
     if (surface.m_character)
+    {
+        // The character's option is on unless a person or the first run on a slow machine
+        // turned it off: a missing value takes the display options' default before it is read.
+        if (surface.m_handlers)
+            ReadOptionBool(surface.m_handlers->m_registryKeyPath, "OrvexCharacter", true);
         surface.m_character->SetCharacterEnabled(true,
                                                  game && game->GetGameType() == kGameTypeNetwork);
+    }
     if (game)
         game->SetLastClockUpdate(surface.Now());
     ::ProcessMenus(&m_menuId, &m_itemId);
