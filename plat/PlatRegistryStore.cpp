@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <map>
+#include <memory>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -90,10 +92,18 @@ std::string DamagedCopyStem(const std::string& filePath)
 
 CPlatRegistryStore::CPlatRegistryStore(std::string filePath) : m_filePath(std::move(filePath)) {}
 
+// One store per user home, kept to the end of the process: the program sets its home once, and
+// each test harness that sets a fresh home gets a fresh registry instead of the first one's.
 CPlatRegistryStore& CPlatRegistryStore::Machine()
 {
-    static CPlatRegistryStore store(PlatJoinPath(PlatUserHome(), "registry.reg"));
-    return store;
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<CPlatRegistryStore>> stores;
+    const std::string path = PlatJoinPath(PlatUserHome(), "registry.reg");
+    const std::lock_guard<std::mutex> guard(lock);
+    std::unique_ptr<CPlatRegistryStore>& store = stores[path];
+    if (!store)
+        store = std::make_unique<CPlatRegistryStore>(path);
+    return *store;
 }
 
 void CPlatRegistryStore::LoadLocked()

@@ -23,7 +23,7 @@ public:
 
     explicit CPlatRegistryStore(std::string filePath);
 
-    // The store of the user home's "registry.reg", made on first use.
+    // The store of the current user home's "registry.reg", made on first use of that home.
     static CPlatRegistryStore& Machine();
 
     bool KeyExists(std::string_view key);

@@ -8,7 +8,6 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "plat/PlatInput.h"
-#include "plat/PlatRegistryStore.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/ScreenScript.h"
 #include "screens/ScreenServices.h"
@@ -22,51 +21,6 @@
 namespace
 {
 constexpr const char* kApplicationKey = "Software\\Corvix Interactive\\Lexavant v2.0";
-constexpr const char* kOptionsKey = "Software\\Corvix Interactive\\Lexavant v2.0\\Options";
-
-// The registry is the process's one store, made in the first harness's home and kept by every
-// later one: the options these screens change are put back as they were when the test ends,
-// after the harness has shut down, so that the screens' goldens see the defaults.
-class COptionsRestorer
-{
-public:
-    // Called once the harness has set its home, which the store takes on first use.
-    void Keep()
-    {
-        std::vector<std::string> names = {"BoardType",    "TileSet",        "TileSetUpright",
-                                          "Background",   "OrvexCharacter", "BoardAnimations",
-                                          "MusicVolume",  "EffectsVolume",  "MusicMuted",
-                                          "EffectsMuted", "RandomPlayOrder"};
-        for (int32_t position = 0; position < CSongPlayer::kPlaylistSize; ++position)
-            names.push_back("Song" + std::to_string(position));
-        for (const std::string& name : names)
-        {
-            SSaved saved{name, false, {}};
-            saved.present =
-                CPlatRegistryStore::Machine().QueryValue(kOptionsKey, name, &saved.value);
-            m_saved.push_back(saved);
-        }
-    }
-    ~COptionsRestorer()
-    {
-        CPlatRegistryStore& store = CPlatRegistryStore::Machine();
-        for (const SSaved& saved : m_saved)
-            if (saved.present)
-                store.SetValue(kOptionsKey, saved.name, saved.value.type, saved.value.data.data(),
-                               saved.value.data.size());
-            else
-                store.DeleteValue(kOptionsKey, saved.name);
-    }
-
-private:
-    struct SSaved
-    {
-        std::string name;
-        bool present;
-        CPlatRegistryValue value;
-    };
-    std::vector<SSaved> m_saved;
-};
 
 bool Shown(int16_t menuId, int16_t itemId)
 {
@@ -105,9 +59,7 @@ TEST(OptionsMenu, EachButtonOpensItsScreenAndBackReturns)
         int16_t item;
         int32_t screen;
     };
-    COptionsRestorer restorer;
     CScreenHarness harness;
-    restorer.Keep();
     ASSERT_TRUE(harness.StartAtMainMenu());
     Push(harness, INTERFACE_OPTIONS_MAIN);
     EXPECT_FALSE(Shown(2, 4)) << "no player picked since start-up";
@@ -132,9 +84,7 @@ TEST(OptionsMenu, EachButtonOpensItsScreenAndBackReturns)
 
 TEST(DisplayOptions, ShowsTheBoardTypeAndOkWritesItBack)
 {
-    COptionsRestorer restorer;
     CScreenHarness harness;
-    restorer.Keep();
     ASSERT_TRUE(harness.StartAtMainMenu());
     CPlaySurface& surface = harness.Application().GetPlaySurface();
     ASSERT_NE(surface.m_board, nullptr);
@@ -150,9 +100,7 @@ TEST(DisplayOptions, ShowsTheBoardTypeAndOkWritesItBack)
 
 TEST(DisplayOptions, ARadioGroupKeepsOneTickedItem)
 {
-    COptionsRestorer restorer;
     CScreenHarness harness;
-    restorer.Keep();
     ASSERT_TRUE(harness.StartAtMainMenu());
     Push(harness, INTERFACE_DISPLAY_OPTIONS);
     const std::vector<int16_t> tiles = Ticked(3, 4);
@@ -173,9 +121,7 @@ TEST(DisplayOptions, OkStoresEveryChoiceAndCancelNone)
     for (const bool ok : {false, true})
     {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        COptionsRestorer restorer;
         CScreenHarness harness;
-        restorer.Keep();
         ASSERT_TRUE(harness.StartAtMainMenu());
         CPlaySurface& surface = harness.Application().GetPlaySurface();
         const int32_t boardType = surface.m_board->GetBoardType();
@@ -215,9 +161,7 @@ TEST(DisplayOptions, OkStoresEveryChoiceAndCancelNone)
 // valid values.
 TEST(DisplayOptions, OptionsOutOfRangeAreStoredValidByOk)
 {
-    COptionsRestorer restorer;
     CScreenHarness harness;
-    restorer.Keep();
     const std::string key = kApplicationKey;
     WriteOptionDword(key, "BoardType", 9);
     WriteOptionDword(key, "Background", 42);
@@ -294,9 +238,7 @@ TEST(AudioOptions, ClickSequences)
     for (const SAudioCase& audioCase : cases)
     {
         SCOPED_TRACE(audioCase.name);
-        COptionsRestorer restorer;
         CScreenHarness harness;
-        restorer.Keep();
         ASSERT_TRUE(harness.StartAtMainMenu());
         CAudioSettings& audio = harness.Application().GetAudioSettings();
         CSongPlayer* songs = harness.Application().GetSongPlayer();
@@ -324,9 +266,7 @@ TEST(AudioOptions, ClickSequences)
 
 TEST(AudioOptions, OkStoresTheTracksAndTheOrder)
 {
-    COptionsRestorer restorer;
     CScreenHarness harness;
-    restorer.Keep();
     ASSERT_TRUE(harness.StartAtMainMenu());
     CSongPlayer* songs = harness.Application().GetSongPlayer();
     ASSERT_NE(songs, nullptr);
@@ -343,9 +283,7 @@ TEST(AudioOptions, OkStoresTheTracksAndTheOrder)
 // their slider is ignored and its value is taken when they come on.
 TEST(AudioOptions, SlidersDraggedSetTheVolumes)
 {
-    COptionsRestorer restorer;
     CScreenHarness harness;
-    restorer.Keep();
     ASSERT_TRUE(harness.StartAtMainMenu());
     CAudioSettings& audio = harness.Application().GetAudioSettings();
     Push(harness, INTERFACE_AUDIO_OPTIONS);
