@@ -15,6 +15,9 @@
 #include "screens/NewGameState.h"
 #include "screens/OpeningMoviesState.h"
 #include "screens/OptionsMainState.h"
+#include "screens/PlayerDBState.h"
+#include "screens/PlayerOptionsState.h"
+#include "screens/PreferencesState.h"
 
 #include <new>
 
@@ -60,6 +63,12 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return new CInterfaceDisplayOptionsState();
     case INTERFACE_AUDIO_OPTIONS:
         return new CInterfaceAudioOptionsState();
+    case INTERFACE_PLAYER_OPTIONS:
+        return new CInterfacePlayerOptionsState();
+    case INTERFACE_PREFERENCES:
+        return new CInterfacePreferencesState();
+    case INTERFACE_PLAYER_DB:
+        return new CInterfacePlayerDBState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;

@@ -31,7 +31,7 @@ bool HasCurrentPlayer()
 {
     CLexavant2_Application* application = ScreenApplication();
     COrvexGameEventHandler* handler = application ? application->GetGameHandler() : nullptr;
-    return handler && handler->GetCurrentPlayer() != -1;
+    return handler && handler->GetCurrentUser() != -1;
 }
 } // namespace
 

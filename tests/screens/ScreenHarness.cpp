@@ -8,6 +8,7 @@
 #include "plat/PlatUserHome.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/InterfaceStateMachine.h"
+#include "screens/MenuScreenState.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenScript.h"
 #include "screens/ScreenServices.h"
@@ -27,12 +28,31 @@ void RecordSound(const char* name)
     g_sounds.push_back(name ? name : "");
 }
 
+std::vector<int32_t> g_standIns;
+int32_t g_standInParameter = -1;
+
+// A screen that shows and does nothing but keep the parameter it was entered with.
+class CStandInState : public CCoreState
+{
+public:
+    explicit CStandInState(int32_t id) : CCoreState(id) {}
+    void Enter(CCoreStateTransition* record) override
+    {
+        if (!ReadScreenParameter(record, &g_standInParameter))
+            g_standInParameter = -1;
+    }
+    void Process(CCoreStateMachine*) override {}
+    void Exit(CCoreStateMachine*) override {}
+};
+
 class CHarnessStateMachine : public CInterfaceStateMachine
 {
 public:
     CCoreState* CreateState(int32_t id) override
     {
         g_created.push_back(id);
+        if (std::find(g_standIns.begin(), g_standIns.end(), id) != g_standIns.end())
+            return new CStandInState(id);
         return CInterfaceStateMachine::CreateState(id);
     }
 };
@@ -92,6 +112,7 @@ CScreenHarness::CScreenHarness(const std::string& programFolder)
     RegisterGameScreens(screens);
     g_sounds.clear();
     g_created.clear();
+    g_standIns.clear();
     m_application = std::make_unique<CLexavant2_Application>();
 }
 
@@ -194,6 +215,16 @@ std::vector<std::string> CScreenHarness::TakeSounds()
     std::vector<std::string> sounds;
     sounds.swap(g_sounds);
     return sounds;
+}
+
+void CScreenHarness::StandIn(int32_t id)
+{
+    g_standIns.push_back(id);
+}
+
+int32_t CScreenHarness::StandInParameter() const
+{
+    return g_standInParameter;
 }
 
 const std::vector<int32_t>& CScreenHarness::CreatedStates() const

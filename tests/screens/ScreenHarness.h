@@ -57,6 +57,11 @@ public:
     CPlatFakeClock& Clock() { return m_clock; }
     // Sound events played since the last call.
     std::vector<std::string> TakeSounds();
+    // The state of the id is made as a screen that shows and does nothing (one the program does
+    // not make, or that a test wants out of the way).
+    void StandIn(int32_t id);
+    // The parameter the last stand-in was entered with; -1 for none.
+    int32_t StandInParameter() const;
     // State ids the machine was asked to make, in order.
     const std::vector<int32_t>& CreatedStates() const;
     // The screen as a player sees it, 0xRRGGBB.
