@@ -7,7 +7,8 @@
 
 // The menus' one look, painted with Cairo: warm wood behind everything, marble panels, and
 // bevelled plates for buttons (up, pressed, disabled), labels, list lines and scroll tracks.
-// Letters are never painted: the menu system draws every text onto these plates.
+// Letters are painted only on pictures a screen shows by number, whose words no item's text
+// carries; the menu system draws every other text onto these plates.
 
 enum class EMenuGenState
 {
@@ -28,3 +29,7 @@ enum class EMenuGenState
 // std::runtime_error for an unknown look.
 cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_t height,
                                   EMenuGenState state, bool round, uint32_t marker = 0);
+
+// Paints words in the middle of a picture, dark on its look, wrapped onto two lines when they
+// do not fit on one.
+void PaintMenuWords(cairo_surface_t* surface, const std::string& words);
