@@ -178,6 +178,7 @@ TEST_F(MenuGenTest, PinnedFramesKeepTheirIndicesAndTheOthersFlowAround)
                 "  button 1 at 110,110 80x30 \"Go\" type=61\n"
                 "  label 2 at 110,150 80x30 \"Text\"\n"
                 "  picture 3 at 300,300 50x20 frame=9\n"
+                "  label 4 at 200,110 80x30 \"\" frame=3 enabled\n"
                 "  frame 3 at 200,110 80x30 paint=glow\n"
                 "  frame 9 at 300,300 50x20 \"Hint\"\n");
     IGuiSysPictures* pictures = GuiSysPictures();
@@ -200,6 +201,7 @@ TEST_F(MenuGenTest, PinnedFramesKeepTheirIndicesAndTheOthersFlowAround)
     EXPECT_EQ(Attribute(2, 3, 1), 9);
     EXPECT_EQ(Attribute(2, 3, 7), 9);
     EXPECT_EQ(Attribute(2, 3, 12), 300) << "a picture showing a frame lies where the frame is";
+    EXPECT_EQ(Attribute(2, 4, 7), 3) << "a label's plate";
 }
 
 TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)
@@ -245,7 +247,9 @@ TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)
          head + "menu 2 ordinary\n  frame 5 at 0,0 9x9\n  picture 1 at 0,0 9x9 frame=6\n",
          "frame=6 names no pinned frame"},
         {"a frame on a button", head + "menu 2 ordinary\n  button 1 at 0,0 9x9 frame=6\n",
-         "only a picture"},
+         "only a picture or a label"},
+        {"an enabled button", head + "menu 2 ordinary\n  button 1 at 0,0 9x9 enabled\n",
+         "only a label"},
         {"a negative frame", head + "menu 2 ordinary\n  frame -1 at 0,0 9x9\n", "index is 0"},
         {"a frame's unknown option", head + "menu 2 ordinary\n  frame 1 at 0,0 9x9 round\n",
          "only paint=LOOK"},

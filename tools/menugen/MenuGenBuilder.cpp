@@ -304,11 +304,19 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
         placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
         return placed;
     case EMenuGenWidget::Label:
+    {
+        if (item.frame >= 0)
+        {
+            placed.graphic2 = item.frame;
+            return placed;
+        }
         // A text on the panel: its plates are all but invisible.
-        placed.graphic2 = Plan(layout, "panel", item.x, item.y, item.width, item.height);
-        Plan(layout, "panel", item.x, item.y, item.width, item.height);
-        Plan(layout, "panel", item.x, item.y, item.width, item.height);
+        const std::string look = item.paint == "clear" ? "clear" : "panel";
+        placed.graphic2 = Plan(layout, look, item.x, item.y, item.width, item.height);
+        Plan(layout, look, item.x, item.y, item.width, item.height);
+        Plan(layout, look, item.x, item.y, item.width, item.height);
         return placed;
+    }
     case EMenuGenWidget::Hotspot:
         placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
         return placed;
@@ -560,7 +568,8 @@ void WriteItem(CMenuText& out, const SMenuGenItem& item, const SPlacedItem& plac
     const bool bar = item.widget == EMenuGenWidget::ScrollBar;
     const int32_t repeatDelay = bar ? item.upArrow : arrow ? 5 : -999;
     const int32_t repeatRamp = bar ? item.downArrow : arrow ? 5 : -999;
-    const int32_t enabled = item.disabled || item.widget == EMenuGenWidget::Label ||
+    const int32_t enabled = item.disabled ||
+                                    (item.widget == EMenuGenWidget::Label && !item.enabled) ||
                                     item.widget == EMenuGenWidget::Owner
                                 ? 0
                                 : 1;

@@ -177,6 +177,8 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
             item->round = true;
         else if (word == "disabled")
             item->disabled = true;
+        else if (word == "enabled")
+            item->enabled = true;
         else if (word == "arrows" || word == "scrollbar")
             item->paint += " " + word;
         else
@@ -571,8 +573,14 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
             CheckType(item, kind->types, head, reader);
             if (item.widget == EMenuGenWidget::Picture && item.paint == "plate")
                 item.paint = "marble";
-            if (item.frame != -1 && item.widget != EMenuGenWidget::Picture)
-                reader.Fail("only a picture shows a frame");
+            if (item.frame != -1 && item.widget != EMenuGenWidget::Picture &&
+                item.widget != EMenuGenWidget::Label)
+                reader.Fail("only a picture or a label shows a frame");
+            if (item.enabled && item.widget != EMenuGenWidget::Label)
+                reader.Fail("only a label is made enabled; the others are unless disabled");
+            if (item.widget == EMenuGenWidget::Label && item.paint != "plate" &&
+                item.paint != "clear")
+                reader.Fail("a label's paint is clear or its plate");
             if (item.widget == EMenuGenWidget::Animation && item.frames < 1)
                 reader.Fail("an animation has frames=N of 1 or more");
             if (item.widget == EMenuGenWidget::Sprite && item.targetItem == -999)

@@ -17,7 +17,10 @@
 //   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate)
 //   button ID at X,Y WxH ["TEXT"] [type=3|50|200|400|405] [font=N] [key=N] [color=#RRGGBB]
 //          [rollover=#RRGGBB] [round] [disabled]
-//   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB]
+//   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB] [enabled] [paint=clear] [frame=N]
+//                                   a disabled label shows the plate two after its own, so a
+//                                   label whose plate a screen sets is enabled; paint=clear
+//                                   lets what lies under it show; frame=N makes frame N its plate
 //   picture ID at X,Y WxH [paint=LOOK] [frame=N]
 //                                   with frame=N it shows frame N (attributes 1 and 7) and has
 //                                   no picture of its own
@@ -97,6 +100,7 @@ struct SMenuGenItem
     int64_t rollover = -1; // likewise
     bool round = false;
     bool disabled = false;
+    bool enabled = false; // labels only
     // Scroll bars: the ids of the arrows and the lines they serve.
     int32_t upArrow = -999, downArrow = -999, lines = 0;
     int32_t line = 0;

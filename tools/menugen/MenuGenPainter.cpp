@@ -375,6 +375,11 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
                   pressed ? 4 : 2);
     else if (look == "glow")
         PaintRing(cr, w, h, {1.0, 0.85, 0.30}, 3);
+    else if (look == "lit")
+    {
+        PaintPlate(cr, w, h, Mix(brass, {1.0, 0.90, 0.55}, 0.55), true, round);
+        PaintRing(cr, w, h, {0.85, 0.45, 0.10}, 3);
+    }
     else if (look == "paper")
         PaintPaper(cr, w, h);
     else if (look.rfind("spinner:", 0) == 0)
@@ -421,7 +426,8 @@ void PaintMenuWords(cairo_surface_t* surface, const std::string& words)
     const double h = cairo_image_surface_get_height(surface);
     cairo_t* cr = cairo_create(surface);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 14);
+    // Taller pictures carry titles.
+    cairo_set_font_size(cr, std::clamp(std::round(h / 2), 13.0, 22.0));
     const auto width = [cr](const std::string& text)
     {
         cairo_text_extents_t extents;

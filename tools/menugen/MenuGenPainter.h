@@ -22,7 +22,8 @@ enum class EMenuGenState
 // the panel it lies on by the builder); for check boxes and options
 // "box" and "socket" (a box of the height at the left, the rest clear), "check", "dot-off",
 // "dot-on"; for icons and indicators "frame", "gem", "lamp-frame", "cover", "lamp-off",
-// "lamp-on", "lamp-icon" (a lit lamp on an indicator's frame), "ring", "glow"; for sliders
+// "lamp-on", "lamp-icon" (a lit lamp on an indicator's frame), "ring", "glow", "lit" (a
+// chosen plate); for sliders
 // "groove", "knob", "fill"; "mark" (a diamond at the right end of a list line); "tile" for list-box
 // cells and "marker", clear but for one pixel of the marker colour (0xAABBGGRR) at its top-left
 // corner. Round pictures are discs on transparent corners. The caller destroys it. Throws
@@ -30,6 +31,6 @@ enum class EMenuGenState
 cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_t height,
                                   EMenuGenState state, bool round, uint32_t marker = 0);
 
-// Paints words in the middle of a picture, dark on its look, wrapped onto two lines when they
-// do not fit on one.
+// Paints words in the middle of a picture, dark on its look, sized by its height, wrapped onto two
+// lines when they do not fit on one.
 void PaintMenuWords(cairo_surface_t* surface, const std::string& words);
