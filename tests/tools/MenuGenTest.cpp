@@ -8,6 +8,7 @@
 #include "guisys/GuiSysHitTests.h"
 #include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysMenuFile.h"
+#include "guisys/GuiSysPictures.h"
 
 #include "core/CoreDirectDraw.h"
 #include "tests/support/TemporaryFolder.h"
@@ -168,6 +169,41 @@ TEST_F(MenuGenTest, DumpListsTheMenusAndNamesTheItemAtAPoint)
     EXPECT_NE(out.str().find("hit 70,60: menu 4 item 7"), std::string::npos) << out.str();
 }
 
+// Screens show some pictures by fixed numbers: the others are numbered around them, an item's
+// pictures never straddle a pinned one, and numbers left over hold blank pictures.
+TEST_F(MenuGenTest, PinnedFramesKeepTheirIndicesAndTheOthersFlowAround)
+{
+    MakeAndLoad("file Pinned\nmenu 1 base\n  panel 0,0 800x600\n"
+                "menu 2 ordinary visible\n  panel 100,100 400x300\n"
+                "  button 1 at 110,110 80x30 \"Go\" type=61\n"
+                "  label 2 at 110,150 80x30 \"Text\"\n"
+                "  picture 3 at 300,300 50x20 frame=9\n"
+                "  label 4 at 200,110 80x30 \"\" frame=3 enabled\n"
+                "  frame 3 at 200,110 80x30 paint=glow\n"
+                "  frame 9 at 300,300 50x20 \"Hint\"\n");
+    IGuiSysPictures* pictures = GuiSysPictures();
+    struct SPinned
+    {
+        int32_t index, x, y, width, height;
+    };
+    for (const SPinned& p : {SPinned{3, 200, 110, 80, 30}, SPinned{9, 300, 300, 50, 20}})
+    {
+        SCOPED_TRACE(p.index);
+        EXPECT_EQ(pictures->GetX(p.index, 0), p.x);
+        EXPECT_EQ(pictures->GetY(p.index, 0), p.y);
+        EXPECT_EQ(pictures->GetWidth(p.index, 0), p.width);
+        EXPECT_EQ(pictures->GetHeight(p.index, 0), p.height);
+    }
+    EXPECT_EQ(Attribute(2, 1, 7), 4) << "the button's three frames cannot hold 3, so 4 to 6";
+    EXPECT_EQ(Attribute(2, 1, 1), 7) << "and its ring follows them";
+    EXPECT_EQ(Attribute(2, 2, 7), 10) << "the label's plates follow after 9";
+    EXPECT_EQ(pictures->GetWidth(8, 0), 1) << "8 is blank";
+    EXPECT_EQ(Attribute(2, 3, 1), 9);
+    EXPECT_EQ(Attribute(2, 3, 7), 9);
+    EXPECT_EQ(Attribute(2, 3, 12), 300) << "a picture showing a frame lies where the frame is";
+    EXPECT_EQ(Attribute(2, 4, 7), 3) << "a label's plate";
+}
+
 TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)
 {
     const std::string head = "file Broken\nmenu 1 base\n  panel 0,0 800x600\n";
@@ -204,6 +240,19 @@ TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)
         {"hover font 0", head + "hover-font 0\n", "hover-font"},
         {"a button type", head + "menu 2 ordinary\n  button 1 at 0,0 9x9 type=7\n", "type"},
         {"no file line", "menu 1 base\n", "file NAME"},
+        {"a frame pinned twice",
+         head + "menu 2 ordinary\n  frame 5 at 0,0 9x9\nmenu 3 ordinary\n  frame 5 at 0,0 9x9\n",
+         "frame 5 is pinned on line 5 already"},
+        {"a frame that is not there",
+         head + "menu 2 ordinary\n  frame 5 at 0,0 9x9\n  picture 1 at 0,0 9x9 frame=6\n",
+         "frame=6 names no pinned frame"},
+        {"a frame on a button", head + "menu 2 ordinary\n  button 1 at 0,0 9x9 frame=6\n",
+         "only a picture or a label"},
+        {"an enabled button", head + "menu 2 ordinary\n  button 1 at 0,0 9x9 enabled\n",
+         "only a label"},
+        {"a negative frame", head + "menu 2 ordinary\n  frame -1 at 0,0 9x9\n", "index is 0"},
+        {"a frame's unknown option", head + "menu 2 ordinary\n  frame 1 at 0,0 9x9 round\n",
+         "only paint=LOOK"},
     };
     for (const SCase& c : cases)
     {

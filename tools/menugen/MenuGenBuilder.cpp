@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,6 +32,12 @@ struct SPlanned
     uint32_t marker;
     // The panel picture it lies on, painted under it so that it is opaque; -1 for none.
     int32_t backdrop;
+    // The index it is pinned at, -1 for the next free one; the words painted on it.
+    int32_t pinned = -1;
+    std::string text;
+    // Pictures of one item keep their order and stay together: items find their pictures
+    // by offsets from the first one.
+    int32_t group = 0;
 };
 
 // The pictures and values an item's lines name.
@@ -41,6 +48,8 @@ struct SPlacedItem
     int32_t rolloverOverlay = -1;
     int32_t overlay[4] = {-1, -1, -1, -1};
     int32_t state = 0;
+    // A button's Graphic2 is a flag or a menu id, an owner's and an animation's is -1.
+    bool graphic2IsPicture = true;
 };
 
 // Where each menu and item finds its pictures.
@@ -48,6 +57,8 @@ struct SLayout
 {
     // The panel under the items being planned; -1 while none.
     int32_t backdrop = -1;
+    // The item whose pictures are being planned.
+    int32_t group = 0;
     std::vector<SPlanned> pictures;
     std::vector<int32_t> menuGraphic;
     std::vector<std::vector<SPlacedItem>> items;
@@ -68,7 +79,8 @@ int32_t Plan(SLayout& layout, const std::string& look, int32_t x, int32_t y, int
              EMenuGenState state = EMenuGenState::Up, bool round = false, uint32_t marker = 0)
 {
     const int32_t backdrop = LiesOnTop(look) ? -1 : layout.backdrop;
-    layout.pictures.push_back({look, x, y, w, h, state, round, marker, backdrop});
+    layout.pictures.push_back(
+        {look, x, y, w, h, state, round, marker, backdrop, -1, "", layout.group});
     return int32_t(layout.pictures.size() - 1);
 }
 
@@ -125,7 +137,11 @@ public:
         cairo_surface_t* look =
             PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
         if (p.backdrop < 0)
+        {
+            if (!p.text.empty())
+                PaintMenuWords(look, p.text);
             return look;
+        }
         const SPlanned& panel = m_layout.pictures[size_t(p.backdrop)];
         cairo_surface_t* picture =
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
@@ -138,6 +154,8 @@ public:
         if (p.round)
             ClearOutside(picture, look);
         cairo_surface_destroy(look);
+        if (!p.text.empty())
+            PaintMenuWords(picture, p.text);
         cairo_surface_flush(picture);
         return picture;
     }
@@ -170,6 +188,7 @@ SPlacedItem PlaceButton(SLayout& layout, const SMenuGenItem& item)
         return placed;
     }
     placed.graphic = PlanStates(layout, look, item);
+    placed.graphic2IsPicture = false;
     // A drop-down's opener names its list menu.
     if (item.type == 200 && item.menu > 0)
         placed.graphic2 = item.menu;
@@ -276,15 +295,28 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
     case EMenuGenWidget::Button:
         return PlaceButton(layout, item);
     case EMenuGenWidget::Picture:
+        if (item.frame >= 0)
+        {
+            placed.graphic = placed.graphic2 = item.frame;
+            return placed;
+        }
         placed.graphic = Plan(layout, "clear", item.x - 1, item.y - 1, item.width, item.height);
         placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
         return placed;
     case EMenuGenWidget::Label:
+    {
+        if (item.frame >= 0)
+        {
+            placed.graphic2 = item.frame;
+            return placed;
+        }
         // A text on the panel: its plates are all but invisible.
-        placed.graphic2 = Plan(layout, "panel", item.x, item.y, item.width, item.height);
-        Plan(layout, "panel", item.x, item.y, item.width, item.height);
-        Plan(layout, "panel", item.x, item.y, item.width, item.height);
+        const std::string look = item.paint == "clear" ? "clear" : "panel";
+        placed.graphic2 = Plan(layout, look, item.x, item.y, item.width, item.height);
+        Plan(layout, look, item.x, item.y, item.width, item.height);
+        Plan(layout, look, item.x, item.y, item.width, item.height);
         return placed;
+    }
     case EMenuGenWidget::Hotspot:
         placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
         return placed;
@@ -323,6 +355,7 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
         return placed;
     case EMenuGenWidget::Owner:
         placed.graphic2 = -1;
+        placed.graphic2IsPicture = false;
         placed.state = item.menu;
         return placed;
     case EMenuGenWidget::TextBox:
@@ -331,6 +364,7 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
         return placed;
     case EMenuGenWidget::Animation:
         placed.graphic2 = -1;
+        placed.graphic2IsPicture = false;
         for (int32_t frame = 0; frame < item.frames; ++frame)
         {
             const int32_t index =
@@ -349,13 +383,15 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
     return placed;
 }
 
-SLayout LayOut(const SMenuGenDescription& description)
+// The pictures in planning order, each item's in a group, with the pinned frames among them.
+SLayout PlanPictures(const SMenuGenDescription& description)
 {
     SLayout layout;
     int32_t basePanel = -1;
     for (const SMenuGenMenu& menu : description.menus)
     {
         layout.backdrop = -1;
+        ++layout.group;
         const int32_t panel =
             menu.hasPanel ? Plan(layout, menu.paint, menu.x, menu.y, menu.width, menu.height) : -1;
         layout.menuGraphic.push_back(panel);
@@ -364,9 +400,92 @@ SLayout LayOut(const SMenuGenDescription& description)
         layout.backdrop = panel >= 0 ? panel : basePanel;
         std::vector<SPlacedItem> items;
         for (const SMenuGenItem& item : menu.items)
+        {
+            ++layout.group;
             items.push_back(PlaceItem(layout, item));
+        }
         layout.items.push_back(items);
+        for (const SMenuGenFrame& frame : menu.frames)
+        {
+            ++layout.group;
+            const int32_t planned =
+                Plan(layout, frame.paint, frame.x, frame.y, frame.width, frame.height);
+            layout.pictures[size_t(planned)].pinned = frame.index;
+            layout.pictures[size_t(planned)].text = frame.text;
+        }
     }
+    return layout;
+}
+
+// The file index of every planned picture: pinned ones at their index, each group of the others
+// at the first free run after the group before it.
+std::vector<int32_t> NumberPictures(const std::vector<SPlanned>& pictures)
+{
+    std::set<int32_t> taken;
+    for (const SPlanned& p : pictures)
+        if (p.pinned >= 0)
+            taken.insert(p.pinned);
+    std::vector<int32_t> numbers(pictures.size(), -1);
+    int32_t next = 0;
+    for (size_t first = 0; first < pictures.size();)
+    {
+        size_t end = first;
+        while (end < pictures.size() && pictures[end].group == pictures[first].group)
+            ++end;
+        if (pictures[first].pinned >= 0)
+        {
+            numbers[first] = pictures[first].pinned;
+            first = end;
+            continue;
+        }
+        const int32_t count = int32_t(end - first);
+        for (auto blocker = taken.lower_bound(next);
+             blocker != taken.end() && *blocker < next + count; blocker = taken.lower_bound(next))
+            next = *blocker + 1;
+        for (size_t i = first; i < end; ++i)
+            numbers[i] = next++;
+        first = end;
+    }
+    return numbers;
+}
+
+int32_t Renumbered(const std::vector<int32_t>& numbers, int32_t planned)
+{
+    return planned < 0 ? planned : numbers[size_t(planned)];
+}
+
+// The planned pictures in file order, the gaps filled with blank ones, and every reference
+// renumbered.
+SLayout LayOut(const SMenuGenDescription& description)
+{
+    SLayout planned = PlanPictures(description);
+    const std::vector<int32_t> numbers = NumberPictures(planned.pictures);
+    SLayout layout = planned;
+    const int32_t count =
+        numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end()) + 1;
+    const SPlanned blank{"clear", 0, 0, 1, 1, EMenuGenState::Up, false, 0, -1, -1, "", 0};
+    layout.pictures.assign(size_t(count), blank);
+    for (size_t i = 0; i < planned.pictures.size(); ++i)
+    {
+        SPlanned& p = layout.pictures[size_t(numbers[i])];
+        p = planned.pictures[i];
+        p.backdrop = Renumbered(numbers, p.backdrop);
+    }
+    for (int32_t& graphic : layout.menuGraphic)
+        graphic = Renumbered(numbers, graphic);
+    for (size_t m = 0; m < layout.items.size(); ++m)
+        for (size_t i = 0; i < layout.items[m].size(); ++i)
+        {
+            SPlacedItem& placed = layout.items[m][i];
+            if (description.menus[m].items[i].frame >= 0)
+                continue;
+            placed.graphic = Renumbered(numbers, placed.graphic);
+            if (placed.graphic2IsPicture)
+                placed.graphic2 = Renumbered(numbers, placed.graphic2);
+            placed.rolloverOverlay = Renumbered(numbers, placed.rolloverOverlay);
+            for (int32_t& overlay : placed.overlay)
+                overlay = Renumbered(numbers, overlay);
+        }
     return layout;
 }
 
@@ -449,7 +568,8 @@ void WriteItem(CMenuText& out, const SMenuGenItem& item, const SPlacedItem& plac
     const bool bar = item.widget == EMenuGenWidget::ScrollBar;
     const int32_t repeatDelay = bar ? item.upArrow : arrow ? 5 : -999;
     const int32_t repeatRamp = bar ? item.downArrow : arrow ? 5 : -999;
-    const int32_t enabled = item.disabled || item.widget == EMenuGenWidget::Label ||
+    const int32_t enabled = item.disabled ||
+                                    (item.widget == EMenuGenWidget::Label && !item.enabled) ||
                                     item.widget == EMenuGenWidget::Owner
                                 ? 0
                                 : 1;
@@ -543,10 +663,31 @@ void PaintPreview(const SMenuGenDescription& description, const SLayout& layout,
     cairo_destroy(cr);
     const cairo_status_t status = cairo_surface_write_to_png(screen, path.c_str());
     cairo_surface_destroy(screen);
-    cairo_debug_reset_static_data();
-    FcFini();
     if (status != CAIRO_STATUS_SUCCESS)
         throw std::runtime_error("cannot write " + path);
+}
+
+// Each picture as a PNG file in the parts folder, listed for the picture file.
+void WritePictures(const SLayout& layout, const std::string& parts,
+                   std::vector<CGraPicture>* pictures)
+{
+    CPanelCache panels(layout);
+    for (size_t i = 0; i < layout.pictures.size(); ++i)
+    {
+        const SPlanned& p = layout.pictures[i];
+        cairo_surface_t* surface = panels.Paint(int32_t(i));
+        CGraPicture picture;
+        picture.format = "argb32";
+        picture.x = int16_t(p.x);
+        picture.y = int16_t(p.y);
+        picture.pngFile = parts + "/" + std::to_string(i) + ".png";
+        picture.line = int32_t(i);
+        const cairo_status_t status = cairo_surface_write_to_png(surface, picture.pngFile.c_str());
+        cairo_surface_destroy(surface);
+        if (status != CAIRO_STATUS_SUCCESS)
+            throw std::runtime_error("cannot write " + picture.pngFile);
+        pictures->push_back(picture);
+    }
 }
 
 } // namespace
@@ -626,29 +767,17 @@ void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<st
     const std::string parts = PartsFolder(folder, description.file);
     std::filesystem::create_directories(parts);
     std::vector<CGraPicture> pictures;
-    CPanelCache panels(layout);
-    for (size_t i = 0; i < layout.pictures.size(); ++i)
-    {
-        const SPlanned& p = layout.pictures[i];
-        cairo_surface_t* surface = panels.Paint(int32_t(i));
-        CGraPicture picture;
-        picture.format = "argb32";
-        picture.x = int16_t(p.x);
-        picture.y = int16_t(p.y);
-        picture.pngFile = parts + "/" + std::to_string(i) + ".png";
-        picture.line = int32_t(i);
-        const cairo_status_t status = cairo_surface_write_to_png(surface, picture.pngFile.c_str());
-        cairo_surface_destroy(surface);
-        if (status != CAIRO_STATUS_SUCCESS)
-            throw std::runtime_error("cannot write " + picture.pngFile);
-        pictures.push_back(picture);
-    }
+    WritePictures(layout, parts, &pictures);
     WriteGraFile(pictures, graPath);
     std::filesystem::remove_all(parts);
-    if (sheetFolder.empty())
-        return;
-    std::filesystem::create_directories(sheetFolder);
-    const std::filesystem::path sheets(sheetFolder);
-    WriteGraContactSheet(graPath, (sheets / (description.file + "-sheet.png")).string());
-    PaintPreview(description, layout, (sheets / (description.file + "-preview.png")).string());
+    if (!sheetFolder.empty())
+    {
+        std::filesystem::create_directories(sheetFolder);
+        const std::filesystem::path sheets(sheetFolder);
+        WriteGraContactSheet(graPath, (sheets / (description.file + "-sheet.png")).string());
+        PaintPreview(description, layout, (sheets / (description.file + "-preview.png")).string());
+    }
+    // The painted words and the preview's texts leave the font caches filled.
+    cairo_debug_reset_static_data();
+    FcFini();
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +15,7 @@ namespace
 constexpr int32_t kMostMenus = 70;
 constexpr int32_t kMostItems = 150;
 constexpr size_t kMostText = 200;
+constexpr int32_t kMostFrame = 1000;
 
 struct SReader
 {
@@ -165,6 +167,8 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
             item->speed = Number(value, reader);
         else if (key == "pace")
             item->pace = Number(value, reader);
+        else if (key == "frame")
+            item->frame = Number(value, reader);
         else if (word == "hover")
             item->hover = true;
         else if (word == "set" || word == "lit")
@@ -173,6 +177,8 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
             item->round = true;
         else if (word == "disabled")
             item->disabled = true;
+        else if (word == "enabled")
+            item->enabled = true;
         else if (word == "arrows" || word == "scrollbar")
             item->paint += " " + word;
         else
@@ -197,6 +203,29 @@ SMenuGenItem ReadPlaced(const std::vector<std::string>& words, bool withId, cons
     ReadItemOptions(words, at + 3, &item, reader);
     item.line = reader.line;
     return item;
+}
+
+// frame N at X,Y WxH [paint=LOOK] ["TEXT"]
+SMenuGenFrame ReadFrame(const std::vector<std::string>& words, const SReader& reader)
+{
+    if (words.size() < 2)
+        reader.Fail("frame needs: N at X,Y WxH");
+    const SMenuGenItem placed = ReadPlaced(words, true, reader);
+    for (size_t i = 5; i < words.size(); ++i)
+        if (words[i].front() != '"' && words[i].rfind("paint=", 0) != 0)
+            reader.Fail("a frame takes only paint=LOOK and a text: " + words[i]);
+    SMenuGenFrame frame;
+    frame.index = placed.id;
+    if (frame.index < 0 || frame.index > kMostFrame)
+        reader.Fail("a frame's index is 0 to " + std::to_string(kMostFrame));
+    frame.x = placed.x;
+    frame.y = placed.y;
+    frame.width = placed.width;
+    frame.height = placed.height;
+    frame.paint = placed.paint;
+    frame.text = placed.text;
+    frame.line = reader.line;
+    return frame;
 }
 
 void CheckType(const SMenuGenItem& item, std::initializer_list<int32_t> types,
@@ -385,8 +414,31 @@ int32_t CountIncludedMenus(const std::string& folder, const std::string& name)
     return int32_t(ReadMenuDescription(path.string()).menus.size());
 }
 
+// Every frame index once; every picture showing a frame names one that is there.
+void CheckFrames(const SMenuGenDescription& description, SReader& reader)
+{
+    std::map<int32_t, int32_t> lines;
+    for (const SMenuGenMenu& menu : description.menus)
+        for (const SMenuGenFrame& frame : menu.frames)
+        {
+            reader.line = frame.line;
+            const auto [at, added] = lines.emplace(frame.index, frame.line);
+            if (!added)
+                reader.Fail("frame " + std::to_string(frame.index) + " is pinned on line " +
+                            std::to_string(at->second) + " already");
+        }
+    for (const SMenuGenMenu& menu : description.menus)
+        for (const SMenuGenItem& item : menu.items)
+        {
+            reader.line = item.line;
+            if (item.frame != -1 && !lines.count(item.frame))
+                reader.Fail("frame=" + std::to_string(item.frame) + " names no pinned frame");
+        }
+}
+
 void Check(const SMenuGenDescription& description, const std::string& folder, SReader& reader)
 {
+    CheckFrames(description, reader);
     int32_t menus = 0;
     int32_t bases = 0;
     std::set<int32_t> menuIds;
@@ -512,6 +564,8 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
             menu->height = panel.height;
             menu->paint = panel.paint == "plate" && menu->kind == 0 ? "wood" : panel.paint;
         }
+        else if (head == "frame")
+            menu->frames.push_back(ReadFrame(words, reader));
         else if (const SWidgetKind* kind = FindWidgetKind(head))
         {
             SMenuGenItem item = ReadPlaced(words, true, reader, kind->defaultType);
@@ -519,6 +573,14 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
             CheckType(item, kind->types, head, reader);
             if (item.widget == EMenuGenWidget::Picture && item.paint == "plate")
                 item.paint = "marble";
+            if (item.frame != -1 && item.widget != EMenuGenWidget::Picture &&
+                item.widget != EMenuGenWidget::Label)
+                reader.Fail("only a picture or a label shows a frame");
+            if (item.enabled && item.widget != EMenuGenWidget::Label)
+                reader.Fail("only a label is made enabled; the others are unless disabled");
+            if (item.widget == EMenuGenWidget::Label && item.paint != "plate" &&
+                item.paint != "clear")
+                reader.Fail("a label's paint is clear or its plate");
             if (item.widget == EMenuGenWidget::Animation && item.frames < 1)
                 reader.Fail("an animation has frames=N of 1 or more");
             if (item.widget == EMenuGenWidget::Sprite && item.targetItem == -999)

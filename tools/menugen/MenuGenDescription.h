@@ -17,8 +17,13 @@
 //   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate)
 //   button ID at X,Y WxH ["TEXT"] [type=3|50|200|400|405] [font=N] [key=N] [color=#RRGGBB]
 //          [rollover=#RRGGBB] [round] [disabled]
-//   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB]
-//   picture ID at X,Y WxH [paint=LOOK]
+//   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB] [enabled] [paint=clear] [frame=N]
+//                                   a disabled label shows the plate two after its own, so a
+//                                   label whose plate a screen sets is enabled; paint=clear
+//                                   lets what lies under it show; frame=N makes frame N its plate
+//   picture ID at X,Y WxH [paint=LOOK] [frame=N]
+//                                   with frame=N it shows frame N (attributes 1 and 7) and has
+//                                   no picture of its own
 //   hotspot ID at X,Y WxH ["TEXT"]
 //   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar] [type=41|40|205] [columns=N]
 //                                   lines 1..V of type 41, WxH each, one under the other; the
@@ -49,6 +54,12 @@
 //          [state=N] [pace=N]       a picture that travels to item I of menu M or to a point;
 //                                   260 and 261 pace the trip to State x pace ticks
 //   Every item takes [hover]: the pointer resting on it shows its text in a hover box.
+//   frame N at X,Y WxH [paint=LOOK] ["TEXT"]
+//                                   a picture pinned at index N of NAME.gra, on the menu's
+//                                   panel, which no item shows until a screen names it by its
+//                                   number; TEXT is painted on it. The other pictures are
+//                                   numbered around the pinned ones, and indices left over are
+//                                   filled with blank pictures.
 // '#' starts a comment; blank lines are skipped.
 
 enum class EMenuGenWidget
@@ -89,6 +100,7 @@ struct SMenuGenItem
     int64_t rollover = -1; // likewise
     bool round = false;
     bool disabled = false;
+    bool enabled = false; // labels only
     // Scroll bars: the ids of the arrows and the lines they serve.
     int32_t upArrow = -999, downArrow = -999, lines = 0;
     int32_t line = 0;
@@ -113,6 +125,18 @@ struct SMenuGenItem
     int32_t targetMenu = -999, targetItem = -999;
     int32_t speed = 1;
     int32_t pace = 1;
+    // Pictures: the pinned frame shown instead of a picture of its own; -1 = none.
+    int32_t frame = -1;
+};
+
+// A picture at a fixed index of the picture file.
+struct SMenuGenFrame
+{
+    int32_t index = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    std::string paint = "plate";
+    std::string text;
+    int32_t line = 0;
 };
 
 struct SMenuGenMenu
@@ -126,6 +150,7 @@ struct SMenuGenMenu
     int32_t x = 0, y = 0, width = 0, height = 0;
     std::string paint = "marble";
     std::vector<SMenuGenItem> items;
+    std::vector<SMenuGenFrame> frames;
     std::string include; // an include stands where a menu would
     int32_t line = 0;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -374,6 +375,11 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
                   pressed ? 4 : 2);
     else if (look == "glow")
         PaintRing(cr, w, h, {1.0, 0.85, 0.30}, 3);
+    else if (look == "lit")
+    {
+        PaintPlate(cr, w, h, Mix(brass, {1.0, 0.90, 0.55}, 0.55), true, round);
+        PaintRing(cr, w, h, {0.85, 0.45, 0.10}, 3);
+    }
     else if (look == "paper")
         PaintPaper(cr, w, h);
     else if (look.rfind("spinner:", 0) == 0)
@@ -412,4 +418,46 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     return surface;
+}
+
+void PaintMenuWords(cairo_surface_t* surface, const std::string& words)
+{
+    const double w = cairo_image_surface_get_width(surface);
+    const double h = cairo_image_surface_get_height(surface);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    // Taller pictures carry titles.
+    cairo_set_font_size(cr, std::clamp(std::round(h / 2), 13.0, 22.0));
+    const auto width = [cr](const std::string& text)
+    {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, text.c_str(), &extents);
+        return extents.x_advance;
+    };
+    std::vector<std::string> lines{words};
+    const size_t middle = words.size() / 2;
+    if (width(words) > w - 12)
+    {
+        // Broken at the blank nearest the middle.
+        const size_t before = words.rfind(' ', middle);
+        const size_t after = words.find(' ', middle);
+        const size_t at = before == std::string::npos                                      ? after
+                          : after == std::string::npos || middle - before < after - middle ? before
+                                                                                           : after;
+        if (at != std::string::npos)
+            lines = {words.substr(0, at), words.substr(at + 1)};
+    }
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
+    const double lineHeight = font.ascent + font.descent;
+    double y = (h - lineHeight * double(lines.size())) / 2 + font.ascent;
+    Set(cr, {0.17, 0.10, 0.05});
+    for (const std::string& line : lines)
+    {
+        cairo_move_to(cr, std::round((w - width(line)) / 2), std::round(y));
+        cairo_show_text(cr, line.c_str());
+        y += lineHeight;
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
 }
