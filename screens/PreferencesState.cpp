@@ -31,6 +31,7 @@ constexpr int16_t kNetworkNoteItem = 69;
 constexpr int16_t kListLines = 5;
 constexpr int16_t kChosenRowAttribute = 40;
 constexpr int16_t kShownRowAttribute = 8;
+constexpr int16_t kTextColourCode = 25;
 constexpr int32_t kLobbyState = INTERFACE_NETWORK_LOBBY;
 
 // Each option's check box, its lock mark and its locked picture.
@@ -184,12 +185,16 @@ void CInterfacePreferencesState::FillDictionaryList()
                                [](const std::string& name) { return !EndsWithTxt(name); }),
                 names.end());
     std::sort(names.begin(), names.end(), ComesBefore);
+    // The rows take the text colour of the list's lines, as the chosen one is shown with it.
+    uint32_t colour = 0;
+    GetMenuItemValue(kListMenu, 1, kTextColourCode, &colour);
     for (size_t position = 0; position < names.size(); ++position)
     {
         MenuListRow row;
         InitListRow(&row);
         row.m_owner = kListMenu;
         row.m_rowValue1 = int16_t(position);
+        row.m_rowColor = colour;
         CopyName(row.m_rowText, sizeof row.m_rowText, names[position].c_str());
         if (!AddListRow(&row))
             break;

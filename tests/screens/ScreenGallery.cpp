@@ -1,14 +1,17 @@
 #include "tests/screens/ScreenGallery.h"
 
 #include "core/CoreStateMachine.h"
+#include "game/CustomDictionary.h"
 #include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/TileSet.h"
+#include "plat/PlatFile.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace
@@ -39,6 +42,60 @@ void SeatAnnAndComputer(CScreenHarness& harness)
     game->AddPlayerToList("Orvex", int32_t(PT_AI), 1000, -2, UINT32_MAX, -1, -1, -1, 1000);
 }
 
+// The current user of the player options.
+void PickAnn(CScreenHarness& harness)
+{
+    const int32_t ann = harness.Application().GetPlayerDatabase()->AddPlayer("Ann");
+    harness.Application().GetGameHandler()->SetCurrentUser(ann);
+}
+
+// Two custom dictionaries, one of them chosen and used.
+void AddDictionaries(CScreenHarness& harness)
+{
+    PlatCreateFolders(CustomDictionaryFolder());
+    for (const char* name : {"Place names.txt", "Family words.txt"})
+        std::ofstream(PlatJoinPath(CustomDictionaryFolder(), name)) << "zorp\n";
+    COrvexGameEventHandler* game = harness.Application().GetGameHandler();
+    game->SetCustomDictionaryFile("Place names.txt");
+    game->SetUseCustomDictionary(1);
+    game->SetChallengePenalty(1);
+}
+
+// The preferences as a game in progress shows them: every option locked.
+void StartGameInProgress(CScreenHarness& harness)
+{
+    COrvexGameEventHandler* game = harness.Application().GetGameHandler();
+    game->SetTimers(1);
+    game->SetHints(1);
+    game->SetGameInProgress(true);
+}
+
+// The statistics of eleven players, one more than the table shows at once, after games of two,
+// three and four players.
+void AddElevenPlayers(CScreenHarness& harness)
+{
+    CPlayerDatabase* players = harness.Application().GetPlayerDatabase();
+    const char* names[] = {"Ann", "Barnabas", "Cy",  "Dora", "Eli", "Fay",
+                           "Gus", "Hana",     "Ivo", "Jo",   "Kit"};
+    int32_t ids[11] = {};
+    for (int32_t player = 0; player < 11; ++player)
+        ids[player] = players->AddPlayer(names[player]);
+    for (int32_t game = 0; game < 9; ++game)
+    {
+        GameResultsRecord results;
+        const int32_t seats = 2 + game % 3;
+        for (int32_t seat = 0; seat < seats; ++seat)
+        {
+            results.m_ids[seat] = ids[(game + seat * 3) % 10];
+            results.m_turns[seat] = 11 + seat;
+            results.m_scores[seat] = 210 + 37 * ((game + seat) % 5);
+            results.m_ratings[seat] = 1100 + 45 * seat;
+            results.m_bestMoves[seat] = 28 + 9 * seat;
+        }
+        players->UpdateAfterGame(results);
+    }
+}
+
 struct SGalleryShot
 {
     const char* name;
@@ -66,6 +123,10 @@ constexpr SGalleryShot kShots[] = {
     {"options", INTERFACE_OPTIONS_MAIN, nullptr, nullptr},
     {"display", INTERFACE_DISPLAY_OPTIONS, nullptr, nullptr},
     {"audio", INTERFACE_AUDIO_OPTIONS, nullptr, nullptr},
+    {"playeroptions", INTERFACE_PLAYER_OPTIONS, nullptr, PickAnn},
+    {"preferences", INTERFACE_PREFERENCES, nullptr, AddDictionaries},
+    {"preferences-locked", INTERFACE_PREFERENCES, nullptr, StartGameInProgress},
+    {"statistics", INTERFACE_PLAYER_DB, nullptr, AddElevenPlayers},
     {"board-wood-light", INTERFACE_GAME, nullptr, nullptr, 0},
     {"board-marble-dark", INTERFACE_GAME, nullptr, nullptr, 4, false},
 };
