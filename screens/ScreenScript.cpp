@@ -4,7 +4,9 @@
 #include "core/CoreStateMachine.h"
 #include "game/Lexavant2Application.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/PlaySurfaceFiles.h"
 #include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
@@ -227,6 +229,19 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             if ((shown != 0) == (words[0] == "shown"))
                 return true;
             return *what = words[1] + " " + words[2] + " is not " + words[0], false;
+        }
+        if ((words[0] == "ticked" || words[0] == "unticked") && Numbers(words, 1, values, 2))
+        {
+            if (IsItemValueSet(int16_t(values[0]), int16_t(values[1])) == (words[0] == "ticked"))
+                return true;
+            return *what = words[1] + " " + words[2] + " is not " + words[0], false;
+        }
+        if (words[0] == "option" && words.size() == 3 && Numbers(words, 2, values, 1))
+        {
+            CCoreString key = application.GetSettings().m_registryKeyPath;
+            const int64_t value = ReadOptionDwordIfPresent(key.GetAnsi(), words[1].c_str());
+            return value == values[0] ? true
+                                      : (*what = words[1] + " is " + std::to_string(value), false);
         }
         if (words[0] == "asked" && Numbers(words, 1, values, 1))
         {

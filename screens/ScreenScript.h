@@ -21,6 +21,8 @@ class CCoreApplication;
 //   expect shown MENU ITEM    the item (item 0: the menu) is shown
 //   expect hidden MENU ITEM   the item is hidden or not loaded
 //   expect rows MENU N        the menu has N list rows
+//   expect ticked MENU ITEM   the check box is ticked (unticked: it is not)
+//   expect option NAME N      the registry's option NAME is the number N (-1: missing)
 //   expect objects made       the game objects are made
 //   expect asked N            the last screen the machine was asked to make is N (made or not)
 //   expect setup SEAT...      the next game's seats, printed, are these: NAME:KIND for a
