@@ -50,6 +50,8 @@ public:
     void ShutdownCharacter();
     bool IsCharacterOptionOn() const;
     void SetSound(bool on, int32_t effectsVolume);
+    bool IsSoundOn() const { return m_soundOn; }
+    int32_t GetEffectsVolume() const { return m_volume; }
 
     void PlayEmotion(int32_t emotion);
     // Queues the emotion's clip at that offset of its range in the current set.

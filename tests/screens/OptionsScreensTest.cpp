@@ -2,6 +2,7 @@
 #include "core/CoreStateMachine.h"
 #include "game/AudioSettings.h"
 #include "game/LexavantBoard.h"
+#include "game/OrvexCharacter.h"
 #include "game/PlaySurfaceFiles.h"
 #include "game/SongPlayer.h"
 #include "game/TileSet.h"
@@ -245,6 +246,9 @@ TEST(AudioOptions, ClickSequences)
         ASSERT_NE(songs, nullptr);
         audio.m_effectsMuted = Has(audioCase.mutedOnEntry, 'E');
         audio.m_musicMuted = Has(audioCase.mutedOnEntry, 'M');
+        COrvexCharacter* character = harness.Application().GetCharacter();
+        ASSERT_NE(character, nullptr);
+        character->SetSound(!audio.m_effectsMuted, audio.m_effectsVolume);
         if (!audio.m_musicMuted)
             songs->Play();
         Push(harness, INTERFACE_AUDIO_OPTIONS);
@@ -259,6 +263,9 @@ TEST(AudioOptions, ClickSequences)
         EXPECT_EQ(audio.m_effectsMuted != 0, Has(audioCase.mutedAfter, 'E'));
         EXPECT_EQ(audio.m_musicMuted != 0, Has(audioCase.mutedAfter, 'M'));
         EXPECT_EQ(songs->GetPlaying() != CORE_SOUND_NO_HANDLE, audioCase.musicPlaying);
+        // The character sounds as the effects do, Cancel included.
+        EXPECT_EQ(character->IsSoundOn(), !Has(audioCase.mutedAfter, 'E'));
+        EXPECT_EQ(character->GetEffectsVolume(), audio.m_effectsVolume);
         EXPECT_TRUE(songs->IsSongEnabled(CSongPlayer::MusicId(0)));
         EXPECT_FALSE(songs->IsRandomOrder());
     }
