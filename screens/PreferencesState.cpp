@@ -88,18 +88,21 @@ bool EndsWithTxt(const std::string& name)
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
 }
 
+std::string Folded(std::string name)
+{
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return name;
+}
+
 // Names ordered by their letters without case, and by their bytes where that ties, so that the
 // list is the same on every file system.
 bool ComesBefore(const std::string& left, const std::string& right)
 {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
-    const bool less = std::lexicographical_compare(
-        left.begin(), left.end(), right.begin(), right.end(),
-        [&](char a, char b) { return lower(uint8_t(a)) < lower(uint8_t(b)); });
-    const bool greater = std::lexicographical_compare(
-        right.begin(), right.end(), left.begin(), left.end(),
-        [&](char a, char b) { return lower(uint8_t(a)) < lower(uint8_t(b)); });
-    return less || (!greater && left < right);
+    const std::string foldedLeft = Folded(left);
+    const std::string foldedRight = Folded(right);
+    return foldedLeft != foldedRight ? foldedLeft < foldedRight : left < right;
 }
 
 // At most size - 1 characters, always ended.
