@@ -23,6 +23,8 @@ TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
                                         INTERFACE_LOGIN,         INTERFACE_NEW_GAME,
                                         INTERFACE_ADD_ORVEX};
     built.insert(built.end(), later.begin(), later.end());
+    for (int32_t option : {INTERFACE_PLAYER_OPTIONS, INTERFACE_PREFERENCES, INTERFACE_PLAYER_DB})
+        built.push_back(option);
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)
     {
