@@ -147,9 +147,10 @@ public:
                          int32_t* hi, int32_t* lo);
 
     // Pre-endgame search (bag empty) for the side to move in the private copy: one move in
-    // entry 0 of the candidate list, with its chance of winning in m_wins.
+    // entry 0 of the candidate list, with its chance of winning in m_wins. The search keeps the
+    // mover's seat in its own state; the player's seat stays as it is.
     void EndgameFromMover();
-    void EndgameSearch();
+    void EndgameSearch(int32_t mover);
 
     // Simulation (8 or more tiles unseen): candidates played out against sampled opponent
     // racks and draws, ranked by their mean outcome.

@@ -72,6 +72,9 @@ struct COrvexPlayer::CPreEndgameSearch
     int32_t m_refutationCount = 0;
     CMove m_best;
 
+    // The side to move, whose move is searched, and its opponent.
+    int32_t m_ownSeat = 0;
+    int32_t m_otherSeat = 0;
     std::string m_ownRack;
     std::string m_opponentRack;
     TileCounts m_ownCounts = {};
@@ -519,7 +522,7 @@ void COrvexPlayer::AddRefutation(const CMove& reply, CMove* candidates, int32_t 
 int32_t COrvexPlayer::SearchEndgame(int32_t beta, const CMove& own, const CMove& reply,
                                     const CMove* answers, int32_t answerCount, int32_t* bestAnswer)
 {
-    const int32_t ownSeat = m_seat;
+    const int32_t ownSeat = m_preEndgame->m_ownSeat;
     CMove played = reply;
     CUndoRecord undo;
     if (m_game->DoMove(&played, &undo) != MOVE_APPLIED)
@@ -658,7 +661,7 @@ bool COrvexPlayer::TryReply(CLine* line, const CMove& reply, bool relocate)
 void COrvexPlayer::DeepenCandidates()
 {
     CPreEndgameSearch& search = *m_preEndgame;
-    const int32_t ownSeat = m_seat;
+    const int32_t ownSeat = search.m_ownSeat;
     const CCandidateListScope caller(*this);
     auto aboveBest = [&](const CMove& move) { return Total(move) > Total(search.m_best); };
     const int32_t passes = search.m_deepCount;
@@ -780,15 +783,17 @@ void COrvexPlayer::DeepenCandidates()
     }
 }
 
-void COrvexPlayer::EndgameSearch()
+void COrvexPlayer::EndgameSearch(int32_t mover)
 {
     const CEndgameSearchScope caller(*this);
     auto owned = std::make_unique<CPreEndgameSearch>();
     CPreEndgameSearch& search = *owned;
     m_preEndgame = &search;
     CPositionGuard guard(*m_game);
-    search.m_ownRack = m_game->GetRack(m_seat);
-    search.m_opponentRack = m_game->GetRack(m_otherSeat);
+    search.m_ownSeat = mover;
+    search.m_otherSeat = 1 - mover;
+    search.m_ownRack = m_game->GetRack(search.m_ownSeat);
+    search.m_opponentRack = m_game->GetRack(search.m_otherSeat);
     CountLetters(search.m_ownCounts, search.m_ownRack.c_str());
     CountLetters(search.m_opponentCounts, search.m_opponentRack.c_str());
     search.m_ownPoints = RackPoints(search.m_ownRack.c_str());
@@ -884,7 +889,8 @@ void COrvexPlayer::EndgameSearch()
     }
 
     guard.Restore();
-    const int32_t spread = m_game->GetPlayerScore(m_seat) - m_game->GetPlayerScore(m_otherSeat);
+    const int32_t spread =
+        m_game->GetPlayerScore(search.m_ownSeat) - m_game->GetPlayerScore(search.m_otherSeat);
     const int32_t code = answer.m_sourceTag;
     const int32_t final = TruncatedTotal(answer) + spread;
     answer.m_wins = GetWinProbability(code, final);
@@ -897,11 +903,5 @@ void COrvexPlayer::EndgameSearch()
 
 void COrvexPlayer::EndgameFromMover()
 {
-    const int32_t seat = m_seat;
-    const int32_t otherSeat = m_otherSeat;
-    m_seat = m_game->GetMoveCount() % 2;
-    m_otherSeat = 1 - m_seat;
-    EndgameSearch();
-    m_seat = seat;
-    m_otherSeat = otherSeat;
+    EndgameSearch(m_game->GetMoveCount() % 2);
 }

@@ -78,6 +78,10 @@ TEST(CharacterArtDescription, FaultsNameTheFileAndLine)
         {"frame dark-chrome", "frame plywood", "no material 'plywood'", "set 4"},
         {"height 62", "height 99", "bad number '99'", "height 99"},
         {"  idle-frames 16", "  idle-frames 16\n  idle-frames 8", "given twice", "idle-frames 8"},
+        {"0.01 knock 0.6", "0.01 kazoo 0.6", "no timbre 'kazoo'", "0.01 kazoo"},
+        {"G6 G6 G6 G6", "G6 H6 G6 G6", "bad note 'H6'", "G6 H6"},
+        {"blip ding", "blip none", "'none' is the silent blip", "blip none"},
+        {"blip tick\n  notes", "blip ding\n  notes", "given twice", "blip ding\n  notes"},
     };
     for (const auto& c : cases)
     {

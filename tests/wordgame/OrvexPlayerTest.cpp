@@ -216,19 +216,29 @@ TEST(OrvexPlayer, NeverPeeksAtTheOpponentsRack)
     EXPECT_GT(compared, 100);
 }
 
-// Paired games with fixed seeds: each tested rung beats the one below it on mean spread.
-TEST(OrvexPlayer, TheLadderIsOrdered)
+// Paired games with fixed seeds: each tested rung beats the one below it on mean spread. A case
+// per pair of rungs, so that the pairs' matches can run side by side.
+const int32_t kTestedRungs[] = {2140, 1945, 1623, 1400, 1116, 610, 132};
+
+class OrvexLadder : public testing::TestWithParam<size_t>
+{
+};
+
+TEST_P(OrvexLadder, EachRungBeatsTheOneBelow)
 {
     CRealInstallation installation;
-    const int32_t levels[] = {2140, 1945, 1623, 1400, 1116, 610, 132};
-    for (size_t index = 0; index + 1 < std::size(levels); ++index)
-    {
-        const int32_t ratings[2] = {levels[index], levels[index + 1]};
-        CMatchResult match;
-        ASSERT_TRUE(PlayMatch(ratings, 24, 1, 1, &match)) << match.m_error;
-        EXPECT_GT(match.m_meanSpread, 0) << ratings[0] << " against " << ratings[1];
-    }
+    const int32_t ratings[2] = {kTestedRungs[GetParam()], kTestedRungs[GetParam() + 1]};
+    CMatchResult match;
+    ASSERT_TRUE(PlayMatch(ratings, 24, 1, 1, &match)) << match.m_error;
+    EXPECT_GT(match.m_meanSpread, 0) << ratings[0] << " against " << ratings[1];
 }
+
+INSTANTIATE_TEST_SUITE_P(Rungs, OrvexLadder, testing::Range<size_t>(0, std::size(kTestedRungs) - 1),
+                         [](const testing::TestParamInfo<size_t>& info)
+                         {
+                             return std::to_string(kTestedRungs[info.param]) + "Against" +
+                                    std::to_string(kTestedRungs[info.param + 1]);
+                         });
 
 TEST(OrvexPlayer, TheMoveDelayEndsWhenTheRequestIsCutShort)
 {

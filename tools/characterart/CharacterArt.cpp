@@ -3,7 +3,6 @@
 #include "tools/boardart/ArtCanvas.h"
 #include "tools/boardart/ArtFile.h"
 #include "tools/boardart/ArtFonts.h"
-#include "tools/characterart/CharacterBlips.h"
 #include "tools/characterart/CharacterMotions.h"
 #include "tools/characterart/CharacterPicture.h"
 #include "tools/characterart/CharacterSheets.h"
@@ -60,7 +59,7 @@ void WriteClip(const CCharacterBook& book, CArtFonts& fonts,
     std::vector<CCharacterLayer> layers;
     for (int32_t frame = 0; frame < frames; ++frame)
         layers.emplace_back(book, fonts, CharacterMotionPose(clip.motion, frame, clip.letter));
-    const std::vector<uint8_t> blip = MakeCharacterBlip(clip.blip);
+    const std::vector<uint8_t> blip = book.Blips().Make(clip.blip);
     // The sets' movies are packed side by side; each task touches only its own set's sheet.
     std::vector<std::future<void>> tasks;
     for (int32_t set = 0; set < CHARACTER_SETS; ++set)

@@ -5,156 +5,42 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <map>
 
 namespace
 {
 constexpr uint32_t RATE = 11025;
+const char* const NO_BLIP = "none";
+} // namespace
 
-CSynthTimbre Bell()
+CCharacterBlips::CCharacterBlips(const std::vector<CDescriptionSection>& sections)
+    : m_timbres(ReadSynthTimbres(sections))
 {
-    CSynthTimbre t;
-    t.octave = 0.3;
-    t.twelfth = 0.1;
-    t.attack = 0.003;
-    t.decay = 0.15;
-    t.sustain = 0.2;
-    t.release = 0.2;
-    return t;
-}
-
-CSynthTimbre Knock()
-{
-    CSynthTimbre t;
-    t.octave = 0.2;
-    t.attack = 0.001;
-    t.decay = 0.05;
-    t.sustain = 0.0;
-    t.release = 0.03;
-    return t;
-}
-
-CSynthTimbre Reed()
-{
-    CSynthTimbre t;
-    t.wave = ESynthWave::Square;
-    t.octave = 0.15;
-    t.attack = 0.01;
-    t.decay = 0.06;
-    t.sustain = 0.5;
-    t.release = 0.06;
-    return t;
-}
-
-CSynthTimbre Brass()
-{
-    CSynthTimbre t;
-    t.wave = ESynthWave::Saw;
-    t.attack = 0.02;
-    t.decay = 0.08;
-    t.sustain = 0.7;
-    t.release = 0.1;
-    t.vibratoRate = 6;
-    t.vibratoDepth = 0.008;
-    return t;
-}
-
-void Notes(CSynthSound& s, std::initializer_list<int32_t> notes, double step, double length,
-           const CSynthTimbre& timbre, double amplitude, double start = 0.05)
-{
-    double at = start;
-    for (const int32_t note : notes)
+    for (const CDescriptionSection& section : sections)
     {
-        AddNote(s, at, length, NoteFrequency(note), timbre, amplitude);
-        at += step;
+        if (section.Kind() != "blip")
+            continue;
+        if (section.Name() == NO_BLIP)
+            section.Fail("'none' is the silent blip");
+        if (m_blips.count(section.Name()))
+            section.Fail("the blip '" + section.Name() + "' is given twice");
+        // Laid out once here, so that a fault names its line before anything is drawn.
+        CSynthSound sound(RATE);
+        PlaySynthSteps(sound, section, m_timbres);
+        m_blips.emplace(section.Name(), section);
     }
 }
 
-using CBlipMaker = std::function<void(CSynthSound&)>;
-
-const std::map<std::string, CBlipMaker>& Blips()
+bool CCharacterBlips::Has(const std::string& name) const
 {
-    static const std::map<std::string, CBlipMaker> blips = {
-        {"none", nullptr},
-        {"chirp",
-         [](CSynthSound& s) {
-             Notes(s, {79, 84}, 0.08, 0.06, Bell(), 0.6);
-         }},
-        {"ding", [](CSynthSound& s) { Notes(s, {88}, 0, 0.12, Bell(), 0.7); }},
-        {"pop", [](CSynthSound& s) { AddNote(s, 0.05, 0.05, 500, Knock(), 0.8, 1100); }},
-        {"boing",
-         [](CSynthSound& s)
-         {
-             CSynthTimbre t = Knock();
-             t.decay = 0.25;
-             t.sustain = 0.3;
-             t.vibratoRate = 14;
-             t.vibratoDepth = 0.05;
-             AddNote(s, 0.05, 0.3, 220, t, 0.7, 440);
-         }},
-        {"giggle",
-         [](CSynthSound& s) {
-             Notes(s, {81, 79, 81, 77}, 0.07, 0.05, Reed(), 0.35);
-         }},
-        {"fanfare",
-         [](CSynthSound& s) {
-             Notes(s, {72, 76, 79, 84}, 0.09, 0.1, Brass(), 0.3);
-         }},
-        {"sigh",
-         [](CSynthSound& s)
-         {
-             CSynthTimbre t;
-             t.wave = ESynthWave::Triangle;
-             t.attack = 0.05;
-             t.sustain = 0.7;
-             t.release = 0.15;
-             AddNote(s, 0.05, 0.45, NoteFrequency(67), t, 0.5, NoteFrequency(58));
-         }},
-        {"grumble",
-         [](CSynthSound& s)
-         {
-             CSynthTimbre t = Brass();
-             t.vibratoRate = 11;
-             t.vibratoDepth = 0.04;
-             AddNote(s, 0.05, 0.4, NoteFrequency(43), t, 0.45, NoteFrequency(40));
-         }},
-        {"hmm",
-         [](CSynthSound& s) {
-             Notes(s, {60, 64}, 0.16, 0.13, Reed(), 0.3);
-         }},
-        {"tada",
-         [](CSynthSound& s)
-         {
-             Notes(s, {72}, 0, 0.08, Brass(), 0.3);
-             for (const int32_t note : {72, 76, 79, 84})
-                 AddNote(s, 0.17, 0.35, NoteFrequency(note), Brass(), 0.18);
-         }},
-        {"sparkle",
-         [](CSynthSound& s) {
-             Notes(s, {84, 88, 91, 96, 100}, 0.045, 0.05, Bell(), 0.45);
-         }},
-        {"tick",
-         [](CSynthSound& s) {
-             Notes(s, {91, 91, 91, 91}, 0.12, 0.01, Knock(), 0.6);
-         }},
-    };
-    return blips;
-}
-} // namespace
-
-bool IsCharacterBlip(const std::string& name)
-{
-    return Blips().count(name) != 0;
+    return name == NO_BLIP || m_blips.count(name) != 0;
 }
 
-std::vector<uint8_t> MakeCharacterBlip(const std::string& name)
+std::vector<uint8_t> CCharacterBlips::Make(const std::string& name) const
 {
-    const CBlipMaker& make = Blips().at(name);
-    if (!make)
+    if (name == NO_BLIP)
         return {};
     CSynthSound sound(RATE);
-    make(sound);
+    PlaySynthSteps(sound, m_blips.at(name), m_timbres);
     Normalize(sound, 0.8);
     std::vector<uint8_t> samples;
     samples.reserve(sound.samples.size());

@@ -1,19 +1,25 @@
 #include "tools/characterart/CharacterBook.h"
 
-#include "tools/characterart/CharacterBlips.h"
 #include "tools/characterart/CharacterMotions.h"
 
 #include <stdexcept>
 
 namespace
 {
-const CDescriptionSchema s_schema = {
-    {"figure",
-     {"face", "edge", "ink", "mouth", "tongue", "cheek", "eye", "star", "drop", "anger", "value",
-      "font", "value-size", "width", "height", "tile-set", "idle-frames"}},
-    {"set", {"backdrop", "frame"}},
-    {"clips", {"emotion", "motions", "blips"}},
-};
+// Built on first use: the synthesizer's key lists are initialised in another file.
+const CDescriptionSchema& Schema()
+{
+    static const CDescriptionSchema schema = {
+        {"figure",
+         {"face", "edge", "ink", "mouth", "tongue", "cheek", "eye", "star", "drop", "anger",
+          "value", "font", "value-size", "width", "height", "tile-set", "idle-frames"}},
+        {"set", {"backdrop", "frame"}},
+        {"clips", {"emotion", "motions", "blips"}},
+        {"timbre", SYNTH_TIMBRE_KEYS},
+        {"blip", SYNTH_STEP_KEYS},
+    };
+    return schema;
+}
 
 // The emotions in the game's numbering, with the clip counts its reactions address: exactly
 // that many, or at least one (0).
@@ -54,7 +60,7 @@ CCharacterFigure ReadFigure(const CDescriptionSection& s)
     return f;
 }
 
-CCharacterEmotion ReadClips(const CDescriptionSection& s)
+CCharacterEmotion ReadClips(const CDescriptionSection& s, const CCharacterBlips& known)
 {
     CCharacterEmotion emotion{s.Text("emotion"), {}};
     const size_t motions = s.Count("motions"), blips = s.Count("blips");
@@ -80,7 +86,7 @@ CCharacterEmotion ReadClips(const CDescriptionSection& s)
     {
         if (!IsCharacterMotion(clip.motion))
             s.Fail("unknown motion '" + clip.motion + "'");
-        if (!IsCharacterBlip(clip.blip))
+        if (!known.Has(clip.blip))
             s.Fail("unknown blip '" + clip.blip + "'");
     }
     return emotion;
@@ -88,9 +94,14 @@ CCharacterEmotion ReadClips(const CDescriptionSection& s)
 } // namespace
 
 CCharacterBook::CCharacterBook(const std::string& characterFile, const std::string& artFolder)
-    : m_art(artFolder)
+    : CCharacterBook(ReadDescription(characterFile, Schema()), characterFile, artFolder)
 {
-    const std::vector<CDescriptionSection> sections = ReadDescription(characterFile, s_schema);
+}
+
+CCharacterBook::CCharacterBook(const std::vector<CDescriptionSection>& sections,
+                               const std::string& characterFile, const std::string& artFolder)
+    : m_art(artFolder), m_blips(sections)
+{
     const CDescriptionSection* figure = nullptr;
     for (const CDescriptionSection& s : sections)
         if (s.Kind() == "figure")
@@ -118,7 +129,7 @@ CCharacterBook::CCharacterBook(const std::string& characterFile, const std::stri
     {
         if (s.Kind() != "clips")
             continue;
-        CCharacterEmotion emotion = ReadClips(s);
+        CCharacterEmotion emotion = ReadClips(s, m_blips);
         bool known = false;
         for (const auto& e : s_emotions)
             if (emotion.tag == e.tag)

@@ -1,12 +1,13 @@
 #pragma once
 
 // The description the character is drawn from (data/character/character.txt): the figure's
-// colours and size, the window behind it on each background set, and each emotion's clips with
-// their motions and blips, read and checked against what the game's reactions address before
-// anything is drawn. The materials and the held tile's look come from the board art's
-// descriptions (data/art).
+// colours and size, the window behind it on each background set, each emotion's clips with
+// their motions and blips, and the blips' sounds, read and checked against what the game's
+// reactions address before anything is drawn. The materials and the held tile's look come from the
+// board art's descriptions (data/art).
 
 #include "tools/boardart/ArtBook.h"
+#include "tools/characterart/CharacterBlips.h"
 
 #include <cstdint>
 #include <string>
@@ -59,9 +60,14 @@ public:
     // In the order of the clip list: the idle emotion first, whose first clip plays when the
     // background changes.
     const std::vector<CCharacterEmotion>& Emotions() const { return m_emotions; }
+    const CCharacterBlips& Blips() const { return m_blips; }
 
 private:
+    CCharacterBook(const std::vector<CDescriptionSection>& sections,
+                   const std::string& characterFile, const std::string& artFolder);
+
     CArtBook m_art;
+    CCharacterBlips m_blips;
     CCharacterFigure m_figure{};
     std::vector<CCharacterSet> m_sets;
     std::vector<CCharacterEmotion> m_emotions;
