@@ -3,6 +3,7 @@
 #include "game/GenericData.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
+#include "game/SongPlayer.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysPictures.h"
@@ -10,12 +11,14 @@
 #include "screens/InterfaceStateMachine.h"
 #include "screens/LocalGameStart.h"
 #include "screens/LoginState.h"
+#include "screens/MainMenuState.h"
 #include "screens/NewGameState.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,11 +64,42 @@ void MoveOnto(CScreenHarness& harness, int16_t menuId, int16_t itemId)
     harness.Frame();
 }
 
-CInterfaceLoginState* Login(CScreenHarness& harness)
+template <typename TState> TState* Current(CScreenHarness& harness)
 {
     auto* machine = dynamic_cast<CInterfaceStateMachine*>(harness.Application().GetStateMachine());
-    return machine ? dynamic_cast<CInterfaceLoginState*>(machine->GetCurrentState()) : nullptr;
+    return machine ? dynamic_cast<TState*>(machine->GetCurrentState()) : nullptr;
 }
+
+CInterfaceLoginState* Login(CScreenHarness& harness)
+{
+    return Current<CInterfaceLoginState>(harness);
+}
+
+// Draws handed out from a list; the last one again once the list is spent.
+class CScriptedRand : public CCoreRand
+{
+public:
+    CScriptedRand() : CCoreRand(false) {}
+    void Script(std::vector<uint32_t> draws)
+    {
+        m_draws = std::move(draws);
+        m_next = 0;
+        m_taken = 0;
+    }
+    uint32_t Next(uint32_t) override
+    {
+        ++m_taken;
+        const uint32_t draw = m_draws[std::min(m_next, m_draws.size() - 1)];
+        ++m_next;
+        return draw;
+    }
+    int32_t Taken() const { return m_taken; }
+
+private:
+    std::vector<uint32_t> m_draws{0};
+    size_t m_next = 0;
+    int32_t m_taken = 0;
+};
 
 COrvexGameEventHandler& Game(CScreenHarness& harness)
 {
@@ -114,6 +148,71 @@ TEST(MainMenu, TheRankingShowsThePlayersAndEmptiesTheRowsBelowThem)
             EXPECT_EQ(ItemText(2, int16_t(3 + 2 * place)).empty(), place >= count) << place;
         }
     }
+}
+
+TEST(MainMenu, TheCriterionRepeatsOnlyAfterElevenEqualDraws)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    auto* menu = Current<CInterfaceMainMenuState>(harness);
+    ASSERT_NE(menu, nullptr);
+    CScriptedRand draws;
+    menu->UseRandomSource(&draws);
+    struct SCase
+    {
+        const char* name;
+        std::vector<uint32_t> script;
+        int32_t criterion, taken;
+    };
+    const std::vector<SCase> cases = {
+        {"a first draw", {2}, 2, 1},
+        {"eleven equal draws", std::vector<uint32_t>(11, 2), 2, 11},
+        {"ten equal draws, then another", {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0}, 0, 11},
+        {"a different first draw", {3}, 3, 1},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        draws.Script(test.script);
+        menu->RefreshPlayerRanking();
+        EXPECT_EQ(menu->GetRankingCriterion(), test.criterion);
+        EXPECT_EQ(draws.Taken(), test.taken);
+    }
+}
+
+TEST(MainMenu, TheRankingIsDrawnAgainOncePerPeriod)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    auto* menu = Current<CInterfaceMainMenuState>(harness);
+    ASSERT_NE(menu, nullptr);
+    CScriptedRand draws;
+    draws.Script({1, 2, 1, 2, 1, 2});
+    menu->UseRandomSource(&draws);
+    menu->RefreshPlayerRanking();
+    const int32_t periodFrames = g_GenericData.m_rankingIntervalMs / int32_t(kHarnessFrameMs);
+    harness.Frames(periodFrames - 2);
+    EXPECT_EQ(draws.Taken(), 1) << "within the period";
+    harness.Frames(4);
+    EXPECT_EQ(draws.Taken(), 2) << "once at its end";
+    EXPECT_EQ(menu->GetRankingCriterion(), 2);
+    harness.Frames(periodFrames - 4);
+    EXPECT_EQ(draws.Taken(), 2);
+}
+
+TEST(MainMenu, TheMusicStartsComingFromTheMoviesAndNotAfterAPop)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    CSongPlayer* songs = harness.Application().GetSongPlayer();
+    ASSERT_NE(songs, nullptr);
+    EXPECT_NE(songs->GetPlaying(), CORE_SOUND_NO_HANDLE) << "started from the movies";
+    songs->Stop();
+    Push(harness, INTERFACE_HELP);
+    harness.Click(2, 25);
+    harness.Frames(2);
+    ASSERT_EQ(harness.State(), INTERFACE_MAIN_MENU);
+    EXPECT_EQ(songs->GetPlaying(), CORE_SOUND_NO_HANDLE) << "a pop leaves it alone";
 }
 
 TEST(MainMenu, QuitAsksAndOnlyYesEndsTheProgram)
