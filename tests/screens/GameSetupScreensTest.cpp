@@ -1,3 +1,4 @@
+#include "core/CoreFilePaths.h"
 #include "core/CoreStateMachine.h"
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -213,6 +216,60 @@ TEST(MainMenu, TheMusicStartsComingFromTheMoviesAndNotAfterAPop)
     harness.Frames(2);
     ASSERT_EQ(harness.State(), INTERFACE_MAIN_MENU);
     EXPECT_EQ(songs->GetPlaying(), CORE_SOUND_NO_HANDLE) << "a pop leaves it alone";
+}
+
+// Items 23 (network game), 25 (back to the game), 26 (resume the automatic save), 27 (save)
+// and 28 (load) over what is running and what the "Save" folder holds. This build has no
+// network engine, so 23 stays hidden.
+TEST(MainMenu, TheItemsShownFollowTheGameAndTheSaves)
+{
+    struct SCase
+    {
+        const char* name;
+        bool game;
+        const char* file; // written into the "Save" folder, or null
+        bool back, resume, save, load;
+    };
+    const SCase cases[] = {
+        {"nothing", false, nullptr, false, false, false, false},
+        // A started game writes its automatic save at once.
+        {"a game running", true, nullptr, true, true, true, true},
+        {"the automatic save", false, "AutoSave.sav", false, true, false, true},
+        {"a saved game", false, "Mine.sav", false, false, false, true},
+        {"another extension", false, "Mine.savx", false, false, false, false},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CScreenHarness harness;
+        ASSERT_TRUE(harness.StartAtMainMenu());
+        if (test.file)
+        {
+            char folder[CORE_MAX_PATH] = {};
+            ASSERT_TRUE(GetFolderPath(folder, CORE_FOLDER_SAVE, false));
+            std::filesystem::create_directories(folder);
+            std::ofstream(std::filesystem::path(folder) / test.file) << "x";
+        }
+        if (test.game)
+        {
+            ASSERT_TRUE(StartLocalGameAgainstComputer(harness.Application().GetStateMachine(),
+                                                      "Ann", 1000));
+            harness.Frames(2);
+            Push(harness, INTERFACE_MAIN_MENU);
+        }
+        else
+        {
+            Push(harness, INTERFACE_HELP);
+            harness.Click(2, 25);
+            harness.Frames(2);
+        }
+        ASSERT_EQ(harness.State(), INTERFACE_MAIN_MENU);
+        EXPECT_FALSE(Shown(2, 23));
+        EXPECT_EQ(Shown(2, 25), test.back);
+        EXPECT_EQ(Shown(2, 26), test.resume);
+        EXPECT_EQ(Shown(2, 27), test.save);
+        EXPECT_EQ(Shown(2, 28), test.load);
+    }
 }
 
 TEST(MainMenu, QuitAsksAndOnlyYesEndsTheProgram)
