@@ -220,23 +220,30 @@ TEST(MainMenu, TheMusicStartsComingFromTheMoviesAndNotAfterAPop)
 
 // Items 23 (network game), 25 (back to the game), 26 (resume the automatic save), 27 (save)
 // and 28 (load) over what is running and what the "Save" folder holds. This build has no
-// network engine, so 23 stays hidden.
+// network engine, so 23 stays hidden (and no network game can run).
 TEST(MainMenu, TheItemsShownFollowTheGameAndTheSaves)
 {
+    enum class ERunning
+    {
+        Nothing,
+        LocalGame,
+        Training,
+    };
     struct SCase
     {
         const char* name;
-        bool game;
+        ERunning running;
         const char* file; // written into the "Save" folder, or null
         bool back, resume, save, load;
     };
     const SCase cases[] = {
-        {"nothing", false, nullptr, false, false, false, false},
+        {"nothing", ERunning::Nothing, nullptr, false, false, false, false},
         // A started game writes its automatic save at once.
-        {"a game running", true, nullptr, true, true, true, true},
-        {"the automatic save", false, "AutoSave.sav", false, true, false, true},
-        {"a saved game", false, "Mine.sav", false, false, false, true},
-        {"another extension", false, "Mine.savx", false, false, false, false},
+        {"a game running", ERunning::LocalGame, nullptr, true, true, true, true},
+        {"training", ERunning::Training, nullptr, true, false, false, false},
+        {"the automatic save", ERunning::Nothing, "AutoSave.sav", false, true, false, true},
+        {"a saved game", ERunning::Nothing, "Mine.sav", false, false, false, true},
+        {"another extension", ERunning::Nothing, "Mine.savx", false, false, false, false},
     };
     for (const SCase& test : cases)
     {
@@ -250,7 +257,7 @@ TEST(MainMenu, TheItemsShownFollowTheGameAndTheSaves)
             std::filesystem::create_directories(folder);
             std::ofstream(std::filesystem::path(folder) / test.file) << "x";
         }
-        if (test.game)
+        if (test.running == ERunning::LocalGame)
         {
             ASSERT_TRUE(StartLocalGameAgainstComputer(harness.Application().GetStateMachine(),
                                                       "Ann", 1000));
@@ -259,6 +266,12 @@ TEST(MainMenu, TheItemsShownFollowTheGameAndTheSaves)
         }
         else
         {
+            if (test.running == ERunning::Training)
+            {
+                harness.Application().CreateOrvexSchoolHandler(1);
+                ASSERT_NE(harness.Application().GetSchoolHandler(), nullptr);
+                harness.Application().GetSchoolHandler()->SetGameInProgress(true);
+            }
             Push(harness, INTERFACE_HELP);
             harness.Click(2, 25);
             harness.Frames(2);
@@ -334,6 +347,14 @@ TEST(Login, ANameDifferingOnlyInLetterCaseIsRefused)
     harness.Click(2, 4);
     harness.Frame();
     ASSERT_TRUE(Shown(3, 1));
+    harness.Key("Escape");
+    harness.Frame();
+    EXPECT_FALSE(Shown(3, 1)) << "Escape closes the entry";
+    EXPECT_TRUE(Shown(2, 4));
+    EXPECT_TRUE(Shown(2, 6));
+    harness.Click(2, 4);
+    harness.Frame();
+    ASSERT_TRUE(Shown(3, 1));
     harness.Type("aNN");
     harness.Key("Return");
     harness.Frames(2);
@@ -402,6 +423,30 @@ TEST(Login, DeletingTheLastPlayerMovesTheChoiceAndTheOnlyOneOpensTheEntry)
         EXPECT_EQ(ItemText(2, 37), step.name);
         EXPECT_EQ(Shown(3, 1), step.entry);
     }
+}
+
+TEST(Login, TheModeAndTheChoiceSurviveACoveringScreen)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    for (const char* name : {"Ann", "Bo"})
+        harness.Application().GetPlayerDatabase()->AddPlayer(name);
+    SeatHuman(harness, "Cy");
+    Push(harness, INTERFACE_LOGIN, 3);
+    harness.Click(2, 2);
+    harness.Click(2, 7);
+    harness.Frames(2);
+    ASSERT_FALSE(harness.CreatedStates().empty());
+    EXPECT_EQ(harness.CreatedStates().back(), INTERFACE_PLAYER_OPTIONS);
+    // Where the player options screen is not built yet, help covers the picker instead.
+    if (harness.State() != INTERFACE_PLAYER_OPTIONS)
+        Push(harness, INTERFACE_HELP);
+    harness.RequestWithParameter(-1, CORE_TRANSITION_POP, 0);
+    harness.Frames(2);
+    ASSERT_EQ(harness.State(), INTERFACE_LOGIN);
+    EXPECT_EQ(Login(harness)->GetMode(), 3);
+    EXPECT_EQ(Login(harness)->GetChosen(), 1);
+    EXPECT_EQ(ItemText(2, 37), "Bo");
 }
 
 TEST(Login, APlayerInTheRunningGameCannotBeDeleted)
