@@ -29,6 +29,8 @@ enum EAddOrvexItem : int16_t
 
 constexpr int16_t kLevelItems[] = {ITEM_PRESET_1, ITEM_PRESET_2, ITEM_PRESET_3,
                                    ITEM_PRESET_4, ITEM_PRESET_5, ITEM_CUSTOM};
+// The pictures the level buttons show while chosen, in the order of kLevelItems.
+constexpr int16_t kFirstChosenFrame = 23;
 constexpr int32_t kLastCustomIndex = 24;
 constexpr int32_t kFirstCustomIndex = 10;
 constexpr int32_t kPresetComputerId = -2;
@@ -81,6 +83,7 @@ void CInterfaceAddOrvexState::Choose(int16_t item)
     ClearLevelSelection();
     m_chosenButton = item;
     ShowItem(kMenu, ITEM_OK, true);
+    ShowItemFrame(kMenu, item, int16_t(kFirstChosenFrame + LevelIndex(item)));
 }
 
 void CInterfaceAddOrvexState::SeatComputer()

@@ -63,6 +63,13 @@ CPlayerDatabase* Players()
     return application ? application->GetPlayerDatabase() : nullptr;
 }
 
+// Items 35 and 36 are pictures: the frame is both where they lie and what they show.
+void ShowPicture(int16_t item, int16_t frame)
+{
+    SetItemBaseFrame(kMenu, item, frame);
+    ShowItemFrame(kMenu, item, frame);
+}
+
 int32_t SeatedCount(COrvexGameEventHandler* game)
 {
     int32_t count = 0;
@@ -145,11 +152,11 @@ void CInterfaceLoginState::Enter(CCoreStateTransition* record)
     COrvexGameEventHandler* game = ScreenGameHandler();
     const int32_t seated = SeatedCount(game);
     if (seated == 0)
-        ShowItemFrame(kMenu, ITEM_TITLE_PICTURE, 5);
+        ShowPicture(ITEM_TITLE_PICTURE, 5);
     else
     {
-        ShowItemFrame(kMenu, ITEM_TITLE_PICTURE, 6);
-        ShowItemFrame(kMenu, ITEM_SEATS_PICTURE, int16_t(seated + 1));
+        ShowPicture(ITEM_TITLE_PICTURE, 6);
+        ShowPicture(ITEM_SEATS_PICTURE, int16_t(seated + 1));
     }
     if (given && parameter != 0)
     {
@@ -161,15 +168,15 @@ void CInterfaceLoginState::Enter(CCoreStateTransition* record)
             m_chosen = 0;
             break;
         case MODE_NETWORK_GAME:
-            ShowItemFrame(kMenu, ITEM_SEATS_PICTURE, 64);
+            ShowPicture(ITEM_SEATS_PICTURE, 64);
             break;
         case MODE_ADD_HUMAN:
-            ShowItemFrame(kMenu, ITEM_SEATS_PICTURE, int16_t(SeatedCount(game) + 1));
+            ShowPicture(ITEM_SEATS_PICTURE, int16_t(SeatedCount(game) + 1));
             break;
         case MODE_TRAINING:
             ShowItem(kMenu, ITEM_OPTIONS, false);
             m_chosen = 0;
-            ShowItemFrame(kMenu, ITEM_SEATS_PICTURE, 65);
+            ShowPicture(ITEM_SEATS_PICTURE, 65);
             break;
         default:
             break;

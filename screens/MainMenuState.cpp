@@ -157,9 +157,9 @@ void CInterfaceMainMenuState::RefreshPlayerRanking()
 {
     CLexavant2_Application* application = ScreenApplication();
     CPlayerDatabase* players = application ? application->GetPlayerDatabase() : nullptr;
-    int32_t criterion = int32_t(m_random.Next(kCriteria - 1));
+    int32_t criterion = int32_t(m_source->Next(kCriteria - 1));
     for (int32_t draw = 0; draw < kExtraDraws && criterion == m_rankingCriterion; ++draw)
-        criterion = int32_t(m_random.Next(kCriteria - 1));
+        criterion = int32_t(m_source->Next(kCriteria - 1));
     int32_t ids[kRankingPlaces] = {};
     int32_t count = 0;
     if (players)

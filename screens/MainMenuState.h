@@ -22,6 +22,8 @@ public:
     void HandlePopupResult(CCoreStateMachine* machine);
 
     int32_t GetRankingCriterion() const { return m_rankingCriterion; }
+    // The ranking draws its criterion from source from now on (tests script the draws).
+    void UseRandomSource(CCoreRand* source) { m_source = source; }
     bool IsQuitPopupOpen() const { return m_quitPopupOpen != 0; }
 
 private:
@@ -31,6 +33,7 @@ private:
     int32_t m_pendingNewGameItem = 0;
     // Draws from the run's one sequence, so a scripted run with its seed repeats the rotation.
     CCoreRand m_random{false};
+    CCoreRand* m_source = &m_random;
 };
 
 // Readies the game objects for a new game's seats and pushes the player picker in the mode of

@@ -41,6 +41,9 @@ constexpr int16_t kHintNoSeat = 76;
 constexpr int16_t kHintSeats = 26;
 constexpr int16_t kHintRemove = 25;
 constexpr int16_t kFirstHighlightFrame = 72;
+constexpr int16_t kFirstPersonPlate = 28;
+constexpr int16_t kPersonPlateStep = 10;
+constexpr int16_t kFirstComputerPlate = 68;
 constexpr int32_t kCustomComputerId = -3;
 constexpr int32_t kAddHumanMode = 3;
 constexpr int32_t kBackToPickerMode = 1;
@@ -151,10 +154,15 @@ void CInterfaceNewGameState::RefreshPlayerRows()
             SetMenuItemText(kMenu, RowItem(seat, offset), "");
         ProcessMenus();
         const CGameSetupSeat* entry = Seat(game, seat);
+        const bool computer = entry && entry->m_kind == PT_AI;
+        // An emptied row goes back to the plain plate, so no computer's plate stays behind.
+        SetItemBaseFrame(kMenu, RowItem(seat, 1),
+                         int16_t(computer ? kFirstComputerPlate + seat
+                                          : kFirstPersonPlate + kPersonPlateStep * seat));
         if (!entry)
             continue;
         SetMenuItemText(kMenu, RowItem(seat, 0), entry->m_name);
-        if (entry->m_kind == PT_AI)
+        if (computer)
         {
             SetMenuItemText(
                 kMenu, RowItem(seat, 1),

@@ -311,10 +311,9 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
             return placed;
         }
         // A text on the panel: its plates are all but invisible.
-        const std::string look = item.paint == "clear" ? "clear" : "panel";
-        placed.graphic2 = Plan(layout, look, item.x, item.y, item.width, item.height);
-        Plan(layout, look, item.x, item.y, item.width, item.height);
-        Plan(layout, look, item.x, item.y, item.width, item.height);
+        placed.graphic2 = Plan(layout, "panel", item.x, item.y, item.width, item.height);
+        Plan(layout, "panel", item.x, item.y, item.width, item.height);
+        Plan(layout, "panel", item.x, item.y, item.width, item.height);
         return placed;
     }
     case EMenuGenWidget::Hotspot:

@@ -578,9 +578,6 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
                 reader.Fail("only a picture or a label shows a frame");
             if (item.enabled && item.widget != EMenuGenWidget::Label)
                 reader.Fail("only a label is made enabled; the others are unless disabled");
-            if (item.widget == EMenuGenWidget::Label && item.paint != "plate" &&
-                item.paint != "clear")
-                reader.Fail("a label's paint is clear or its plate");
             if (item.widget == EMenuGenWidget::Animation && item.frames < 1)
                 reader.Fail("an animation has frames=N of 1 or more");
             if (item.widget == EMenuGenWidget::Sprite && item.targetItem == -999)

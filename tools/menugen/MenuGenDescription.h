@@ -17,10 +17,10 @@
 //   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate)
 //   button ID at X,Y WxH ["TEXT"] [type=3|50|200|400|405] [font=N] [key=N] [color=#RRGGBB]
 //          [rollover=#RRGGBB] [round] [disabled]
-//   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB] [enabled] [paint=clear] [frame=N]
-//                                   a disabled label shows the plate two after its own, so a
-//                                   label whose plate a screen sets is enabled; paint=clear
-//                                   lets what lies under it show; frame=N makes frame N its plate
+//   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB] [enabled] [frame=N]
+//                                   labels are disabled, and a disabled label shows the plate
+//                                   two after its own: one whose plate a screen sets is marked
+//                                   enabled; frame=N makes frame N its plate
 //   picture ID at X,Y WxH [paint=LOOK] [frame=N]
 //                                   with frame=N it shows frame N (attributes 1 and 7) and has
 //                                   no picture of its own
