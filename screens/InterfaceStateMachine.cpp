@@ -10,11 +10,13 @@
 #include "screens/GameScreenState.h"
 #include "screens/HelpState.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/LoadGameState.h"
 #include "screens/LoginState.h"
 #include "screens/MainMenuState.h"
 #include "screens/NewGameState.h"
 #include "screens/OpeningMoviesState.h"
 #include "screens/OptionsMainState.h"
+#include "screens/SaveGameState.h"
 
 #include <new>
 
@@ -60,6 +62,10 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return new CInterfaceDisplayOptionsState();
     case INTERFACE_AUDIO_OPTIONS:
         return new CInterfaceAudioOptionsState();
+    case INTERFACE_LOAD_GAME:
+        return new CInterfaceLoadGameState();
+    case INTERFACE_SAVE_GAME:
+        return new CInterfaceSaveGameState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;

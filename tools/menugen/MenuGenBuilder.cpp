@@ -253,22 +253,28 @@ SPlacedItem PlaceSlider(SLayout& layout, const SMenuGenItem& item)
     return placed;
 }
 
-SPlacedItem PlaceListLine(SLayout& layout, const SMenuGenItem& item)
+void PlanCells(SLayout& layout, const SMenuGenItem& item, SPlacedItem* placed)
 {
-    SPlacedItem placed;
+    for (int32_t column = 0; column < item.columns; ++column)
+    {
+        const int32_t width = item.width / item.columns;
+        placed->overlay[column] =
+            Plan(layout, "clear", item.x + column * width, item.y, width, item.height);
+    }
+}
+
+// Lines whose cells were planned first (cells-first) come with those cells in placed.
+SPlacedItem PlaceListLine(SLayout& layout, const SMenuGenItem& item, SPlacedItem placed)
+{
     placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
     if (item.type == 205)
         placed.graphic = Plan(layout, "mark", item.x, item.y, item.width, item.height);
-    for (int32_t column = 0; item.type == 40 && column < item.columns; ++column)
-    {
-        const int32_t width = item.width / item.columns;
-        placed.overlay[column] =
-            Plan(layout, "clear", item.x + column * width, item.y, width, item.height);
-    }
+    if (item.type == 40 && !item.cellsFirst)
+        PlanCells(layout, item, &placed);
     return placed;
 }
 
-SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
+SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item, const SPlacedItem& cells)
 {
     SPlacedItem placed;
     switch (item.widget)
@@ -289,7 +295,7 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
         placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
         return placed;
     case EMenuGenWidget::ListLine:
-        return PlaceListLine(layout, item);
+        return PlaceListLine(layout, item, cells);
     case EMenuGenWidget::ScrollBar:
         placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
         placed.graphic = Plan(layout, "knob", item.x, item.y, item.width,
@@ -362,9 +368,17 @@ SLayout LayOut(const SMenuGenDescription& description)
         if (menu.kind == 0)
             basePanel = panel;
         layout.backdrop = panel >= 0 ? panel : basePanel;
+        // The cells of a cells-first list, planned when its first line comes.
+        std::vector<SPlacedItem> cells(menu.items.size());
         std::vector<SPlacedItem> items;
-        for (const SMenuGenItem& item : menu.items)
-            items.push_back(PlaceItem(layout, item));
+        for (size_t at = 0; at < menu.items.size(); ++at)
+        {
+            if (menu.items[at].cellsFirst && (at == 0 || !menu.items[at - 1].cellsFirst))
+                for (size_t line = at; line < menu.items.size() && menu.items[line].cellsFirst;
+                     ++line)
+                    PlanCells(layout, menu.items[line], &cells[line]);
+            items.push_back(PlaceItem(layout, menu.items[at], cells[at]));
+        }
         layout.items.push_back(items);
     }
     return layout;
