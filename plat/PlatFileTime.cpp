@@ -8,7 +8,9 @@
 
 bool PlatFileWrittenLocalTime(const std::string& path, SPlatLocalTime* time)
 {
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (stat(PlatNativePath(path).c_str(), &status) != 0)
         return false;
     tm local{};

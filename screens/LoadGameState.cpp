@@ -154,8 +154,8 @@ void CInterfaceLoadGameState::RequestLoad(CCoreStateMachine* machine)
         if (!application)
             return;
         application->CreateOrvexSchoolHandler(kReviewMode);
-        if (auto* review = dynamic_cast<COrvexGameRecapEventHandler*>(
-                application->GetSchoolHandler()))
+        if (auto* review =
+                dynamic_cast<COrvexGameRecapEventHandler*>(application->GetSchoolHandler()))
         {
             review->SetActive(true);
             review->SetGameIndex(m_chosenRow - 1);

@@ -49,8 +49,8 @@ bool IsValidSaveName(const char* name)
         return false;
     for (const char* c = name; *c; ++c)
     {
-        const bool letterOrDigit = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                                   (*c >= '0' && *c <= '9');
+        const bool letterOrDigit =
+            (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
         if (!letterOrDigit && *c != '_' && *c != '-' && *c != ' ')
             return false;
     }
@@ -126,8 +126,9 @@ void CInterfaceSaveGameState::Process(CCoreStateMachine* machine)
             {
                 // The file listed, not a path formed again from the entry: a long name would
                 // be cut to the entry's length there and name another file.
-                SetMenuItemText(kEntryMenu, kEntryItem,
-                                WithoutExtension(m_chosenName.substr(1)).c_str());
+                SetMenuItemText(
+                    kEntryMenu, kEntryItem,
+                    WithoutExtension(m_chosenName.substr(1)).substr(0, kNameLength).c_str());
                 SaveTo(PlatJoinPath(SavedGameFolder(), m_rows.FileName(m_chosenRow)), machine);
             }
             else
@@ -174,8 +175,8 @@ void CInterfaceSaveGameState::OpenNameEntry(int16_t line)
     int16_t area = 0;
     GetMenuAttribute(kEntryMenu, kEntryItem, 20, &area);
     ShowItem(kEntryMenu, 0, true);
-    BeginTextEdit(kEntryMenu, kEntryItem, -1, kNameLength, GetGraphicWidth(cell, area, -1),
-                  nullptr, IsFileNameChar);
+    BeginTextEdit(kEntryMenu, kEntryItem, -1, kNameLength, GetGraphicWidth(cell, area, -1), nullptr,
+                  IsFileNameChar);
     m_chosenRow = 0;
     m_saveAvailable = false;
 }
