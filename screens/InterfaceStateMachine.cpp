@@ -5,6 +5,7 @@
 #include "screens/AddOrvexState.h"
 #include "screens/AudioOptionsState.h"
 #include "screens/CreditsState.h"
+#include "screens/CustomDictionaryState.h"
 #include "screens/DisplayOptionsState.h"
 #include "screens/GameInterface.h"
 #include "screens/GameScreenState.h"
@@ -66,6 +67,8 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return new CInterfaceLoadGameState();
     case INTERFACE_SAVE_GAME:
         return new CInterfaceSaveGameState();
+    case INTERFACE_CUSTOM_DICTIONARY:
+        return new CInterfaceCustomDictionaryState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;
