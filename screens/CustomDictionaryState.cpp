@@ -69,11 +69,17 @@ void EmptyEntry(int16_t menuId)
     SetMenuItemText(menuId, kEntryItem, "");
 }
 
+// A row of the list, in the text colour of its lines, centred (against the lines' rim a text
+// at the left is hard to read).
 void AddRow(int16_t menuId, const std::string& text)
 {
+    uint32_t colour = 0;
+    GetMenuItemValue(menuId, 1, 25, &colour);
     MenuListRow row;
     InitListRow(&row);
     row.m_owner = menuId;
+    row.m_rowColor = colour;
+    row.m_rowAlign = 1;
     std::snprintf(row.m_rowText, sizeof row.m_rowText, "%s", text.c_str());
     AddListRow(&row);
 }

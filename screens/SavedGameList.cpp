@@ -21,6 +21,7 @@ constexpr int16_t kShownRowCode = 8;
 constexpr int16_t kHighlightField = 25;
 constexpr int16_t kAlignmentField = 31;
 constexpr int16_t kTextCode = 28;
+constexpr int16_t kTextColourCode = 25;
 constexpr std::string_view kExtension = ".sav";
 
 bool LessIgnoringCase(const std::string& a, const std::string& b)
@@ -97,10 +98,14 @@ bool CSavedGameRows::Add(const std::string& date, const std::string& label,
 {
     int16_t alignment = 0;
     GetMenuAttribute(kListMenu, 1, kLineAlignmentCode, &alignment);
+    uint32_t colour = 0;
+    GetMenuItemValue(kListMenu, 1, kTextColourCode, &colour);
     MenuListRow row;
     InitListRow(&row);
     row.m_owner = kListMenu;
     row.m_rowAlign = alignment;
+    // The rows take the lines' own text colour.
+    row.m_rowColor = colour;
     std::snprintf(row.m_cellText[0], GUISYS_CELL_TEXT_SIZE, "%s", date.c_str());
     std::snprintf(row.m_cellText[1], GUISYS_CELL_TEXT_SIZE, "%s", label.c_str());
     if (!AddListRow(&row))

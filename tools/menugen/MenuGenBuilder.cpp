@@ -109,12 +109,15 @@ public:
 
     cairo_surface_t* Panel(int32_t index)
     {
-        cairo_surface_t*& surface = m_panels[index];
-        if (!surface)
-        {
-            const SPlanned& p = m_layout.pictures[size_t(index)];
-            surface = PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
-        }
+        auto found = m_panels.find(index);
+        if (found != m_panels.end())
+            return found->second;
+        // A backdrop that lies on one itself (a table line under its cells) is shown as drawn.
+        const SPlanned& p = m_layout.pictures[size_t(index)];
+        cairo_surface_t* surface =
+            p.backdrop >= 0 ? Paint(index)
+                            : PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
+        m_panels[index] = surface;
         return surface;
     }
 
@@ -253,13 +256,17 @@ SPlacedItem PlaceSlider(SLayout& layout, const SMenuGenItem& item)
     return placed;
 }
 
+// A table's cells (cells-first) keep their texts off the line's rim and show the part of the
+// line they lie on, so that what is drawn in one alone, such as a text entry, covers itself.
 void PlanCells(SLayout& layout, const SMenuGenItem& item, SPlacedItem* placed)
 {
+    const int32_t inset = item.cellsFirst ? 8 : 0;
     for (int32_t column = 0; column < item.columns; ++column)
     {
         const int32_t width = item.width / item.columns;
         placed->overlay[column] =
-            Plan(layout, "clear", item.x + column * width, item.y, width, item.height);
+            Plan(layout, item.cellsFirst ? "panel" : "clear", item.x + column * width + inset,
+                 item.y, width - 2 * inset, item.height);
     }
 }
 
@@ -271,6 +278,8 @@ SPlacedItem PlaceListLine(SLayout& layout, const SMenuGenItem& item, SPlacedItem
         placed.graphic = Plan(layout, "mark", item.x, item.y, item.width, item.height);
     if (item.type == 40 && !item.cellsFirst)
         PlanCells(layout, item, &placed);
+    for (int32_t column = 0; item.cellsFirst && column < item.columns; ++column)
+        layout.pictures[size_t(placed.overlay[column])].backdrop = placed.graphic2;
     return placed;
 }
 
