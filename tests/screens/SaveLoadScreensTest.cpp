@@ -1,6 +1,8 @@
+#include "core/CoreAlloc.h"
 #include "core/CoreStateMachine.h"
 #include "game/GameTexts.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/PlayerDatabase.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
@@ -408,4 +410,39 @@ TEST(SaveScreen, AFolderThatCannotBeWrittenShowsTheFailureAndStays)
     harness.Click(kPopup, 5);
     EXPECT_FALSE(Shown(kPopup));
     EXPECT_EQ(ReadFile(folder), "not a folder");
+}
+
+// Entered from the training choice with a player's id: one row a recorded game of theirs.
+TEST(LoadScreen, FromTheTrainingChoiceTheRowsAreThePlayersRecordedGames)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    CPlayerDatabase* players = harness.Application().GetPlayerDatabase();
+    const int32_t ann = players->AddPlayer("Ann");
+    const int32_t bo = players->AddPlayer("Bo");
+    for (int32_t game = 0; game < 3; ++game)
+    {
+        GameResultsRecord results;
+        results.m_ids[0] = ann;
+        results.m_ids[1] = bo;
+        results.m_scores[0] = 300;
+        results.m_scores[1] = 200 + game;
+        results.m_turns[0] = results.m_turns[1] = 10;
+        players->UpdateAfterGame(results);
+    }
+    WriteFile(SavedGameFolder() + "/Mine.sav", "x");
+    ASSERT_EQ(players->GetGamesPlayed(ann), 3);
+    int32_t* parameter = static_cast<int32_t*>(CoreAlloc(sizeof(int32_t)));
+    *parameter = ann;
+    CCoreStateTransition record{};
+    record.m_previousStateId = INTERFACE_CHOOSE_SCHOOL;
+    record.m_userDataSize = sizeof(int32_t);
+    record.m_userData = parameter;
+    CInterfaceLoadGameState screen;
+    screen.Enter(&record);
+    EXPECT_TRUE(screen.IsRecordedGamesMode());
+    EXPECT_EQ(NameColumn(), (std::vector<std::string>{" Game 1", " Game 2", " Game 3"}));
+    EXPECT_EQ(Cell(2, 0), "");
+    screen.Exit(harness.Application().GetStateMachine());
+    CoreFree(parameter);
 }
