@@ -208,6 +208,30 @@ TEST(LoadScreen, DeleteRemovesTheChosenFileAtOnceAndAClickBelowTheRowsChoosesNot
     EXPECT_FALSE(screen->IsLoadAvailable());
 }
 
+// A name longer than its cell is listed cut; choosing its row still deletes that very file,
+// and a file whose name the cut would give is left alone.
+TEST(LoadScreen, ALongOrOddNameIsListedCutAndDeletedWhole)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const std::string folder = SavedGameFolder();
+    const std::string longName = std::string(240, 'x') + ".sav";
+    const std::string cutName = longName.substr(0, 126);
+    WriteFile(folder + "/" + longName, "x");
+    WriteFile(folder + "/" + cutName, "x");
+    WriteFile(folder + "/\x01\xff odd.sav", "x");
+    Push(harness, INTERFACE_LOAD_GAME);
+    ASSERT_EQ(NameColumn(), (std::vector<std::string>{" \x01\xff odd.sav", " " + cutName}));
+    harness.Click(kList, 2);
+    harness.Key("Delete");
+    EXPECT_FALSE(PlatFileExists(folder + "/" + longName));
+    EXPECT_TRUE(PlatFileExists(folder + "/" + cutName));
+    harness.Click(kList, 1);
+    harness.Key("Delete");
+    EXPECT_FALSE(PlatFileExists(folder + "/\x01\xff odd.sav"));
+    EXPECT_TRUE(NameColumn().empty());
+}
+
 // A game saved from the game menu's save screen and loaded from the main menu's load screen
 // goes on where it was.
 TEST(SaveAndLoad, AGameSavedAsGame1LoadsAndPlaysOn)
