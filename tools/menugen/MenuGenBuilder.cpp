@@ -114,9 +114,9 @@ public:
             return found->second;
         // A backdrop that lies on one itself (a table line under its cells) is shown as drawn.
         const SPlanned& p = m_layout.pictures[size_t(index)];
-        cairo_surface_t* surface =
-            p.backdrop >= 0 ? Paint(index)
-                            : PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
+        cairo_surface_t* surface = p.backdrop >= 0 ? Paint(index)
+                                                   : PaintMenuPicture(p.look, p.width, p.height,
+                                                                      p.state, p.round, p.marker);
         m_panels[index] = surface;
         return surface;
     }
