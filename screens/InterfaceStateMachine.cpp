@@ -5,11 +5,13 @@
 #include "screens/AddOrvexState.h"
 #include "screens/AudioOptionsState.h"
 #include "screens/CreditsState.h"
+#include "screens/CustomDictionaryState.h"
 #include "screens/DisplayOptionsState.h"
 #include "screens/GameInterface.h"
 #include "screens/GameScreenState.h"
 #include "screens/HelpState.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/LoadGameState.h"
 #include "screens/LoginState.h"
 #include "screens/MainMenuState.h"
 #include "screens/NewGameState.h"
@@ -18,6 +20,7 @@
 #include "screens/PlayerDBState.h"
 #include "screens/PlayerOptionsState.h"
 #include "screens/PreferencesState.h"
+#include "screens/SaveGameState.h"
 
 #include <new>
 
@@ -69,6 +72,12 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return new CInterfacePreferencesState();
     case INTERFACE_PLAYER_DB:
         return new CInterfacePlayerDBState();
+    case INTERFACE_LOAD_GAME:
+        return new CInterfaceLoadGameState();
+    case INTERFACE_SAVE_GAME:
+        return new CInterfaceSaveGameState();
+    case INTERFACE_CUSTOM_DICTIONARY:
+        return new CInterfaceCustomDictionaryState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;

@@ -187,9 +187,12 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
     }
     if (verb == "key" || verb == "type")
     {
+        std::string text = words[0];
+        for (size_t word = 1; verb == "type" && word < words.size(); ++word)
+            text += " " + words[word];
         const bool played = verb == "key" ? PlatInjectKey(words[0].c_str(), true, 0) &&
                                                 PlatInjectKey(words[0].c_str(), false, 0)
-                                          : PlatInjectText(words[0].c_str());
+                                          : PlatInjectText(text.c_str());
         if (!played)
             return *what = "the window system refused " + words[0], false;
         TakeWaitingInput(frame);

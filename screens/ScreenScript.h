@@ -14,7 +14,7 @@ class CCoreApplication;
 //                             released in the next)
 //   rightclick MENU ITEM      the same with the right button
 //   key NAME                  a key down and up (the window system's key names: "Escape")
-//   type TEXT                 typed text
+//   type TEXT                 typed text (its words joined by one blank)
 //   until state N [FRAMES]    frames until state N is current, at most FRAMES (600)
 //   until objects [FRAMES]    frames until the game objects are made (the movies are over)
 //   expect state N            the current state is N

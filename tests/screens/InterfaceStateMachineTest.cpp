@@ -25,6 +25,8 @@ TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
     built.insert(built.end(), later.begin(), later.end());
     for (int32_t option : {INTERFACE_PLAYER_OPTIONS, INTERFACE_PREFERENCES, INTERFACE_PLAYER_DB})
         built.push_back(option);
+    built.insert(built.end(),
+                 {INTERFACE_LOAD_GAME, INTERFACE_SAVE_GAME, INTERFACE_CUSTOM_DICTIONARY});
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)
     {

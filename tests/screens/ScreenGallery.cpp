@@ -7,10 +7,14 @@
 #include "game/PlayerDatabase.h"
 #include "game/TileSet.h"
 #include "plat/PlatFile.h"
+#include "plat/PlatFileTime.h"
+#include "screens/CustomDictionaryState.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
+#include "screens/SavedGameList.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 
@@ -31,6 +35,42 @@ void AddThreePlayers(CScreenHarness& harness)
         results.m_bestMoves[seat] = 30 + 20 * seat;
     }
     players->UpdateAfterGame(results);
+}
+
+// Saved games written at set times, their dates shown in UTC.
+void WriteSavedGames(CScreenHarness&)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const std::string folder = SavedGameFolder();
+    const struct
+    {
+        const char* name;
+        int64_t written;
+    } kGames[] = {{"Game 1.sav", 1015492500},
+                  {"Evening with Bartholomew.sav", 1015511400},
+                  {"tournament final.sav", 1015459200}};
+    for (const auto& game : kGames)
+    {
+        const std::string path = PlatJoinPath(folder, game.name);
+        std::ofstream(path, std::ios::binary) << "saved";
+        PlatSetFileWrittenTime(path, game.written);
+    }
+}
+
+// The new-game row chosen and a name typed into its entry.
+void TypeSaveName(CScreenHarness& harness)
+{
+    harness.Click(2, 4);
+    harness.Type("Sunday game");
+}
+
+void WriteDictionaries(CScreenHarness&)
+{
+    const std::string folder = CInterfaceCustomDictionaryState::DictionaryFolder();
+    std::ofstream(PlatJoinPath(folder, "Club.txt"), std::ios::binary)
+        << "blik\r\ngrak\r\nquiv\r\nzorp\r\nzzqx\r\naqz\r\n";
+    std::ofstream(PlatJoinPath(folder, "Family.txt"), std::ios::binary) << "";
 }
 
 // A person and a computer of the second preset in the next game's seats.
@@ -108,6 +148,8 @@ struct SGalleryShot
     // screens.
     int32_t boardType = -1;
     bool lightTiles = true;
+    // What is done on the screen once it is shown.
+    void (*finish)(CScreenHarness&) = nullptr;
 };
 
 constexpr SGalleryShot kShots[] = {
@@ -127,6 +169,9 @@ constexpr SGalleryShot kShots[] = {
     {"preferences", INTERFACE_PREFERENCES, nullptr, AddDictionaries},
     {"preferences-locked", INTERFACE_PREFERENCES, nullptr, StartGameInProgress},
     {"statistics", INTERFACE_PLAYER_DB, nullptr, AddElevenPlayers},
+    {"load", INTERFACE_LOAD_GAME, nullptr, WriteSavedGames},
+    {"save-entry", INTERFACE_SAVE_GAME, nullptr, WriteSavedGames, -1, true, TypeSaveName},
+    {"dictionary", INTERFACE_CUSTOM_DICTIONARY, nullptr, WriteDictionaries},
     {"board-wood-light", INTERFACE_GAME, nullptr, nullptr, 0},
     {"board-marble-dark", INTERFACE_GAME, nullptr, nullptr, 4, false},
 };
@@ -181,6 +226,11 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
         else if (!StartBoardShot(harness, shot))
             return false;
         harness.Frames(shot.boardType < 0 ? kSettleFrames : kBoardSettleFrames);
+        if (shot.finish)
+        {
+            shot.finish(harness);
+            harness.Frames(kSettleFrames);
+        }
         if (harness.State() != shot.state)
             return false;
         use(harness);

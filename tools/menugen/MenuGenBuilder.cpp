@@ -121,12 +121,15 @@ public:
 
     cairo_surface_t* Panel(int32_t index)
     {
-        cairo_surface_t*& surface = m_panels[index];
-        if (!surface)
-        {
-            const SPlanned& p = m_layout.pictures[size_t(index)];
-            surface = PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
-        }
+        auto found = m_panels.find(index);
+        if (found != m_panels.end())
+            return found->second;
+        // A backdrop that lies on one itself (a table line under its cells) is shown as drawn.
+        const SPlanned& p = m_layout.pictures[size_t(index)];
+        cairo_surface_t* surface = p.backdrop >= 0 ? Paint(index)
+                                                   : PaintMenuPicture(p.look, p.width, p.height,
+                                                                      p.state, p.round, p.marker);
+        m_panels[index] = surface;
         return surface;
     }
 
@@ -272,22 +275,34 @@ SPlacedItem PlaceSlider(SLayout& layout, const SMenuGenItem& item)
     return placed;
 }
 
-SPlacedItem PlaceListLine(SLayout& layout, const SMenuGenItem& item)
+// A table's cells (cells-first) keep their texts off the line's rim and show the part of the
+// line they lie on, so that what is drawn in one alone, such as a text entry, covers itself.
+void PlanCells(SLayout& layout, const SMenuGenItem& item, SPlacedItem* placed)
 {
-    SPlacedItem placed;
+    const int32_t inset = item.cellsFirst ? 8 : 0;
+    for (int32_t column = 0; column < item.columns; ++column)
+    {
+        const int32_t width = item.width / item.columns;
+        placed->overlay[column] =
+            Plan(layout, item.cellsFirst ? "panel" : "clear", item.x + column * width + inset,
+                 item.y, width - 2 * inset, item.height);
+    }
+}
+
+// Lines whose cells were planned first (cells-first) come with those cells in placed.
+SPlacedItem PlaceListLine(SLayout& layout, const SMenuGenItem& item, SPlacedItem placed)
+{
     placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
     if (item.type == 205)
         placed.graphic = Plan(layout, "mark", item.x, item.y, item.width, item.height);
-    for (int32_t column = 0; item.type == 40 && column < item.columns; ++column)
-    {
-        const int32_t width = item.width / item.columns;
-        placed.overlay[column] =
-            Plan(layout, "clear", item.x + column * width, item.y, width, item.height);
-    }
+    if (item.type == 40 && !item.cellsFirst)
+        PlanCells(layout, item, &placed);
+    for (int32_t column = 0; item.cellsFirst && column < item.columns; ++column)
+        layout.pictures[size_t(placed.overlay[column])].backdrop = placed.graphic2;
     return placed;
 }
 
-SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
+SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item, const SPlacedItem& cells)
 {
     SPlacedItem placed;
     switch (item.widget)
@@ -320,7 +335,7 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
         placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
         return placed;
     case EMenuGenWidget::ListLine:
-        return PlaceListLine(layout, item);
+        return PlaceListLine(layout, item, cells);
     case EMenuGenWidget::ScrollBar:
         placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
         placed.graphic = Plan(layout, "knob", item.x, item.y, item.width,
@@ -397,11 +412,17 @@ SLayout PlanPictures(const SMenuGenDescription& description)
         if (menu.kind == 0)
             basePanel = panel;
         layout.backdrop = panel >= 0 ? panel : basePanel;
+        // The cells of a cells-first list, planned when its first line comes.
+        std::vector<SPlacedItem> cells(menu.items.size());
         std::vector<SPlacedItem> items;
-        for (const SMenuGenItem& item : menu.items)
+        for (size_t at = 0; at < menu.items.size(); ++at)
         {
             ++layout.group;
-            items.push_back(PlaceItem(layout, item));
+            if (menu.items[at].cellsFirst && (at == 0 || !menu.items[at - 1].cellsFirst))
+                for (size_t line = at; line < menu.items.size() && menu.items[line].cellsFirst;
+                     ++line)
+                    PlanCells(layout, menu.items[line], &cells[line]);
+            items.push_back(PlaceItem(layout, menu.items[at], cells[at]));
         }
         layout.items.push_back(items);
         for (const SMenuGenFrame& frame : menu.frames)

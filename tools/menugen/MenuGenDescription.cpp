@@ -179,6 +179,8 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
             item->disabled = true;
         else if (word == "enabled")
             item->enabled = true;
+        else if (word == "cells-first")
+            item->cellsFirst = true;
         else if (word == "arrows" || word == "scrollbar")
             item->paint += " " + word;
         else
@@ -327,6 +329,8 @@ void AddList(SMenuGenMenu& menu, const SMenuGenItem& list, const SReader& reader
     CheckType(list, {40, 41, 205}, "list", reader);
     if (list.type == 40 && (list.columns < 1 || list.columns > 4))
         reader.Fail("a list of type 40 has columns=N of 1 to 4");
+    if (list.cellsFirst && list.type != 40)
+        reader.Fail("cells-first is for lists of type 40");
     for (int32_t line = 1; line <= list.lines; ++line)
     {
         SMenuGenItem item = list;

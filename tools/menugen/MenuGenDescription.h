@@ -28,7 +28,10 @@
 //   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar] [type=41|40|205] [columns=N]
 //                                   lines 1..V of type 41, WxH each, one under the other; the
 //                                   arrows 400/405 and the scroll bar 45 take the next free ids;
-//                                   type 40 shows N columns, type 205 a mark at each line's end
+//                                   type 40 shows N columns, type 205 a mark at each line's end;
+//                                   with cells-first the cells of every line are the first
+//                                   pictures of the list, line by line, so that a screen can
+//                                   name the cell of row i by number
 //   checkbox ID at X,Y WxH "TEXT" [type=90|91|92] [set] [state=N] [disabled]
 //                                   a box of HxH at the left of a frame WxH, the label beside it
 //   option ID at X,Y WxH "TEXT" [set] [disabled]          an option of the menu's group (110)
@@ -109,8 +112,9 @@ struct SMenuGenItem
     int32_t state = 0;
     // Sliders and fill bars.
     int32_t value = 0;
-    // List lines of type 40.
+    // List lines of type 40, and whether their cells are planned before the lines.
     int32_t columns = 0;
+    bool cellsFirst = false;
     // Popups: the menu shown; drop-downs: the list menu; the owner item: its menu.
     int32_t menu = 0;
     // List-box cells: the marker colour, red in the low byte; 0 = none.

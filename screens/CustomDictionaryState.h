@@ -1,0 +1,76 @@
+#pragma once
+
+#include "screens/MenuScreenState.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CLexiconCursor;
+
+// The custom dictionary editor: creates, chooses, fills and deletes the player's word lists in
+// "Custom Dictionaries" below the user home, one "NAME.txt" each, one word a CR LF line in byte
+// order. The open dictionary's words live in the screen until it writes them back (through a
+// temporary file renamed over the ".txt", which stays on disk meanwhile); "NAME.bak" keeps the
+// dictionary as it was when first opened.
+class CInterfaceCustomDictionaryState : public CMenuScreenState
+{
+public:
+    CInterfaceCustomDictionaryState();
+
+    void Enter(CCoreStateTransition* record) override;
+    void Process(CCoreStateMachine* machine) override;
+    void Exit(CCoreStateMachine* machine) override;
+
+    // Lower-cases the text in place and inserts it in order: its 0-based place, or -1 when it
+    // is not 2 to 15 ASCII letters, is a word of the full word list or is already there.
+    int32_t InsertCustomWord(char* text);
+    // Opens the dictionary of the listed file name ("Mine.txt" or "Mine"), adding its valid
+    // words to the list.
+    void LoadDictionaryWords(const char* fileName);
+    // Writes the open dictionary's words and empties the list; a failed write keeps them.
+    void SaveDictionaryWords();
+    // Writes the open dictionary, then opens a new one of the name (cut at its first '.'),
+    // listing and choosing it; a dictionary of that name that exists is opened with its words.
+    void CreateDictionary(const char* name);
+
+    // A name for a new dictionary: not empty once cut at its first '.', no '/', and its ".bak"
+    // file name within the file system's 255 bytes.
+    static bool IsValidDictionaryName(const char* name);
+    // The dictionaries' folder, made when missing.
+    static std::string DictionaryFolder();
+
+    const std::vector<std::string>& GetWords() const { return m_words; }
+    const std::string& GetDictionaryPath() const { return m_dictionaryPath; }
+    const std::string& GetBackupPath() const { return m_backupPath; }
+    int32_t GetSelectedWordRow() const { return m_selectedWordRow; }
+
+private:
+    bool AcceptsWord(const char* lowered, const CLexiconCursor& lexicon) const;
+    void SetPaths(const std::string& name);
+    void ListDictionaries();
+    void RebuildWordRows();
+    void ShowWordsFrom(int32_t position);
+    void DropSelection();
+    void RefuseWord();
+    void AddTypedWord(bool fromEnter);
+    void FinishName();
+    void ShowCreatedDictionary(const std::string& fileName);
+    void CloseNameEntry();
+    void StartEditing(int16_t menuId, int16_t length);
+    void EndEditing();
+    void HandlePopup();
+    void HandleClick(CCoreStateMachine* machine);
+    void PickDictionary();
+    void RemoveSelectedWord();
+    void ConfirmDelete();
+    std::string FieldText() const;
+    void SetFieldText(const std::string& text);
+    std::string EntryText(int16_t menuId) const;
+
+    int32_t m_selectedWordRow = -1;
+    std::vector<std::string> m_words;
+    std::string m_dictionaryPath;
+    std::string m_backupPath;
+    bool m_popupOpen = false;
+};

@@ -1,0 +1,418 @@
+#include "core/CoreStateMachine.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysListRows.h"
+#include "plat/PlatFile.h"
+#include "screens/CustomDictionaryState.h"
+#include "screens/InterfaceStateIds.h"
+#include "screens/InterfaceStateMachine.h"
+#include "tests/screens/ScreenHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using CWords = std::vector<std::string>;
+
+constexpr int16_t kButtons = 2;
+constexpr int16_t kDelete = 1;
+constexpr int16_t kAdd = 2;
+constexpr int16_t kRemove = 3;
+constexpr int16_t kDone = 4;
+constexpr int16_t kDictionaries = 3;
+constexpr int16_t kField = 4;
+constexpr int16_t kWords = 5;
+constexpr int16_t kWordEntry = 6;
+constexpr int16_t kNameEntry = 7;
+constexpr int16_t kPopup = 1000;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteFile(const std::string& path, const std::string& contents)
+{
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string Folder()
+{
+    return CInterfaceCustomDictionaryState::DictionaryFolder();
+}
+
+std::string InFolder(const std::string& name)
+{
+    return Folder() + "/" + name;
+}
+
+// Every word of the rules: 2 to 15 of a-z, in byte order, each once.
+bool FollowsTheRules(const CWords& words)
+{
+    for (const std::string& word : words)
+        if (word.size() < 2 || word.size() > 15 ||
+            !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+            return false;
+    return std::adjacent_find(words.begin(), words.end(), std::greater_equal<>()) == words.end();
+}
+
+CWords Rows(int16_t menuId)
+{
+    CWords rows;
+    char text[GUISYS_ROW_TEXT_SIZE] = {};
+    for (int16_t row = 1; GetListRowText(menuId, row, text, sizeof text); ++row)
+        rows.push_back(text);
+    return rows;
+}
+
+std::string Text(int16_t menuId, int16_t itemId = 1)
+{
+    char text[300] = {};
+    GetMenuItemText(menuId, itemId, text, sizeof text);
+    return text;
+}
+
+std::string FieldText()
+{
+    const CWords rows = Rows(kField);
+    return rows.empty() ? std::string() : rows.front();
+}
+
+bool Shown(int16_t menuId, int16_t itemId = 0)
+{
+    int16_t shown = 0;
+    GetMenuAttribute(menuId, itemId, 0, &shown);
+    return shown != 0;
+}
+
+CInterfaceCustomDictionaryState* Editor(CScreenHarness& harness)
+{
+    auto* machine = dynamic_cast<CInterfaceStateMachine*>(harness.Application().GetStateMachine());
+    return machine ? dynamic_cast<CInterfaceCustomDictionaryState*>(machine->GetCurrentState())
+                   : nullptr;
+}
+
+// The editor over the files given, entered from the options menu.
+CInterfaceCustomDictionaryState*
+OpenEditor(CScreenHarness& harness, const std::vector<std::pair<std::string, std::string>>& files)
+{
+    if (!harness.StartAtMainMenu())
+        return nullptr;
+    for (const auto& [name, contents] : files)
+        WriteFile(InFolder(name), contents);
+    harness.Request(INTERFACE_OPTIONS_MAIN, CORE_TRANSITION_PUSH);
+    harness.Frames(2);
+    harness.Click(2, 9);
+    harness.Frames(2);
+    return harness.State() == INTERFACE_CUSTOM_DICTIONARY ? Editor(harness) : nullptr;
+}
+
+void TypeWord(CScreenHarness& harness, const char* word)
+{
+    harness.Click(kWordEntry, 1);
+    harness.Type(word);
+}
+} // namespace
+
+// The words' rules and places, on a dictionary state with no screen.
+TEST(CustomDictionaryFiles, InsertKeepsOrderAndRefusesWhatTheRulesForbid)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    CInterfaceCustomDictionaryState dictionary;
+    const struct
+    {
+        const char* text;
+        int32_t position;
+    } kCases[] = {
+        {"Blik", 0},
+        {"zorp", 1},
+        {"grak", 1},
+        {"aqz", 0},
+        {"zzqx", 4},
+        {"blik", -1},
+        {"BLIK", -1},
+        {"a", -1},
+        {"", -1},
+        {"zo2p", -1},
+        {"zo'p", -1},
+        {"house", -1},
+        {"abcdefghijklmnop", -1},
+    };
+    for (const auto& insert : kCases)
+    {
+        char text[32] = {};
+        std::snprintf(text, sizeof text, "%s", insert.text);
+        EXPECT_EQ(dictionary.InsertCustomWord(text), insert.position) << insert.text;
+    }
+    EXPECT_EQ(dictionary.GetWords(), (CWords{"aqz", "blik", "grak", "zorp", "zzqx"}));
+}
+
+TEST(CustomDictionaryFiles, FilesAreReadAsTokensAndWrittenBackAsSortedLines)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const struct
+    {
+        const char* name;
+        std::string contents;
+        CWords words;
+    } kFiles[] = {
+        {"fixture", "Zorp, blik\r\n# note\r\ngrak#quiv\r\n", {"blik", "grak", "quiv", "zorp"}},
+        {"long word", "abcdefghijklmno\r\n", {"abcdefghijklmno"}},
+        {"final comment", "zorp\r\n# the end", {"zorp"}},
+        {"cr only", "zorp\rblik\r", {"blik", "zorp"}},
+        {"no line end", "zorp blik\tgrak", {"blik", "grak", "zorp"}},
+        {"header", "#(New Dictionary File)\r\n", {}},
+    };
+    for (const auto& file : kFiles)
+    {
+        SCOPED_TRACE(file.name);
+        WriteFile(InFolder("Mine.txt"), file.contents);
+        std::remove(InFolder("Mine.bak").c_str());
+        CInterfaceCustomDictionaryState dictionary;
+        dictionary.LoadDictionaryWords("Mine.txt");
+        EXPECT_EQ(dictionary.GetWords(), file.words);
+        dictionary.SaveDictionaryWords();
+        std::string lines;
+        for (const std::string& word : file.words)
+            lines += word + "\r\n";
+        EXPECT_EQ(ReadFile(InFolder("Mine.txt")), lines);
+        EXPECT_TRUE(dictionary.GetWords().empty());
+        CInterfaceCustomDictionaryState again;
+        again.LoadDictionaryWords("Mine");
+        EXPECT_EQ(again.GetWords(), file.words) << "read back whole";
+    }
+}
+
+// A person may drop any file in: whatever it holds, only words of the rules come out.
+TEST(CustomDictionaryFiles, AnyFileYieldsOnlyWordsOfTheRules)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    std::string noise;
+    for (uint32_t at = 0, state = 7; at < 300000; ++at)
+        noise += char((state = state * 1103515245u + 12345u) >> 24);
+    const struct
+    {
+        const char* name;
+        std::string contents;
+    } kFiles[] = {
+        {"random bytes", noise},
+        {"nul bytes", std::string("zorp\0blik\0\0grak", 15)},
+        {"a long run", std::string(10000, 'q')},
+        {"hashes", "#zorp\r\nzorp#blik##grak#\r\n#\r\n##"},
+        {"high bytes", "zo\xe9rp blik \xff\xfe quiv"},
+        {"no line ends", std::string(50000, 'x') + "," + std::string(3, 'z')},
+    };
+    for (const auto& file : kFiles)
+    {
+        SCOPED_TRACE(file.name);
+        WriteFile(InFolder("Odd.txt"), file.contents);
+        CInterfaceCustomDictionaryState dictionary;
+        dictionary.LoadDictionaryWords("Odd.txt");
+        EXPECT_TRUE(FollowsTheRules(dictionary.GetWords()));
+    }
+}
+
+// The ".txt" stays on disk while the dictionary is open; the ".bak" keeps the first-opened state.
+TEST(CustomDictionaryFiles, TheBackupKeepsTheFirstOpenedStateAndTheDictionaryStaysListed)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    WriteFile(InFolder("Mine.txt"), "zorp\r\n");
+    {
+        CInterfaceCustomDictionaryState dictionary;
+        dictionary.LoadDictionaryWords("Mine.txt");
+        EXPECT_EQ(ReadFile(InFolder("Mine.bak")), "zorp\r\n");
+        EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "zorp\r\n")
+            << "the program may end now: the dictionary is still there";
+        char word[] = "blik";
+        dictionary.InsertCustomWord(word);
+        dictionary.SaveDictionaryWords();
+    }
+    EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "blik\r\nzorp\r\n");
+    EXPECT_EQ(ReadFile(InFolder("Mine.bak")), "zorp\r\n");
+    CInterfaceCustomDictionaryState again;
+    again.LoadDictionaryWords("Mine.txt");
+    EXPECT_EQ(again.GetWords(), (CWords{"blik", "zorp"}));
+    EXPECT_EQ(ReadFile(InFolder("Mine.bak")), "zorp\r\n");
+}
+
+TEST(CustomDictionaryFiles, NamesThatWouldMakeABadPathAreRefused)
+{
+    const struct
+    {
+        std::string name;
+        bool valid;
+    } kNames[] = {{"Club", true},
+                  {"a.b", true},
+                  {".x", false},
+                  {"", false},
+                  {"a/b", false},
+                  {std::string(251, 'n'), true},
+                  {std::string(252, 'n'), false}};
+    for (const auto& name : kNames)
+        EXPECT_EQ(CInterfaceCustomDictionaryState::IsValidDictionaryName(name.name.c_str()),
+                  name.valid)
+            << name.name;
+}
+
+TEST(CustomDictionaryEditor, WithoutDictionariesNothingIsOpenAndTheEntryStaysShut)
+{
+    CScreenHarness harness;
+    CInterfaceCustomDictionaryState* editor = OpenEditor(harness, {});
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(Rows(kDictionaries).empty());
+    EXPECT_TRUE(Rows(kWords).empty());
+    EXPECT_EQ(editor->GetDictionaryPath(), "");
+    EXPECT_FALSE(Shown(kButtons, kDelete));
+    TypeWord(harness, "ab");
+    EXPECT_EQ(Text(kWordEntry), "");
+    EXPECT_FALSE(Shown(kButtons, kAdd));
+}
+
+TEST(CustomDictionaryEditor, TypedWordsShowAddAndEnterKeepsTheEntryEditing)
+{
+    CScreenHarness harness;
+    CInterfaceCustomDictionaryState* editor = OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}});
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(FieldText(), "Mine.txt");
+    EXPECT_EQ(Rows(kWords), CWords{"zorp"});
+    EXPECT_TRUE(Shown(kButtons, kDelete));
+    EXPECT_TRUE(Shown(kButtons, kRemove));
+    TypeWord(harness, "a");
+    EXPECT_FALSE(Shown(kButtons, kAdd));
+    harness.Type("b");
+    EXPECT_TRUE(Shown(kButtons, kAdd));
+    harness.Key("BackSpace");
+    harness.Type("1");
+    EXPECT_EQ(Text(kWordEntry), "a") << "letters only";
+    harness.Type("blik");
+    harness.Key("Return");
+    EXPECT_EQ(Rows(kWords), (CWords{"ablik", "zorp"}));
+    harness.Type("grak");
+    harness.Key("Return");
+    EXPECT_EQ(Rows(kWords), (CWords{"ablik", "grak", "zorp"})) << "the entry kept the keyboard";
+    harness.Key("Return");
+    EXPECT_TRUE(Shown(kPopup)) << "an empty word is refused";
+    EXPECT_EQ(Text(kPopup, 7), "Invalid Entry");
+    harness.Click(kPopup, 5);
+    EXPECT_FALSE(Shown(kPopup));
+    harness.Click(kButtons, kDone);
+    harness.Frames(2);
+    EXPECT_EQ(harness.State(), INTERFACE_OPTIONS_MAIN);
+    EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "ablik\r\ngrak\r\nzorp\r\n");
+}
+
+TEST(CustomDictionaryEditor, AnInsertDropsTheSelectionSoRemoveDoesNothing)
+{
+    CScreenHarness harness;
+    CInterfaceCustomDictionaryState* editor =
+        OpenEditor(harness, {{"Mine.txt", "blik\r\ngrak\r\nzorp\r\n"}});
+    ASSERT_NE(editor, nullptr);
+    harness.Click(kWords, 3);
+    EXPECT_EQ(editor->GetSelectedWordRow(), 3);
+    TypeWord(harness, "aqz");
+    harness.Click(kButtons, kAdd);
+    EXPECT_EQ(editor->GetSelectedWordRow(), -1);
+    harness.Click(kButtons, kRemove);
+    EXPECT_EQ(Rows(kWords), (CWords{"aqz", "blik", "grak", "zorp"}));
+    harness.Click(kWords, 2);
+    harness.Click(kButtons, kRemove);
+    EXPECT_EQ(Rows(kWords), (CWords{"aqz", "grak", "zorp"}));
+    EXPECT_EQ(editor->GetWords(), (CWords{"aqz", "grak", "zorp"}));
+}
+
+TEST(CustomDictionaryEditor, DeleteAnswered4KeepsEverythingAnswered2ForgetsTheDictionary)
+{
+    CScreenHarness harness;
+    CInterfaceCustomDictionaryState* editor = OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}});
+    ASSERT_NE(editor, nullptr);
+    harness.Click(kButtons, kDelete);
+    EXPECT_TRUE(Shown(kPopup));
+    EXPECT_FALSE(Shown(kButtons, kDelete));
+    harness.Click(kPopup, 4);
+    EXPECT_TRUE(Shown(kButtons, kDelete));
+    EXPECT_EQ(Rows(kWords), CWords{"zorp"});
+    EXPECT_TRUE(PlatFileExists(InFolder("Mine.txt")));
+    harness.Click(kButtons, kDelete);
+    harness.Click(kPopup, 2);
+    EXPECT_TRUE(Rows(kDictionaries).empty());
+    EXPECT_TRUE(Rows(kWords).empty());
+    EXPECT_EQ(FieldText(), "");
+    EXPECT_FALSE(Shown(kButtons, kDelete));
+    EXPECT_FALSE(PlatFileExists(InFolder("Mine.txt")));
+    EXPECT_TRUE(PlatFileExists(InFolder("Mine.bak")));
+    harness.Click(kButtons, kDone);
+    harness.Frames(2);
+    EXPECT_FALSE(PlatFileExists(InFolder("Mine.txt"))) << "Done writes nothing";
+}
+
+TEST(CustomDictionaryEditor, PickingAnotherDictionaryWritesTheFirst)
+{
+    CScreenHarness harness;
+    CInterfaceCustomDictionaryState* editor =
+        OpenEditor(harness, {{"b.txt", "grak\r\n"}, {"A.txt", "zorp\r\n"}});
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(Rows(kDictionaries), (CWords{"A.txt", "b.txt"}));
+    TypeWord(harness, "blik");
+    harness.Key("Return");
+    harness.Click(kField, 2);
+    EXPECT_TRUE(Shown(kDictionaries));
+    harness.Click(kDictionaries, 2);
+    EXPECT_EQ(FieldText(), "b.txt");
+    EXPECT_EQ(ReadFile(InFolder("A.txt")), "blik\r\nzorp\r\n");
+    EXPECT_EQ(Rows(kWords), CWords{"grak"});
+}
+
+TEST(CustomDictionaryEditor, ANewNameIsCreatedListedLastAndOpen)
+{
+    CScreenHarness harness;
+    CInterfaceCustomDictionaryState* editor = OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}});
+    ASSERT_NE(editor, nullptr);
+    harness.Click(kField, 1);
+    EXPECT_TRUE(Shown(kNameEntry));
+    harness.Type("Cl:ub");
+    EXPECT_EQ(Text(kNameEntry), "Club") << "':' cannot be typed";
+    harness.Key("Return");
+    EXPECT_FALSE(Shown(kNameEntry));
+    EXPECT_EQ(Rows(kDictionaries), (CWords{"Mine.txt", "Club.txt"}));
+    EXPECT_EQ(FieldText(), "Club.txt");
+    EXPECT_TRUE(Rows(kWords).empty());
+    EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "zorp\r\n") << "the one open before was written";
+    TypeWord(harness, "zorp");
+    harness.Key("Return");
+    EXPECT_EQ(Rows(kWords), CWords{"zorp"});
+    harness.Click(kButtons, kDone);
+    harness.Frames(2);
+    EXPECT_EQ(ReadFile(InFolder("Club.txt")), "zorp\r\n") << "words only, no header line";
+}
+
+TEST(CustomDictionaryEditor, AnExistingNameOpensWithItsWordsAndABadNameIsRefused)
+{
+    CScreenHarness harness;
+    CInterfaceCustomDictionaryState* editor =
+        OpenEditor(harness, {{"A.txt", "grak\r\n"}, {"Mine.txt", "zorp\r\n"}});
+    ASSERT_NE(editor, nullptr);
+    harness.Click(kField, 1);
+    harness.Type("Mine.old");
+    harness.Key("Return");
+    EXPECT_EQ(FieldText(), "Mine.txt");
+    EXPECT_EQ(Rows(kWords), CWords{"zorp"});
+    EXPECT_EQ(Rows(kDictionaries), (CWords{"A.txt", "Mine.txt"}));
+    harness.Click(kField, 1);
+    harness.Type(".x");
+    harness.Key("Return");
+    EXPECT_TRUE(Shown(kPopup));
+    EXPECT_EQ(Text(kPopup, 7), "Invalid Entry");
+    harness.Click(kPopup, 5);
+    EXPECT_EQ(Rows(kDictionaries), (CWords{"A.txt", "Mine.txt"}));
+    EXPECT_FALSE(PlatFileExists(InFolder(".txt")));
+}
