@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -39,7 +41,16 @@ struct Options
     // Caps on the top rows' simulation and tree search; 0 leaves them as they are.
     int64_t simulationIterations = 0;
     int64_t treeExpansions = 0;
+    // Rack table files in place of the installed table, for the first and the second player.
+    std::string tableFiles[2];
 };
+
+bool ReadWholeFile(const std::string& path, std::string* text)
+{
+    std::ifstream in(path, std::ios::binary);
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
+}
 
 // Reads "--name value" options; false on anything else.
 bool ParseOptions(LexaArguments arguments, Options* options)
@@ -68,6 +79,11 @@ bool ParseOptions(LexaArguments arguments, Options* options)
         else if (name == "--tree-expansions")
             parsed = ParseNumber(value, &options->treeExpansions) && options->treeExpansions >= 0 &&
                      options->treeExpansions <= 1000000;
+        else if (name == "--first-table" || name == "--second-table")
+        {
+            options->tableFiles[name == "--first-table" ? 0 : 1] = std::string(value);
+            parsed = !value.empty();
+        }
         if (!parsed)
             return false;
     }
@@ -81,7 +97,7 @@ int RunSelfPlay(LexaArguments arguments)
 {
     Options options;
     if (!ParseOptions(arguments, &options) || !options.levels || options.games != 0 ||
-        options.jobs != 1)
+        options.jobs != 1 || !options.tableFiles[0].empty() || !options.tableFiles[1].empty())
     {
         std::fprintf(stderr, "usage: lexa selfplay --levels R1,R2 --seed N [--sim-iterations K] "
                              "[--tree-expansions E]\n");
@@ -107,13 +123,25 @@ int RunMatch(LexaArguments arguments)
     if (!ParseOptions(arguments, &options) || !options.levels || options.games == 0)
     {
         std::fprintf(stderr, "usage: lexa match --levels R1,R2 --games N --seed S [--jobs J] "
-                             "[--sim-iterations K] [--tree-expansions E]\n");
+                             "[--sim-iterations K] [--tree-expansions E] [--first-table FILE] "
+                             "[--second-table FILE]\n");
         return 2;
     }
+    CSelfPlayTables tables;
+    for (int seat = 0; seat < 2; ++seat)
+    {
+        const std::string& path = options.tableFiles[seat];
+        if (!path.empty() &&
+            (!ReadWholeFile(path, &tables.m_text[seat]) || tables.m_text[seat].empty()))
+        {
+            std::fprintf(stderr, "lexa match: cannot read the rack table %s\n", path.c_str());
+            return 1;
+        }
+    }
     CMatchResult match;
-    const bool played =
-        PlayMatch(options.ratings, static_cast<int32_t>(options.games),
-                  static_cast<uint32_t>(options.seed), static_cast<int32_t>(options.jobs), &match);
+    const bool played = PlayMatch(options.ratings, static_cast<int32_t>(options.games),
+                                  static_cast<uint32_t>(options.seed),
+                                  static_cast<int32_t>(options.jobs), &match, &tables);
     if (!played)
     {
         std::fprintf(stderr, "lexa match: %s\n", match.m_error.c_str());

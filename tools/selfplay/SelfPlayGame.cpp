@@ -4,12 +4,14 @@
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
 #include "wordgame/OrvexPlayer.h"
+#include "wordgame/RackEvaluator.h"
 #include "wordgame/StartingPositions.h"
 #include "wordgame/SubtractiveRng.h"
 
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -20,7 +22,8 @@ constexpr int32_t kMostMoves = 400;
 } // namespace
 
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
-                      const SelfPlayObserver& observe, CGameRules* givenRules)
+                      const SelfPlayObserver& observe, CGameRules* givenRules,
+                      const CSelfPlayTables* tables)
 {
     *result = CSelfPlayGame();
     CGameRulesPtr ownRules(givenRules ? nullptr : CreateStandardRulesB());
@@ -32,6 +35,7 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
     std::unique_ptr<COrvexPlayer> players[2] = {
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[0], 0)),
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[1], 0))};
+    const CRackEvaluator* loaded[2] = {};
     while (!game.IsGameOver())
     {
         if (game.GetMoveCount() >= kMostMoves)
@@ -44,6 +48,13 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
             observe(game, seat);
         COrvexPlayer& player = *players[seat];
         player.SetGameState(game, rules, seat);
+        if (tables && !tables->m_text[seat].empty() && player.GetEvaluator() != loaded[seat])
+        {
+            std::istringstream text(tables->m_text[seat]);
+            player.GetEvaluator()->ReplaceTables(text,
+                                                 "rack table of seat " + std::to_string(seat));
+            loaded[seat] = player.GetEvaluator();
+        }
         CMove move;
         player.GetMove(&move, nullptr, nullptr);
         CMove applied = move;
@@ -69,7 +80,7 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
 }
 
 bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t jobs,
-               CMatchResult* result)
+               CMatchResult* result, const CSelfPlayTables* tables)
 {
     *result = CMatchResult();
     std::vector<CSelfPlayGame> played(static_cast<size_t>(std::max(games, 0)));
@@ -82,8 +93,15 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
             const bool swapped = game % 2 == 1;
             const int32_t seated[2] = {swapped ? ratings[1] : ratings[0],
                                        swapped ? ratings[0] : ratings[1]};
+            CSelfPlayTables seatedTables;
+            if (tables)
+            {
+                seatedTables.m_text[swapped ? 1 : 0] = tables->m_text[0];
+                seatedTables.m_text[swapped ? 0 : 1] = tables->m_text[1];
+            }
             CSelfPlayGame& outcome = played[static_cast<size_t>(game)];
-            PlaySelfPlayGame(seated, seed + static_cast<uint32_t>(game / 2), &outcome);
+            PlaySelfPlayGame(seated, seed + static_cast<uint32_t>(game / 2), &outcome, {}, nullptr,
+                             tables ? &seatedTables : nullptr);
             if (swapped)
             {
                 std::swap(outcome.m_scores[0], outcome.m_scores[1]);

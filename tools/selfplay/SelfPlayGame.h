@@ -21,12 +21,20 @@ struct CSelfPlayGame
     std::string m_error;
 };
 
+// Rack tables by seat in place of the installed one (an empty text keeps the installed table),
+// so that two tables can meet in one process.
+struct CSelfPlayTables
+{
+    std::string m_text[2];
+};
+
 // Called before every move with the position and the seat on turn.
 using SelfPlayObserver = std::function<void(const CGameState& game, int32_t seat)>;
 
 // With null rules the game makes its own standard rules.
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
-                      const SelfPlayObserver& observe = {}, CGameRules* rules = nullptr);
+                      const SelfPlayObserver& observe = {}, CGameRules* rules = nullptr,
+                      const CSelfPlayTables* tables = nullptr);
 
 // The outcome of paired games: each deal is played twice with the seats swapped.
 struct CMatchResult
@@ -41,7 +49,7 @@ struct CMatchResult
 };
 
 // Games with seeds seed, seed + 1, ... each played twice; the first player is rated
-// ratings[0] in both games of a pair. jobs threads play at once; the result does not depend
-// on them.
+// ratings[0] in both games of a pair (and plays tables->m_text[0] when tables are given). jobs
+// threads play at once; the result does not depend on them.
 bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t jobs,
-               CMatchResult* result);
+               CMatchResult* result, const CSelfPlayTables* tables = nullptr);
