@@ -35,7 +35,7 @@ constexpr double kRidge = 300;
 constexpr double kCellPrior = 30;
 constexpr double kFirstPrior = 200;
 // A pattern seen in fewer turns stays out of the table.
-constexpr int64_t kLeastPatternTurns = 3000;
+constexpr int64_t kLeastPatternTurns = 2000;
 constexpr double kLargestValue = 60;
 // Games are measured in blocks, in game order, so that the sums do not depend on the threads.
 constexpr int32_t kBlockGames = 500;
@@ -177,10 +177,23 @@ public:
             for (int copies = 1; copies <= std::min(bagCopies, kLongestPattern); ++copies)
                 Add(std::string(static_cast<size_t>(copies), kTiles[tile]));
         }
+        // Pairs and triples of tiles the bag holds, every one sorted.
         for (int first = 0; first < kTileKinds; ++first)
         {
             for (int second = first + 1; second < kTileKinds; ++second)
                 Add(std::string{kTiles[first], kTiles[second]});
+        }
+        for (int first = 0; first < kTileKinds; ++first)
+        {
+            for (int second = first; second < kTileKinds; ++second)
+            {
+                for (int third = second; third < kTileKinds; ++third)
+                {
+                    const std::string triple{kTiles[first], kTiles[second], kTiles[third]};
+                    if (first != second || second != third)
+                        AddIfInBag(triple, rules);
+                }
+            }
         }
         for (const auto& [pattern, value] : table.m_patterns)
         {
@@ -324,6 +337,17 @@ public:
     }
 
 private:
+    void AddIfInBag(const std::string& pattern, const CGameRules& rules)
+    {
+        for (char tile : pattern)
+        {
+            if (std::count(pattern.begin(), pattern.end(), tile) >
+                rules.m_tileCounts[static_cast<unsigned char>(tile)])
+                return;
+        }
+        Add(pattern);
+    }
+
     void Add(const std::string& pattern)
     {
         if (m_index.emplace(pattern, static_cast<int>(m_patterns.size())).second)
