@@ -554,6 +554,12 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
             {
                 if (!best->IsLeaf() || best->m_move.m_emptiesRack)
                 {
+                    // The bounds of a move never expanded come from tables made on the board
+                    // before it, blind to what it sets up or blocks: every root move is searched
+                    // once before the choice is final.
+                    expandFrom = root->BestUnexpandedChild();
+                    if (expandFrom)
+                        continue;
                     m_stats.m_treeDecided = true;
                     break;
                 }

@@ -114,6 +114,18 @@ CSearchNode* CSearchNode::BestPessimisticChild() const
                   [](const CSearchNode& node) { return node.Pessimistic(); });
 }
 
+CSearchNode* CSearchNode::BestUnexpandedChild() const
+{
+    CSearchNode* chosen = nullptr;
+    for (CSearchNode* child = m_firstChild; child; child = child->m_nextSibling)
+    {
+        if (child->IsLeaf() && !child->m_move.m_emptiesRack &&
+            (!chosen || child->Optimistic() > chosen->Optimistic()))
+            chosen = child;
+    }
+    return chosen;
+}
+
 void CSearchNode::ForEachChild(void (*callback)(CSearchNode* child, void* argument), void* argument)
 {
     for (CSearchNode* child = m_firstChild; child; child = child->m_nextSibling)

@@ -35,6 +35,9 @@ struct CSearchNode
     CSearchNode* SecondBestChild(const CSearchNode* best) const { return BestChild(best); }
     // The child with the highest pessimistic value, with the same ties.
     CSearchNode* BestPessimisticChild() const;
+    // The child never expanded with the highest optimistic value, leaving out moves that empty
+    // the rack (their value is exact); null when every other child has been expanded.
+    CSearchNode* BestUnexpandedChild() const;
     void ForEachChild(void (*callback)(CSearchNode* child, void* argument), void* argument);
 
     CMove m_move;

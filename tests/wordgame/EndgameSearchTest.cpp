@@ -101,6 +101,16 @@ TEST(SearchNode, BacksUpTheBoundsAndChoosesChildrenByValueThenLeafThenWidth)
     CSearchNode* wider = Node(8, 2, 9);
     root->AddChild(wider);
     EXPECT_EQ(root->SecondBestChild(a), wider);
+
+    // The unexpanded child to search next: never b (expanded) nor a move that empties the rack,
+    // whose value is exact however high it is.
+    EXPECT_EQ(root->BestUnexpandedChild(), a);
+    CSearchNode* out = Node(30, -4, -4);
+    out->m_move.m_emptiesRack = 1;
+    root->AddChild(out);
+    EXPECT_EQ(root->BestUnexpandedChild(), a);
+    EXPECT_EQ(b->BestUnexpandedChild(), b->m_firstChild->m_nextSibling);
+    EXPECT_EQ(a->BestUnexpandedChild(), nullptr);
     CSearchNode::DeleteTree(root);
 }
 
