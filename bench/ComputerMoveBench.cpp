@@ -1,19 +1,28 @@
 // Full move generation with leave valuation, as the computer player's static strategy does it,
 // over a fixed corpus of mid-game positions from self-play with the real full word list (the
-// program folder's). Reports per position the median and the 99th percentile, and the moves
-// found per second.
+// program folder's): as dealt, and with one tile of each blank-free rack turned into a blank.
+// Reports per position the median, mean, 90th and 99th percentiles, and the moves found per
+// second. Also the two uses that repeat generation most: self-play games of static players per
+// second, and the simulation's two-ply rollouts per second on one thread.
 
 #include "bench/BenchSupport.h"
+#include "tools/selfplay/CgpPosition.h"
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
 #include "wordgame/OrvexPlayer.h"
 #include "wordgame/RegistryValue.h"
+#include "wordgame/SimulationDealer.h"
+#include "wordgame/SubtractiveRng.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <numeric>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -36,9 +45,30 @@ const std::vector<CBenchPosition>& Corpus()
     return corpus;
 }
 
-void BM_StaticMoveGeneration(benchmark::State& state)
+// The corpus with the last tile of every blank-free rack on turn turned into a blank.
+const std::vector<CBenchPosition>& OneBlankCorpus()
 {
-    const std::vector<CBenchPosition>& corpus = Corpus();
+    static const std::vector<CBenchPosition> corpus = []
+    {
+        std::vector<CBenchPosition> blanked;
+        for (const CBenchPosition& position : Corpus())
+        {
+            char rack[16] = {};
+            std::strncpy(rack, position.game.GetRack(position.seat), sizeof rack - 1);
+            const size_t length = std::strlen(rack);
+            if (length == 0 || std::strchr(rack, kBlankTile))
+                continue;
+            rack[length - 1] = kBlankTile;
+            blanked.push_back(position);
+            blanked.back().game.SetRack(position.seat, rack);
+        }
+        return blanked;
+    }();
+    return corpus;
+}
+
+void TimeStaticMoves(benchmark::State& state, const std::vector<CBenchPosition>& corpus)
+{
     if (corpus.empty())
     {
         state.SkipWithError("no positions: is the program folder built?");
@@ -53,14 +83,117 @@ void BM_StaticMoveGeneration(benchmark::State& state)
                                                             moves += player.GetMovesConsidered();
                                                             return true;
                                                         });
-    double total = 0;
-    for (double time : seconds)
-        total += time;
+    const double total = std::accumulate(seconds.begin(), seconds.end(), 0.0);
     state.counters["positions"] = static_cast<double>(corpus.size());
     ReportMedianAndP99(state, seconds);
+    std::vector<double> sorted = seconds;
+    std::sort(sorted.begin(), sorted.end());
+    if (!sorted.empty())
+    {
+        state.counters["mean_ms"] = 1000 * total / static_cast<double>(sorted.size());
+        state.counters["p90_ms"] = 1000 * sorted[sorted.size() * 9 / 10];
+    }
     state.counters["moves_per_s"] = static_cast<double>(moves) / total;
 }
+
+void BM_StaticMoveGeneration(benchmark::State& state)
+{
+    TimeStaticMoves(state, Corpus());
+}
 BENCHMARK(BM_StaticMoveGeneration)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_StaticMoveGenerationOneBlank(benchmark::State& state)
+{
+    TimeStaticMoves(state, OneBlankCorpus());
+}
+BENCHMARK(BM_StaticMoveGenerationOneBlank)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Whole games between two players of the strongest rung that always plays its static best move
+// (the full word list, a share of the moves kept), the argument's number of games at once.
+void BM_SelfPlayStaticGames(benchmark::State& state)
+{
+    BenchRules();
+    const int32_t ratings[2] = {2064, 2064};
+    const int32_t jobs = static_cast<int32_t>(state.range(0));
+    const int32_t games = 4 * jobs;
+    uint32_t seed = 1;
+    int64_t played = 0;
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        CMatchResult result;
+        seconds += BenchSeconds([&] { PlayMatch(ratings, games, seed, jobs, &result); });
+        if (!result.m_error.empty())
+        {
+            state.SkipWithError(result.m_error.c_str());
+            return;
+        }
+        played += result.m_games;
+        seed += static_cast<uint32_t>(games / 2);
+    }
+    state.counters["games_per_s"] = static_cast<double>(played) / seconds;
+}
+BENCHMARK(BM_SelfPlayStaticGames)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+// The simulation's short rollouts (the candidate, the opponent's static reply, the own static
+// answer) of each corpus position's static best move, with racks dealt as the simulation does.
+void BM_TwoPlyRollouts(benchmark::State& state)
+{
+    const std::vector<CBenchPosition>& corpus = Corpus();
+    if (corpus.empty())
+    {
+        state.SkipWithError("no positions: is the program folder built?");
+        return;
+    }
+    const std::vector<std::unique_ptr<COrvexPlayer>> players =
+        AttachPlayers(corpus, false, false, false);
+    std::vector<CMove> candidates(corpus.size());
+    std::vector<CSimulationDealer> dealers;
+    for (size_t index = 0; index < corpus.size(); ++index)
+    {
+        players[index]->Think(&candidates[index], nullptr, nullptr, 1);
+        uint16_t unseen[kTileCodes];
+        corpus[index].game.GetUnseenTiles(corpus[index].seat, unseen);
+        dealers.emplace_back(unseen, BenchRules()->m_tileLetters);
+    }
+    CSubtractiveRng rng(1);
+    size_t next = 0;
+    int64_t rollouts = 0;
+    double seconds = 0;
+    for (auto _ : state)
+    {
+        char opponentRack[CSimulationDealer::kRackTiles + 1];
+        char ownDraw[CSimulationDealer::kRackTiles + 1];
+        dealers[next].Deal(rng, opponentRack, ownDraw);
+        float result = 0;
+        seconds += BenchSeconds(
+            [&]
+            {
+                result = players[next]->Rollout(&candidates[next], opponentRack, ownDraw, 2, false,
+                                                1.0f, rng);
+            });
+        benchmark::DoNotOptimize(result);
+        ++rollouts;
+        next = (next + 1) % corpus.size();
+    }
+    state.counters["rollouts_per_s"] = static_cast<double>(rollouts) / seconds;
+}
+BENCHMARK(BM_TwoPlyRollouts)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 } // namespace
 
-BENCHMARK_MAIN();
+// With --write-positions FILE the program writes the corpus in the one-line position notation
+// (bench/positions.cgp, for lexa bench-positions and other engines) and runs nothing.
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string_view(argv[1]) == "--write-positions")
+    {
+        std::ofstream file(argv[2]);
+        for (const CBenchPosition& position : Corpus())
+            file << WriteCgpPosition(position.game) << '\n';
+        return file ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -47,8 +47,10 @@ public:
     // The id of the current state, -1 while the stack is empty.
     int32_t GetCurrentStateId();
 
-private:
+protected:
     CCoreState* CurrentState();
+
+private:
     void DeleteAllStates();
     void FreeTransition();
     CCoreStateTransition* MakeTransitionRecord(int32_t previousId, CCoreState* previous,

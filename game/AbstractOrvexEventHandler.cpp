@@ -1,11 +1,11 @@
 #include "game/AbstractOrvexEventHandler.h"
 
 #include "core/CoreDebug.h"
+#include "game/CursorSprite.h"
 #include "game/GameInterface.h"
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
-#include "game/LexavantBoard.h"
-#include "game/PlaySurface.h"
+#include "game/PlayBoard.h"
 #include "plat/PlatClock.h"
 #include "wordgame/BestPlays.h"
 #include "wordgame/GameController.h"
@@ -214,13 +214,21 @@ int32_t CAbstractOrvexEventHandler::ComputeCandidateMoves(int32_t)
     const CPlayerRequestPtr& request = m_requests[REQUEST_GET_MOVE].m_player;
     if (!request || !m_controller)
         return 0;
+    ICursorSprite* cursor = m_context->m_cursorSprite;
+    if (cursor)
+        cursor->Hide();
+    if (m_context->m_serviceScreen)
+        m_context->m_serviceScreen();
     CGameState game = m_controller->GetReferee().CopyGameState();
     for (CMove& candidate : m_candidates)
     {
         candidate = CMove();
         candidate.m_score = -1;
     }
-    return FindAllPlays(&game, m_candidates, kCandidateCount);
+    const int32_t found = FindAllPlays(&game, m_candidates, kCandidateCount);
+    if (cursor)
+        cursor->Show();
+    return found;
 }
 
 bool CAbstractOrvexEventHandler::FormatCandidate(int32_t index, std::string* move,
@@ -280,8 +288,7 @@ int32_t CAbstractOrvexEventHandler::ShowCandidateOnBoard(int32_t index)
     m_turnPlay.m_emptiesRack = candidate.m_emptiesRack != 0;
     if (m_miniGameMode == 1)
         PlaceOnLessonRow(&m_turnPlay);
-    if (CLexavantBoard* board =
-            m_context->m_playSurface ? m_context->m_playSurface->m_board : nullptr)
+    if (IPlayBoard* board = m_context->m_playBoard)
     {
         board->ReturnNewTilesToRack();
         board->PlacePlayFromRack(&m_turnPlay);

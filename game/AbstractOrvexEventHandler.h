@@ -2,6 +2,7 @@
 
 #include "game/HandlerRequest.h"
 #include "game/OrvexHandlerContext.h"
+#include "game/PlayRecord.h"
 #include "wordgame/GameSetup.h"
 #include "wordgame/Move.h"
 
@@ -33,20 +34,6 @@ enum ERequestField : int32_t
     REQUEST_GET_TIME_USED,
     REQUEST_CHANGE_HOST,
     REQUEST_FIELD_COUNT
-};
-
-// This turn's play as the board holds it: the letters with the square of the first one, the
-// direction (1 across, 0 down), the blanks' positions in the word and the tiles laid.
-struct UIPlayRecord
-{
-    char m_letters[kMoveWordSize] = {};
-    int32_t m_row = -1;
-    int32_t m_column = -1;
-    int32_t m_direction = 1;
-    int32_t m_blank1 = -1;
-    int32_t m_blank2 = -1;
-    int32_t m_newTiles = 0;
-    bool m_emptiesRack = false;
 };
 
 // What the tutor's hints have shown so far (-1 unknown): the direction, the range of rows (A)
@@ -156,6 +143,8 @@ public:
     UIPlayRecord& GetTurnPlay() { return m_turnPlay; }
     bool GetBoardAnimations() const { return m_boardAnimations; }
     void SetBoardAnimations(bool on) { m_boardAnimations = on; }
+    // An anagram round lays its answers across the bottom row, against the lesson's pattern.
+    void PlaceOnLessonRow(UIPlayRecord* play);
 
 protected:
     // Drops the request of the field; its asker is told by the request's own end.
@@ -187,8 +176,6 @@ protected:
 
 private:
     void CommitBestCandidate();
-    // An anagram round lays its answers across the bottom row, against the lesson's pattern.
-    void PlaceOnLessonRow(UIPlayRecord* play);
 };
 
 // The next game's setup as Reset leaves it: one empty seat list.

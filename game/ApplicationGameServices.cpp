@@ -2,6 +2,8 @@
 
 #include "game/GameDatabase.h"
 #include "game/Lexavant2Application.h"
+#include "game/NetworkEngine.h"
+#include "game/NetworkMailbox.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "plat/PlatMessageQueue.h"
@@ -31,20 +33,23 @@ void CApplicationGameServices::DropRequests()
     }
 }
 
-int32_t CApplicationGameServices::RemoteMessageSend(uint32_t, uint32_t, uint32_t, const void*,
-                                                    uint32_t, int32_t)
+int32_t CApplicationGameServices::RemoteMessageSend(uint32_t fromNode, uint32_t toNode,
+                                                    uint32_t kind, const void* payload,
+                                                    uint32_t length, int32_t channel)
 {
-    return 2;
+    CNetworkEngine* network = m_application->GetNetworkEngine();
+    return network ? network->RemoteMessageSend(fromNode, toNode, kind, payload, length, channel)
+                   : 2;
 }
 
-bool CApplicationGameServices::TakeNetMessage(CNetMessagePtr&, int32_t)
+bool CApplicationGameServices::TakeNetMessage(CNetMessagePtr& message, int32_t channel)
 {
-    return false;
+    return m_application->GetNetworkMailbox().TakeNetMessage(message, channel);
 }
 
-bool CApplicationGameServices::DeliverNetMessage(int32_t, CNetMessagePtr)
+bool CApplicationGameServices::DeliverNetMessage(int32_t channel, CNetMessagePtr message)
 {
-    return false;
+    return m_application->GetNetworkMailbox().DeliverNetMessage(channel, std::move(message));
 }
 
 void CApplicationGameServices::PostGameMessage(uint32_t message,

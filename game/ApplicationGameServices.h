@@ -12,8 +12,8 @@ class CLexavant2_Application;
 
 // The word-game engine's services for this machine, served by the application: requests go to
 // the main window as posted messages whose wParam names the request, kept here until the
-// window procedure takes it; a sent message reaches the handlers at once. The network calls
-// answer "none" until the machine has a network engine.
+// window procedure takes it; a sent message reaches the handlers at once. Channel messages
+// wait in the application's mailbox and go out through its network engine (none: refused).
 class CApplicationGameServices : public IGameServices
 {
 public:

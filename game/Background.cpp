@@ -3,8 +3,8 @@
 #include "core/CoreDebug.h"
 #include "core/CoreGraphic.h"
 #include "core/DrawingPipeline.h"
-#include "game/LexavantBoard.h"
 #include "game/OrvexHandlerContext.h"
+#include "game/PlayBoard.h"
 #include "game/PlaySurface.h"
 
 namespace
@@ -48,8 +48,8 @@ void CBackground::SetBackground(int32_t index)
         m_surface->m_pipeline->DrawGraphic(uint32_t(m_layer), picture.get(), 0, 0, nullptr);
     else
         CoreDebugPrint2("Background.gra", "CBackground::SetBackground no such picture");
-    if (m_surface->m_board)
-        m_surface->m_board->Redraw();
+    if (IPlayBoard* board = m_surface->m_handlers ? m_surface->m_handlers->m_playBoard : nullptr)
+        board->Redraw();
     if (m_onChange)
         m_onChange(index);
 }

@@ -23,6 +23,8 @@ public:
 
     virtual void PrepareNewGame(int32_t playerCount) = 0;
     virtual void SetStatusLine(const char* text) = 0;
+    // A line of the network chat: the seat's (0xFFFF: the system's). Nothing without a chat.
+    virtual void AddChatLine(int32_t, const char*) {}
 
     // Game bar.
     virtual void SetGameBarPhase(int32_t phase) = 0;

@@ -5,6 +5,7 @@
 #include "game/HandlerRequest.h"
 #include "game/OrvexHandlerContext.h"
 #include "game/PlaySurface.h"
+#include "guisys/GuiSysCoreHook.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,8 @@ class CApplicationGameServices;
 class CCharacterMovieStage;
 class CCoreSoundPort;
 class CGameDatabase;
+class CNetworkEngine;
+class CNetworkMailbox;
 class COrvexCharacter;
 class COrvexGameEventHandler;
 class CPlayerDatabase;
@@ -54,6 +57,9 @@ public:
     CGameDatabase* GetGameDatabase() const { return m_pGameDatabase; }
     IGameInterface* GetGameInterface() const { return m_pGameInterface; }
     CApplicationGameServices& GetGameServices() { return *m_services; }
+    // Null without the network flag or when it could not be made.
+    CNetworkEngine* GetNetworkEngine() const { return m_pNetworkEngine.get(); }
+    CNetworkMailbox& GetNetworkMailbox() { return *m_mailbox; }
     int32_t GetGameLayer() const { return m_gameLayer; }
     CSoundEventHandler* GetSoundEvents() const { return m_pSoundEvents; }
     CSongPlayer* GetSongPlayer() const { return m_pSongPlayer; }
@@ -69,6 +75,10 @@ private:
     bool OpenPlayerDatabase();
     void OpenGameDatabase();
     void Fail(const char* text);
+    void CreateNetworkEngine();
+    void StartLobbyLaunch();
+    void ShowSplashScreen();
+    void DestroyNetworkEngine();
     bool CreatePlaySurface();
     void UpdatePlaySurface();
     void DestroyPlaySurface();
@@ -77,7 +87,10 @@ private:
     void DestroyCharacter();
     void DestroySoundObjects();
 
+    CGuiSysCoreHook m_menuSystem;
     std::unique_ptr<CApplicationGameServices> m_services;
+    std::unique_ptr<CNetworkMailbox> m_mailbox;
+    std::unique_ptr<CNetworkEngine> m_pNetworkEngine;
     COrvexHandlerContext m_context;
     COrvexGameEventHandler* m_pGameHandler = nullptr;
     CAbstractOrvexEventHandler* m_pSchoolHandler = nullptr;

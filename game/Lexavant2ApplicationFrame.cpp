@@ -7,6 +7,8 @@
 #include "game/GameInterface.h"
 #include "game/Lexavant2Application.h"
 #include "game/LexavantCursor.h"
+#include "game/NetworkEngine.h"
+#include "game/NetworkMailbox.h"
 #include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/OrvexSchoolHandlers.h"
@@ -14,6 +16,7 @@
 #include "game/SongPlayer.h"
 #include "game/SoundEventHandler.h"
 #include "game/SoundPort.h"
+#include "guisys/GuiSysMenuFile.h"
 #include "wordgame/RequestMessages.h"
 
 namespace
@@ -37,18 +40,24 @@ const CGameScreens& GetGameScreens()
 }
 
 CLexavant2_Application::CLexavant2_Application()
-    : m_services(std::make_unique<CApplicationGameServices>(this))
+    : m_services(std::make_unique<CApplicationGameServices>(this)),
+      m_mailbox(std::make_unique<CNetworkMailbox>())
 {
+    SetMenuSystemHook(&m_menuSystem);
 }
 
 CLexavant2_Application::~CLexavant2_Application()
 {
     Shutdown();
+    // The engine's own destructor shuts down again, after the hook member is gone.
+    SetMenuSystemHook(nullptr);
 }
 
 void CLexavant2_Application::Tick()
 {
     CCoreApplication::Tick();
+    if (m_pNetworkEngine)
+        m_pNetworkEngine->Process();
     if (m_pGameInterface)
         m_pGameInterface->Process();
     UpdatePlaySurface();
@@ -115,12 +124,18 @@ void CLexavant2_Application::DeleteSchoolHandler()
 
 void CLexavant2_Application::ShowMenu(const char* fileName)
 {
+    CLexavantCursor* cursor = m_playSurface.m_cursor;
+    if (cursor)
+        cursor->Hide();
     ServiceSubsystems(1, 1, 1, 0);
-    CoreDebugPrint2(fileName, "CLexavant2_Application::ShowMenu: no menu system to load it");
+    LoadMenuFile(fileName);
+    if (cursor)
+        cursor->Show();
 }
 
 void CLexavant2_Application::Shutdown()
 {
+    DestroyNetworkEngine();
     m_context.m_interface = nullptr;
     DestroyPlaySurface();
     DestroyCharacter();

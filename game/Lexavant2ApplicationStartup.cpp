@@ -1,4 +1,5 @@
 #include "core/CoreCpuClock.h"
+#include "core/CoreDebug.h"
 #include "core/CoreFilePaths.h"
 #include "core/CoreRegistry.h"
 #include "core/CoreScreen.h"
@@ -9,6 +10,7 @@
 #include "game/GameInterface.h"
 #include "game/GenericData.h"
 #include "game/Lexavant2Application.h"
+#include "game/NetworkEngine.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "plat/PlatFile.h"
@@ -176,7 +178,11 @@ bool CLexavant2_Application::StartGameStage()
     m_pGameHandler->LoadOptions();
     if (!OpenPlayerDatabase())
         return false;
-    if (m_pStateMachine)
+    if (m_settings.m_networking)
+        CreateNetworkEngine();
+    if (m_pNetworkEngine && m_pNetworkEngine->IsLobbyLaunch())
+        StartLobbyLaunch();
+    else if (m_pStateMachine)
         m_pStateMachine->Start(kOpeningMoviesState);
     return true;
 }

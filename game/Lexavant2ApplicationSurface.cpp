@@ -54,13 +54,17 @@ bool CLexavant2_Application::CreatePlaySurface()
     surface.m_cursor = new (std::nothrow) CLexavantCursor(&surface);
     if (!surface.m_cursor)
         return Fail("CLexavant2_Application::Initialize FAILED to create Lexavant Cursor"), false;
+    m_context.m_cursorSprite = surface.m_cursor;
+    m_context.m_serviceScreen = [this] { ServiceSubsystems(1, 1, 1, 0); };
     surface.m_board = new (std::nothrow) CLexavantBoard(&surface, m_gameLayer, surface.m_tileSet);
     if (!surface.m_board)
         return Fail("CLexavant2_Application::Initialize FAILED to create Lexavant Board"), false;
     surface.m_board->SetInputEnabled(false);
+    m_context.m_playBoard = surface.m_board;
     surface.m_rack = new (std::nothrow) CRack(&surface, -1);
     if (!surface.m_rack)
         return Fail("CLexavant2_Application::Initialize FAILED to create the Rack"), false;
+    surface.m_tileRack = surface.m_rack;
     return true;
 }
 
@@ -78,6 +82,10 @@ void CLexavant2_Application::DestroyPlaySurface()
 {
     CPlaySurface& surface = m_playSurface;
     m_context.m_playSurface = nullptr;
+    m_context.m_playBoard = nullptr;
+    m_context.m_cursorSprite = nullptr;
+    m_context.m_serviceScreen = nullptr;
+    surface.m_tileRack = nullptr;
     if (surface.m_background)
         surface.m_background->Unload();
     delete surface.m_background;

@@ -4,6 +4,7 @@
 #include "core/CoreDebug.h"
 #include "core/CoreGraphic.h"
 #include "core/DrawingPipeline.h"
+#include "game/AbstractOrvexEventHandler.h"
 #include "game/Background.h"
 #include "game/OrvexHandlerContext.h"
 #include "game/PlaySurface.h"

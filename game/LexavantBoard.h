@@ -8,7 +8,8 @@
 // LexavantBoardEffects.cpp.
 
 #include "core/CoreRect.h"
-#include "game/AbstractOrvexEventHandler.h"
+#include "game/PlayBoard.h"
+#include "game/PlayRecord.h"
 #include "wordgame/GameState.h"
 
 #include <cstdint>
@@ -57,7 +58,7 @@ struct EffectFrameSet
     std::vector<std::unique_ptr<CCoreGraphic>> frames;
 };
 
-class CLexavantBoard
+class CLexavantBoard final : public IPlayBoard
 {
 public:
     CLexavantBoard(const CPlaySurface* surface, int32_t boardLayer, CTileSet* tileSet);
@@ -83,7 +84,7 @@ public:
 
     // Display.
     void SetVisible(bool visible);
-    void Redraw();
+    void Redraw() override;
     void DrawCell(int32_t row, int32_t col);
     void DrawWordCursor();
     void EraseWordCursor();
@@ -104,8 +105,8 @@ public:
     bool GetNewTilesColumn(int32_t* row, int32_t* col);
     void GetPlay(UIPlayRecord* record);
     int32_t GetProvisionalScore();
-    void PlacePlayFromRack(const UIPlayRecord* record);
-    void ReturnNewTilesToRack();
+    void PlacePlayFromRack(const UIPlayRecord* record) override;
+    void ReturnNewTilesToRack() override;
     static void ResetPlayRecord(UIPlayRecord* record);
     void CountNewTilesInPlay(UIPlayRecord* record) const;
 
@@ -142,6 +143,7 @@ public:
     void SetInputEnabled(bool on) { m_inputEnabled = on ? 1 : 0; }
     bool IsInputEnabled() const { return m_inputEnabled != 0; }
     void SkipInputOnce() { m_skipInputOnce = 1; }
+    bool IsSkippingInputOnce() const { return m_skipInputOnce != 0; }
     bool IsWordCursorShown() const { return m_wordCursorShown != 0; }
     int32_t GetTypingRow() const { return m_typingRow; }
     int32_t GetTypingCol() const { return m_typingCol; }

@@ -7,7 +7,7 @@
 #include "game/LexavantBoard.h"
 #include "game/PlaySurface.h"
 #include "game/PlaySurfaceFiles.h"
-#include "game/Rack.h"
+#include "game/TileRack.h"
 #include "game/TileSet.h"
 
 using namespace BoardGeometry;
@@ -77,8 +77,8 @@ void CLexavantCursor::ReturnTileToRack()
 {
     if (!m_heldTile)
         return;
-    if (m_surface && m_surface->m_rack)
-        m_surface->m_rack->AddTile(m_heldTile);
+    if (m_surface && m_surface->m_tileRack)
+        m_surface->m_tileRack->AddTile(m_heldTile);
     SetHeldTile(0);
 }
 
@@ -124,7 +124,6 @@ void CLexavantCursor::DrawTile(bool overCell, int32_t row, int32_t col)
         m_width = rect.right - rect.left;
         m_height = rect.bottom - rect.top;
     }
-    ++m_tileDraws;
     if (m_arrow)
         pipeline->DrawGraphicTransparent(uint32_t(m_layer), m_arrow.get(), m_width / 2,
                                          m_height / 2, nullptr);

@@ -5,13 +5,15 @@
 // shows the tile as it would lie there (in the board's perspective), elsewhere the tile's
 // rack picture; the arrow is drawn on the tile's centre.
 
+#include "game/CursorSprite.h"
+
 #include <cstdint>
 #include <memory>
 
 class CCoreGraphic;
 struct CPlaySurface;
 
-class CLexavantCursor
+class CLexavantCursor final : public ICursorSprite
 {
 public:
     explicit CLexavantCursor(const CPlaySurface* surface);
@@ -20,8 +22,8 @@ public:
     CLexavantCursor& operator=(const CLexavantCursor&) = delete;
 
     void LoadCursor(int32_t picture);
-    void Hide();
-    void Show();
+    void Hide() override;
+    void Show() override;
     void ShowSprite();
     void SetHeldTile(char tile);
     void ReturnTileToRack();
@@ -31,8 +33,6 @@ public:
     int32_t GetLayer() const { return m_layer; }
     int32_t GetWidth() const { return m_width; }
     int32_t GetHeight() const { return m_height; }
-    // How many times the carried tile has been drawn, for the tests of the redraw rule.
-    uint32_t GetTileDrawCount() const { return m_tileDraws; }
 
 private:
     void Destroy();
@@ -51,5 +51,4 @@ private:
     int32_t m_width = 0;
     int32_t m_height = 0;
     std::unique_ptr<CCoreGraphic> m_arrow;
-    uint32_t m_tileDraws = 0;
 };

@@ -3,6 +3,7 @@
 #include "game/GameInterface.h"
 #include "game/GameTexts.h"
 #include "game/LexavantBoard.h"
+#include "game/OrvexCharacter.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
@@ -159,6 +160,9 @@ void COrvexAnagramEventHandler::ReceivedNotifyMove()
         ShowPanel();
         CLexavantBoard::ResetPlayRecord(&m_lastAnswer);
     }
+    else if (COrvexCharacter* character = Character();
+             character && IsWordInLexicon(m_lastAnswer.m_letters))
+        character->ReactToEvent(false, false, false, true, 0, 0);
     FreeNotifyRequest();
 }
 
@@ -169,7 +173,10 @@ void COrvexAnagramEventHandler::ReceivedEndOfGame()
     if (request && request->m_game)
         ShowWaitingAnswer(*request->m_game);
     SetAutoCommit(0);
-    SetStatus(GetGameText(m_foundCount == GetMoveCount() ? 80 : 79));
+    const bool allFound = m_foundCount == GetMoveCount();
+    SetStatus(GetGameText(allFound ? 80 : 79));
+    if (COrvexCharacter* character = Character(); character && allFound)
+        character->ReactToEvent(false, false, true, false, 0, 0);
     PlaySound("OrvexEndOfGame");
     if (m_controller)
     {

@@ -4,6 +4,7 @@
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
 #include "game/LexavantBoard.h"
+#include "game/OrvexCharacter.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Referee.h"
@@ -115,6 +116,9 @@ void COrvexBestPlayEventHandler::ReceivedNotifyMove()
     const CMove& move = request->m_record;
     const UIPlayRecord record = MakePlayRecord(move);
     CLexavantBoard* board = Board();
+    COrvexCharacter* character = Character();
+    if (character && PlacesSevenTiles(record))
+        character->ReactToEvent(true, false, false, false, 0, 0);
     if (board)
         board->ShowPlay(&record);
     SetTurnEvent(4);
@@ -131,6 +135,9 @@ void COrvexBestPlayEventHandler::ReceivedNotifyMove()
         if (m_context->m_interface)
             m_context->m_interface->RefreshWordsPopup(added);
         CountRound(move, game);
+        // Queued after a seven-tile clip of the same report, this one replaces it.
+        if (character)
+            character->ReactToEvent(false, false, false, false, move.m_score, m_referenceScore);
         UpdatePlayerPanel(game);
     }
     FreeNotifyRequest();
@@ -157,6 +164,8 @@ void COrvexBestPlayEventHandler::ReceivedEndOfGame()
             board->Clear();
         return;
     }
+    if (COrvexCharacter* character = Character())
+        character->ReactToEvent(false, false, true, false, 0, 0);
     m_gameInProgress = 0;
     SetStatus(GetGameText(m_trainingPlayerPoints == m_trainingReferencePoints ? 80 : 79));
     PlaySound("OrvexEndOfGame");

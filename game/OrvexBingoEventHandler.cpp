@@ -3,6 +3,7 @@
 #include "game/GameInterface.h"
 #include "game/GenericData.h"
 #include "game/LexavantBoard.h"
+#include "game/OrvexCharacter.h"
 #include "wordgame/GameState.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ void COrvexBingoEventHandler::ReceivedNotifyMove()
     const CGameState& game = *request->m_game;
     const CMove& move = request->m_record;
     CLexavantBoard* board = Board();
+    COrvexCharacter* character = Character();
     if (move.IsChallenge())
     {
         SetStatus("Orvex challenged your play successfully");
@@ -57,6 +59,8 @@ void COrvexBingoEventHandler::ReceivedNotifyMove()
         if (!game.LastMoveFormedInvalidWord())
         {
             const UIPlayRecord record = MakePlayRecord(move);
+            if (character && PlacesSevenTiles(record))
+                character->ReactToEvent(true, false, false, false, 0, 0);
             if (board)
                 board->ShowPlay(&record);
             if (!move.IsPassOrExchange())
@@ -68,6 +72,8 @@ void COrvexBingoEventHandler::ReceivedNotifyMove()
         }
         // A pass or an exchange scores 0: the round counts without points.
         CountRound(move, game);
+        if (character)
+            character->ReactToEvent(false, false, false, false, move.m_score, m_referenceScore);
         UpdatePlayerPanel(game);
     }
     FreeNotifyRequest();

@@ -295,8 +295,11 @@ void COrvexGameEventHandler::TimeTheReply()
     if (!m_options.m_switches[OPTION_TIMERS])
         return;
     UpdateTimers();
-    if (HasRemoteSeat())
-        m_clockSent = 1;
+    if (!HasRemoteSeat())
+        return;
+    m_clockSent = 1;
+    if (m_context->m_sendPlayerTime && m_seatToMove >= 0 && m_seatToMove < kGameSetupSeats)
+        m_context->m_sendPlayerTime(m_clocks[m_seatToMove], static_cast<uint16_t>(m_seatToMove));
 }
 
 void COrvexGameEventHandler::CommitHumanMove()

@@ -74,6 +74,8 @@ public:
     void SetTournamentMode(uint8_t on) { SetOption(OPTION_TOURNAMENT_MODE, on); }
     void SetCustomDictionaryFile(const char* name);
     void SetOption(EGameOption option, uint8_t on);
+    // Keeps the switch for this run only (a network host's tournament mode).
+    void StoreOption(EGameOption option, uint8_t on);
     uint8_t GetOption(EGameOption option) const { return m_options.m_switches[option]; }
     const CGameOptions& GetOptions() const { return m_options; }
 
@@ -101,6 +103,7 @@ public:
     bool RemovePlayerFromList(int32_t seat);
     bool RemoveNetworkPlayer(uint32_t node);
     bool MovePlayerToFront(uint32_t node);
+    void SetNextDatabaseIndex(int32_t seat, int32_t index);
 
     const char* GetPlayerName(int32_t seat) const;
     int32_t GetPlayerScore(int32_t seat) const;
@@ -122,6 +125,8 @@ public:
     int32_t GetBingoCount(int32_t seat) const { return m_bingoCounts[seat]; }
     bool IsClockPaused() const { return m_clockPaused != 0; }
     void SetClockPaused(bool paused) { m_clockPaused = paused ? 1 : 0; }
+    // Another machine's report of the time its seat used.
+    void SetClock(int32_t seat, uint32_t milliseconds);
     int32_t GetCurrentUser() const { return m_currentUser; }
     const CCustomWordList& GetCustomWords() const { return m_customWords; }
     // The autosave's path: "AutoSave.sav" (text 31) in the user's "Save" folder.

@@ -66,6 +66,12 @@ void COrvexGameEventHandler::SetOption(EGameOption option, uint8_t on)
     registry.Close();
 }
 
+void COrvexGameEventHandler::StoreOption(EGameOption option, uint8_t on)
+{
+    if (option >= 0 && option < GAME_OPTION_COUNT)
+        m_options.m_switches[option] = on ? 1 : 0;
+}
+
 void COrvexGameEventHandler::SetCustomDictionaryFile(const char* name)
 {
     m_options.m_customDictionaryFile = std::string(name).substr(0, kCustomDictionaryNameSize - 1);

@@ -134,3 +134,15 @@ bool COrvexGameEventHandler::MovePlayerToFront(uint32_t node)
         setup.m_seats[found].m_kind = PT_REMOTE;
     return true;
 }
+
+void COrvexGameEventHandler::SetNextDatabaseIndex(int32_t seat, int32_t index)
+{
+    if (seat >= 0 && seat < kGameSetupSeats)
+        m_nextDatabaseIndex[seat] = index;
+}
+
+void COrvexGameEventHandler::SetClock(int32_t seat, uint32_t milliseconds)
+{
+    if (seat >= 0 && seat < kGameSetupSeats)
+        m_clocks[seat] = milliseconds;
+}

@@ -9,7 +9,9 @@
 class CGameDatabase;
 class CPlayerDatabase;
 class IGameInterface;
+class ICursorSprite;
 class IGameServices;
+class IPlayBoard;
 struct CPlaySurface;
 
 // What an event handler reaches of its application: the machine's window and mailbox, the
@@ -24,9 +26,16 @@ struct COrvexHandlerContext
     CGameDatabase* m_gameDatabase = nullptr;
     // The board, rack and cursor once the game objects exist.
     CPlaySurface* m_playSurface = nullptr;
+    // The board as the handlers lay candidates on it and the background redraws it.
+    IPlayBoard* m_playBoard = nullptr;
+    // The pointer hidden and the screen served around a long search.
+    ICursorSprite* m_cursorSprite = nullptr;
+    std::function<void()> m_serviceScreen;
     std::string m_registryKeyPath;
     // Loading a saved game ends a training round: the application drops its school handler.
     std::function<void()> m_deleteSchoolHandler;
+    // A network game's clock of a local seat, told to the other machines.
+    std::function<void(uint32_t milliseconds, uint16_t seat)> m_sendPlayerTime;
     // The screen taken as current while there is no state machine.
     int32_t m_screenWithoutMachine = 0;
 

@@ -171,6 +171,18 @@ CRack* COrvexSchoolEventHandler::Rack() const
     return m_context->m_playSurface ? m_context->m_playSurface->m_rack : nullptr;
 }
 
+COrvexCharacter* COrvexSchoolEventHandler::Character() const
+{
+    return m_context->m_playSurface ? m_context->m_playSurface->m_character : nullptr;
+}
+
+bool COrvexSchoolEventHandler::PlacesSevenTiles(UIPlayRecord record) const
+{
+    if (CLexavantBoard* board = Board())
+        board->CountNewTilesInPlay(&record);
+    return record.m_newTiles == 7;
+}
+
 UIPlayRecord MakePlayRecord(const CMove& move)
 {
     UIPlayRecord record;

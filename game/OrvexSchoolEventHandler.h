@@ -3,8 +3,8 @@
 // What the six training handlers share: the debug slots of the requests a mode never gets (the
 // request stays pending until the next message or a halt clears it), the trainee's seat, the
 // training rack, the refresh of board, rack and panel on a set-state message, the end of a
-// notification, and the play surface's board, rack, cursor and sounds (any may be absent in
-// headless runs).
+// notification, and the play surface's board, rack, cursor, character and sounds (any may be
+// absent in headless runs).
 
 #include "game/AbstractOrvexEventHandler.h"
 
@@ -12,6 +12,7 @@
 #include <string>
 
 class CLexavantBoard;
+class COrvexCharacter;
 class CRack;
 
 class COrvexSchoolEventHandler : public CAbstractOrvexEventHandler
@@ -58,6 +59,10 @@ protected:
     void TakePlayFromBoard();
     CLexavantBoard* Board() const;
     CRack* Rack() const;
+    // The opponent character, which reacts to the rounds.
+    COrvexCharacter* Character() const;
+    // Seven tiles of this turn in the play: counted on the board, else the move's own count.
+    bool PlacesSevenTiles(UIPlayRecord record) const;
 
 private:
     const char* m_className;

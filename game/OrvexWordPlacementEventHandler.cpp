@@ -4,6 +4,7 @@
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
 #include "game/LexavantBoard.h"
+#include "game/OrvexCharacter.h"
 #include "wordgame/GameState.h"
 
 #include <algorithm>
@@ -48,6 +49,10 @@ void COrvexWordPlacementEventHandler::ReceivedNotifyMove()
             m_context->m_interface->RefreshWordsPopup(added);
         m_savedTotal = m_trainingPlayerPoints;
         CountRound(move, game);
+        // Unlike the other round exercises, the character weighs the running totals.
+        if (COrvexCharacter* character = Character())
+            character->ReactToEvent(false, false, false, false, m_trainingPlayerPoints,
+                                    m_trainingReferencePoints);
         SetStatus("");
     }
     UpdatePlayerPanel(game);

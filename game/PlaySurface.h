@@ -12,6 +12,7 @@ class COrvexCharacter;
 class COrvexGameEventHandler;
 class CRack;
 class CTileSet;
+class ITileRack;
 struct COrvexHandlerContext;
 
 // What the play surface's objects (board, rack, cursor, tile set, background) reach of each
@@ -26,6 +27,8 @@ struct CPlaySurface
     std::function<CAbstractOrvexEventHandler*()> m_schoolHandler;
     CLexavantBoard* m_board = nullptr;
     CRack* m_rack = nullptr;
+    // The same rack as the cursor gives carried tiles back to it.
+    ITileRack* m_tileRack = nullptr;
     CLexavantCursor* m_cursor = nullptr;
     CTileSet* m_tileSet = nullptr;
     CBackground* m_background = nullptr;

@@ -5,6 +5,8 @@
 // left button (into the cursor), rearranged by dragging with the right button, shuffled or
 // sorted with a short animation, and marked for an exchange.
 
+#include "game/TileRack.h"
+
 #include <cstdint>
 #include <random>
 #include <string>
@@ -13,7 +15,7 @@ struct CPlaySurface;
 
 constexpr int32_t kRackSlots = 9;
 
-class CRack
+class CRack final : public ITileRack
 {
 public:
     enum EState : int32_t
@@ -30,7 +32,7 @@ public:
     CRack& operator=(const CRack&) = delete;
 
     void Update();
-    bool AddTile(char letter);
+    bool AddTile(char letter) override;
     bool RemoveTile(char letter);
     bool Contains(char letter) const;
     int32_t CountTiles() const;

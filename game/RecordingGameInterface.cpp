@@ -95,6 +95,11 @@ void CRecordingGameInterface::MarkSeatToMove(int32_t seat)
     Record("to move: " + std::to_string(seat));
 }
 
+void CRecordingGameInterface::AddChatLine(int32_t player, const char* text)
+{
+    Record("chat " + std::to_string(player) + ": " + text);
+}
+
 void CRecordingGameInterface::ShowClock(int32_t seat, const char* text)
 {
     Record("clock " + std::to_string(seat) + ": " + text);

@@ -32,6 +32,7 @@ public:
 
     void PrepareNewGame(int32_t playerCount) override;
     void SetStatusLine(const char* text) override;
+    void AddChatLine(int32_t player, const char* text) override;
     void SetGameBarPhase(int32_t phase) override;
     void SetNormalGameBar(int32_t gameType, bool autoChallenge, bool timers) override;
     void SetHintButtons(bool hints, bool guides) override;

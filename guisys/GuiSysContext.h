@@ -1,6 +1,9 @@
 #pragma once
 
+#include "guisys/GuiSysFrameState.h"
+#include "guisys/GuiSysHoverState.h"
 #include "guisys/GuiSysMenuRecords.h"
+#include "guisys/GuiSysTextEditState.h"
 
 #include "core/CoreRect.h"
 
@@ -13,6 +16,7 @@
 class CCoreKeyboard;
 class CCoreMouse;
 class CGuiSysTextField;
+class IGuiSysDrawRecorder;
 class IGuiSysPictures;
 
 // The shared type-100 field's text: 128 characters and the end.
@@ -88,15 +92,18 @@ struct SGuiSysContext
     std::vector<MenuListRow*> m_spareRows;
 
     // Input state: the item under the pointer with its rollover look, the popup opened by a
-    // type-80 item, the open drop-down, the edit field.
+    // type-80 item, the edit field.
     SGuiSysItemPlace m_rollover;
     int16_t m_openPopupMenu = 0;
-    int16_t m_openDropDown = 0;
     SGuiSysItemPlace m_editField;
     // The shared type-100 field edits this buffer; each change is copied back to the item.
     char m_editBuffer[GUISYS_EDIT_BUFFER_SIZE] = {};
     // Made by the first edit, with the deleter of the code that made it.
     std::unique_ptr<CGuiSysTextField, void (*)(CGuiSysTextField*)> m_sharedField{nullptr, nullptr};
+    // The text box with the keyboard: its filter and caret.
+    SGuiSysTextEditState m_textEdit;
+    // The hover box.
+    SGuiSysHoverState m_hover;
 
     // Hover text timing, in ticks, and the caret's colour.
     int16_t m_hoverDelay = 50;
@@ -112,6 +119,11 @@ struct SGuiSysContext
     bool m_started = false;
     // Null: the graphics manager's (see GuiSysPictures).
     IGuiSysPictures* m_pictures = nullptr;
+    // Null: the renderers draw through the graphics manager.
+    IGuiSysDrawRecorder* m_drawRecorder = nullptr;
+
+    // The per-frame processing's own state.
+    SGuiSysFrameState m_frame;
 };
 
 SGuiSysContext& GuiSysContext();

@@ -116,7 +116,11 @@ int16_t EndTextEdit(int16_t, int16_t)
     StoreFieldEdit();
     if (SMenuItem* item =
             MenuItemAt(context.m_editField.m_menuIndex, context.m_editField.m_itemIndex))
+    {
         item->m_caretIndex = -1;
+        item->m_drawn = 0;
+    }
+    context.m_textEdit.m_keyFilter = nullptr;
     if (context.m_sharedField && context.m_activeTextField == context.m_sharedField.get())
         SetActiveTextField(nullptr);
     context.m_editField = SGuiSysItemPlace();

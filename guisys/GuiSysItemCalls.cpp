@@ -6,6 +6,7 @@
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysPictures.h"
 #include "guisys/GuiSysTextHotspot.h"
+#include "guisys/GuiSysTextLayout.h"
 
 #include <cstring>
 
@@ -75,11 +76,18 @@ int16_t SetCaretColor(uint32_t colour)
     return 1;
 }
 
-int16_t DrawItemText(int16_t font, const CCoreRect* rect, const char* text, int16_t,
-                     int16_t alignment, int16_t, int16_t, uint32_t colour)
+int16_t DrawItemText(int16_t font, const CCoreRect* rect, const char* text, int16_t wrap,
+                     int16_t alignment, int16_t menuIndex, int16_t itemIndex, uint32_t colour)
 {
     if (!text || !*text || !rect)
         return 0;
+    // Wrapped text that needs more than one line is laid out in the item's text rectangle.
+    uint16_t position = 0;
+    if (wrap && LayoutText(menuIndex, itemIndex, text, 0, 0, &position, 0, nullptr, nullptr) > 1)
+    {
+        LayoutText(menuIndex, itemIndex, text, -1, -1, nullptr, 1, nullptr, nullptr);
+        return 1;
+    }
     char line[GUISYS_ITEM_TEXT_SIZE];
     GuiSysCopyText(line, sizeof line, text);
     CCoreRect place = *rect;

@@ -21,7 +21,8 @@ void SetHoverDelay(int16_t ticks);
 void SetHoverDuration(int16_t ticks);
 int16_t SetCaretColor(uint32_t colour);
 
-// Draws text centred vertically in the rectangle, cut with ".." when too wide.
+// Draws text centred vertically in the rectangle, cut with ".." when too wide; with wrap, a
+// text that needs more lines is laid out in the item's text rectangle instead.
 int16_t DrawItemText(int16_t font, const CCoreRect* rect, const char* text, int16_t wrap,
                      int16_t alignment, int16_t menuIndex, int16_t itemIndex, uint32_t colour);
 

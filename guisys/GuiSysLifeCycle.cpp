@@ -3,6 +3,7 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysGraphicsManager.h"
+#include "guisys/GuiSysHoverTextBox.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysMenuAccess.h"
 #include "guisys/GuiSysTextField.h"
@@ -102,7 +103,9 @@ int16_t GuiSysReset()
     if (context.m_sharedField && context.m_activeTextField == context.m_sharedField.get())
         SetActiveTextField(nullptr);
     context.m_editField = SGuiSysItemPlace();
-    context.m_openDropDown = 0;
+    context.m_textEdit = SGuiSysTextEditState();
+    ResetHoverTextBox();
+    context.m_frame = SGuiSysFrameState();
     context.m_focusMenuIndex = context.m_focusMenuId = context.m_focusStackIndex = GUISYS_NONE;
     context.m_cachedMenuId = -1;
     context.m_cachedStackIndex = -1;

@@ -36,3 +36,16 @@ int16_t FillListItemsFrom(int16_t menuId, int16_t lines, int16_t first);
 int16_t FillListItemsFromEnd(int16_t menuId, int16_t lines);
 // Puts the list's scroll-bar knob where the first row shown is.
 int16_t RefreshListBox(int16_t menuId);
+
+// What a list's scrolling answers.
+constexpr int16_t GUISYS_SCROLL_NONE = -1;
+constexpr int16_t GUISYS_SCROLL_AT_TOP = -2;
+constexpr int16_t GUISYS_SCROLL_AT_END = -3;
+constexpr int16_t GUISYS_SCROLL_BOTH = -4;
+
+// How far a list (or the text box that is item 1 of the menu) can scroll: -1 not at all, -2 at
+// the top, -3 at the end, -4 both ways; 0 for an empty list. Mode 0 asks about scrolling toward
+// the end, 1 toward the top.
+int16_t GetListScrollState(int16_t mode, int16_t menuId, int16_t visible);
+// Enables the arrows that can scroll and disables the others; the state's code.
+int16_t UpdateScrollArrows(int16_t menuId, int16_t visible, int16_t upId, int16_t downId);

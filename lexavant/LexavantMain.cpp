@@ -1,42 +1,126 @@
-// Lexavant: the game's program. Until the screens exist it starts on the developer table, where
-// a game of the player against the computer plays itself, moves made by the automatic player;
-// Escape ends it. The command line belongs to the network engine's lobby launch.
+// Lexavant: the game's program. It starts at the opening movies. With --script FILE it plays a
+// scripted run of the screens instead of waiting for a person (tests, screenshots): the clock
+// then advances a fixed step a frame and every random source takes the seed (--seed N, 1 when
+// not given); --screenshot OUT.png writes the screen at the end, and the script's own pictures
+// go beside it. A bad script or a failed expect exits non-zero.
 
-#include "game/DeveloperScreens.h"
+#include "core/CoreStateMachine.h"
 #include "game/Lexavant2Application.h"
-#include "game/OrvexGameEventHandler.h"
-#include "game/PlayerDatabase.h"
+#include "plat/PlatClock.h"
+#include "screens/InterfaceStateMachine.h"
+#include "screens/ScreenPicture.h"
+#include "screens/ScreenScript.h"
 
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace
 {
-constexpr const char* kPlayerName = "Player";
-constexpr int32_t kComputerRating = 1500;
+constexpr uint32_t kScriptFrameMs = 16;
 
-CLexavant2_Application g_application;
-
-void StartDeveloperGame()
+struct SScriptOptions
 {
-    COrvexGameEventHandler* handler = g_application.GetGameHandler();
-    if (!handler)
-        return;
-    CPlayerDatabase* players = g_application.GetPlayerDatabase();
-    int32_t id = players ? players->FindByName(kPlayerName) : -1;
-    if (id < 0 && players)
-        id = players->AddPlayer(kPlayerName);
-    handler->ResetPlayerList();
-    handler->AddPlayerToList(kPlayerName, PT_HUMAN, 0, id, UINT32_MAX, 0, 0, 0,
-                             players && id >= 0 ? players->GetRating(id) : 0);
-    handler->AddPlayerToList("Orvex", PT_AI, kComputerRating, -3, UINT32_MAX, 0, 0, 0, 0);
-    handler->StartGame();
-    handler->SetAutoCommit(1);
+    std::string script;
+    std::string screenshot;
+    uint32_t seed = 1;
+};
+
+// False with a message for a command line this program does not take; other words belong to
+// a lobby launch.
+bool ReadOptions(int argc, char** argv, SScriptOptions* options)
+{
+    for (int index = 1; index < argc; ++index)
+    {
+        const char* word = argv[index];
+        const bool takesValue = !std::strcmp(word, "--script") || !std::strcmp(word, "--seed") ||
+                                !std::strcmp(word, "--screenshot");
+        if (!takesValue)
+            continue;
+        if (index + 1 >= argc)
+        {
+            std::fprintf(stderr, "lexavant: %s needs a value\n", word);
+            return false;
+        }
+        const std::string value = argv[++index];
+        if (!std::strcmp(word, "--script"))
+            options->script = value;
+        else if (!std::strcmp(word, "--screenshot"))
+            options->screenshot = value;
+        else
+        {
+            const char* end = value.data() + value.size();
+            const auto [stop, error] = std::from_chars(value.data(), end, options->seed);
+            if (error != std::errc() || stop != end)
+            {
+                std::fprintf(stderr, "lexavant: --seed takes a number, not %s\n", value.c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int32_t RunScript(CLexavant2_Application& application, const SScriptOptions& options)
+{
+    CScreenScript script;
+    std::string error;
+    if (!CScreenScript::Read(options.script, &script, &error))
+    {
+        std::fprintf(stderr, "lexavant: %s\n", error.c_str());
+        return 2;
+    }
+    CPlatFakeClock clock(1000);
+    PlatSetClock(&clock);
+    std::srand(options.seed);
+    const CCoreAppInitRecord record = LexavantInitRecord();
+    CoreWindowHandle window = nullptr;
+    if (!application.Initialize(&record, nullptr, 0, &window))
+    {
+        PlatSetClock(nullptr);
+        return 1;
+    }
+    const std::string folder =
+        options.screenshot.empty()
+            ? std::string(".")
+            : std::filesystem::path(options.screenshot).parent_path().string();
+    const auto frame = [&application, &clock]
+    {
+        application.Tick();
+        application.PostFrame();
+        clock.Advance(kScriptFrameMs);
+    };
+    int32_t result = 0;
+    if (!script.Play(application, frame, folder, &error))
+    {
+        std::fprintf(stderr, "lexavant: %s: %s\n", options.script.c_str(), error.c_str());
+        result = 1;
+    }
+    if (!options.screenshot.empty() && !WriteScreenPicture(application, options.screenshot))
+    {
+        std::fprintf(stderr, "lexavant: cannot write %s\n", options.screenshot.c_str());
+        result = 1;
+    }
+    application.Shutdown();
+    PlatSetClock(nullptr);
+    return result;
 }
 } // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
-    RegisterGameScreens(DeveloperGameScreens());
-    SetDeveloperTableStart(StartDeveloperGame);
-    return RunLexavant(g_application, LexavantInitRecord());
+    SScriptOptions options;
+    if (!ReadOptions(argc, argv, &options))
+        return 2;
+    RegisterGameScreens(InterfaceGameScreens());
+    // The one application lives in main, so that it is taken down before the engine's
+    // process-wide state is.
+    CLexavant2_Application application;
+    if (!options.script.empty())
+        return RunScript(application, options);
+    return RunLexavant(application, LexavantInitRecord());
 }

@@ -338,3 +338,15 @@ bool PlatInjectExpose()
 {
     return PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
 }
+
+void PlatPictureToWindowPoint(int32_t* x, int32_t* y)
+{
+    SDL_Window* window = SDL_GetWindowFromID(FirstWindowId());
+    SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+    if (!renderer)
+        return;
+    int windowX = 0, windowY = 0;
+    SDL_RenderLogicalToWindow(renderer, float(*x) + 0.5f, float(*y) + 0.5f, &windowX, &windowY);
+    *x = windowX;
+    *y = windowY;
+}

@@ -25,3 +25,6 @@ bool PlatInjectMouseButton(uint32_t button, bool down, int32_t x, int32_t y);
 bool PlatInjectFocus(bool gained);
 bool PlatInjectClose();
 bool PlatInjectExpose();
+// A point of the game's drawn picture as a point of the first window's client area, where the
+// picture is scaled into a window of another size; unchanged when there is no such window.
+void PlatPictureToWindowPoint(int32_t* x, int32_t* y);

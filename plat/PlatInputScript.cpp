@@ -46,6 +46,15 @@ bool CPlatInputScript::Read(const std::string& path, CPlatInputScript* script, s
         *error = "cannot read " + path;
         return false;
     }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), script, error);
+}
+
+bool CPlatInputScript::Parse(const std::string& source, CPlatInputScript* script,
+                             std::string* error)
+{
+    std::istringstream in(source);
     static const char* const s_actions[] = {"move",    "down",  "up",   "click", "key",
                                             "keydown", "keyup", "text", "focus", "close"};
     CPlatInputScript read;

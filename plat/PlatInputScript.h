@@ -17,6 +17,8 @@ class CPlatInputScript
 public:
     // False, with the error naming the line of a malformed entry, when the file cannot be used.
     static bool Read(const std::string& path, CPlatInputScript* script, std::string* error);
+    // The same over the text of a script.
+    static bool Parse(const std::string& text, CPlatInputScript* script, std::string* error);
 
     // Plays the events of the frame; false when one could not be played.
     bool Play(uint32_t frame) const;

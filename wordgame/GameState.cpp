@@ -169,27 +169,6 @@ const CPlayerRecord& CGameState::GetPlayerRecord(int32_t seat) const
     return m_players[std::clamp(seat, 0, kMaxPlayers - 1)];
 }
 
-int32_t CGameState::GetBoardSize() const
-{
-    return m_rules ? m_rules->m_boardSize : kMaxBoardSize;
-}
-
-bool CGameState::IsOnBoard(int32_t row, int32_t column) const
-{
-    const int32_t size = GetBoardSize();
-    return row >= 0 && column >= 0 && row < size && column < size;
-}
-
-uint8_t CGameState::GetLetter(int32_t row, int32_t column) const
-{
-    return IsOnBoard(row, column) ? m_letters[row][column] : 0;
-}
-
-bool CGameState::IsBlank(int32_t row, int32_t column) const
-{
-    return IsOnBoard(row, column) && m_blank[row][column] != 0;
-}
-
 int16_t CGameState::GetHeight(int32_t row, int32_t column) const
 {
     return IsOnBoard(row, column) ? m_height[row][column] : 0;

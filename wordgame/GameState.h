@@ -210,3 +210,35 @@ private:
     int32_t m_moveCount;
     int32_t m_moveLimit;
 };
+
+// The board look-ups the move generator makes by the million, inline.
+inline int32_t CGameState::GetBoardSize() const
+{
+    return m_rules ? m_rules->m_boardSize : kMaxBoardSize;
+}
+
+inline bool CGameState::IsOnBoard(int32_t row, int32_t column) const
+{
+    const int32_t size = GetBoardSize();
+    return row >= 0 && column >= 0 && row < size && column < size;
+}
+
+inline uint8_t CGameState::GetLetter(int32_t row, int32_t column) const
+{
+    return IsOnBoard(row, column) ? m_letters[row][column] : 0;
+}
+
+inline bool CGameState::IsBlank(int32_t row, int32_t column) const
+{
+    return IsOnBoard(row, column) && m_blank[row][column] != 0;
+}
+
+inline uint8_t CGameState::LetterAt(int32_t line, int32_t position, bool across) const
+{
+    return across ? GetLetter(line, position) : GetLetter(position, line);
+}
+
+inline bool CGameState::IsOccupied(int32_t line, int32_t position, bool across) const
+{
+    return LetterAt(line, position, across) != 0;
+}

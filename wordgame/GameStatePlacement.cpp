@@ -56,16 +56,6 @@ int16_t ClampScore(int32_t score)
 }
 } // namespace
 
-bool CGameState::IsOccupied(int32_t line, int32_t position, bool across) const
-{
-    return LetterAt(line, position, across) != 0;
-}
-
-uint8_t CGameState::LetterAt(int32_t line, int32_t position, bool across) const
-{
-    return across ? GetLetter(line, position) : GetLetter(position, line);
-}
-
 int32_t CGameState::DoMove(CMove* move, CUndoRecord* undo)
 {
     if (move->IsAdjustment())

@@ -117,6 +117,27 @@ void ReadQAsQu(uint32_t* graph, uint32_t count)
     }
 }
 
+// The letter sets follow the nodes in the same buffer (LexiconLetterSets). Frees the buffer and
+// gives null when it cannot grow.
+uint32_t* AddLetterSets(uint8_t* buffer, uint32_t count)
+{
+    auto* grown =
+        static_cast<uint8_t*>(std::realloc(buffer, sizeof(uint32_t) * (1 + 2 * size_t{count})));
+    if (!grown)
+    {
+        DebugMessage("ReadLexiconFile", "no memory for the letter sets");
+        std::free(buffer);
+        return nullptr;
+    }
+    auto* graph = reinterpret_cast<uint32_t*>(grown + sizeof(uint32_t));
+    uint32_t* sets = graph + count;
+    sets[0] = 0;
+    for (uint32_t i = count - 1; i >= 1; --i)
+        sets[i] = 1u << (LexiconNodeLetter(graph[i]) - 'a') |
+                  (LexiconNodeIsLast(graph[i]) ? 0u : sets[i + 1]);
+    return graph;
+}
+
 enum ELexiconSlot
 {
     LEXICON_COMMON,
@@ -227,7 +248,7 @@ uint32_t* ReadLexiconFile(const char* path)
         std::free(buffer);
         return nullptr;
     }
-    return graph;
+    return AddLetterSets(buffer, count);
 }
 
 uint32_t* LoadLexiconFile(const char* path, bool qAsQu)
@@ -251,6 +272,11 @@ uint32_t LexiconNodeCount(const uint32_t* graph)
     uint32_t size;
     std::memcpy(&size, reinterpret_cast<const uint8_t*>(graph) - sizeof size, sizeof size);
     return size / sizeof(uint32_t);
+}
+
+const uint32_t* LexiconLetterSets(const uint32_t* graph)
+{
+    return graph ? graph + LexiconNodeCount(graph) : nullptr;
 }
 
 uint32_t FindLexiconRoot(const uint32_t* graph)

@@ -30,5 +30,9 @@ uint32_t* ReadLexiconFile(const char* path);
 void FreeLexiconFile(uint32_t* graph);
 
 uint32_t LexiconNodeCount(const uint32_t* graph);
+// Made at load time beside the nodes: for each node the letters (bit letter - 'a') of it and of
+// the siblings after it in its list, so that a walk finds a letter's node, or the letters a list
+// offers, without visiting the list. Null for no graph.
+const uint32_t* LexiconLetterSets(const uint32_t* graph);
 // The index of the root list (a..z, stored at the end), or 0 for no graph.
 uint32_t FindLexiconRoot(const uint32_t* graph);

@@ -6,11 +6,14 @@
 #include "wordgame/TileCounts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 // Loading has checked the graph (Lexicon.cpp): lists end inside it, child indexes are in range
 // and letters are a-z, so the walks below index the graph, the tile counts and the masks without
-// further checks. Every walk is bounded by the word buffer.
+// further checks. Every walk is bounded by the word buffer. The letter sets beside the nodes let a
+// walk go straight to the letters it can lay, in list order, so words are offered in the order
+// of the lists.
 
 namespace
 {
@@ -29,36 +32,59 @@ uint32_t LetterBit(char letter)
     return 1u << (letter - 'a');
 }
 
-// Signed-byte order, as the graph's lists are sorted.
-bool LetterAfter(char letter, char wanted)
+uint32_t LettersHeld(const uint16_t* counts)
 {
-    return static_cast<signed char>(letter) > static_cast<signed char>(wanted);
+    uint32_t letters = 0;
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        letters |= Holds(counts, letter) ? LetterBit(letter) : 0u;
+    return letters;
+}
+
+// Without a population-count instruction in the baseline instruction set, std::popcount is a
+// library call; this is a handful of inline operations.
+int32_t CountBits(uint32_t bits)
+{
+    bits -= (bits >> 1) & 0x55555555u;
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int32_t>((bits * 0x01010101u) >> 24);
+}
+
+char LetterOfBit(uint32_t letters)
+{
+    return static_cast<char>('a' + std::countr_zero(letters));
 }
 } // namespace
 
 CLexiconCursor::CLexiconCursor(const CLexiconCursor& other)
-    : m_graph(other.m_graph), m_root(other.m_root)
+    : m_graph(other.m_graph), m_letterSets(other.m_letterSets), m_root(other.m_root)
 {
 }
 
 void CLexiconCursor::Attach(const uint32_t* graph)
 {
     m_graph = graph;
+    m_letterSets = LexiconLetterSets(graph);
     m_root = FindLexiconRoot(graph);
+    m_leftParts.clear();
+    m_leftPartDepth = 0;
 }
 
 uint32_t CLexiconCursor::FindChild(uint32_t list, char letter) const
 {
-    if (list == 0)
+    if (list == 0 || letter < 'a' || letter > 'z')
         return 0;
-    for (uint32_t i = list;; ++i)
-    {
-        const char found = LexiconNodeLetter(m_graph[i]);
-        if (found == letter)
-            return i;
-        if (LetterAfter(found, letter) || LexiconNodeIsLast(m_graph[i]))
-            return 0;
-    }
+    return NodeOf(list, m_letterSets[list], LetterBit(letter));
+}
+
+uint32_t CLexiconCursor::NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit)
+{
+    return listLetters & letterBit ? list + CountBits(listLetters & (letterBit - 1)) : 0;
+}
+
+uint32_t CLexiconCursor::LayableLetters() const
+{
+    return Holds(m_counts, kBlankTile) ? ~0u : m_rackLetters;
 }
 
 uint32_t CLexiconCursor::ListAfter(uint32_t node) const
@@ -157,14 +183,13 @@ const char* CLexiconCursor::WalkPrefix(const char* parts, const uint16_t* counts
             return m_word;
     }
     const uint32_t list = ListAfter(node);
-    const bool blank = Holds(counts, kBlankTile);
-    for (uint32_t i = list; i != 0; ++i)
+    const uint32_t listLetters = m_letterSets[list];
+    const uint32_t held = Holds(counts, kBlankTile) ? ~0u : LettersHeld(counts);
+    for (uint32_t letters = listLetters & held; letters != 0; letters &= letters - 1)
     {
-        const char letter = LexiconNodeLetter(m_graph[i]);
-        if ((blank || Holds(counts, letter)) && FollowsToWord(i, after))
-            m_word[m_length++] = letter;
-        if (LexiconNodeIsLast(m_graph[i]))
-            break;
+        const uint32_t bit = letters & -letters;
+        if (FollowsToWord(NodeOf(list, listLetters, bit), after))
+            m_word[m_length++] = LetterOfBit(bit);
     }
     m_word[m_length] = 0;
     return m_word;
@@ -182,6 +207,8 @@ char CLexiconCursor::TakeTile(char letter)
         return 0;
     --m_counts[static_cast<unsigned char>(tile)];
     ++m_tilesTaken;
+    if (tile != kBlankTile && !Holds(m_counts, tile))
+        m_rackLetters &= ~LetterBit(tile);
     return tile;
 }
 
@@ -189,6 +216,8 @@ void CLexiconCursor::ReturnTile(char tile)
 {
     ++m_counts[static_cast<unsigned char>(tile)];
     --m_tilesTaken;
+    if (tile != kBlankTile && Holds(m_counts, tile))
+        m_rackLetters |= LetterBit(tile);
 }
 
 bool CLexiconCursor::BeginLine(uint16_t* counts, const char* pattern, LineCallback callback,
@@ -207,6 +236,7 @@ bool CLexiconCursor::BeginLine(uint16_t* counts, const char* pattern, LineCallba
     m_stacking = stacking ? 1 : 0;
     m_length = 0;
     m_tilesTaken = 0;
+    m_rackLetters = LettersHeld(counts);
     return true;
 }
 
@@ -214,8 +244,13 @@ void CLexiconCursor::EnumeratePattern(uint16_t* counts, const char* pattern, Lin
                                       void* argument, int32_t start, int32_t longestLeft,
                                       const uint32_t* masks, bool stacking, int32_t lineLength)
 {
-    if (BeginLine(counts, pattern, callback, argument, start, masks, stacking, lineLength))
-        LayLeftPart(m_root, std::min(longestLeft, start));
+    if (!BeginLine(counts, pattern, callback, argument, start, masks, stacking, lineLength))
+        return;
+    const int32_t longest = std::min(longestLeft, start);
+    if (longest > kLongestLeftPart)
+        LayLeftPart(m_root, longest);
+    else if (longest > 0)
+        LayKnownLeftParts(longest);
 }
 
 void CLexiconCursor::EnumerateFrom(uint16_t* counts, const char* pattern, LineCallback callback,
@@ -232,20 +267,102 @@ void CLexiconCursor::LayLeftPart(uint32_t list, int32_t longest)
 {
     if (m_length >= longest)
         return;
-    for (uint32_t i = list; i != 0; ++i)
+    const uint32_t listLetters = m_letterSets[list];
+    for (uint32_t letters = listLetters & LayableLetters(); letters != 0; letters &= letters - 1)
     {
-        const char letter = LexiconNodeLetter(m_graph[i]);
-        if (const char tile = TakeTile(letter))
-        {
-            m_word[m_length++] = letter;
+        const uint32_t bit = letters & -letters;
+        const char letter = LetterOfBit(bit);
+        const char tile = TakeTile(letter);
+        const uint32_t i = NodeOf(list, listLetters, bit);
+        m_word[m_length++] = letter;
+        if (ReachesStart(i))
             MatchSquare(m_start, i);
-            LayLeftPart(LexiconNodeChild(m_graph[i]), longest);
-            --m_length;
-            ReturnTile(tile);
-        }
-        if (LexiconNodeIsLast(m_graph[i]))
-            break;
+        LayLeftPart(LexiconNodeChild(m_graph[i]), longest);
+        --m_length;
+        ReturnTile(tile);
     }
+}
+
+void CLexiconCursor::LayKnownLeftParts(int32_t longest)
+{
+    if (longest > m_leftPartDepth ||
+        std::memcmp(m_leftPartCounts, m_counts, sizeof m_leftPartCounts) != 0)
+    {
+        std::memcpy(m_leftPartCounts, m_counts, sizeof m_leftPartCounts);
+        m_leftPartDepth = longest;
+        m_leftParts.clear();
+        FindLeftParts(m_root, longest);
+    }
+    const bool open = m_pattern[m_start] == 0;
+    const uint32_t allowed = open && m_masks ? m_masks[m_start] : ~0u;
+    for (size_t index = 0; index < m_leftParts.size();)
+    {
+        const CLeftPart& part = m_leftParts[index];
+        if (part.m_length > longest)
+        {
+            index = part.m_end;
+            continue;
+        }
+        ++index;
+        if (open && (part.m_followers & allowed) == 0)
+            continue;
+        for (int32_t i = 0; i < part.m_length; ++i)
+        {
+            --m_counts[static_cast<unsigned char>(part.m_tiles[i])];
+            m_word[i] = part.m_letters[i];
+        }
+        m_tilesTaken = part.m_length;
+        m_length = part.m_length;
+        m_rackLetters = part.m_rackLetters;
+        MatchSquare(m_start, part.m_node);
+        for (int32_t i = 0; i < part.m_length; ++i)
+            ++m_counts[static_cast<unsigned char>(part.m_tiles[i])];
+    }
+    m_tilesTaken = 0;
+    m_length = 0;
+    m_rackLetters = LettersHeld(m_counts);
+}
+
+// The left parts in the order LayLeftPart lays them, each before the longer ones it starts.
+void CLexiconCursor::FindLeftParts(uint32_t list, int32_t longest)
+{
+    if (m_length >= longest)
+        return;
+    const uint32_t listLetters = m_letterSets[list];
+    for (uint32_t letters = listLetters & LayableLetters(); letters != 0; letters &= letters - 1)
+    {
+        const uint32_t bit = letters & -letters;
+        const char letter = LetterOfBit(bit);
+        const uint32_t node = NodeOf(list, listLetters, bit);
+        m_word[m_length] = letter;
+        m_leftTiles[m_length] = TakeTile(letter);
+        ++m_length;
+        CLeftPart part{node,
+                       0,
+                       m_letterSets[LexiconNodeChild(m_graph[node])] & LayableLetters(),
+                       m_rackLetters,
+                       m_length,
+                       {},
+                       {}};
+        std::memcpy(part.m_letters, m_word, static_cast<size_t>(m_length));
+        std::memcpy(part.m_tiles, m_leftTiles, static_cast<size_t>(m_length));
+        const size_t index = m_leftParts.size();
+        m_leftParts.push_back(part);
+        FindLeftParts(LexiconNodeChild(m_graph[node]), longest);
+        m_leftParts[index].m_end = static_cast<uint32_t>(m_leftParts.size());
+        --m_length;
+        ReturnTile(m_leftTiles[m_length]);
+    }
+}
+
+// Whether a left part ending in node can go on at the start square: on an empty start square
+// only a rack tile its mask allows can follow, and most left parts find none.
+bool CLexiconCursor::ReachesStart(uint32_t node) const
+{
+    if (m_pattern[m_start] != 0)
+        return true;
+    const uint32_t mask = m_masks ? m_masks[m_start] : ~0u;
+    return (m_letterSets[LexiconNodeChild(m_graph[node])] & mask & LayableLetters()) != 0;
 }
 
 // The walk has laid node (0: nothing yet) on the square before position.
@@ -268,32 +385,28 @@ void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
 void CLexiconCursor::LayFromRack(int32_t position, uint32_t node)
 {
     const uint32_t mask = m_masks ? m_masks[position] : ~0u;
-    if (mask == 0)
-        return;
-    for (uint32_t i = ListAfter(node); i != 0; ++i)
+    const uint32_t list = ListAfter(node);
+    const uint32_t listLetters = m_letterSets[list];
+    for (uint32_t letters = listLetters & mask & LayableLetters(); letters != 0;
+         letters &= letters - 1)
     {
-        const char letter = LexiconNodeLetter(m_graph[i]);
-        if (mask & LetterBit(letter))
-        {
-            if (const char tile = TakeTile(letter))
-            {
-                m_word[m_length++] = letter;
-                MatchSquare(position + 1, i);
-                --m_length;
-                ReturnTile(tile);
-            }
-        }
-        if (LexiconNodeIsLast(m_graph[i]))
-            break;
+        const uint32_t bit = letters & -letters;
+        const char letter = LetterOfBit(bit);
+        const char tile = TakeTile(letter);
+        m_word[m_length++] = letter;
+        MatchSquare(position + 1, NodeOf(list, listLetters, bit));
+        --m_length;
+        ReturnTile(tile);
     }
 }
 
 void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
 {
     const char square = m_pattern[position];
+    const uint32_t list = ListAfter(node);
     if (!m_stacking)
     {
-        if (const uint32_t next = FindChild(ListAfter(node), square))
+        if (const uint32_t next = FindChild(list, square))
         {
             m_word[m_length++] = square;
             MatchSquare(position + 1, next);
@@ -303,23 +416,18 @@ void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
     }
     // Stacking: keep the square's letter, or cover it with a rack tile.
     const uint32_t mask = m_masks ? m_masks[position] : ~0u;
-    for (uint32_t i = ListAfter(node); i != 0; ++i)
+    const uint32_t listLetters = m_letterSets[list];
+    for (uint32_t letters = listLetters & mask & (LayableLetters() | LetterBit(square));
+         letters != 0; letters &= letters - 1)
     {
-        const char letter = LexiconNodeLetter(m_graph[i]);
-        if (mask & LetterBit(letter))
-        {
-            const char tile = letter == square ? 0 : TakeTile(letter);
-            if (letter == square || tile)
-            {
-                m_word[m_length++] = letter;
-                MatchSquare(position + 1, i);
-                --m_length;
-                if (tile)
-                    ReturnTile(tile);
-            }
-        }
-        if (LexiconNodeIsLast(m_graph[i]))
-            break;
+        const uint32_t bit = letters & -letters;
+        const char letter = LetterOfBit(bit);
+        const char tile = letter == square ? 0 : TakeTile(letter);
+        m_word[m_length++] = letter;
+        MatchSquare(position + 1, NodeOf(list, listLetters, bit));
+        --m_length;
+        if (tile)
+            ReturnTile(tile);
     }
 }
 
@@ -343,6 +451,7 @@ void CLexiconCursor::EnumerateAnagrams(uint16_t* counts, AnagramCallback callbac
     m_argument = argument;
     m_length = 0;
     m_tilesTaken = 0;
+    m_rackLetters = LettersHeld(counts);
     m_tilesLeft = 0;
     for (char tile = 'a'; tile <= 'z'; ++tile)
         m_tilesLeft +=
@@ -354,26 +463,24 @@ void CLexiconCursor::EnumerateAnagrams(uint16_t* counts, AnagramCallback callbac
 
 void CLexiconCursor::FindAnagrams(uint32_t list)
 {
-    for (uint32_t i = list; i != 0; ++i)
+    const uint32_t listLetters = m_letterSets[list];
+    for (uint32_t letters = listLetters & LayableLetters(); letters != 0; letters &= letters - 1)
     {
-        const uint32_t node = m_graph[i];
-        const char letter = LexiconNodeLetter(node);
-        if (const char tile = TakeTile(letter))
+        const uint32_t bit = letters & -letters;
+        const char letter = LetterOfBit(bit);
+        const char tile = TakeTile(letter);
+        const uint32_t node = m_graph[NodeOf(list, listLetters, bit)];
+        --m_tilesLeft;
+        m_word[m_length++] = letter;
+        if (LexiconNodeEndsWord(node))
         {
-            --m_tilesLeft;
-            m_word[m_length++] = letter;
-            if (LexiconNodeEndsWord(node))
-            {
-                m_word[m_length] = 0;
-                m_anagramCallback(m_word, m_argument);
-            }
-            if (LexiconNodeChild(node) != 0 && m_tilesLeft > 0 && m_length < kLongestWord)
-                FindAnagrams(LexiconNodeChild(node));
-            --m_length;
-            ++m_tilesLeft;
-            ReturnTile(tile);
+            m_word[m_length] = 0;
+            m_anagramCallback(m_word, m_argument);
         }
-        if (LexiconNodeIsLast(node))
-            break;
+        if (LexiconNodeChild(node) != 0 && m_tilesLeft > 0 && m_length < kLongestWord)
+            FindAnagrams(LexiconNodeChild(node));
+        --m_length;
+        ++m_tilesLeft;
+        ReturnTile(tile);
     }
 }

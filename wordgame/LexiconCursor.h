@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CSubtractiveRng;
 
@@ -70,7 +71,29 @@ public:
     void EnumerateAnagrams(uint16_t* counts, AnagramCallback callback, void* argument);
 
 private:
+    // A left part is a run of rack tiles laid before the start square. The left parts of given
+    // counts do not depend on the board, so they are walked once and laid again at every start
+    // square of the same counts, in the walk's order.
+    static constexpr int32_t kLongestLeftPart = 7;
+    struct CLeftPart
+    {
+        uint32_t m_node;
+        // The index just past the left parts that extend this one.
+        uint32_t m_end;
+        // The letters that can follow on the start square: in the next list and still layable.
+        uint32_t m_followers;
+        // The letters the counts still hold a tile of after it.
+        uint32_t m_rackLetters;
+        int32_t m_length;
+        char m_letters[kLongestLeftPart];
+        char m_tiles[kLongestLeftPart];
+    };
+
     uint32_t FindChild(uint32_t list, char letter) const;
+    // The node of the letter (one bit) in the list whose letter set is given, 0 when absent.
+    static uint32_t NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit);
+    // The letters the rack can lay now: all with a blank left.
+    uint32_t LayableLetters() const;
     uint32_t ListAfter(uint32_t node) const;
     bool FollowsToWord(uint32_t node, const char* letters) const;
     bool PickOnce(char* out, CSubtractiveRng& rng) const;
@@ -78,6 +101,9 @@ private:
     bool BeginLine(uint16_t* counts, const char* pattern, LineCallback callback, void* argument,
                    int32_t start, const uint32_t* masks, bool stacking, int32_t lineLength);
     void LayLeftPart(uint32_t list, int32_t longest);
+    bool ReachesStart(uint32_t node) const;
+    void LayKnownLeftParts(int32_t longest);
+    void FindLeftParts(uint32_t list, int32_t longest);
     void MatchSquare(int32_t position, uint32_t node);
     void LayFromRack(int32_t position, uint32_t node);
     void LayFromBoard(int32_t position, uint32_t node);
@@ -87,6 +113,7 @@ private:
     void FindAnagrams(uint32_t list);
 
     const uint32_t* m_graph = nullptr;
+    const uint32_t* m_letterSets = nullptr;
     uint32_t m_root = 0;
     uint8_t m_stacking = 0;
     uint16_t* m_counts = nullptr;
@@ -100,5 +127,12 @@ private:
     int32_t m_start = 0;
     int32_t m_lineLength = 0;
     int32_t m_tilesTaken = 0;
+    // The letters the counts hold a tile of, kept up to date as tiles are taken and returned.
+    uint32_t m_rackLetters = 0;
+    std::vector<CLeftPart> m_leftParts;
+    // The counts and depth the left parts were found for (depth 0: none found yet).
+    uint16_t m_leftPartCounts[128] = {};
+    int32_t m_leftPartDepth = 0;
+    char m_leftTiles[kLongestLeftPart] = {};
     int32_t m_tilesLeft = 0;
 };

@@ -376,7 +376,7 @@ bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t s
     return true;
 }
 
-void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
+bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
 {
     const CCandidateListScope caller(*this);
     CLookAheadScope scope(*this);
@@ -401,7 +401,7 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
         m_candidates = caller.List();
         PrepareSearch(ownRack, caller.Capacity());
         FindStaticBestMove();
-        return;
+        return false;
     }
     WeightAndLinkReplies(&tables.m_first);
     tables.m_squareMap.SetGame(m_game.get());
@@ -453,4 +453,5 @@ void COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     const int32_t filled = std::min(m_candidateCount, caller.Capacity());
     std::copy(own, own + filled, caller.List());
     m_candidateCount = filled;
+    return true;
 }

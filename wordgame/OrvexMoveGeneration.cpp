@@ -130,7 +130,9 @@ void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks)
         m_acceptMove = AcceptFirstMove;
         m_current.m_across = 1;
         m_current.m_line = m_rules->m_startLine;
+        ReadLineSquares(&m_lineSquares, m_current.m_line, true);
         m_cursor->EnumerateAnagrams(m_workCounts, OnFirstMoveWord, this);
+        m_lineSquares.m_valid = false;
         return;
     }
     m_acceptMove = accept;
@@ -170,17 +172,39 @@ void COrvexPlayer::BuildLineMasks(int32_t line, bool across)
     }
 }
 
+void COrvexPlayer::ReadLineSquares(CLineSquares* squares, int32_t line, bool across) const
+{
+    squares->m_valid = true;
+    squares->m_across = across ? 1 : 0;
+    squares->m_line = line;
+    const int32_t size = std::min(m_rules->m_boardSize, kMaxBoardSize);
+    for (int32_t position = 0; position < size; ++position)
+    {
+        const Square square = SquareOf(line, position, across);
+        squares->m_letter[position] =
+            static_cast<char>(m_game->GetLetter(square.row, square.column));
+        squares->m_blank[position] = m_game->IsBlank(square.row, square.column);
+        squares->m_beside[position] = m_game->HasTileBeside(line, position, across);
+        squares->m_crossSum[position] =
+            squares->m_beside[position] ? m_game->GetCrossLetterSum(line, position, across) : 0;
+        squares->m_letterMultiplier[position] =
+            m_rules->m_letterMultiplier[square.row][square.column];
+        squares->m_wordMultiplier[position] = m_rules->m_wordMultiplier[square.row][square.column];
+    }
+}
+
 void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
 {
     if (squareMask == 0)
         return;
     const int32_t size = m_rules->m_boardSize;
-    bool anyAnchor = false;
-    for (int32_t position = 0; position < size && !anyAnchor; ++position)
-        anyAnchor = m_game->IsAnchor(line, position, across);
-    if (!anyAnchor)
+    uint32_t anchors = 0;
+    for (int32_t position = 0; position < size; ++position)
+        anchors |= m_game->IsAnchor(line, position, across) ? 1u << position : 0u;
+    if (anchors == 0)
         return;
     BuildLineMasks(line, across);
+    ReadLineSquares(&m_lineSquares, line, across);
     char pattern[20];
     m_game->GetLine(pattern, line, across);
     m_current.m_across = across ? 1 : 0;
@@ -189,7 +213,7 @@ void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
     int32_t previousAnchor = -1;
     for (int32_t position = 0; position < size; ++position)
     {
-        if (!m_game->IsAnchor(line, position, across))
+        if (!(anchors & (1u << position)))
             continue;
         if ((squareMask & (1u << position)) && m_lineMasks[position] != 0)
         {
@@ -211,6 +235,7 @@ void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
         }
         previousAnchor = position;
     }
+    m_lineSquares.m_valid = false;
 }
 
 void COrvexPlayer::RecordMove(const char* word, int32_t start)
@@ -257,6 +282,14 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
 {
     const bool across = m_current.m_across != 0;
     const int32_t line = m_current.m_line;
+    CLineSquares read;
+    const CLineSquares* squares = &m_lineSquares;
+    if (!m_lineSquares.m_valid || m_lineSquares.m_line != line ||
+        m_lineSquares.m_across != m_current.m_across)
+    {
+        ReadLineSquares(&read, line, across);
+        squares = &read;
+    }
     int32_t wordFactor = 1;
     int32_t crossTotal = 0;
     int32_t score = 0;
@@ -266,28 +299,24 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
     {
         const char letter = word[index];
         const int32_t position = start + index;
-        const Square square = SquareOf(line, position, across);
-        const char onBoard = static_cast<char>(m_game->GetLetter(square.row, square.column));
+        const char onBoard = squares->m_letter[position];
         const int32_t value = m_rules->m_letterValue[Code(letter)];
         if (onBoard == letter)
         {
-            if (!m_game->IsBlank(square.row, square.column))
+            if (!squares->m_blank[position])
                 score += value;
             continue;
         }
         ++m_current.m_tilesPlaced;
         if (TakeRackTile(letter) && blankCount < 2)
             blankLetters[blankCount++] = letter;
-        const int32_t letterMultiplier =
-            onBoard ? 1 : m_rules->m_letterMultiplier[square.row][square.column];
-        const int32_t wordMultiplier =
-            onBoard ? 1 : m_rules->m_wordMultiplier[square.row][square.column];
+        const int32_t letterMultiplier = onBoard ? 1 : squares->m_letterMultiplier[position];
+        const int32_t wordMultiplier = onBoard ? 1 : squares->m_wordMultiplier[position];
         wordFactor *= wordMultiplier;
         score += value * letterMultiplier;
-        if (m_game->HasTileBeside(line, position, across))
+        if (squares->m_beside[position])
             crossTotal +=
-                (m_game->GetCrossLetterSum(line, position, across) + value * letterMultiplier) *
-                wordMultiplier;
+                (squares->m_crossSum[position] + value * letterMultiplier) * wordMultiplier;
     }
     m_current.m_score = score * wordFactor + crossTotal;
     if (blankCount > 0)

@@ -106,7 +106,7 @@ bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char*, int32_t)
     return true;
 }
 
-void COrvexPlayer::BuildCandidateTables()
+bool COrvexPlayer::BuildCandidateTables()
 {
     CMoveTreeSearch& tree = *m_tree;
     const int32_t mover = m_game->GetSeatOnTurn();
@@ -124,12 +124,15 @@ void COrvexPlayer::BuildCandidateTables()
     m_replies = CEndgameReplies();
     m_replies.m_first = tree.m_replies.Link(tree.m_opponentList, m_candidateCount, m_game.get());
     m_replies.m_map = &tree.m_replies.m_map;
+    if (ShouldStop())
+        return false;
 
     PrepareSearch(own.c_str(), kListSize);
     m_candidates = tree.m_ownList;
     m_evaluator->InitSubsets(m_rackCounts);
     GenerateMoves(KeepOwnMove, nullptr);
     m_evaluator->BuildSubsetTables(1, false);
+    return !ShouldStop();
 }
 
 bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start, bool across,
@@ -374,7 +377,10 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
 {
     CMoveTreeSearch& tree = *m_tree;
     tree.m_leaf = leaf;
-    BuildCandidateTables();
+    // A halt ends the search after this expansion, whose bounds then no longer matter: it is
+    // heeded between the move generations, so that the turn ends promptly.
+    if (!BuildCandidateTables())
+        return;
     const int32_t ownCount = m_candidateCount;
     if (ownCount == 0)
     {
@@ -405,7 +411,7 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
         m_current.m_line = first[index].m_line;
         RecordMove(first[index].m_word, first[index].m_start);
     }
-    if (ownCount == kListSize)
+    if (ownCount == kListSize && !ShouldStop())
         GenerateMoves(EvaluateAndAddChild, nullptr);
     if (tree.hasGoOut)
     {
@@ -597,6 +603,9 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
         insertion->m_player->InsertMoveRecord(move);
     };
     CSearchNode* chosen = takeAlt ? alt : best;
+    // A halt before the root had a child: the pass, always legal, answers.
+    if (!root->m_firstChild)
+        InsertMoveRecord(CMove(""));
     CInsertion first{this, nullptr};
     if (chosen)
         insert(chosen, &first);

@@ -153,9 +153,11 @@ EOrvexStrategy COrvexPlayer::ChooseStrategy() const
         return m_treeEndgame && !m_quickEndgame ? EOrvexStrategy::TreeEndgame
                                                 : EOrvexStrategy::PreEndgame;
     if (m_simulate)
-        return m_quickEndgame ? EOrvexStrategy::Static : EOrvexStrategy::Simulation;
+        return m_quickEndgame || !m_limits.m_simulation ? EOrvexStrategy::Static
+                                                        : EOrvexStrategy::Simulation;
     if (m_unseenCount <= 16)
-        return m_quickEndgame ? EOrvexStrategy::Static : EOrvexStrategy::LookAhead;
+        return m_quickEndgame || !m_limits.m_lookAhead ? EOrvexStrategy::Static
+                                                       : EOrvexStrategy::LookAhead;
     return EOrvexStrategy::Static;
 }
 
@@ -186,11 +188,15 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
         m_candidates = sample;
     }
 
-    m_lastStrategy = ChooseStrategy();
-    switch (m_lastStrategy)
+    const EOrvexStrategy chosen = ChooseStrategy();
+    if (m_searchStarted)
+        m_searchStarted->Set();
+    m_lastStrategy = chosen;
+    switch (chosen)
     {
     case EOrvexStrategy::LookAhead:
-        LookAhead();
+        if (!LookAhead())
+            m_lastStrategy = EOrvexStrategy::Static;
         break;
     case EOrvexStrategy::TreeEndgame:
         SearchMoveTree(false, 0);
@@ -199,7 +205,7 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
         EndgameFromMover();
         break;
     case EOrvexStrategy::Simulation:
-        Simulate();
+        m_lastStrategy = Simulate();
         break;
     case EOrvexStrategy::Static:
         FindStaticBestMove();

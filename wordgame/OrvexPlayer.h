@@ -21,6 +21,10 @@ struct COrvexSearchLimits
 {
     int32_t m_simulationIterations = 0;
     int32_t m_treeExpansions = 0;
+    // Off, the player makes its static move where it would have used the search: offline
+    // matches and tests measure each search against that fallback.
+    bool m_lookAhead = true;
+    bool m_simulation = true;
 };
 
 // What the last endgame tree search and simulation did, for tests and benchmarks.
@@ -94,7 +98,11 @@ public:
     void GetSubsetLetters(char* out, uint32_t mask) const;
     void GetSearchStats(uint32_t* out) const;
     int32_t GetRating() const { return m_rating; }
+    // The strategy whose answer the last Think played.
     EOrvexStrategy GetLastStrategy() const { return m_lastStrategy; }
+    // Set once Think has chosen its strategy and started it, for tests that halt a running
+    // search; null for none.
+    void SetSearchStartedEvent(CEvent* started) { m_searchStarted = started; }
     CRackEvaluator* GetEvaluator() const { return m_evaluator.get(); }
 
     // Move generation and the candidate list.
@@ -145,7 +153,9 @@ public:
 
     // Simulation (8 or more tiles unseen): candidates played out against sampled opponent
     // racks and draws, ranked by their mean outcome.
-    void Simulate();
+    // Returns the strategy that made the move: the simulation falls back to the static search
+    // and to the endgame tree.
+    EOrvexStrategy Simulate();
     int32_t GatherSimulationCandidates(CMove* candidates);
     void RunSimulation(CMove* candidates, int32_t count, int32_t capacity);
     float Rollout(CMove* candidate, const char* opponentRack, const char* ownDraw, int32_t plyLimit,
@@ -158,7 +168,8 @@ public:
     // Two-ply look-ahead: fills the candidate list, best first, valuing each own move by the
     // opponent replies that the unseen pool allows. The extra lists, when given, receive the
     // simulation's further candidates.
-    void LookAhead(CLookAheadExtraLists* extra = nullptr);
+    // False when no reply was possible and the static search made the move instead.
+    bool LookAhead(CLookAheadExtraLists* extra = nullptr);
     static bool TwoPlyValue(COrvexPlayer* player, const char* word, int32_t start);
 
     // Tile evaluations and the reply table, for a search prepared for the own rack with 8 to 16
@@ -216,10 +227,26 @@ private:
         uint8_t m_wholeRack;
     };
 
+    // What scoring reads of each square of one line: read once for the line being generated
+    // (while m_valid), since a line's walk offers many words over the same squares.
+    struct CLineSquares
+    {
+        bool m_valid;
+        uint8_t m_across;
+        int32_t m_line;
+        char m_letter[16];
+        bool m_blank[16];
+        bool m_beside[16];
+        int32_t m_crossSum[16];
+        int32_t m_letterMultiplier[16];
+        int32_t m_wordMultiplier[16];
+    };
+
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
     static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
     void BuildLineMasks(int32_t line, bool across);
+    void ReadLineSquares(CLineSquares* squares, int32_t line, bool across) const;
     bool TakeRackTile(char letter);
     void ScoreMove(const char* word, int32_t start);
     void ScoreStandard(const char* word, int32_t start);
@@ -287,7 +314,8 @@ private:
                                  int32_t* bestAnswer);
     bool IsPlayableHere(const CMove& move);
     int32_t RackPoints(const char* rack) const;
-    void BuildCandidateTables();
+    // False when a halt came while the tables were built.
+    bool BuildCandidateTables();
     // The letter points of the rack tiles the move being recorded does not use.
     int32_t CurrentLeavePoints() const;
     void AddBoundedChild(const CMove& move, int32_t leavePoints);
@@ -365,6 +393,7 @@ private:
     int32_t m_rackLength = 0;
     CCurrentMove m_current = {};
     uint32_t m_lineMasks[16] = {};
+    CLineSquares m_lineSquares = {};
     uint32_t m_rackLetterMask = 0;
     int32_t m_candidateCount = 0;
     int32_t m_candidateCapacity = 0;
@@ -392,6 +421,7 @@ private:
     CMoveTreeSearch* m_tree = nullptr;
     CPreEndgameSearch* m_preEndgame = nullptr;
     EOrvexStrategy m_lastStrategy = EOrvexStrategy::Static;
+    CEvent* m_searchStarted = nullptr;
     CMove m_quickMove;
     CLookAheadState m_lookAhead = {};
 

@@ -58,17 +58,17 @@ struct CExhaustiveContext
 
 } // namespace
 
-void COrvexPlayer::Simulate()
+EOrvexStrategy COrvexPlayer::Simulate()
 {
     if (m_rules->m_gameType == GAME_TERRITORY)
     {
         FindStaticBestMove();
-        return;
+        return EOrvexStrategy::Static;
     }
     if (m_unseenCount < 8)
     {
         SearchMoveTree(false, 0);
-        return;
+        return EOrvexStrategy::TreeEndgame;
     }
     const CCandidateListScope caller(*this);
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
@@ -78,6 +78,7 @@ void COrvexPlayer::Simulate()
     const int32_t filled = std::min(count, caller.Capacity());
     PrepareSearch(rack.c_str(), caller.Capacity());
     m_candidateCount = filled;
+    return EOrvexStrategy::Simulation;
 }
 
 int32_t COrvexPlayer::GatherSimulationCandidates(CMove* candidates)

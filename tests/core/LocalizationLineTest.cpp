@@ -81,16 +81,31 @@ TEST(LocalizationLine, ABackslashEndingTheFileIsCorrupt)
 
 TEST(LocalizationLine, NothingBeyondTheLineIsRead)
 {
-    // The line sits at the very end of a block that ASan guards.
-    const std::string cases[] = {"1 \"abc\\", "12345678901234567890", "1 \"abc", "1 \"a\\x"};
-    for (const std::string& line : cases)
+    // The line sits at the very end of a block that ASan guards; none of them is an entry, and
+    // only the backslash that ends the file is damage.
+    const struct
     {
-        std::vector<char> exact(line.begin(), line.end());
-        std::vector<char> text(line.size() + 1);
+        std::string line;
+        ELocalizationLine kind;
+        ELocalizationLine kindAtTheEnd;
+    } cases[] = {
+        {"1 \"abc\\", LOCALIZATION_LINE_SKIPPED, LOCALIZATION_LINE_CORRUPT},
+        {"12345678901234567890", LOCALIZATION_LINE_SKIPPED, LOCALIZATION_LINE_SKIPPED},
+        {"1 \"abc", LOCALIZATION_LINE_SKIPPED, LOCALIZATION_LINE_SKIPPED},
+        {"1 \"a\\x", LOCALIZATION_LINE_SKIPPED, LOCALIZATION_LINE_SKIPPED},
+    };
+    for (const auto& test : cases)
+    {
+        std::vector<char> exact(test.line.begin(), test.line.end());
+        std::vector<char> text(test.line.size() + 1);
         uint32_t id = 0;
-        ParseLocalizationLine(exact.data(), static_cast<uint32_t>(exact.size()), false, text.data(),
-                              &id);
-        ParseLocalizationLine(exact.data(), static_cast<uint32_t>(exact.size()), true, text.data(),
-                              &id);
+        EXPECT_EQ(ParseLocalizationLine(exact.data(), static_cast<uint32_t>(exact.size()), false,
+                                        text.data(), &id),
+                  test.kind)
+            << test.line;
+        EXPECT_EQ(ParseLocalizationLine(exact.data(), static_cast<uint32_t>(exact.size()), true,
+                                        text.data(), &id),
+                  test.kindAtTheEnd)
+            << test.line;
     }
 }

@@ -103,6 +103,39 @@ protected:
     }
 };
 
+// The table stands for the game screen after the opening: the character shows in its corner
+// (the option, when missing, is written on) and the music begins; with the option off the
+// character stays hidden.
+TEST_F(ApplicationTest, TheTableShowsTheCharacterAndStartsTheMusic)
+{
+    const uint32_t off = 0;
+    const struct
+    {
+        const char* name;
+        const uint32_t* option;
+        bool shown;
+    } cases[] = {{"option missing", nullptr, true}, {"option off", &off, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetValue("Options", "OrvexCharacter", c.option);
+        SetValue("Options", "MusicMuted", &off);
+        CLexavant2_Application application;
+        const CCoreAppInitRecord record = LexavantInitRecord();
+        CoreWindowHandle window = nullptr;
+        ASSERT_TRUE(application.Initialize(&record, nullptr, 0, &window));
+        ASSERT_TRUE(ReachTable(application));
+        ASSERT_NE(application.GetCharacter(), nullptr);
+        EXPECT_EQ(application.GetCharacter()->IsShown(), c.shown);
+        uint32_t option = 7;
+        EXPECT_TRUE(ReadValue("Options", "OrvexCharacter", &option));
+        EXPECT_EQ(option, c.shown ? 1u : 0u);
+        ASSERT_NE(application.GetSongPlayer(), nullptr);
+        EXPECT_NE(application.GetSongPlayer()->GetPlaying(), CORE_SOUND_NO_HANDLE);
+        application.Shutdown();
+    }
+}
+
 TEST_F(ApplicationTest, StartsHeadlessReachesTheTableAndQuitsWithNoThreadLeft)
 {
     CPlatRegistryStore::Machine().DeleteValue(kKey, "Path");

@@ -1,4 +1,5 @@
 #include "core/CoreRegistry.h"
+#include "game/CursorSprite.h"
 #include "game/CustomDictionary.h"
 #include "game/GameDatabase.h"
 #include "game/PlayerDatabase.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -73,6 +75,27 @@ TEST_F(NormalGameTest, OneHumanAgainstAComputerGetsNoHandOver)
     WaitForMove(game, 0);
     EXPECT_EQ(game.m_interface.CountLines("popup: "), 0);
     EXPECT_EQ(game.m_handler->GetGameType(), kGameTypeOneHumanWithComputers);
+}
+
+// The pointer shows the busy picture while the candidates are searched, and the screen is
+// served once before the search begins.
+TEST_F(NormalGameTest, TheCandidateSearchHidesThePointerAndShowsItAfter)
+{
+    struct CRecordingSprite : ICursorSprite
+    {
+        void Hide() override { m_calls.push_back("hide"); }
+        void Show() override { m_calls.push_back("show"); }
+        std::vector<std::string> m_calls;
+    } sprite;
+    CHandlerHarness game("CandidateSearch");
+    game.m_context.m_cursorSprite = &sprite;
+    game.m_context.m_serviceScreen = [&] { sprite.m_calls.push_back("service"); };
+    game.Start({"H:Ann", "C:Orvex"});
+    EXPECT_EQ(game.m_handler->ComputeCandidateMoves(0), 0) << "no move asked yet";
+    EXPECT_TRUE(sprite.m_calls.empty());
+    WaitForMove(game, 0);
+    EXPECT_GT(game.m_handler->ComputeCandidateMoves(0), 0);
+    EXPECT_EQ(sprite.m_calls, (std::vector<std::string>{"hide", "service", "show"}));
 }
 
 TEST_F(NormalGameTest, AutosavesAtALocalHumansTurnAndNeverInANetworkGame)

@@ -1,9 +1,11 @@
 #include "tests/game/PlaySurfaceFixture.h"
 
+#include "core/CoreFilePaths.h"
 #include "core/DrawingPipeline.h"
 #include "game/BoardGeometry.h"
 #include "plat/PlatPresenter.h"
 #include "plat/PlatRegistryStore.h"
+#include "plat/PlatUserHome.h"
 #include "tests/core/shell/GoldenPng.h"
 
 namespace
@@ -11,6 +13,21 @@ namespace
 const char* const kOptionNames[] = {"BoardType", "TileSet", "TileSetUpright", "Background",
                                     "BoardAnimations"};
 } // namespace
+
+CMovedFolders::CMovedFolders(const std::string& programFolder, const std::string& home)
+    : m_home(PlatUserHome())
+{
+    SetProgramFolderOverride(programFolder.c_str());
+    PlatSetUserHome(home);
+    g_pFilePaths->Init(0, nullptr);
+}
+
+CMovedFolders::~CMovedFolders()
+{
+    SetProgramFolderOverride(LEXAVANT_PROGRAM_DIR);
+    PlatSetUserHome(m_home);
+    g_pFilePaths->Init(0, nullptr);
+}
 
 void CPlaySurfaceTest::SetUp()
 {
@@ -64,8 +81,10 @@ void CPlaySurfaceTest::MakeSurface(bool withBackground)
     m_surface.m_cursor = m_cursor.get();
     m_board = std::make_unique<CLexavantBoard>(&m_surface, int32_t(m_gameLayer), m_tileSet.get());
     m_surface.m_board = m_board.get();
+    m_context.m_playBoard = m_board.get();
     m_rack = std::make_unique<CRack>(&m_surface, -1);
     m_surface.m_rack = m_rack.get();
+    m_surface.m_tileRack = m_rack.get();
 }
 
 void CPlaySurfaceTest::Frame(const CPlaySurface::CInput& input)

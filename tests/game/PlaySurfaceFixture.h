@@ -22,6 +22,20 @@
 #include <string>
 #include <vector>
 
+// The program folder and the user home moved to other folders while it lives, so that a
+// test's own files stand in for, or leave out, the program's.
+class CMovedFolders
+{
+public:
+    CMovedFolders(const std::string& programFolder, const std::string& home);
+    ~CMovedFolders();
+    CMovedFolders(const CMovedFolders&) = delete;
+    CMovedFolders& operator=(const CMovedFolders&) = delete;
+
+private:
+    std::string m_home;
+};
+
 class CPlaySurfaceTest : public ::testing::Test
 {
 protected:

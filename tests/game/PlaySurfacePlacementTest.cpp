@@ -4,14 +4,19 @@
 
 #include "core/CoreAnimation.h"
 #include "game/BoardGeometry.h"
+#include "game/OrvexSchoolHandlers.h"
 #include "tests/game/HandlerHarness.h"
 #include "tests/game/PlaySurfaceFixture.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/wordgame/TestLexicon.h"
 #include "wordgame/BestPlays.h"
 #include "wordgame/GameController.h"
+#include "wordgame/GameRules.h"
 #include "wordgame/Referee.h"
+#include "wordgame/TrainingRounds.h"
 
 #include <cstring>
+#include <filesystem>
 
 using namespace BoardGeometry;
 
@@ -241,6 +246,35 @@ TEST_F(PlacementTest, AFreezeEffectsFrameLooksAsItsGolden)
                  {cell.left - 30, cell.top - 20, cell.right + 30, cell.bottom + 30});
 }
 
+// Lines of kind 0 are the board's; of two with the same name the later stands, names are
+// matched exactly, and nothing after "END_OF_FILE" is read.
+TEST_F(PlacementTest, ALaterEffectLineOfTheSameNameWins)
+{
+    CTemporaryFolder home;
+    std::filesystem::create_directories(home.File("Data"));
+    home.Write("Data/BoardEffects.dat", "TileFreezeAcross 0 First.gra 10 20 1\n"
+                                        "TileFreezeAcross 0 Second.gra 30 40 2\n"
+                                        "TileFreezeAcross 1 OtherKind.gra 50 60 3\n"
+                                        "tilefreezedown 0 LowerCase.gra 70 80 0\n"
+                                        "END_OF_FILE\n"
+                                        "TileFreezeAcross 0 Past.gra 90 99 0\n");
+    CMovedFolders moved(LEXAVANT_PROGRAM_DIR, home.Path());
+    CLexavantBoard board(&m_surface, int32_t(m_gameLayer), m_tileSet.get());
+    const BoardEffect* freeze = board.GetResolvedEffect(0);
+    ASSERT_NE(freeze, nullptr);
+    EXPECT_EQ(freeze->file, "Second.gra");
+    EXPECT_EQ(freeze->interval, 30);
+    EXPECT_EQ(freeze->stagger, 40);
+    EXPECT_EQ(freeze->anchor, 2);
+    EXPECT_EQ(board.GetResolvedEffect(1), nullptr) << "names are case-sensitive";
+    ASSERT_NE(board.FindBoardEffect("TileFreezeAcross", 1), nullptr);
+    EXPECT_EQ(board.FindBoardEffect("TileFreezeAcross", 1)->file, "OtherKind.gra");
+    EXPECT_EQ(board.GetEffectFrameCount(0), 0) << "its frames file does not exist";
+    ASSERT_TRUE(board.GetBoardAnimations());
+    board.PlayCellEffect(0, 7, 7, 0, m_clock);
+    EXPECT_EQ(board.GetAnimationCount(), 0u) << "a slot without frames makes no animation";
+}
+
 TEST_F(PlacementTest, WithAnimationsOffPlaysAreStillLaidAndAged)
 {
     m_board->SetBoardAnimations(false);
@@ -333,6 +367,7 @@ TEST_F(ProvisionalScoreTest, EqualsTheEnginesScore)
     m_surface.m_handlers = &game.m_context;
     m_surface.m_gameHandler = game.m_handler.get();
     game.m_context.m_playSurface = &m_surface;
+    game.m_context.m_playBoard = m_board.get();
     game.Start({"H:Ann", "C:Orvex"});
     ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
     EXPECT_EQ(m_rack->CountTiles(), 7) << "the rack shows Ann's tiles";
@@ -351,7 +386,91 @@ TEST_F(ProvisionalScoreTest, EqualsTheEnginesScore)
     EXPECT_FALSE(m_board->IsPlacementValid());
     m_board->SetLetter(7, 7, 0, -1);
     game.m_context.m_playSurface = nullptr;
+    game.m_context.m_playBoard = nullptr;
     m_surface.m_handlers = &m_context;
     m_surface.m_gameHandler = nullptr;
 }
+// An anagram exercise on the board (lesson 12: three letters hooked after a fixed word): each
+// found word goes to its own row of the page of found words and stays there, and the fixed
+// word lies centred on the bottom row, where the trainee's tiles are taken back after a play.
+TEST_F(ProvisionalScoreTest, AnAnagramRoundLaysItsWordsOnThePageAndTheLessonWordBelow)
+{
+    const auto rowText = [&](int32_t row)
+    {
+        std::string text;
+        for (int32_t col = 0; col < kBoardCells; ++col)
+            text += Cell(row, col).empty() ? std::string("..") : Cell(row, col);
+        return text;
+    };
+    CHandlerHarness game("AnagramBoard");
+    std::unique_ptr<CAbstractOrvexEventHandler> school(
+        NewOrvexSchoolHandler(1, &game.m_context, game.m_handler->GetGameController()));
+    school->GetNextGameSetup().m_lesson = 12;
+    game.m_services.m_handler = school.get();
+    game.m_handler->GetGameController()->SeedGenerator(7);
+    m_surface.m_handlers = &game.m_context;
+    m_surface.m_gameHandler = game.m_handler.get();
+    m_surface.m_schoolHandler = [&] { return school.get(); };
+    game.m_context.m_playSurface = &m_surface;
+    game.m_context.m_playBoard = m_board.get();
+    school->StartMiniGame(-1);
+    std::vector<std::string> found;
+    for (int32_t answer = 0; answer <= 3; ++answer)
+    {
+        ASSERT_TRUE(game.PumpUntil(
+            [&] { return school->GetRequest(REQUEST_GET_MOVE).m_player != nullptr; }));
+        ASSERT_EQ(m_surface.RulesGameType(), GAME_SCHOOL_HOOK);
+        EXPECT_EQ(rowText(14), "............h2o2..............") << "after answer " << answer;
+        for (size_t row = 0; row < found.size(); ++row)
+        {
+            std::string expected;
+            for (char letter : found[row])
+                expected += std::string(1, letter) + "2";
+            expected.resize(2 * kBoardCells, '.');
+            EXPECT_EQ(rowText(int32_t(row)), expected) << "word " << row;
+        }
+        if (answer == 3)
+            break;
+        ASSERT_GT(school->ComputeCandidateMoves(1), 0);
+        school->ShowCandidateOnBoard(0);
+        found.push_back(school->GetTurnPlay().m_letters);
+        school->CommitHumanMove();
+    }
+    EXPECT_EQ(rowText(int32_t(found.size())), std::string(2 * kBoardCells, '.'));
+
+    // The fixed word of the other lesson kinds, on the same rules: a prefix ends at column 5, a
+    // suffix starts at column 9; letters that would fall off the board are left out.
+    CGameRules* rules = game.m_handler->GetGameController()->GetReferee().GetRules();
+    const struct
+    {
+        int32_t type;
+        const char* prefix;
+        const char* suffix;
+        const char* row;
+    } kinds[] = {
+        {GAME_SCHOOL_PREFIX, "pre", "ing", "......p2r2e2.................."},
+        {GAME_SCHOOL_SUFFIX, "pre", "ing", "..................i2n2g2......"},
+        {GAME_SCHOOL_PREFIX, "abcdefgh", "", "c2d2e2f2g2h2.................."},
+        {GAME_SCHOOL_SUFFIX, "", "abcdefgh", "..................a2b2c2d2e2f2"},
+        {GAME_STANDARD, "pre", "ing", ".............................."},
+    };
+    for (const auto& kind : kinds)
+    {
+        m_board->Clear();
+        rules->m_gameType = kind.type;
+        m_board->ShowLessonWords(kind.prefix, kind.suffix);
+        EXPECT_EQ(rowText(14), kind.row) << kind.type << " " << kind.prefix << kind.suffix;
+    }
+    rules->m_gameType = GAME_SCHOOL_HOOK;
+    game.m_services.m_handler = game.m_handler.get();
+    game.m_handler->ReleaseSetupObjects();
+    school.reset();
+    ReleaseTrainingRoundPlayer();
+    m_surface.m_schoolHandler = nullptr;
+    game.m_context.m_playSurface = nullptr;
+    game.m_context.m_playBoard = nullptr;
+    m_surface.m_handlers = &m_context;
+    m_surface.m_gameHandler = nullptr;
+}
+
 } // namespace

@@ -3,11 +3,15 @@
 // the carried tile's redraw rule.
 
 #include "core/CoreGraphic.h"
+#include "core/DrawingPipeline.h"
+#include "core/Layer.h"
 #include "game/BoardGeometry.h"
 #include "game/GenericData.h"
 #include "tests/game/PlaySurfaceFixture.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 
 using namespace BoardGeometry;
@@ -231,8 +235,24 @@ TEST_F(RackTest, ClicksTradeTilesWithTheCursor)
     EXPECT_EQ(m_sounds.back(), "PlaceTileOnRack");
 }
 
+// The probe: a pixel of a colour no picture has, put into the cursor's layer through the
+// pipeline at the layer's top-left corner. A redraw erases and draws that corner again; a
+// mere move carries the pixel along, so the composed screen shows it at the layer's new place.
 TEST_F(RackTest, TheCarriedTileIsRedrawnOnlyWhenItsCellChanges)
 {
+    CDrawingPipeline* pipeline = m_screen->GetPipeline();
+    const auto probeAtCorner = [&]
+    {
+        const CCoreRect layer =
+            pipeline->FindLayer(uint32_t(m_cursor->GetLayer()))->GetScreenRect();
+        return Composed({layer.left, layer.top, layer.left + 1, layer.top + 1})[0];
+    };
+    const auto markCorner = [&]
+    {
+        const CCoreRect dot{0, 0, 1, 1};
+        pipeline->FillRect(uint32_t(m_cursor->GetLayer()), &dot, 0xFFFF00FF);
+        return probeAtCorner();
+    };
     m_rack->SetTiles("q");
     m_rack->ClickSlot(4);
     ASSERT_EQ(m_cursor->GetHeldTile(), 'q');
@@ -240,23 +260,49 @@ TEST_F(RackTest, TheCarriedTileIsRedrawnOnlyWhenItsCellChanges)
     m_board->UpdateNeighbourFlags();
     CellCentre(2, 2, &x, &y);
     MoveMouse(x, y);
-    const uint32_t draws = m_cursor->GetTileDrawCount();
     CCoreRect zone;
     m_tileSet->GetCellRect(&zone, 2, 2);
     EXPECT_EQ(m_cursor->GetWidth(), zone.right - zone.left);
-    MoveMouse(x + 3, y + 2);
-    EXPECT_EQ(m_cursor->GetTileDrawCount(), draws) << "within one cell";
-    CellCentre(2, 3, &x, &y);
-    MoveMouse(x, y);
-    EXPECT_EQ(m_cursor->GetTileDrawCount(), draws + 1);
-    MoveMouse(5, 5);
-    EXPECT_EQ(m_cursor->GetTileDrawCount(), draws + 2);
+    const struct
+    {
+        const char* step;
+        int32_t row, col; // -1: (x, y) as given
+        int32_t x, y;
+        bool redrawn;
+    } steps[] = {
+        {"within one cell", 2, 2, 3, 2, false},
+        {"into the next cell", 2, 3, 0, 0, true},
+        {"off the board", -1, -1, 40, 300, true},
+        {"off the board again", -1, -1, 45, 305, false},
+    };
+    for (const auto& step : steps)
+    {
+        const uint32_t marker = markCorner();
+        if (step.row >= 0)
+            CellCentre(step.row, step.col, &x, &y);
+        MoveMouse(step.row >= 0 ? x + step.x : step.x, step.row >= 0 ? y + step.y : step.y);
+        EXPECT_EQ(probeAtCorner() != marker, step.redrawn) << step.step;
+    }
     EXPECT_EQ(m_cursor->GetWidth(), CURSOR_SIZE);
-    MoveMouse(8, 8);
-    EXPECT_EQ(m_cursor->GetTileDrawCount(), draws + 2) << "off the board twice";
     m_cursor->Hide();
     EXPECT_EQ(m_cursor->GetHeldTile(), 0);
     EXPECT_TRUE(m_rack->Contains('q')) << "Hide gives the carried tile back";
+}
+
+// Every picture file of the program but "GB.gra": the tile set does not load.
+TEST_F(RackTest, TheTileSetDoesNotLoadWithoutTheEarlierTurnsTiles)
+{
+    CTemporaryFolder program, home;
+    const std::filesystem::path graphics = std::filesystem::path(LEXAVANT_PROGRAM_DIR) / "Graphics";
+    std::filesystem::create_directories(program.File("Graphics"));
+    for (const auto& entry : std::filesystem::directory_iterator(graphics))
+        if (entry.path().filename() != "GB.gra")
+            std::filesystem::create_symlink(
+                entry.path(), program.File("Graphics/" + entry.path().filename().string()));
+    CMovedFolders moved(program.Path(), home.Path());
+    EXPECT_FALSE(CTileSet(&m_surface).Load());
+    std::filesystem::create_symlink(graphics / "GB.gra", program.File("Graphics/GB.gra"));
+    EXPECT_TRUE(CTileSet(&m_surface).Load()) << "with it the same folder loads";
 }
 
 TEST_F(RackTest, TileSetEntriesAndZones)

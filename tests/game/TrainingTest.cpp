@@ -8,7 +8,9 @@
 #include "game/OrvexProfessorEventHandler.h"
 #include "game/OrvexSchoolHandlers.h"
 #include "game/OrvexWordPlacementEventHandler.h"
+#include "game/PlaySurface.h"
 #include "game/PlayerDatabase.h"
+#include "tests/game/CharacterFixture.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/GameTexts.h"
 #include "tests/game/HandlerHarness.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -347,6 +350,157 @@ TEST_F(TrainingTest, BestPlayCountsNothingOfAChallengedPlay)
     EXPECT_EQ(handler.GetPlayerPoints(), 12);
     EXPECT_EQ(handler.GetRound(), 1);
     EXPECT_EQ(m_game.m_interface.CountLines("status: Orvex challenged your play successfully"), 1);
+}
+
+// The clips the character queued, in order (its observer takes no context).
+std::vector<std::string>* g_queuedClips = nullptr;
+
+// The training screen's character: shown and settled, every clip it queues recorded.
+class CharacterTrainingTest : public TrainingTest
+{
+protected:
+    CharacterTrainingTest()
+    {
+        m_surface.m_character = &m_character.m_character;
+        m_game.m_context.m_playSurface = &m_surface;
+        m_character.ShowAndSettle();
+        g_queuedClips = &m_queued;
+        m_character.m_character.SetQueueObserver([](const char* clip)
+                                                 { g_queuedClips->push_back(clip); });
+        m_queued.clear();
+    }
+    ~CharacterTrainingTest() override
+    {
+        m_character.m_character.SetQueueObserver(nullptr);
+        g_queuedClips = nullptr;
+        m_game.m_context.m_playSurface = nullptr;
+    }
+
+    CCharacterFixture m_character;
+    CPlaySurface m_surface;
+    std::vector<std::string> m_queued;
+};
+
+// A round exercise whose reference score the test sets, as a round request would.
+template <typename Handler> class CRefereedRounds : public Handler
+{
+public:
+    CRefereedRounds(COrvexHandlerContext* context) : Handler(context, nullptr) {}
+    void Round(int32_t reference) { this->m_referenceScore = reference; }
+};
+
+CMove SevenTilePlay(int16_t score)
+{
+    CMove play = Play(score);
+    std::strcpy(play.m_word, "pasting");
+    play.m_tileCount = 7;
+    return play;
+}
+
+// The clip names of each score bucket's offsets among the encouraging clips.
+const std::vector<std::string> kBuckets[5] = {{"enc4.bik"},
+                                              {"enc1.bik"},
+                                              {"enc6.bik", "enc5.bik", "enc2.bik"},
+                                              {"enc8.bik", "enc3.bik", "enc7.bik"},
+                                              {"enc9.bik"}};
+
+bool InBucket(const std::string& clip, int32_t bucket)
+{
+    const std::vector<std::string>& clips = kBuckets[bucket];
+    return std::find(clips.begin(), clips.end(), clip) != clips.end();
+}
+
+// Best play and bingo weigh each play against the round's best; a seven-tile play's clip is
+// replaced by the score reaction of the same report; the exercise's end is the defeat clip.
+TEST_F(CharacterTrainingTest, RoundsReactToEachPlayAgainstTheRoundsBest)
+{
+    CRefereedRounds<COrvexBestPlayEventHandler> best(&m_game.m_context);
+    best.StartMiniGame(-1);
+    const struct
+    {
+        const char* name;
+        CMove play;
+        int32_t reference;
+        std::vector<int32_t> buckets; // -1: the seven-tile clip
+    } rounds[] = {
+        {"30 of 30", Play(30), 30, {4}},
+        {"21 of 30", Play(21), 30, {3}},
+        {"9 of 50", Play(9), 50, {0}},
+        {"a seven-tile 20 of 40", SevenTilePlay(20), 40, {-1, 2}},
+        {"no reference", Play(12), 0, {}},
+    };
+    for (const auto& round : rounds)
+    {
+        SCOPED_TRACE(round.name);
+        m_queued.clear();
+        best.Round(round.reference);
+        Notify(best, round.play);
+        ASSERT_EQ(m_queued.size(), round.buckets.size());
+        for (size_t i = 0; i < m_queued.size(); ++i)
+        {
+            if (round.buckets[i] < 0)
+                EXPECT_EQ(m_queued[i], "score4.bik");
+            else
+                EXPECT_TRUE(InBucket(m_queued[i], round.buckets[i])) << m_queued[i];
+        }
+        if (!m_queued.empty())
+        {
+            EXPECT_EQ(m_character.Queued(), m_queued.back()) << "the last one is pending";
+        }
+    }
+    m_queued.clear();
+    Notify(best, ChallengeBy(1));
+    EXPECT_TRUE(m_queued.empty()) << "a challenged play is not weighed";
+
+    CRefereedRounds<COrvexBingoEventHandler> bingo(&m_game.m_context);
+    bingo.StartMiniGame(-1);
+    bingo.Round(60);
+    Notify(bingo, SevenTilePlay(60));
+    EXPECT_EQ(m_queued, (std::vector<std::string>{"score4.bik", "enc9.bik"}));
+
+    m_queued.clear();
+    CHandlerRequest end;
+    end.m_player = MakeRequest(KUJM_END_OF_GAME, 0, nullptr);
+    best.HandleMessage(KUJM_END_OF_GAME, end);
+    EXPECT_EQ(m_queued, std::vector<std::string>{"defeat0.bik"});
+}
+
+// Word placement weighs the running totals: 20 of 30, then 15 of 15, make 35 of 45 (77 %).
+TEST_F(CharacterTrainingTest, WordPlacementReactsToTheRunningTotals)
+{
+    CRefereedRounds<COrvexWordPlacementEventHandler> handler(&m_game.m_context);
+    handler.StartMiniGame(-1);
+    handler.Round(30);
+    Notify(handler, Play(20));
+    ASSERT_EQ(m_queued.size(), 1u);
+    EXPECT_TRUE(InBucket(m_queued.back(), 2)) << m_queued.back();
+    handler.Round(15);
+    Notify(handler, Play(15));
+    EXPECT_EQ(handler.GetPlayerPoints(), 35);
+    EXPECT_EQ(handler.GetReferencePoints(), 45);
+    ASSERT_EQ(m_queued.size(), 2u);
+    EXPECT_TRUE(InBucket(m_queued.back(), 3)) << m_queued.back();
+}
+
+// Each accepted answer gets the first encouraging clip; finding every word, the defeat clip.
+TEST_F(CharacterTrainingTest, AnagramAnswersAreEncouragedAndAllFoundEndsWithTheDefeatClip)
+{
+    auto* handler = Create<COrvexAnagramEventHandler>(1, 4);
+    handler->StartMiniGame(-1);
+    m_queued.clear();
+    int32_t answers = 0;
+    for (int32_t requests = 0; requests < 30 && !Ended(); ++requests)
+    {
+        ASSERT_TRUE(WaitForRequestOrEnd());
+        if (Ended())
+            break;
+        AnswerWithCandidateZero();
+        ++answers;
+    }
+    ASSERT_EQ(m_game.m_interface.CountLines(StatusLine(80)), 1);
+    ASSERT_FALSE(m_queued.empty());
+    EXPECT_EQ(m_queued.back(), "defeat0.bik");
+    EXPECT_EQ(std::count(m_queued.begin(), m_queued.end(), "enc0.bik"), answers);
 }
 
 // Counts the refreshes a set-state message makes.

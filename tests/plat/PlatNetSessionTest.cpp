@@ -101,8 +101,8 @@ TEST_F(PlatNetSessionTest, JoinsReachEveryMemberOnceBeforeTheirMessages)
             // Players already there when a member joined are not announced to it, and what they
             // said before is not sent to it.
             bool later = j > i;
-            ASSERT_TRUE(
-                member.WaitFor([&] { return !later || !member.TextsFrom(id).empty(); }, 2000));
+            ASSERT_TRUE(member.WaitFor([&] { return !later || !member.TextsFrom(id).empty(); },
+                                       NET_TEST_DELIVERY_MS));
             size_t announced = later ? 1 : 0;
             EXPECT_EQ(member.CountSystem(PLATNET_SYS_CREATEPLAYER, id), announced)
                 << i << " sees " << j;
@@ -134,8 +134,9 @@ TEST_F(PlatNetSessionTest, AThousandMessagesEachWayArriveInOrder)
     CNetMember host(m_settings), guest(m_settings);
     ASSERT_EQ(host.Host(Described(m_application, u"Room")), PLATNET_OK);
     ASSERT_EQ(guest.Join(m_application, InstanceOf(host)), PLATNET_OK);
-    ASSERT_TRUE(host.WaitFor(
-        [&] { return host.CountSystem(PLATNET_SYS_CREATEPLAYER, guest.player) == 1; }, 2000));
+    ASSERT_TRUE(
+        host.WaitFor([&] { return host.CountSystem(PLATNET_SYS_CREATEPLAYER, guest.player) == 1; },
+                     NET_TEST_DELIVERY_MS));
     constexpr int kCount = 1000;
     for (int i = 0; i < kCount; ++i)
     {
@@ -195,7 +196,7 @@ TEST_F(PlatNetSessionTest, ReceiveReportsTheSizeNeededAndKeepsTheMessage)
     CNetMember host(m_settings), guest(m_settings);
     ASSERT_EQ(host.Host(Described(m_application, u"Room")), PLATNET_OK);
     ASSERT_EQ(guest.Join(m_application, InstanceOf(host)), PLATNET_OK);
-    ASSERT_TRUE(NetWaitUntil([&] { return host.event.Wait(0); }, 2000));
+    ASSERT_TRUE(NetWaitUntil([&] { return host.event.Wait(0); }, NET_TEST_DELIVERY_MS));
     uint32_t from = 5, to = 5, size = 3;
     uint8_t buffer[64];
     EXPECT_EQ(host.session.Receive(&from, &to, buffer, &size), PLATNETERR_BUFFERTOOSMALL);
@@ -226,7 +227,7 @@ TEST_F(PlatNetSessionTest, LeavingIsSeenAndTheOldestSurvivorTakesOver)
     for (int i = 1; i < 3; ++i)
         ASSERT_TRUE(members[i]->WaitFor(
             [&] { return members[i]->CountSystem(PLATNET_SYS_DESTROYPLAYER, oldHost) == 1; },
-            2000));
+            NET_TEST_DELIVERY_MS));
     ASSERT_TRUE(members[1]->WaitFor(
         [&] { return members[1]->CountSystem(PLATNET_SYS_HOST, members[1]->player) == 1; }, 1000));
     auto position = [&](EPlatNetSystemType type, uint32_t player)
@@ -253,7 +254,7 @@ TEST_F(PlatNetSessionTest, LeavingIsSeenAndTheOldestSurvivorTakesOver)
     for (int i = 1; i < 3; ++i)
         EXPECT_TRUE(members[i]->WaitFor(
             [&] { return members[i]->CountSystem(PLATNET_SYS_CREATEPLAYER, newcomer.player) == 1; },
-            2000));
+            NET_TEST_DELIVERY_MS));
 }
 
 TEST_F(PlatNetSessionTest, WithoutMigrationNobodyCanJoinTheSurvivors)
@@ -267,8 +268,9 @@ TEST_F(PlatNetSessionTest, WithoutMigrationNobodyCanJoinTheSurvivors)
         << "a session never found";
     uint32_t oldHost = host.player;
     host.session.Close();
-    ASSERT_TRUE(guest.WaitFor(
-        [&] { return guest.CountSystem(PLATNET_SYS_DESTROYPLAYER, oldHost) == 1; }, 2000));
+    ASSERT_TRUE(
+        guest.WaitFor([&] { return guest.CountSystem(PLATNET_SYS_DESTROYPLAYER, oldHost) == 1; },
+                      NET_TEST_DELIVERY_MS));
     std::vector<SPlatNetSessionDesc> found;
     EXPECT_TRUE(NetWaitUntil(
         [&]
@@ -292,7 +294,7 @@ TEST_F(PlatNetSessionTest, SendNeverBlocksAndAPeerThatDoesNotReadIsDropped)
     create.Data({});
     ASSERT_TRUE(sleeper.Write(create.Finish()));
     uint32_t sleeperId = 0;
-    ASSERT_TRUE(host.WaitFor([&] { return !host.received.empty(); }, 2000));
+    ASSERT_TRUE(host.WaitFor([&] { return !host.received.empty(); }, NET_TEST_DELIVERY_MS));
     sleeperId = host.received.front().system.player;
     std::vector<uint8_t> block(512 * 1024, 'z');
     auto started = std::chrono::steady_clock::now();
@@ -310,8 +312,9 @@ TEST_F(PlatNetSessionTest, SendNeverBlocksAndAPeerThatDoesNotReadIsDropped)
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3))
         << "sends waited";
-    EXPECT_TRUE(host.WaitFor(
-        [&] { return host.CountSystem(PLATNET_SYS_DESTROYPLAYER, sleeperId) == 1; }, 2000));
+    EXPECT_TRUE(
+        host.WaitFor([&] { return host.CountSystem(PLATNET_SYS_DESTROYPLAYER, sleeperId) == 1; },
+                     NET_TEST_DELIVERY_MS));
 }
 
 TEST_F(PlatNetSessionTest, InterruptAndTimeOutCutAJoinShort)
@@ -398,7 +401,7 @@ TEST_F(PlatNetSessionTest, SessionChangesReachTheMembers)
     EXPECT_TRUE(NetWaitUntil(
         [&]
         { return guest.session.GetSessionDesc(&seen) == PLATNET_OK && seen.name == u"Renamed"; },
-        2000));
+        NET_TEST_DELIVERY_MS));
     EXPECT_EQ(seen.user[2], 77u);
     EXPECT_NE(seen.flags & PLATNET_SESSION_JOINDISABLED, 0u);
     CPlatNetSession searcher(m_settings);

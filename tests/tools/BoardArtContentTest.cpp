@@ -1,5 +1,5 @@
 // The program folder's board art, read back through the engine: every file the board, rack,
-// pointer, tile set, backgrounds, splash and board effects load has the entries they index, and
+// pointer, tile set, backgrounds and board effects load has the entries they index, and
 // the pictures lie where the geometry puts them, so that the hit test finds the cell drawn under
 // the mouse.
 
@@ -154,10 +154,6 @@ TEST_F(BoardArtContent, EveryFileHasTheEntriesItIsIndexedBy)
                 ASSERT_EQ(graphic->GetHeader().height, f.height);
             }
     }
-    const auto splash = Load(std::string(LEXAVANT_PROGRAM_DIR) + "/Menu/About.gra");
-    ASSERT_GE(splash.size(), 1u);
-    EXPECT_EQ(splash[0]->GetHeader().width, SCREEN_WIDTH);
-    EXPECT_EQ(splash[0]->GetHeader().height, SCREEN_HEIGHT);
 }
 
 TEST_F(BoardArtContent, PointersFitTheirLayer)

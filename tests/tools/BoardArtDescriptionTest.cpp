@@ -3,8 +3,8 @@
 
 #include "tests/support/TemporaryFolder.h"
 #include "tools/boardart/ArtBook.h"
-#include "tools/boardart/ArtDescription.h"
 #include "tools/boardart/EffectPictures.h"
+#include "tools/description/Description.h"
 #include "wordgame/GameRules.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 namespace
 {
-const CArtSchema s_schema = {{"tiles", {"face", "size", "font"}}, {"light", {"brightest"}}};
+const CDescriptionSchema s_schema = {{"tiles", {"face", "size", "font"}}, {"light", {"brightest"}}};
 
 std::string FaultOf(const std::string& text)
 {
@@ -21,9 +21,9 @@ std::string FaultOf(const std::string& text)
     folder.Write("art.txt", text);
     try
     {
-        const std::vector<CArtSection> sections =
-            ReadArtDescription(folder.File("art.txt"), s_schema);
-        const CArtSection& tiles = FindArtSection(sections, "tiles", "light");
+        const std::vector<CDescriptionSection> sections =
+            ReadDescription(folder.File("art.txt"), s_schema);
+        const CDescriptionSection& tiles = FindDescriptionSection(sections, "tiles", "light");
         tiles.Colour("face");
         tiles.Number("size", 4, 40);
         return "";
@@ -46,13 +46,15 @@ TEST(BoardArtDescription, ReadsSectionsAndComments)
                             "  font DejaVu Sans\n"
                             "light board\n"
                             "  brightest 1.03\n");
-    const std::vector<CArtSection> sections = ReadArtDescription(folder.File("art.txt"), s_schema);
+    const std::vector<CDescriptionSection> sections =
+        ReadDescription(folder.File("art.txt"), s_schema);
     ASSERT_EQ(sections.size(), 2u);
-    const CArtSection& tiles = FindArtSection(sections, "tiles", "light");
+    const CDescriptionSection& tiles = FindDescriptionSection(sections, "tiles", "light");
     EXPECT_EQ(tiles.Colour("face"), 0xFFF4EAD3u);
     EXPECT_DOUBLE_EQ(tiles.Number("size", 4, 40), 17.5);
     EXPECT_EQ(tiles.Words("font"), "DejaVu Sans");
-    EXPECT_DOUBLE_EQ(FindArtSection(sections, "light", "board").Number("brightest", 0, 2), 1.03);
+    EXPECT_DOUBLE_EQ(FindDescriptionSection(sections, "light", "board").Number("brightest", 0, 2),
+                     1.03);
 }
 
 TEST(BoardArtDescription, FaultsNameTheFileAndLine)

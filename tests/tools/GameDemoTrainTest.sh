@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # gamedemo train through the real training handlers, headless: a best-play exercise answered
 # with the best play every round ends perfect, one of the automatic player does not; an anagram
-# round found by hand ends perfect; a recorded game of Ann is reviewed page by page, and the
-# professor has pages for her.
+# round found by hand ends perfect, one of a few typed answers does not; a recorded game of Ann
+# is reviewed page by page, and the professor has pages for her.
 set -euo pipefail
 gamedemo=$1
 install=$2
@@ -26,6 +26,30 @@ expect_last() {
 expect_last "best play, best answers" "$perfect" train 3 15 --rounds 3 --answers best --seed 1
 expect_last "best play, automatic" "$imperfect" train 3 15 --rounds 3 --answers auto --seed 1
 expect_last "anagrams" "$perfect" train 1 4 --answers best --seed 1
+
+# Three words typed (one of them twice, which does not count, and one that is no word), then
+# the automatic player: three found, and the exercise is not perfect.
+printf '# typed answers\nai\nai\nlt\nan\nto\n' >"$work/answers.txt"
+typed=$("$gamedemo" --install "$install" --home "$work/h" train 1 4 --answers script \
+    "$work/answers.txt" --seed 1 2>/dev/null)
+for line in 'answer: ai' 'status: That word does not count here.' 'answer: lt' \
+    'status: That is not a word.' 'panel 1: Found 3 of 20' "$imperfect"; do
+    if ! grep -qxF -- "$line" <<<"$typed"; then
+        echo "the typed answers printed no \"$line\"" >&2
+        exit 1
+    fi
+done
+if [ "$(tail -n 1 <<<"$typed")" != "$imperfect" ]; then
+    echo "the typed answers did not end the exercise imperfect" >&2
+    exit 1
+fi
+printf 'ai\nai 7\n' >"$work/bad-answers.txt"
+if "$gamedemo" --install "$install" --home "$work/h" train 1 4 --answers script \
+    "$work/bad-answers.txt" --seed 1 2>"$work/bad.txt" >/dev/null ||
+    ! grep -q 'bad-answers.txt:2: ' "$work/bad.txt"; then
+    echo "an answer file with a bad line was not refused by its line" >&2
+    exit 1
+fi
 
 "$gamedemo" --install "$install" --home "$work/h" play --seats human-auto:Ann,ai:1500 --seed 3 \
     >/dev/null 2>&1

@@ -29,8 +29,9 @@ expect "play a game" \
         QEE 5H 'ZA K8' || true)"
 expect "play to the scores" $'QUIZ(H5,24,AEN)\nPass(0,EEEEEEE)\nscores: 24 0' \
     "$("$lexa" --install "$install" play --racks aenqui?,eeeeeee 'QUIz H5' Pass)"
-expect "play with a bad move" '' \
-    "$("$lexa" --install "$install" play --racks aenquiz 'QUIZ 8Q' 2>/dev/null || true)"
+# A move lexa cannot read is a usage error: its message and exit code 2, and nothing played.
+expect "play with a bad move" $'lexa play: cannot read the move "QUIZ 8Q"\nexit 2' \
+    "$("$lexa" --install "$install" play --racks aenquiz 'QUIZ 8Q' 2>&1; echo "exit $?")"
 
 shown=$("$lexa" --install "$install" show "$fixture")
 expect "show: row 8" '  8 . . . . . . . Q U I Z . . . .' "$(sed -n 9p <<<"$shown")"

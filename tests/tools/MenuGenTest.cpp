@@ -96,12 +96,14 @@ TEST_F(MenuGenTest, ADescriptionLoadsWithTheFieldsItGives)
     EXPECT_EQ(context.m_menuTable[2]->m_header->m_kind, 3);
     EXPECT_EQ(context.m_menuTable[2]->m_header->m_visible, 0);
 
+    // A picture (type 20) is drawn one pixel right of and below its anchor, which is its
+    // position.
     struct SPlace
     {
         int16_t item, type, x, y, width, height;
     };
     const SPlace places[] = {{7, 3, 60, 50, 120, 40},     {8, 200, 60, 100, 40, 40},
-                             {13, 60, 60, 150, 200, 24},  {9, 20, 60, 180, 100, 50},
+                             {13, 60, 60, 150, 200, 24},  {9, 20, 59, 179, 100, 50},
                              {5, 70, 60, 240, 100, 30},   {1, 41, 400, 100, 150, 20},
                              {2, 41, 400, 120, 150, 20},  {14, 400, 554, 100, 20, 20},
                              {15, 405, 554, 140, 20, 20}, {16, 45, 554, 120, 20, 20}};

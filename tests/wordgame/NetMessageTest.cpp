@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <thread>
 
 TEST(NetMessage, BuildsTheHeaderPayloadAndTrailer)
@@ -87,16 +89,20 @@ TEST(RemoteMessageGet, TimesOutByTheClockAndEndsOnAnEvent)
     ticker.join();
     PlatSetClock(nullptr);
 
+    // The limit without sign never runs out: only the event ends this wait. Should it not, a
+    // message ends it, so that the test fails rather than hangs.
     CEvent wake(false, false);
     CEvent* events[] = {&wake};
-    std::thread waker(
-        [&wake]
-        {
-            PlatSleep(30);
-            wake.Set();
-        });
-    // The limit without sign never runs out: only the event ends this wait.
-    EXPECT_EQ(RemoteMessageGet(machine, message, CHANNEL_STATE, 0xFFFFFFFFu, events, 1),
-              kRemoteMessageEventSet);
-    waker.join();
+    auto waited = std::async(
+        std::launch::async,
+        [&] { return RemoteMessageGet(machine, message, CHANNEL_STATE, 0xFFFFFFFFu, events, 1); });
+    wake.Set();
+    const bool ended = waited.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the event did not end the wait";
+    if (!ended)
+    {
+        const uint32_t any = 0;
+        machine.RemoteMessageSend(6, 5, kNetKindState, &any, 4, CHANNEL_STATE);
+    }
+    EXPECT_EQ(waited.get(), kRemoteMessageEventSet);
 }

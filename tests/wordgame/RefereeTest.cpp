@@ -176,6 +176,104 @@ TEST_F(RefereeTest, AFailedChallengeCostsTheNextTurnWithoutAskingTheSeat)
     EXPECT_EQ(first->m_endOfGame.load(), 1);
 }
 
+namespace
+{
+// Challenges the first play it may, once; when late, only after the turn's answer was taken
+// (the referee ends the request then).
+class CChallengingPlayer : public CTestPlayer
+{
+public:
+    explicit CChallengingPlayer(bool late) : CTestPlayer(PassAlways()), m_late(late) {}
+
+    bool GetChallenge(CEvent* endOfMove, CEvent* endOfGame) override
+    {
+        ++m_challenges;
+        if (m_challenged.exchange(true))
+            return false;
+        if (m_late)
+        {
+            CEvent* events[] = {endOfMove, endOfGame};
+            WaitForEvents(events, 2, kTestWaitMs);
+        }
+        return true;
+    }
+
+private:
+    bool m_late;
+    std::atomic<bool> m_challenged{false};
+};
+
+// The seat on turn passes; when late, only after the turn's answer was taken.
+CTestPlayer::MoveScript PassLateOnce(bool late)
+{
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    return [late, first](const CGameState&, int32_t, CMove* answer, CEvent* endOfMove,
+                         CEvent* endOfGame)
+    {
+        if (late && first->exchange(false))
+        {
+            CEvent* events[] = {endOfMove, endOfGame};
+            WaitForEvents(events, 2, kTestWaitMs);
+        }
+        answer->InitTiles("");
+    };
+}
+
+// Seat 0 plays a word the lexicon refuses, seat 1 is on turn next and seat 2 challenges.
+void SeatAChallenge(CReferee& referee, CGameRules* rules, bool passLate, bool challengeLate)
+{
+    referee.Reset(rules, 3, true);
+    referee.SetPlayer(std::make_unique<CTestPlayer>(PlayThenPass(Placement("tac", 7, 6))), 0);
+    referee.SetPlayer(std::make_unique<CTestPlayer>(PassLateOnce(passLate)), 1);
+    referee.SetPlayer(std::make_unique<CChallengingPlayer>(challengeLate), 2);
+}
+
+void ExpectTheChallengeWon(const CGameState& game)
+{
+    EXPECT_TRUE(game.IsGameOver());
+    ASSERT_GE(game.GetMoveCount(), 2);
+    EXPECT_EQ(game.GetMove(0)->m_withdrawn, 1);
+    EXPECT_TRUE(game.GetMove(1)->IsPass());
+    EXPECT_STREQ(game.GetRack(0), "acdefgt");
+}
+} // namespace
+
+// The single-threaded referee asks the seats in turn from the one after the seat on turn, which
+// it asks last: a challenge of the last play comes before the next play.
+TEST_F(RefereeTest, TheSingleThreadedRefereeAsksTheChallengersBeforeTheSeatOnTurn)
+{
+    m_referee = std::make_unique<CReferee>(&m_machine, false);
+    SeatAChallenge(*m_referee, m_rules.get(), false, false);
+    Resume({"acdefgt", "eeiinno", "aorrstu"});
+    ASSERT_TRUE(WaitForTheEnd());
+    ExpectTheChallengeWon(m_referee->CopyGameState());
+}
+
+// The threaded referee takes the first answer of the turn; one that comes after it, play or
+// challenge, is dropped.
+TEST_F(RefereeTest, TheThreadedRefereeDropsAnAnswerThatComesAfterTheTurnsAnswer)
+{
+    for (bool challengeLate : {false, true})
+    {
+        SCOPED_TRACE(challengeLate ? "the challenge comes late" : "the play comes late");
+        m_referee = std::make_unique<CReferee>(&m_machine);
+        SeatAChallenge(*m_referee, m_rules.get(), !challengeLate, challengeLate);
+        Resume({"acdefgt", "eeiinno", "aorrstu"});
+        ASSERT_TRUE(WaitForTheEnd());
+        const CGameState game = m_referee->CopyGameState();
+        if (!challengeLate)
+        {
+            ExpectTheChallengeWon(game);
+            continue;
+        }
+        EXPECT_TRUE(game.IsGameOver());
+        ASSERT_GE(game.GetMoveCount(), 2);
+        EXPECT_EQ(game.GetMove(0)->m_withdrawn, 0);
+        EXPECT_TRUE(game.GetMove(1)->IsPass());
+        EXPECT_NE(std::string(game.GetRack(0)), "acdefgt");
+    }
+}
+
 TEST_F(RefereeTest, ARemovedSeatGivesDroppedTurnsWithoutBeingAsked)
 {
     m_referee->Reset(m_rules.get(), 3, true);

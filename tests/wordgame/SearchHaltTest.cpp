@@ -18,7 +18,7 @@ namespace
 constexpr auto kPromptly = std::chrono::milliseconds(250);
 // Every wait of these tests has this bound.
 constexpr auto kAtMost = std::chrono::seconds(60);
-constexpr auto kWhileSearching = std::chrono::milliseconds(300);
+constexpr uint32_t kAtMostMs = 60000;
 
 // A clock that takes a while to read and never moves: every expansion of a tree search, which
 // reads it once, lasts at least that long and no time limit ever ends the search.
@@ -32,18 +32,18 @@ public:
     }
 };
 
-// Asks the player for its move on a thread of its own, ends the game while it searches and
-// measures how long the answer then takes.
+// Asks the player for its move on a thread of its own, ends the game once its search has
+// started and measures how long the answer then takes.
 std::chrono::steady_clock::duration HaltDuringMove(COrvexPlayer& player)
 {
     CEvent endOfMove(false, false);
     CEvent endOfGame(false, false);
+    CEvent started(true, false);
+    player.SetSearchStartedEvent(&started);
     CMove move;
     auto answer = std::async(std::launch::async,
                              [&] { return player.GetMove(&move, &endOfMove, &endOfGame); });
-    std::this_thread::sleep_for(kWhileSearching);
-    EXPECT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::timeout)
-        << "the search ended before the halt";
+    EXPECT_TRUE(started.Wait(kAtMostMs)) << "the search did not start";
     const auto halted = std::chrono::steady_clock::now();
     endOfGame.Set();
     EXPECT_EQ(answer.wait_for(kAtMost), std::future_status::ready);
@@ -118,15 +118,21 @@ TEST(SearchHalt, TheRefereeHaltsTwoSearchingComputersPromptly)
     CFakeMachine machine(1, nullptr);
     machine.StartUi();
     {
+        // Outlives the referee and the players that it holds.
+        CEvent started(true, false);
         CReferee referee(&machine);
         referee.Reset(installation.Rules(), 2, true);
         for (int32_t seat = 0; seat < 2; ++seat)
-            referee.SetPlayer(CPlayerPtr(CreateOrvexPlayer(2140, 0)), seat);
+        {
+            COrvexPlayer* player = CreateOrvexPlayer(2140, 0);
+            player->SetSearchStartedEvent(&started);
+            referee.SetPlayer(CPlayerPtr(player), seat);
+        }
         std::stringstream text;
         game.Save(text);
         ASSERT_TRUE(referee.LoadGame(text));
         ASSERT_TRUE(referee.ResumeGame());
-        std::this_thread::sleep_for(kWhileSearching);
+        ASSERT_TRUE(started.Wait(kAtMostMs)) << "no search started";
         ASSERT_TRUE(referee.IsRunning());
         auto halt = std::async(std::launch::async, [&] { return referee.Halt(false); });
         EXPECT_EQ(halt.wait_for(kPromptly), std::future_status::ready);

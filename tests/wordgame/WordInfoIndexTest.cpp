@@ -207,10 +207,26 @@ TEST_F(WordInfoIndex, RandomBytesNeverCrash)
             index[at + 4] = static_cast<char>(random() % 20);
             index[at + 5] = index[at + 6] = index[at + 7] = 0;
         }
-        Install(index, kCatAndDogTexts.substr(0, random() % kCatAndDogTexts.size()));
-        char buffer[32];
+        const std::string texts = kCatAndDogTexts.substr(0, random() % kCatAndDogTexts.size());
+        Install(index, texts);
+        // A word found reads a piece of the texts, ended within the buffer; one not found
+        // leaves the buffer as it was.
         for (const char* word : words)
-            LookupWordInfo(word, buffer, sizeof buffer);
+        {
+            char buffer[32];
+            std::memset(buffer, '#', sizeof buffer);
+            if (LookupWordInfo(word, buffer, sizeof buffer))
+            {
+                const char* end = static_cast<const char*>(std::memchr(buffer, 0, sizeof buffer));
+                ASSERT_NE(end, nullptr) << word;
+                EXPECT_NE(texts.find(std::string(buffer, static_cast<size_t>(end - buffer))),
+                          std::string::npos)
+                    << word;
+            }
+            else
+                EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, '#'))
+                    << word;
+        }
     }
 }
 

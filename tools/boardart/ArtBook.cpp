@@ -4,7 +4,7 @@
 
 namespace
 {
-const CArtSchema s_schema = {
+const CDescriptionSchema s_schema = {
     {"material", ArtMaterialKeys()},
     {"board",
      {"surface", "frame", "grid", "double-letter", "triple-letter", "double-word", "triple-word",
@@ -17,9 +17,6 @@ const CArtSchema s_schema = {
     {"light", {"brightest", "darkest"}},
     {"pointer", {"fill", "outline", "shadow"}},
     {"background", {"surface", "vignette"}},
-    {"splash",
-     {"surface", "vignette", "title", "title-font", "title-size", "title-ink", "tile-set", "word",
-      "subtitle", "subtitle-size"}},
     {"effect", {"kind", "frames", "size", "colours", "direction"}},
     {"layout",
      {"row-0", "row-1", "row-2", "row-3", "row-4", "row-5", "row-6", "row-7", "row-8", "row-9",
@@ -34,12 +31,12 @@ const char* const s_files[] = {"materials.txt", "boards.txt",      "tiles.txt",
 CArtBook::CArtBook(const std::string& folder)
 {
     for (const char* file : s_files)
-        for (CArtSection& section : ReadArtDescription(folder + "/" + file, s_schema))
+        for (CDescriptionSection& section : ReadDescription(folder + "/" + file, s_schema))
             m_sections.push_back(std::move(section));
-    for (const CArtSection& section : m_sections)
+    for (const CDescriptionSection& section : m_sections)
         if (section.Kind() == "material")
             m_materials.emplace(section.Name(), ReadArtMaterial(section));
-    const CArtSection& layout = Section("layout", "standard");
+    const CDescriptionSection& layout = Section("layout", "standard");
     for (int32_t row = 0; row < 15; ++row)
     {
         const std::string key = "row-" + std::to_string(row);
@@ -54,16 +51,16 @@ CArtBook::CArtBook(const std::string& folder)
             m_premiums[row][col] = int32_t(type);
         }
     }
-    const CArtSection& letters = Section("letters", "standard");
+    const CDescriptionSection& letters = Section("letters", "standard");
     if (letters.Count("values") != 26)
         letters.Fail("'values' needs 26 values, A to Z");
     for (size_t code = 0; code < 26; ++code)
         m_values[code] = int32_t(letters.Number("values", 0, 99, code));
 }
 
-const CArtSection& CArtBook::Section(const std::string& kind, const std::string& name) const
+const CDescriptionSection& CArtBook::Section(const std::string& kind, const std::string& name) const
 {
-    return FindArtSection(m_sections, kind, name);
+    return FindDescriptionSection(m_sections, kind, name);
 }
 
 int32_t CArtBook::PremiumType(int32_t row, int32_t col) const
@@ -76,7 +73,8 @@ int32_t CArtBook::LetterValue(int32_t code) const
     return m_values[code];
 }
 
-const CArtMaterial& CArtBook::Material(const CArtSection& section, const std::string& key) const
+const CArtMaterial& CArtBook::Material(const CDescriptionSection& section,
+                                       const std::string& key) const
 {
     const std::string name = section.Text(key);
     const auto found = m_materials.find(name);

@@ -95,7 +95,7 @@ uint32_t CArtMaterial::At(double u, double v) const
     return Slate(*this, u, v);
 }
 
-CArtMaterial ReadArtMaterial(const CArtSection& section)
+CArtMaterial ReadArtMaterial(const CDescriptionSection& section)
 {
     CArtMaterial material;
     material.kind = section.Text("kind");

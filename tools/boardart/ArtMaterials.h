@@ -11,7 +11,7 @@
 //     turbulence AMOUNT    how much the pattern wanders (0 straight)
 //     seed N
 
-#include "tools/boardart/ArtDescription.h"
+#include "tools/description/Description.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,7 +32,7 @@ struct CArtMaterial
 
 // The keys of a material section.
 std::vector<std::string> ArtMaterialKeys();
-CArtMaterial ReadArtMaterial(const CArtSection& section);
+CArtMaterial ReadArtMaterial(const CDescriptionSection& section);
 
 // Fills the whole canvas; canvas pixel (x, y) shows plane point ((x + left) / scale, (y + top) /
 // scale).

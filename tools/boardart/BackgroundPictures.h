@@ -1,8 +1,7 @@
 #pragma once
 
-// The full-screen pictures: "Background.gra" (the six backgrounds the player chooses from, then
-// the training screen's picture, each 800 x 506 for the game layer) and the splash "About.gra"
-// in the menu folder, 800 x 600.
+// The full-screen pictures of the game layer: "Background.gra", the six backgrounds the player
+// chooses from, then the training screen's picture, each 800 x 506.
 
 #include "tools/boardart/ArtBook.h"
 #include "tools/boardart/ArtFonts.h"

@@ -1,5 +1,5 @@
-// The board art tool: draws the boards, tiles, highlights, pointers, backgrounds, splash and
-// board effects from the descriptions in data/art/ into the program folder, with a contact
+// The board art tool: draws the boards, tiles, highlights, pointers, backgrounds and board
+// effects from the descriptions in data/art/ into the program folder, with a contact
 // sheet of every file.
 //
 //   boardart ART_FOLDER EFFECTS_FILE FONT_FOLDER PROGRAM_FOLDER SHEET_FOLDER

@@ -15,7 +15,7 @@ namespace
 const char* const s_styles[] = {"wood", "chrome", "marble"};
 
 // A flat board in plane units: the playing area is [0, FLAT_SIZE] square, the frame around it.
-void DrawFlatBoard(const CArtBook& book, CArtFonts& fonts, const CArtSection& board,
+void DrawFlatBoard(const CArtBook& book, CArtFonts& fonts, const CDescriptionSection& board,
                    CArtCanvas& canvas, double scale, double frame)
 {
     const CArtMaterial& surface = book.Material(board, "surface");
@@ -151,7 +151,7 @@ uint32_t Sample(const uint32_t* pixels, int32_t width, int32_t height, int32_t s
 }
 
 // The flat board drawn at twice its size seen in perspective, four samples a pixel.
-std::unique_ptr<CCoreGraphic> UprightBoard(const CArtBook& book, const CArtSection& board,
+std::unique_ptr<CCoreGraphic> UprightBoard(const CArtBook& book, const CDescriptionSection& board,
                                            CArtCanvas& flat)
 {
     const double frame = FLAT_FRAME, scale = 2;
@@ -210,7 +210,7 @@ void WriteBoards(const CArtBook& book, CArtFonts& fonts, CArtOutput& output)
     CArtFile file(path, 6);
     for (const char* style : s_styles)
     {
-        const CArtSection& board = book.Section("board", style);
+        const CDescriptionSection& board = book.Section("board", style);
         const int32_t size = FLAT_SIZE + 2 * FLAT_FRAME;
         CArtCanvas twice(2 * size, 2 * size);
         DrawFlatBoard(book, fonts, board, twice, 2, FLAT_FRAME);
@@ -278,7 +278,7 @@ void CellOutline(cairo_t* cr, bool upright, int32_t row, int32_t col, const CBoa
 void WriteHighlights(const CArtBook& book, CArtOutput& output, const std::string& path,
                      bool upright)
 {
-    const CArtSection& look = book.Section("highlight", "cell");
+    const CDescriptionSection& look = book.Section("highlight", "cell");
     CArtFile file(path, CELLS * CELLS);
     for (int32_t row = 0; row < CELLS; ++row)
         for (int32_t col = 0; col < CELLS; ++col)
@@ -301,7 +301,7 @@ void WriteHighlights(const CArtBook& book, CArtOutput& output, const std::string
 // Entry 0 points down, entry 1 across.
 void WriteWordCursor(const CArtBook& book, CArtOutput& output)
 {
-    const CArtSection& look = book.Section("wordcursor", "arrows");
+    const CDescriptionSection& look = book.Section("wordcursor", "arrows");
     const int32_t size = int32_t(look.Number("size", 8, 28));
     const std::string path = output.Graphics("WordCursor_Board.gra");
     CArtFile file(path, 2);

@@ -73,7 +73,7 @@ void SetColour(cairo_t* cr, uint32_t argb, double alpha)
 }
 
 // The tile sets: a shine runs over it in the play's direction and a ring opens around it.
-void Freeze(cairo_t* cr, const CArtSection& look, double size, double t)
+void Freeze(cairo_t* cr, const CDescriptionSection& look, double size, double t)
 {
     const uint32_t ring = look.Colour("colours", 0), shine = look.Colour("colours", 1);
     const bool across = look.Text("direction") == "across";
@@ -107,7 +107,7 @@ void Freeze(cairo_t* cr, const CArtSection& look, double size, double t)
 }
 
 // A withdrawn tile: a red cross that shrinks and fades while shards fly off.
-void Challenge(cairo_t* cr, const CArtSection& look, double size, double t)
+void Challenge(cairo_t* cr, const CDescriptionSection& look, double size, double t)
 {
     const double c = size / 2, arm = size * 0.3 * (1 - 0.4 * t);
     SetColour(cr, look.Colour("colours", 0), 1 - t);
@@ -137,7 +137,7 @@ void Challenge(cairo_t* cr, const CArtSection& look, double size, double t)
 }
 
 // Soft rounds of smoke that swell and thin out.
-void Puff(cairo_t* cr, const CArtSection& look, double size, double t)
+void Puff(cairo_t* cr, const CDescriptionSection& look, double size, double t)
 {
     CScatter scatter{11};
     const double c = size / 2;
@@ -163,7 +163,7 @@ void Puff(cairo_t* cr, const CArtSection& look, double size, double t)
 
 // Bursts of sparks with short trails in the effect's colours, falling a little as they fade,
 // after a flash at the centre.
-void Bursts(cairo_t* cr, const CArtSection& look, double size, double t, int32_t bursts)
+void Bursts(cairo_t* cr, const CDescriptionSection& look, double size, double t, int32_t bursts)
 {
     const std::vector<uint32_t> colours = look.Colours("colours");
     const double c = size / 2;
@@ -209,7 +209,7 @@ void Bursts(cairo_t* cr, const CArtSection& look, double size, double t, int32_t
     }
 }
 
-void DrawFrame(cairo_t* cr, const CArtSection& look, double size, double t)
+void DrawFrame(cairo_t* cr, const CDescriptionSection& look, double size, double t)
 {
     const std::string kind = look.Text("kind");
     if (kind == "freeze")
@@ -231,7 +231,7 @@ void WriteEffectFiles(const CArtBook& book, const std::string& effectsFile, CArt
 {
     for (const std::string& name : ReadEffectFileNames(effectsFile))
     {
-        const CArtSection& look =
+        const CDescriptionSection& look =
             book.Section("effect", std::filesystem::path(name).stem().string());
         const int32_t frames = int32_t(look.Number("frames", 1, 64));
         const int32_t size = int32_t(look.Number("size", 8, EFFECT_LAYER_HEIGHT));

@@ -28,7 +28,7 @@ void Hourglass(cairo_t* cr)
     cairo_close_path(cr);
 }
 
-std::unique_ptr<CCoreGraphic> Pointer(const CArtSection& look, void (*shape)(cairo_t*),
+std::unique_ptr<CCoreGraphic> Pointer(const CDescriptionSection& look, void (*shape)(cairo_t*),
                                       int32_t width, int32_t height)
 {
     CArtCanvas canvas(width, height);

@@ -54,7 +54,7 @@ void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r)
 void DrawArtTile(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
                  ETileForm form, int32_t code, bool blank, bool selected)
 {
-    const CArtSection& look = book.Section("tiles", set);
+    const CDescriptionSection& look = book.Section("tiles", set);
     const CTileShape shape = ShapeOf(form);
     const double w = shape.body,
                  h = form == ETileForm::Upright ? shape.height - shape.edge - 0.5 : shape.body;
@@ -164,7 +164,7 @@ std::unique_ptr<CCoreGraphic> Lit(CArtCanvas& face, double factor)
 void WritePerCellFile(const CArtBook& book, CArtFonts& fonts, const std::string& set, bool blank,
                       const std::string& path)
 {
-    const CArtSection& light = book.Section("light", "board");
+    const CDescriptionSection& light = book.Section("light", "board");
     const double brightest = light.Number("brightest", 0.5, 1.5);
     const double darkest = light.Number("darkest", 0.5, 1.5);
     constexpr int32_t DIAGONALS = 2 * CELLS - 1;

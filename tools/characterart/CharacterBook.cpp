@@ -7,7 +7,7 @@
 
 namespace
 {
-const CArtSchema s_schema = {
+const CDescriptionSchema s_schema = {
     {"figure",
      {"face", "edge", "ink", "mouth", "tongue", "cheek", "eye", "star", "drop", "anger", "value",
       "font", "value-size", "width", "height", "tile-set", "idle-frames"}},
@@ -29,7 +29,7 @@ const struct
     {"ORVEX_EMOTION_LETTER", 26},  {"ORVEX_EMOTION_ANGRY", 0},
 };
 
-CCharacterFigure ReadFigure(const CArtSection& s)
+CCharacterFigure ReadFigure(const CDescriptionSection& s)
 {
     CCharacterFigure f;
     f.face = s.Colour("face");
@@ -54,7 +54,7 @@ CCharacterFigure ReadFigure(const CArtSection& s)
     return f;
 }
 
-CCharacterEmotion ReadClips(const CArtSection& s)
+CCharacterEmotion ReadClips(const CDescriptionSection& s)
 {
     CCharacterEmotion emotion{s.Text("emotion"), {}};
     const size_t motions = s.Count("motions"), blips = s.Count("blips");
@@ -90,9 +90,9 @@ CCharacterEmotion ReadClips(const CArtSection& s)
 CCharacterBook::CCharacterBook(const std::string& characterFile, const std::string& artFolder)
     : m_art(artFolder)
 {
-    const std::vector<CArtSection> sections = ReadArtDescription(characterFile, s_schema);
-    const CArtSection* figure = nullptr;
-    for (const CArtSection& s : sections)
+    const std::vector<CDescriptionSection> sections = ReadDescription(characterFile, s_schema);
+    const CDescriptionSection* figure = nullptr;
+    for (const CDescriptionSection& s : sections)
         if (s.Kind() == "figure")
         {
             if (figure)
@@ -103,18 +103,18 @@ CCharacterBook::CCharacterBook(const std::string& characterFile, const std::stri
         throw std::runtime_error(characterFile + ": no figure");
     m_figure = ReadFigure(*figure);
     m_art.Section("tiles", m_figure.tileSet);
-    for (const CArtSection& s : sections)
+    for (const CDescriptionSection& s : sections)
         if (s.Kind() == "set" &&
             (s.Name().size() != 1 || s.Name()[0] < '0' || s.Name()[0] >= '0' + CHARACTER_SETS))
             s.Fail("the sets are 0 to " + std::to_string(CHARACTER_SETS - 1));
     for (int32_t set = 0; set < CHARACTER_SETS; ++set)
     {
-        const CArtSection& s = FindArtSection(sections, "set", std::to_string(set));
+        const CDescriptionSection& s = FindDescriptionSection(sections, "set", std::to_string(set));
         m_sets.push_back(
             {s.Colour("backdrop", 0), s.Colour("backdrop", 1), &m_art.Material(s, "frame")});
     }
-    const CArtSection* last = nullptr;
-    for (const CArtSection& s : sections)
+    const CDescriptionSection* last = nullptr;
+    for (const CDescriptionSection& s : sections)
     {
         if (s.Kind() != "clips")
             continue;

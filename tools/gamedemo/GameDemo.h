@@ -43,15 +43,26 @@ struct CDemoOptions
     bool m_scriptRun = false;
     int32_t m_frames = 600;
     // train MODE LESSON: the exercise, its rounds (0 the tuning value's), the answers (best:
-    // the best play typed each time; auto: the automatic player) and the trainee's name.
+    // the best play typed each time; auto: the automatic player; script: the answers of
+    // m_answersFile typed, then the automatic player) and the trainee's name.
     int32_t m_trainMode = 0;
     int32_t m_lesson = -1;
     int32_t m_rounds = 0;
     std::string m_answers = "best";
+    std::string m_answersFile;
     std::string m_player = "Player";
     // Modes 5 and 6: the trainee's recorded game reviewed, and the steps through it (+1, -1).
     int32_t m_gameIndex = 0;
     std::vector<int32_t> m_steps;
+    // net host NAME | net join ADDRESS: one machine of a network game; netgame: a whole game
+    // of m_machines processes, one of them killed after the host showed that many moves.
+    std::string m_net;
+    std::string m_netName;
+    int32_t m_machines = 2;
+    int32_t m_killClientAfter = -1;
+    int32_t m_killHostAfter = -1;
+    // This program, started again for each machine of netgame.
+    std::string m_self;
 };
 
 class CLexavant2_Application;
@@ -65,6 +76,11 @@ void ShowCharacterAndPrintEvents(CLexavant2_Application& application);
 int32_t RenderCharacter(CLexavant2_Application& application, const CDemoOptions& options);
 // Runs the training exercise of the options to its end; the exit code.
 int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& options);
+
+// Hosts or joins a network game and plays it to its end; the exit code.
+int32_t RunNetworkMachine(CLexavant2_Application& application, const CDemoOptions& options);
+// Starts every machine of a network game as a process of its own; the exit code.
+int32_t RunNetGame(const CDemoOptions& options);
 
 // Plays the game on the real application, headless; the exit code.
 int32_t RunDemoGame(const CDemoOptions& options);

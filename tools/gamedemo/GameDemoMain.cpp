@@ -8,8 +8,14 @@
 //   gamedemo [...] render rack LETTERS OUT.png | render tiles OUT.png | render background N OUT.png
 //   gamedemo [...] render character --set S --emotion TAG [--clip K] --frames N DIR
 //   gamedemo [...] script FILE [--seats SEAT,...] [--seed N] [--frames N]
-//   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] [--player NAME]
+//   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto|script F] [--player NAME]
 //            [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
+//   gamedemo [...] net host NAME --machines N --seats SEAT,... --player NAME --seed S
+//   gamedemo [...] net join ADDRESS --player NAME
+//   gamedemo [...] netgame --machines N --seed S [--kill-client-after K | --kill-host-after K]
+//
+// --answers script F types the trainee's answers of the file F (tools/gamedemo/GameDemoAnswers.h)
+// and leaves the rest to the automatic player.
 //
 // A seat is "ai:RATING" or "human-auto[:NAME]" (a local human whose moves the automatic player
 // makes). It prints the status lines as the game goes, the history rows, every move and last
@@ -25,8 +31,14 @@
 // exercise (modes 1 to 4) through its handler, answering with the best play each time or by the
 // automatic player, and prints the panel and status lines; --png writes the last screen. Modes 5
 // and 6 print the tutor's pages: of the trainee's recorded game K (from 0) after its first move
-// and after each step, or of the professor's analysis.
+// and after each step, or of the professor's analysis. net hosts the session NAME for N
+// machines with the computer seats of --seats, or joins the session at ADDRESS, plays the game
+// with its player's moves made automatically and prints "final:", the checksum of the final
+// game text and whether an autosave was left. netgame runs a host and N - 1 clients on
+// 127.0.0.1, each with its own home below --home, kills the last client or the host after the
+// host showed K moves when asked, and prints each machine's lines.
 
+#include "plat/PlatNetLobby.h"
 #include "tools/gamedemo/GameDemo.h"
 
 #include <charconv>
@@ -50,8 +62,13 @@ int Usage()
                  "       gamedemo [...] render character --set S --emotion TAG [--clip K] "
                  "--frames N DIR\n"
                  "       gamedemo [...] script FILE [--seats ...] [--seed N] [--frames N]\n"
-                 "       gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto] "
+                 "       gamedemo [...] train MODE LESSON [--rounds N] [--answers A] "
                  "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
+                 "       gamedemo [...] net host NAME --machines N --seats SEAT,... --player "
+                 "NAME --seed S\n"
+                 "       gamedemo [...] net join ADDRESS --player NAME\n"
+                 "       gamedemo [...] netgame --machines N --seed S [--kill-client-after K | "
+                 "--kill-host-after K]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
@@ -147,6 +164,16 @@ bool RenderIsComplete(const CDemoOptions& options)
 
 int main(int argc, char** argv)
 {
+    // A lobby's options (--lobby-host NAME, --lobby-join ADDRESS, --lobby-player NAME) start a
+    // network machine straight in the lobby's session.
+    SPlatNetLobbyArguments lobby;
+    std::string lobbyError;
+    if (!PlatNetParseLobbyArguments(argc, argv, &lobby, &lobbyError))
+    {
+        std::fprintf(stderr, "gamedemo: %s\n", lobbyError.c_str());
+        return 2;
+    }
+    PlatNetSetLobbyArguments(lobby);
     CDemoOptions options;
     options.m_install = LEXAVANT_PROGRAM_DIR;
     options.m_tuning = GAMEDEMO_TUNING;
@@ -189,7 +216,10 @@ int main(int argc, char** argv)
         else if (word == "--answers" && hasValue)
         {
             options.m_answers = argv[++index];
-            usable = options.m_answers == "best" || options.m_answers == "auto";
+            if (options.m_answers == "script" && index + 1 < argc)
+                options.m_answersFile = argv[++index];
+            usable = options.m_answers == "best" || options.m_answers == "auto" ||
+                     !options.m_answersFile.empty();
         }
         else if (word == "--player" && hasValue)
         {
@@ -200,9 +230,28 @@ int main(int argc, char** argv)
             usable = ParseNumber(argv[++index], &options.m_gameIndex) && options.m_gameIndex >= 0;
         else if (word == "--step" && hasValue)
             usable = ParseSteps(argv[++index], &options.m_steps);
-        else if (command.empty() && (word == "play" || word == "load" || word == "render" ||
-                                     word == "script" || word == "train"))
+        else if (word.substr(0, 8) == "--lobby-" && hasValue)
+            ++index;
+        else if (word == "--machines" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_machines) && options.m_machines >= 2 &&
+                     options.m_machines <= 4;
+        else if (word == "--kill-client-after" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_killClientAfter) &&
+                     options.m_killClientAfter >= 0;
+        else if (word == "--kill-host-after" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_killHostAfter) &&
+                     options.m_killHostAfter >= 0;
+        else if (command.empty() &&
+                 (word == "play" || word == "load" || word == "render" || word == "script" ||
+                  word == "train" || word == "net" || word == "netgame"))
             command = word;
+        else if (command == "net" && options.m_net.empty())
+        {
+            options.m_net = word;
+            usable = word == "host" || word == "join";
+        }
+        else if (command == "net" && options.m_netName.empty())
+            options.m_netName = word;
         else if (command == "train" && options.m_trainMode == 0)
             usable = ParseNumber(word, &options.m_trainMode) && options.m_trainMode > 0;
         else if (command == "train" && options.m_lesson < 0)
@@ -233,7 +282,30 @@ int main(int argc, char** argv)
     if (!usable || (command == "play" && (options.m_seats.empty() || options.m_seed < 0)) ||
         (command == "load" && options.m_load.empty()) ||
         (command == "script" && options.m_script.empty()) ||
-        (command == "train" && options.m_lesson < 0) || command.empty())
+        (command == "train" && options.m_lesson < 0) ||
+        (command == "net" && options.m_netName.empty() && !lobby.host && !lobby.join) ||
+        (command == "netgame" && (options.m_seed < 0 || (options.m_killClientAfter >= 0 &&
+                                                         options.m_killHostAfter >= 0))) ||
+        command.empty())
         return Usage();
+    if (command == "net" && (lobby.host || lobby.join))
+    {
+        options.m_net = "lobby";
+        if (options.m_seed < 0)
+            options.m_seed = 1;
+    }
+    if (command == "net")
+    {
+        usable = options.m_seed >= 0 || options.m_net != "host";
+        for (const CDemoSeat& seat : options.m_seats)
+            usable = usable && seat.m_computer;
+        if (!usable)
+            return Usage();
+    }
+    if (command == "netgame")
+    {
+        options.m_self = argv[0];
+        return RunNetGame(options);
+    }
     return RunDemoGame(options);
 }

@@ -118,10 +118,10 @@ int32_t RenderPicture(CLexavant2_Application& application, const CDemoOptions& o
     else if (what == "background")
     {
         // The picture alone: the board, drawn into the same layer, stays out of it.
-        CLexavantBoard* board = surface.m_board;
-        surface.m_board = nullptr;
+        IPlayBoard* board = surface.m_handlers->m_playBoard;
+        surface.m_handlers->m_playBoard = nullptr;
         surface.m_background->SetBackground(options.m_renderNumber);
-        surface.m_board = board;
+        surface.m_handlers->m_playBoard = board;
         written = WriteScreenPng(application, options.m_output);
     }
     if (!written)

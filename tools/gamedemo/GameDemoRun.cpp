@@ -5,6 +5,7 @@
 #include "game/GenericData.h"
 #include "game/Lexavant2Application.h"
 #include "game/LexavantBoard.h"
+#include "game/NetworkEngine.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/RecordingGameInterface.h"
@@ -57,13 +58,16 @@ private:
     size_t m_printed = 0;
 };
 
+// The table, or the lobby screen where a lobby's launch starts.
 bool ReachTable(CLexavant2_Application& application)
 {
+    const CNetworkEngine* network = application.GetNetworkEngine();
+    const int32_t first =
+        network && network->IsLobbyLaunch() ? kNetworkLobbyState : kGameScreenState;
     for (uint32_t frame = 0; frame < kStartFrames; ++frame)
     {
         CCoreStateMachine* machine = application.GetStateMachine();
-        if (application.HasGameObjects() && machine &&
-            machine->GetCurrentStateId() == kGameScreenState)
+        if (application.HasGameObjects() && machine && machine->GetCurrentStateId() == first)
             return true;
         application.Tick();
         application.PostFrame();
@@ -243,6 +247,8 @@ int32_t PlayOrLoad(CLexavant2_Application& application, const CDemoOptions& opti
     controller.SetComputerDelay(static_cast<uint32_t>(g_GenericData.m_computerDelayMs));
     if (options.m_trainMode > 0)
         return RunTraining(application, options);
+    if (!options.m_net.empty())
+        return RunNetworkMachine(application, options);
     CFrameWriter pictures(application, options.m_pngFolder);
     if (!options.m_pngFolder.empty())
     {

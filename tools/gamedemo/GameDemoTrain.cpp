@@ -1,6 +1,7 @@
 #include "game/GameInterface.h"
 #include "game/GenericData.h"
 #include "game/Lexavant2Application.h"
+#include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/OrvexGameRecapEventHandler.h"
 #include "game/OrvexProfessorEventHandler.h"
@@ -8,12 +9,16 @@
 #include "game/RecordingGameInterface.h"
 #include "plat/PlatClock.h"
 #include "tools/gamedemo/GameDemo.h"
+#include "tools/gamedemo/GameDemoAnswers.h"
 #include "tools/gamedemo/GameDemoPicture.h"
 #include "wordgame/GameController.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -96,6 +101,38 @@ void AnswerWithBestPlay(CAbstractOrvexEventHandler& handler)
     handler.ShowCandidateOnBoard(0);
     handler.CommitHumanMove();
 }
+
+// The trainee's typed answer, laid from the rack on the board and committed as the play
+// button does.
+void AnswerAsTyped(CLexavant2_Application& application, CAbstractOrvexEventHandler& handler,
+                   const CTypedAnswer& answer)
+{
+    std::printf("answer: %s\n", answer.m_word.c_str());
+    UIPlayRecord& play = handler.GetTurnPlay();
+    CLexavantBoard::ResetPlayRecord(&play);
+    for (size_t i = 0; i < answer.m_word.size(); ++i)
+    {
+        const unsigned char letter = static_cast<unsigned char>(answer.m_word[i]);
+        play.m_letters[i] = static_cast<char>(std::tolower(letter));
+        if (std::isupper(letter))
+            (play.m_blank1 < 0 ? play.m_blank1 : play.m_blank2) = int32_t(i);
+    }
+    play.m_newTiles = int32_t(answer.m_word.size());
+    if (handler.GetMiniGameMode() == 1)
+        handler.PlaceOnLessonRow(&play);
+    else
+    {
+        play.m_row = answer.m_row;
+        play.m_column = answer.m_column;
+        play.m_direction = answer.m_across ? 1 : 0;
+    }
+    if (CLexavantBoard* board = application.GetPlaySurface().m_board)
+    {
+        board->ReturnNewTilesToRack();
+        board->PlacePlayFromRack(&play);
+    }
+    handler.CommitHumanMove();
+}
 } // namespace
 
 int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& options)
@@ -119,18 +156,37 @@ int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& opt
     const int32_t trainee = TraineeId(application, options.m_player);
     if (options.m_trainMode >= 5)
         return ShowTutorPages(*handler, options, trainee, ui);
+    std::vector<CTypedAnswer> typed;
+    std::string error;
+    if (!options.m_answersFile.empty() && !ReadTypedAnswers(options.m_answersFile, &typed, &error))
+    {
+        std::fprintf(stderr, "gamedemo: %s\n", error.c_str());
+        return 2;
+    }
     // The training screen's handler takes the referee's requests.
     game.SetActive(false);
     handler->GetNextGameSetup().m_lesson = static_cast<uint32_t>(options.m_lesson);
     handler->StartMiniGame(trainee);
-    const bool automatic = options.m_answers == "auto";
+    bool automatic = options.m_answers == "auto";
     handler->SetAutoCommit(automatic ? 1 : 0);
     size_t printed = 0;
+    size_t nextTyped = 0;
     const uint32_t start = PlatTickCount();
     while (handler->IsGameInProgress())
     {
         if (!automatic && handler->GetRequest(REQUEST_GET_MOVE))
-            AnswerWithBestPlay(*handler);
+        {
+            if (options.m_answersFile.empty())
+                AnswerWithBestPlay(*handler);
+            else if (nextTyped < typed.size())
+                AnswerAsTyped(application, *handler, typed[nextTyped++]);
+            else
+            {
+                // The typed answers are used up: the automatic player answers the rest.
+                automatic = true;
+                handler->SetAutoCommit(1);
+            }
+        }
         application.Tick();
         application.PostFrame();
         PrintNewLines(ui, &printed);

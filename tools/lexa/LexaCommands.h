@@ -22,3 +22,5 @@ int RunHint(LexaArguments arguments);
 int RunLesson(LexaArguments arguments);
 int RunAnalyze(LexaArguments arguments);
 int RunReview(LexaArguments arguments);
+int RunCgp(LexaArguments arguments);
+int RunBenchPositions(LexaArguments arguments);

@@ -31,7 +31,8 @@ constexpr LexaCommand kCommands[] = {
      RunSelfPlay, true},
     {"match",
      "match --levels R1,R2 --games N --seed S [--jobs J] [--sim-iterations K] "
-     "[--tree-expansions E]",
+     "[--tree-expansions E] [--second-without look-ahead|simulation] [--first-table FILE] "
+     "[--second-table FILE]",
      RunMatch, true},
     {"define", "define WORD", RunDefine, false},
     {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind,
@@ -41,6 +42,8 @@ constexpr LexaCommand kCommands[] = {
     {"review", "review [--move N] FILE", RunReview, true},
     {"lesson", "lesson N [--seed S] [--player NAME]", RunLesson, true},
     {"hint", "hint [--common] FILE | --racks R1,R2[,...] [--seed N] MOVE...", RunHint, true},
+    {"cgp", "cgp FILE | --cgp POSITION | --racks R1,R2[,...] [--seed N] MOVE...", RunCgp, false},
+    {"bench-positions", "bench-positions FILE", RunBenchPositions, true},
 };
 
 // The word lists load once and stay loaded: a command that needs them stops here with a clear

@@ -1,5 +1,6 @@
 #include "tools/lexa/LexaPosition.h"
 #include "tools/lexa/LexaMoveNotation.h"
+#include "tools/selfplay/CgpPosition.h"
 
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
@@ -30,6 +31,8 @@ bool ReadLexaPosition(LexaArguments arguments, CGameRules* rules, CGameState* ga
 {
     if (arguments.size() == 1 && !arguments[0].starts_with("--"))
         return ReadGameFile(arguments[0], rules, game, error);
+    if (arguments.size() == 2 && arguments[0] == "--cgp")
+        return ReadCgpPosition(arguments[1], rules, game, error);
     std::vector<std::string> racks;
     uint32_t seed = 1;
     size_t index = 0;

@@ -9,6 +9,7 @@ class CGameState;
 
 // A position for the tutor's commands, from the words after the command's options:
 //   FILE: a game text as a saved game holds it (the standard game);
+//   --cgp POSITION: a position in the one-line notation of CgpPosition.h, as one word;
 //   --racks R1,R2[,...] [--seed N] MOVE...: the game that lexa play makes, with the same moves
 //   in the same notation and the same draws.
 // The rules must outlive the game. False, with the reason, when the position cannot be made.
@@ -16,4 +17,5 @@ bool ReadLexaPosition(LexaArguments arguments, CGameRules* rules, CGameState* ga
                       std::string* error);
 
 // The words of a usage line that describe the position.
-inline constexpr const char* kLexaPositionUsage = "FILE | --racks R1,R2[,...] [--seed N] MOVE...";
+inline constexpr const char* kLexaPositionUsage =
+    "FILE | --cgp POSITION | --racks R1,R2[,...] [--seed N] MOVE...";

@@ -41,6 +41,9 @@ struct Options
     // Caps on the top rows' simulation and tree search; 0 leaves them as they are.
     int64_t simulationIterations = 0;
     int64_t treeExpansions = 0;
+    // A search the second player does without, playing its static move there instead.
+    bool secondWithoutLookAhead = false;
+    bool secondWithoutSimulation = false;
     // Rack table files in place of the installed table, for the first and the second player.
     std::string tableFiles[2];
 };
@@ -79,6 +82,12 @@ bool ParseOptions(LexaArguments arguments, Options* options)
         else if (name == "--tree-expansions")
             parsed = ParseNumber(value, &options->treeExpansions) && options->treeExpansions >= 0 &&
                      options->treeExpansions <= 1000000;
+        else if (name == "--second-without")
+        {
+            options->secondWithoutLookAhead |= value == "look-ahead";
+            options->secondWithoutSimulation |= value == "simulation";
+            parsed = value == "look-ahead" || value == "simulation";
+        }
         else if (name == "--first-table" || name == "--second-table")
         {
             options->tableFiles[name == "--first-table" ? 0 : 1] = std::string(value);
@@ -97,7 +106,8 @@ int RunSelfPlay(LexaArguments arguments)
 {
     Options options;
     if (!ParseOptions(arguments, &options) || !options.levels || options.games != 0 ||
-        options.jobs != 1 || !options.tableFiles[0].empty() || !options.tableFiles[1].empty())
+        options.jobs != 1 || options.secondWithoutLookAhead || options.secondWithoutSimulation ||
+        !options.tableFiles[0].empty() || !options.tableFiles[1].empty())
     {
         std::fprintf(stderr, "usage: lexa selfplay --levels R1,R2 --seed N [--sim-iterations K] "
                              "[--tree-expansions E]\n");
@@ -123,25 +133,31 @@ int RunMatch(LexaArguments arguments)
     if (!ParseOptions(arguments, &options) || !options.levels || options.games == 0)
     {
         std::fprintf(stderr, "usage: lexa match --levels R1,R2 --games N --seed S [--jobs J] "
-                             "[--sim-iterations K] [--tree-expansions E] [--first-table FILE] "
+                             "[--sim-iterations K] [--tree-expansions E] "
+                             "[--second-without look-ahead|simulation] [--first-table FILE] "
                              "[--second-table FILE]\n");
         return 2;
     }
-    CSelfPlayTables tables;
+    CSelfPlaySeat seats[2];
     for (int seat = 0; seat < 2; ++seat)
     {
+        seats[seat].m_limits =
+            COrvexSearchLimits{static_cast<int32_t>(options.simulationIterations),
+                               static_cast<int32_t>(options.treeExpansions)};
         const std::string& path = options.tableFiles[seat];
         if (!path.empty() &&
-            (!ReadWholeFile(path, &tables.m_text[seat]) || tables.m_text[seat].empty()))
+            (!ReadWholeFile(path, &seats[seat].m_rackTable) || seats[seat].m_rackTable.empty()))
         {
             std::fprintf(stderr, "lexa match: cannot read the rack table %s\n", path.c_str());
             return 1;
         }
     }
+    seats[1].m_limits->m_lookAhead = !options.secondWithoutLookAhead;
+    seats[1].m_limits->m_simulation = !options.secondWithoutSimulation;
     CMatchResult match;
     const bool played = PlayMatch(options.ratings, static_cast<int32_t>(options.games),
                                   static_cast<uint32_t>(options.seed),
-                                  static_cast<int32_t>(options.jobs), &match, &tables);
+                                  static_cast<int32_t>(options.jobs), &match, seats);
     if (!played)
     {
         std::fprintf(stderr, "lexa match: %s\n", match.m_error.c_str());

@@ -17,7 +17,8 @@
 namespace
 {
 constexpr const char* kPositionUsage =
-    "  FILE: a saved game text; --racks ... MOVE...: the game that lexa play makes, its moves\n"
+    "  FILE: a saved game text; --cgp \"BOARD RACKS SCORES ZEROS\": a one-line position;\n"
+    "  --racks ... MOVE...: the game that lexa play makes, its moves\n"
     "  \"QUIZ 8H\" (across from row 8, column H), \"QUIZ H8\" (down), lower-case letters for\n"
     "  blanks, \"Pass\", \"Exch-QU\", each followed by a draw from the seed\n";
 constexpr size_t kMostHints = 40;

@@ -7,8 +7,10 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -26,68 +28,344 @@ struct SPlanned
     int32_t x, y, width, height;
     EMenuGenState state;
     bool round;
+    uint32_t marker;
+    // The panel picture it lies on, painted under it so that it is opaque; -1 for none.
+    int32_t backdrop;
+};
+
+// The pictures and values an item's lines name.
+struct SPlacedItem
+{
+    int32_t graphic = -1;
+    int32_t graphic2 = 0;
+    int32_t rolloverOverlay = -1;
+    int32_t overlay[4] = {-1, -1, -1, -1};
+    int32_t state = 0;
 };
 
 // Where each menu and item finds its pictures.
 struct SLayout
 {
+    // The panel under the items being planned; -1 while none.
+    int32_t backdrop = -1;
     std::vector<SPlanned> pictures;
     std::vector<int32_t> menuGraphic;
-    std::vector<std::vector<int32_t>> itemGraphic;  // Graphic, -1 none
-    std::vector<std::vector<int32_t>> itemGraphic2; // Graphic2
+    std::vector<std::vector<SPlacedItem>> items;
 };
 
-int32_t Plan(SLayout& layout, const std::string& look, int32_t x, int32_t y, int32_t w, int32_t h,
-             EMenuGenState state = EMenuGenState::Up, bool round = false)
+// Looks drawn over another picture of their item keep their transparency; all others are
+// drawn first and get the panel under them, so that redrawing one covers what it showed.
+bool LiesOnTop(const std::string& look)
 {
-    layout.pictures.push_back({look, x, y, w, h, state, round});
+    for (const char* onTop : {"check", "dot-off", "dot-on", "gem", "ring", "glow", "cover", "knob",
+                              "fill", "mark", "marker", "clear", "lamp-icon"})
+        if (look == onTop)
+            return true;
+    return false;
+}
+
+int32_t Plan(SLayout& layout, const std::string& look, int32_t x, int32_t y, int32_t w, int32_t h,
+             EMenuGenState state = EMenuGenState::Up, bool round = false, uint32_t marker = 0)
+{
+    const int32_t backdrop = LiesOnTop(look) ? -1 : layout.backdrop;
+    layout.pictures.push_back({look, x, y, w, h, state, round, marker, backdrop});
     return int32_t(layout.pictures.size() - 1);
+}
+
+// A round picture stays transparent where its look is, so the hit tests pass through its
+// corners; every other pixel is opaque.
+void ClearOutside(cairo_surface_t* picture, cairo_surface_t* look)
+{
+    cairo_surface_flush(picture);
+    cairo_surface_flush(look);
+    const int32_t width = cairo_image_surface_get_width(picture);
+    const int32_t height = cairo_image_surface_get_height(picture);
+    unsigned char* out = cairo_image_surface_get_data(picture);
+    const unsigned char* in = cairo_image_surface_get_data(look);
+    const int32_t outStride = cairo_image_surface_get_stride(picture);
+    const int32_t inStride = cairo_image_surface_get_stride(look);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const uint32_t pixel = *reinterpret_cast<const uint32_t*>(in + y * inStride + x * 4);
+            if ((pixel >> 24) == 0)
+                *reinterpret_cast<uint32_t*>(out + y * outStride + x * 4) = 0;
+        }
+    cairo_surface_mark_dirty(picture);
+}
+
+// Panels painted once for all the pictures that lie on them.
+class CPanelCache
+{
+public:
+    explicit CPanelCache(const SLayout& layout) : m_layout(layout) {}
+    ~CPanelCache()
+    {
+        for (auto& [index, surface] : m_panels)
+            cairo_surface_destroy(surface);
+    }
+    CPanelCache(const CPanelCache&) = delete;
+    CPanelCache& operator=(const CPanelCache&) = delete;
+
+    cairo_surface_t* Panel(int32_t index)
+    {
+        cairo_surface_t*& surface = m_panels[index];
+        if (!surface)
+        {
+            const SPlanned& p = m_layout.pictures[size_t(index)];
+            surface = PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
+        }
+        return surface;
+    }
+
+    // The planned picture, over the part of its panel it covers.
+    cairo_surface_t* Paint(int32_t index)
+    {
+        const SPlanned& p = m_layout.pictures[size_t(index)];
+        cairo_surface_t* look =
+            PaintMenuPicture(p.look, p.width, p.height, p.state, p.round, p.marker);
+        if (p.backdrop < 0)
+            return look;
+        const SPlanned& panel = m_layout.pictures[size_t(p.backdrop)];
+        cairo_surface_t* picture =
+            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+        cairo_t* cr = cairo_create(picture);
+        cairo_set_source_surface(cr, Panel(p.backdrop), panel.x - p.x, panel.y - p.y);
+        cairo_paint(cr);
+        cairo_set_source_surface(cr, look, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        if (p.round)
+            ClearOutside(picture, look);
+        cairo_surface_destroy(look);
+        cairo_surface_flush(picture);
+        return picture;
+    }
+
+private:
+    const SLayout& m_layout;
+    std::map<int32_t, cairo_surface_t*> m_panels;
+};
+
+// Up, pressed and disabled pictures of one look in a row; the first one's index.
+int32_t PlanStates(SLayout& layout, const std::string& look, const SMenuGenItem& item)
+{
+    const int32_t first =
+        Plan(layout, look, item.x, item.y, item.width, item.height, EMenuGenState::Up, item.round);
+    Plan(layout, look, item.x, item.y, item.width, item.height, EMenuGenState::Pressed, item.round);
+    Plan(layout, look, item.x, item.y, item.width, item.height, EMenuGenState::Disabled,
+         item.round);
+    return first;
+}
+
+SPlacedItem PlaceButton(SLayout& layout, const SMenuGenItem& item)
+{
+    SPlacedItem placed;
+    const std::string look = item.paint == "up" || item.paint == "down" ? item.paint : "plate";
+    if (item.type == 60 || item.type == 61)
+    {
+        // The icon is a ring as large as the frame, so the text over the frame stays clear.
+        placed.graphic2 = PlanStates(layout, look, item);
+        placed.graphic = Plan(layout, "ring", item.x, item.y, item.width, item.height);
+        return placed;
+    }
+    placed.graphic = PlanStates(layout, look, item);
+    // A drop-down's opener names its list menu.
+    if (item.type == 200 && item.menu > 0)
+        placed.graphic2 = item.menu;
+    return placed;
+}
+
+SPlacedItem PlaceCheckBox(SLayout& layout, const SMenuGenItem& item)
+{
+    SPlacedItem placed;
+    const int32_t side = item.height;
+    const std::string socket = item.widget == EMenuGenWidget::Option ? "socket" : "box";
+    placed.graphic2 = Plan(layout, socket, item.x, item.y, item.width, item.height);
+    if (item.widget == EMenuGenWidget::Option)
+    {
+        placed.graphic = Plan(layout, "dot-off", item.x, item.y, side, side);
+        Plan(layout, "dot-on", item.x, item.y, side, side);
+        placed.state = item.set ? 1 : 0;
+        return placed;
+    }
+    if (item.type == 92)
+    {
+        Plan(layout, socket, item.x, item.y, item.width, item.height, EMenuGenState::Disabled);
+        Plan(layout, "check", item.x, item.y, side, side);
+    }
+    else
+    {
+        Plan(layout, "check", item.x, item.y, side, side);
+        Plan(layout, socket, item.x, item.y, item.width, item.height, EMenuGenState::Disabled);
+    }
+    placed.graphic = item.set && item.type != 92 ? placed.graphic2 + 1 : -1;
+    placed.state = item.state;
+    return placed;
+}
+
+SPlacedItem PlaceFramed(SLayout& layout, const SMenuGenItem& item)
+{
+    SPlacedItem placed;
+    const bool indicator = item.widget == EMenuGenWidget::Indicator;
+    const std::string frame = indicator ? "lamp-frame" : "frame";
+    const int32_t side = std::min(item.width, item.height) / 2;
+    if (item.type == 510)
+    {
+        // A window's focus mark: the window shows Graphic2 - 1 on its frame while focused.
+        Plan(layout, "gem", item.x + (item.width - side) / 2, item.y + (item.height - side) / 2,
+             side, side);
+        placed.graphic2 = Plan(layout, frame, item.x, item.y, item.width, item.height);
+        return placed;
+    }
+    placed.graphic2 = Plan(layout, frame, item.x, item.y, item.width, item.height);
+    Plan(layout, frame, item.x, item.y, item.width, item.height, EMenuGenState::Disabled);
+    if (indicator)
+        Plan(layout, "cover", item.x, item.y, item.width, item.height);
+    const bool ownPlace = item.type == 32 || item.type == 34;
+    placed.graphic = Plan(layout, indicator ? "lamp-icon" : "gem",
+                          ownPlace ? item.x + 4 : item.x + (item.width - side) / 2,
+                          ownPlace ? item.y + 4 : item.y + (item.height - side) / 2, side, side);
+    if (indicator)
+    {
+        placed.overlay[0] = Plan(layout, "ring", item.x, item.y, item.width, item.height);
+        Plan(layout, "ring", item.x, item.y, item.width, item.height, EMenuGenState::Pressed);
+        placed.rolloverOverlay = Plan(layout, "glow", item.x, item.y, item.width, item.height);
+    }
+    return placed;
+}
+
+SPlacedItem PlaceSlider(SLayout& layout, const SMenuGenItem& item)
+{
+    SPlacedItem placed;
+    placed.graphic2 = Plan(layout, "groove", item.x, item.y, item.width, item.height);
+    if (item.widget == EMenuGenWidget::FillBar)
+        placed.graphic = Plan(layout, "fill", item.x, item.y, item.width, item.height);
+    else
+    {
+        Plan(layout, "groove", item.x, item.y, item.width, item.height, EMenuGenState::Disabled);
+        const bool vertical = item.width < item.height;
+        const int32_t length = (vertical ? item.width : item.height) * 2 / 3;
+        placed.graphic = Plan(layout, "knob", item.x, item.y, vertical ? item.width : length,
+                              vertical ? length : item.height);
+    }
+    placed.state = std::clamp(item.value, 0, 100);
+    return placed;
+}
+
+SPlacedItem PlaceListLine(SLayout& layout, const SMenuGenItem& item)
+{
+    SPlacedItem placed;
+    placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
+    if (item.type == 205)
+        placed.graphic = Plan(layout, "mark", item.x, item.y, item.width, item.height);
+    for (int32_t column = 0; item.type == 40 && column < item.columns; ++column)
+    {
+        const int32_t width = item.width / item.columns;
+        placed.overlay[column] =
+            Plan(layout, "clear", item.x + column * width, item.y, width, item.height);
+    }
+    return placed;
+}
+
+SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item)
+{
+    SPlacedItem placed;
+    switch (item.widget)
+    {
+    case EMenuGenWidget::Button:
+        return PlaceButton(layout, item);
+    case EMenuGenWidget::Picture:
+        placed.graphic = Plan(layout, "clear", item.x - 1, item.y - 1, item.width, item.height);
+        placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
+        return placed;
+    case EMenuGenWidget::Label:
+        // A text on the panel: its plates are all but invisible.
+        placed.graphic2 = Plan(layout, "panel", item.x, item.y, item.width, item.height);
+        Plan(layout, "panel", item.x, item.y, item.width, item.height);
+        Plan(layout, "panel", item.x, item.y, item.width, item.height);
+        return placed;
+    case EMenuGenWidget::Hotspot:
+        placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
+        return placed;
+    case EMenuGenWidget::ListLine:
+        return PlaceListLine(layout, item);
+    case EMenuGenWidget::ScrollBar:
+        placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
+        placed.graphic = Plan(layout, "knob", item.x, item.y, item.width,
+                              std::min(item.height, item.width * 3 / 2));
+        return placed;
+    case EMenuGenWidget::CheckBox:
+    case EMenuGenWidget::Option:
+        return PlaceCheckBox(layout, item);
+    case EMenuGenWidget::Icon:
+    case EMenuGenWidget::Indicator:
+        return PlaceFramed(layout, item);
+    case EMenuGenWidget::Slider:
+    case EMenuGenWidget::FillBar:
+        return PlaceSlider(layout, item);
+    case EMenuGenWidget::Toggle:
+        placed.graphic = Plan(layout, "lamp-off", item.x, item.y, item.width, item.height);
+        Plan(layout, "lamp-on", item.x, item.y, item.width, item.height);
+        placed.graphic2 = Plan(layout, "lamp-off", item.x, item.y, item.width, item.height,
+                               EMenuGenState::Disabled);
+        placed.state = item.set ? 1 : 0;
+        return placed;
+    case EMenuGenWidget::Popup:
+        placed.graphic = Plan(layout, "clear", item.x, item.y, item.width, item.height);
+        placed.graphic2 = Plan(layout, "plate", item.x, item.y, item.width, item.height);
+        placed.state = item.menu;
+        return placed;
+    case EMenuGenWidget::Cell:
+        placed.graphic = Plan(layout, "tile", item.x, item.y, item.width, item.height);
+        placed.graphic2 = Plan(layout, "marker", item.x, item.y, item.width, item.height,
+                               EMenuGenState::Up, false, item.marker);
+        return placed;
+    case EMenuGenWidget::Owner:
+        placed.graphic2 = -1;
+        placed.state = item.menu;
+        return placed;
+    case EMenuGenWidget::TextBox:
+    case EMenuGenWidget::TextField:
+        placed.graphic2 = Plan(layout, "paper", item.x, item.y, item.width, item.height);
+        return placed;
+    case EMenuGenWidget::Animation:
+        placed.graphic2 = -1;
+        for (int32_t frame = 0; frame < item.frames; ++frame)
+        {
+            const int32_t index =
+                Plan(layout, "spinner:" + std::to_string(frame) + "/" + std::to_string(item.frames),
+                     item.x, item.y, item.width, item.height);
+            placed.graphic = frame == 0 ? index : placed.graphic;
+        }
+        return placed;
+    case EMenuGenWidget::Sprite:
+        // Moving sprites are placed by their second picture, where each trip starts.
+        placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
+        placed.graphic = Plan(layout, "gem", item.x, item.y, item.width, item.height);
+        placed.state = item.state;
+        return placed;
+    }
+    return placed;
 }
 
 SLayout LayOut(const SMenuGenDescription& description)
 {
     SLayout layout;
+    int32_t basePanel = -1;
     for (const SMenuGenMenu& menu : description.menus)
     {
-        layout.menuGraphic.push_back(
-            menu.hasPanel ? Plan(layout, menu.paint, menu.x, menu.y, menu.width, menu.height) : -1);
-        std::vector<int32_t> graphics, graphics2;
+        layout.backdrop = -1;
+        const int32_t panel =
+            menu.hasPanel ? Plan(layout, menu.paint, menu.x, menu.y, menu.width, menu.height) : -1;
+        layout.menuGraphic.push_back(panel);
+        if (menu.kind == 0)
+            basePanel = panel;
+        layout.backdrop = panel >= 0 ? panel : basePanel;
+        std::vector<SPlacedItem> items;
         for (const SMenuGenItem& item : menu.items)
-        {
-            int32_t graphic = -1, graphic2 = 0;
-            switch (item.widget)
-            {
-            case EMenuGenWidget::Button:
-            {
-                const std::string look =
-                    item.paint == "up" || item.paint == "down" ? item.paint : "plate";
-                graphic = Plan(layout, look, item.x, item.y, item.width, item.height,
-                               EMenuGenState::Up, item.round);
-                Plan(layout, look, item.x, item.y, item.width, item.height, EMenuGenState::Pressed,
-                     item.round);
-                Plan(layout, look, item.x, item.y, item.width, item.height, EMenuGenState::Disabled,
-                     item.round);
-                break;
-            }
-            case EMenuGenWidget::Picture:
-                graphic = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
-                break;
-            case EMenuGenWidget::Label:
-                graphic2 = Plan(layout, "line", item.x, item.y, item.width, item.height);
-                break;
-            case EMenuGenWidget::Hotspot:
-                graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
-                break;
-            case EMenuGenWidget::ListLine:
-            case EMenuGenWidget::ScrollBar:
-                graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
-                break;
-            }
-            graphics.push_back(graphic);
-            graphics2.push_back(graphic2);
-        }
-        layout.itemGraphic.push_back(graphics);
-        layout.itemGraphic2.push_back(graphics2);
+            items.push_back(PlaceItem(layout, item));
+        layout.items.push_back(items);
     }
     return layout;
 }
@@ -129,12 +407,41 @@ const char* WidgetName(EMenuGenWidget widget)
         return "hotspot";
     case EMenuGenWidget::ListLine:
         return "list line";
-    default:
+    case EMenuGenWidget::ScrollBar:
         return "scroll bar";
+    case EMenuGenWidget::CheckBox:
+        return "check box";
+    case EMenuGenWidget::Option:
+        return "option";
+    case EMenuGenWidget::Icon:
+        return "icon";
+    case EMenuGenWidget::Indicator:
+        return "indicator";
+    case EMenuGenWidget::Slider:
+        return "slider";
+    case EMenuGenWidget::FillBar:
+        return "fill bar";
+    case EMenuGenWidget::Toggle:
+        return "two-state picture";
+    case EMenuGenWidget::Popup:
+        return "popup label";
+    case EMenuGenWidget::Cell:
+        return "list-box cell";
+    case EMenuGenWidget::Owner:
+        return "drop-down owner";
+    case EMenuGenWidget::TextBox:
+        return "text box";
+    case EMenuGenWidget::TextField:
+        return "text field";
+    case EMenuGenWidget::Animation:
+        return "animation";
+    case EMenuGenWidget::Sprite:
+        return "sprite";
     }
+    return "item";
 }
 
-void WriteItem(CMenuText& out, const SMenuGenItem& item, int32_t graphic, int32_t graphic2)
+void WriteItem(CMenuText& out, const SMenuGenItem& item, const SPlacedItem& placed)
 {
     out.Line("# " + std::string(WidgetName(item.widget)) + " " + std::to_string(item.id) +
              (item.text.empty() ? "" : ": " + item.text));
@@ -142,23 +449,35 @@ void WriteItem(CMenuText& out, const SMenuGenItem& item, int32_t graphic, int32_
     const bool bar = item.widget == EMenuGenWidget::ScrollBar;
     const int32_t repeatDelay = bar ? item.upArrow : arrow ? 5 : -999;
     const int32_t repeatRamp = bar ? item.downArrow : arrow ? 5 : -999;
-    const int32_t enabled = item.disabled || item.widget == EMenuGenWidget::Label ? 0 : 1;
+    const int32_t enabled = item.disabled || item.widget == EMenuGenWidget::Label ||
+                                    item.widget == EMenuGenWidget::Owner
+                                ? 0
+                                : 1;
+    // Animations run from the start; sprites wait to be sent.
+    const int32_t active = (item.widget == EMenuGenWidget::Indicator && item.set) ||
+                                   item.widget == EMenuGenWidget::Animation
+                               ? 1
+                               : 0;
     const int64_t colour = item.colour == -1 ? kDarkText : item.colour;
-    const int32_t align =
-        item.widget == EMenuGenWidget::Label || item.widget == EMenuGenWidget::ListLine ? 0 : 1;
-    out.Values("Id,Attr55,Attr56,Attr58", item.id, -999, -999, 1);
+    const bool leftAligned =
+        item.widget == EMenuGenWidget::Label || item.widget == EMenuGenWidget::ListLine ||
+        item.widget == EMenuGenWidget::CheckBox || item.widget == EMenuGenWidget::Option ||
+        item.widget == EMenuGenWidget::TextBox || item.widget == EMenuGenWidget::TextField;
+    out.Values("Id,Attr55,Attr56,Attr58", item.id, item.targetMenu, item.targetItem, item.speed);
     out.Values("Type,RepeatDelay,RepeatRamp,VisibleLines", item.type, repeatDelay, repeatRamp,
                arrow || bar ? item.lines : 0);
     out.Values("Font,BlinkColour,Blink,BlinkPeriod,BlinkGraphic,ScrollDelay", item.font, 0, 0, 0,
                -2, 0);
-    out.Values("Enabled,Active,Attr63,Attr64", enabled, 0, 1, 0);
-    out.Values("Graphic,Rollover,Overlay0,Overlay1,Overlay2,Overlay3,Attr66", graphic, -1, -1, -1,
-               -1, -1, -1);
-    out.Values("Shortcut,ControlCodes", item.shortcut, 1);
-    out.Values("State,TextColour,RolloverColour,Align,Hover,SelectionColour", 0, colour,
-               item.rollover, align, 0, -1);
-    out.Values("Graphic2,Graphic2Area", graphic2, 0);
-    out.Values("Attr18,Colour1,Colour2,Colour3,Colour4", 0, 0, 0, 0, 0);
+    out.Values("Enabled,Active,Attr63,Attr64", enabled, active, item.pace, 0);
+    out.Values("Graphic,Rollover,Overlay0,Overlay1,Overlay2,Overlay3,Attr66", placed.graphic,
+               placed.rolloverOverlay, placed.overlay[0], placed.overlay[1], placed.overlay[2],
+               placed.overlay[3], -1);
+    out.Values("Shortcut,ControlCodes", item.shortcut, item.codes);
+    out.Values("State,TextColour,RolloverColour,Align,Hover,SelectionColour", placed.state, colour,
+               item.rollover, leftAligned ? 0 : 1, item.hover ? 1 : 0, item.selection);
+    out.Values("Graphic2,Graphic2Area", placed.graphic2, 0);
+    out.Values("Attr18,Colour1,Colour2,Colour3,Colour4", 0, item.marker & 0xFF,
+               (item.marker >> 8) & 0xFF, (item.marker >> 16) & 0xFF, (item.marker >> 24) & 0xFF);
     out.Line("Text:" + item.text);
 }
 
@@ -174,10 +493,11 @@ void PaintPreview(const SMenuGenDescription& description, const SLayout& layout,
     cairo_t* cr = cairo_create(screen);
     cairo_set_source_rgb(cr, 0, 0, 0);
     cairo_paint(cr);
+    CPanelCache panels(layout);
     const auto paint = [&](int32_t index)
     {
         const SPlanned& p = layout.pictures[size_t(index)];
-        cairo_surface_t* picture = PaintMenuPicture(p.look, p.width, p.height, p.state, p.round);
+        cairo_surface_t* picture = panels.Paint(index);
         cairo_set_source_surface(cr, picture, p.x, p.y);
         cairo_paint(cr);
         cairo_surface_destroy(picture);
@@ -194,11 +514,17 @@ void PaintPreview(const SMenuGenDescription& description, const SLayout& layout,
         for (size_t i = 0; i < menu.items.size(); ++i)
         {
             const SMenuGenItem& item = menu.items[i];
-            const int32_t graphic = layout.itemGraphic[m][i];
-            if (graphic >= 0)
-                paint(graphic + (item.disabled && item.widget == EMenuGenWidget::Button ? 2 : 0));
-            else if (item.widget != EMenuGenWidget::Hotspot)
-                paint(layout.itemGraphic2[m][i]);
+            const SPlacedItem& placed = layout.items[m][i];
+            // A button's Graphic2 is a flag (0), or for a drop-down's opener a menu id; only
+            // framed text buttons have a frame there.
+            const bool frame =
+                item.widget != EMenuGenWidget::Button || item.type == 60 || item.type == 61;
+            if (placed.graphic2 >= 0 && frame && item.widget != EMenuGenWidget::Hotspot &&
+                item.widget != EMenuGenWidget::Cell)
+                paint(placed.graphic2 + (item.disabled && frame && item.type == 60 ? 2 : 0));
+            if (placed.graphic >= 0 && !(item.disabled && (item.type == 60 || item.type == 61)))
+                paint(placed.graphic +
+                      (item.disabled && item.widget == EMenuGenWidget::Button && !frame ? 2 : 0));
             if (item.text.empty() || item.widget == EMenuGenWidget::Hotspot)
                 continue;
             // Where the engine will draw the text, in its colour, for a person to judge.
@@ -278,7 +604,7 @@ std::string MenuFileText(const SMenuGenDescription& description,
         out.Values("Y", -1);
         out.Line("Title:" + menu.title);
         for (size_t i = 0; i < menu.items.size(); ++i)
-            WriteItem(out, menu.items[i], layout.itemGraphic[m][i], layout.itemGraphic2[m][i]);
+            WriteItem(out, menu.items[i], layout.items[m][i]);
         out.Line("*");
     }
     out.Line("~");
@@ -300,10 +626,11 @@ void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<st
     const std::string parts = PartsFolder(folder, description.file);
     std::filesystem::create_directories(parts);
     std::vector<CGraPicture> pictures;
+    CPanelCache panels(layout);
     for (size_t i = 0; i < layout.pictures.size(); ++i)
     {
         const SPlanned& p = layout.pictures[i];
-        cairo_surface_t* surface = PaintMenuPicture(p.look, p.width, p.height, p.state, p.round);
+        cairo_surface_t* surface = panels.Paint(int32_t(i));
         CGraPicture picture;
         picture.format = "argb32";
         picture.x = int16_t(p.x);

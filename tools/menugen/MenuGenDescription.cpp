@@ -1,7 +1,9 @@
 #include "tools/menugen/MenuGenDescription.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -129,6 +131,44 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
             item->paint = value;
         else if (key == "lines")
             item->lines = Number(value, reader);
+        else if (key == "state")
+            item->state = Number(value, reader);
+        else if (key == "value")
+            item->value = Number(value, reader);
+        else if (key == "columns")
+            item->columns = Number(value, reader);
+        else if (key == "menu" || key == "list")
+            item->menu = Number(value, reader);
+        else if (key == "marker")
+        {
+            const int64_t bgr = TextColour(value, reader);
+            item->marker = 0xFF000000u | uint32_t(bgr);
+        }
+        else if (key == "codes")
+            item->codes = Number(value, reader);
+        else if (key == "selection")
+        {
+            // The fill order: 0xAARRGGBB, from the text order's 0x00BBGGRR.
+            const int64_t bgr = TextColour(value, reader);
+            item->selection =
+                int64_t(0xFF000000u | (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF));
+        }
+        else if (key == "frames")
+            item->frames = Number(value, reader);
+        else if (key == "target" || key == "point")
+        {
+            Pair(value, ',', &item->targetMenu, &item->targetItem, reader);
+            if (key == "point")
+                item->targetMenu = -item->targetMenu, item->targetItem = -item->targetItem;
+        }
+        else if (key == "speed")
+            item->speed = Number(value, reader);
+        else if (key == "pace")
+            item->pace = Number(value, reader);
+        else if (word == "hover")
+            item->hover = true;
+        else if (word == "set" || word == "lit")
+            item->set = true;
         else if (word == "round")
             item->round = true;
         else if (word == "disabled")
@@ -140,9 +180,11 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
     }
 }
 
-SMenuGenItem ReadPlaced(const std::vector<std::string>& words, bool withId, const SReader& reader)
+SMenuGenItem ReadPlaced(const std::vector<std::string>& words, bool withId, const SReader& reader,
+                        int32_t type = 3)
 {
     SMenuGenItem item;
+    item.type = type;
     size_t at = 1;
     if (withId)
         item.id = Number(words.size() > 1 ? words[1] : "", reader), at = 2;
@@ -157,39 +199,131 @@ SMenuGenItem ReadPlaced(const std::vector<std::string>& words, bool withId, cons
     return item;
 }
 
-void CheckType(const SMenuGenItem& item, const SReader& reader)
+void CheckType(const SMenuGenItem& item, std::initializer_list<int32_t> types,
+               const std::string& what, const SReader& reader)
 {
-    const int32_t buttons[] = {3, 50, 200, 400, 405};
-    for (int32_t type : buttons)
+    for (int32_t type : types)
         if (item.type == type)
             return;
-    reader.Fail("a button's type is 3, 50, 200, 400 or 405");
+    reader.Fail("a " + what + "'s type is one of its kind's types");
 }
+
+struct SWidgetKind
+{
+    const char* head;
+    EMenuGenWidget widget;
+    int32_t defaultType;
+    std::initializer_list<int32_t> types;
+};
+
+const SWidgetKind kWidgetKinds[] = {
+    {"button", EMenuGenWidget::Button, 3, {3, 50, 55, 60, 61, 200, 400, 405}},
+    {"label", EMenuGenWidget::Label, 60, {60}},
+    {"picture", EMenuGenWidget::Picture, 20, {20}},
+    {"hotspot", EMenuGenWidget::Hotspot, 70, {70}},
+    {"checkbox", EMenuGenWidget::CheckBox, 90, {90, 91, 92}},
+    {"option", EMenuGenWidget::Option, 110, {110}},
+    {"icon", EMenuGenWidget::Icon, 30, {30, 31, 32, 33, 34, 35, 510}},
+    {"indicator", EMenuGenWidget::Indicator, 220, {220, 221, 222, 223, 225, 226, 227, 228}},
+    {"slider", EMenuGenWidget::Slider, 230, {230, 231, 232}},
+    {"fillbar", EMenuGenWidget::FillBar, 233, {233, 234}},
+    {"toggle", EMenuGenWidget::Toggle, 120, {120}},
+    {"popup", EMenuGenWidget::Popup, 80, {80}},
+    {"cell", EMenuGenWidget::Cell, 300, {300, 305}},
+    {"textbox", EMenuGenWidget::TextBox, 500, {500}},
+    {"textfield", EMenuGenWidget::TextField, 100, {100}},
+    {"animation", EMenuGenWidget::Animation, 250, {250, 251, 252}},
+    {"sprite", EMenuGenWidget::Sprite, 240, {240, 241, 242, 243, 260, 261}},
+};
+
+// A drop-down's two items in the owner menu, and its list menu, added after the owner.
+SMenuGenMenu AddDropDown(SMenuGenMenu& owner, const SMenuGenItem& dropDown, const SReader& reader)
+{
+    if (dropDown.lines < 1 || dropDown.menu < 1)
+        reader.Fail("a drop-down needs list=L and lines=V of 1 or more");
+    SMenuGenItem shown = dropDown;
+    shown.widget = EMenuGenWidget::ListLine;
+    shown.id = 1;
+    shown.type = 41;
+    shown.paint = "line";
+    shown.width = dropDown.width - dropDown.height;
+    owner.items.push_back(shown);
+    SMenuGenItem opener = dropDown;
+    opener.widget = EMenuGenWidget::Button;
+    opener.id = 2;
+    opener.type = 200;
+    opener.paint = "down";
+    opener.x = dropDown.x + dropDown.width - dropDown.height;
+    opener.width = dropDown.height;
+    owner.items.push_back(opener);
+    SMenuGenMenu list;
+    list.id = dropDown.menu;
+    list.kind = 1;
+    list.level = owner.level + 1;
+    list.title = "List";
+    list.hasPanel = true;
+    list.x = dropDown.x;
+    list.y = dropDown.y + dropDown.height;
+    list.width = dropDown.width - dropDown.height;
+    list.height = dropDown.lines * dropDown.height;
+    list.paint = "line";
+    list.line = dropDown.line;
+    for (int32_t line = 1; line <= dropDown.lines; ++line)
+    {
+        SMenuGenItem item = shown;
+        item.id = line;
+        item.type = 205;
+        item.y = list.y + (line - 1) * dropDown.height;
+        list.items.push_back(item);
+    }
+    SMenuGenItem holder;
+    holder.widget = EMenuGenWidget::Owner;
+    holder.id = dropDown.lines + 1;
+    holder.type = 70;
+    holder.menu = owner.id;
+    holder.disabled = true;
+    holder.line = dropDown.line;
+    list.items.push_back(holder);
+    return list;
+}
+
+void AddArrowsAndBar(SMenuGenMenu& menu, const SMenuGenItem& list, int32_t side, int32_t height,
+                     const SReader& reader);
 
 // A list's lines 1..V, then its arrows and bar on the next free ids of the menu.
 void AddList(SMenuGenMenu& menu, const SMenuGenItem& list, const SReader& reader)
 {
     if (list.lines < 1)
         reader.Fail("a list needs lines=V of 1 or more");
+    CheckType(list, {40, 41, 205}, "list", reader);
+    if (list.type == 40 && (list.columns < 1 || list.columns > 4))
+        reader.Fail("a list of type 40 has columns=N of 1 to 4");
     for (int32_t line = 1; line <= list.lines; ++line)
     {
         SMenuGenItem item = list;
         item.widget = EMenuGenWidget::ListLine;
         item.id = line;
-        item.type = 41;
+        item.type = list.type;
         item.y = list.y + (line - 1) * list.height;
         item.paint = "line";
         item.text.clear();
         menu.items.push_back(item);
     }
+    AddArrowsAndBar(menu, list, list.height, list.lines * list.height, reader);
+}
+
+// The arrows (side x side) and the scroll bar to the right of a list or text box that is
+// height high, on the next free ids of the menu.
+void AddArrowsAndBar(SMenuGenMenu& menu, const SMenuGenItem& list, int32_t side, int32_t height,
+                     const SReader& reader)
+{
     const bool arrows = list.paint.find("arrows") != std::string::npos;
     const bool bar = list.paint.find("scrollbar") != std::string::npos;
     int32_t next = list.lines + 1;
     for (const SMenuGenItem& item : menu.items)
         next = std::max(next, item.id + 1);
-    const int32_t side = list.height;
     const int32_t right = list.x + list.width + 4;
-    const int32_t bottom = list.y + list.lines * list.height;
+    const int32_t bottom = list.y + height;
     SMenuGenItem up;
     up.widget = EMenuGenWidget::Button;
     up.x = right;
@@ -217,7 +351,7 @@ void AddList(SMenuGenMenu& menu, const SMenuGenItem& list, const SReader& reader
         track.id = next++;
         track.type = 45;
         track.y = list.y + (arrows ? side : 0);
-        track.height = list.lines * list.height - (arrows ? 2 * side : 0);
+        track.height = height - (arrows ? 2 * side : 0);
         track.paint = "track";
         track.upArrow = arrows ? up.id : -999;
         track.downArrow = arrows ? down.id : -999;
@@ -225,6 +359,22 @@ void AddList(SMenuGenMenu& menu, const SMenuGenItem& list, const SReader& reader
             reader.Fail("the list is too short for its arrows and scroll bar");
         menu.items.push_back(track);
     }
+}
+
+const SWidgetKind* FindWidgetKind(const std::string& head)
+{
+    for (const SWidgetKind& kind : kWidgetKinds)
+        if (head == kind.head)
+            return &kind;
+    return nullptr;
+}
+
+// Drop-down lists follow the menu that owns them.
+void FlushLists(SMenuGenDescription& description, std::vector<SMenuGenMenu>& lists)
+{
+    for (SMenuGenMenu& list : lists)
+        description.menus.push_back(std::move(list));
+    lists.clear();
 }
 
 int32_t CountIncludedMenus(const std::string& folder, const std::string& name)
@@ -295,6 +445,7 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
     std::istringstream lines(text);
     std::string line;
     SMenuGenMenu* menu = nullptr;
+    std::vector<SMenuGenMenu> pendingLists;
     while (std::getline(lines, line))
     {
         ++reader.line;
@@ -313,6 +464,7 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
             SMenuGenMenu include;
             include.include = words[1];
             include.line = reader.line;
+            FlushLists(description, pendingLists);
             description.menus.push_back(include);
             menu = nullptr;
         }
@@ -343,6 +495,7 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
             }
             CheckText(added.title, reader);
             added.line = reader.line;
+            FlushLists(description, pendingLists);
             description.menus.push_back(added);
             menu = &description.menus.back();
         }
@@ -359,28 +512,36 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
             menu->height = panel.height;
             menu->paint = panel.paint == "plate" && menu->kind == 0 ? "wood" : panel.paint;
         }
-        else if (head == "button" || head == "label" || head == "picture" || head == "hotspot")
+        else if (const SWidgetKind* kind = FindWidgetKind(head))
         {
-            SMenuGenItem item = ReadPlaced(words, true, reader);
-            item.widget = head == "button"    ? EMenuGenWidget::Button
-                          : head == "label"   ? EMenuGenWidget::Label
-                          : head == "picture" ? EMenuGenWidget::Picture
-                                              : EMenuGenWidget::Hotspot;
-            item.type = head == "button"    ? item.type
-                        : head == "label"   ? 60
-                        : head == "picture" ? 20
-                                            : 70;
-            if (item.widget == EMenuGenWidget::Button)
-                CheckType(item, reader);
+            SMenuGenItem item = ReadPlaced(words, true, reader, kind->defaultType);
+            item.widget = kind->widget;
+            CheckType(item, kind->types, head, reader);
             if (item.widget == EMenuGenWidget::Picture && item.paint == "plate")
                 item.paint = "marble";
+            if (item.widget == EMenuGenWidget::Animation && item.frames < 1)
+                reader.Fail("an animation has frames=N of 1 or more");
+            if (item.widget == EMenuGenWidget::Sprite && item.targetItem == -999)
+                reader.Fail("a sprite needs target=M,I or point=X,Y");
             menu->items.push_back(item);
+            if (item.widget == EMenuGenWidget::TextBox && item.paint != "plate")
+            {
+                // The arrows of a text box scroll the menu's item 1.
+                if (item.id != 1)
+                    reader.Fail("a text box with arrows or a scroll bar is item 1");
+                SMenuGenItem scrolled = item;
+                scrolled.lines = 1;
+                AddArrowsAndBar(*menu, scrolled, 24, item.height, reader);
+            }
         }
         else if (head == "list")
-            AddList(*menu, ReadPlaced(words, false, reader), reader);
+            AddList(*menu, ReadPlaced(words, false, reader, 41), reader);
+        else if (head == "dropdown")
+            pendingLists.push_back(AddDropDown(*menu, ReadPlaced(words, false, reader, 0), reader));
         else
             reader.Fail("not understood: " + head);
     }
+    FlushLists(description, pendingLists);
     if (description.file.empty())
         reader.Fail("no 'file NAME' line");
     Check(description, folder, reader);

@@ -20,9 +20,35 @@
 //   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB]
 //   picture ID at X,Y WxH [paint=LOOK]
 //   hotspot ID at X,Y WxH ["TEXT"]
-//   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar]
+//   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar] [type=41|40|205] [columns=N]
 //                                   lines 1..V of type 41, WxH each, one under the other; the
-//                                   arrows 400/405 and the scroll bar 45 take the next free ids
+//                                   arrows 400/405 and the scroll bar 45 take the next free ids;
+//                                   type 40 shows N columns, type 205 a mark at each line's end
+//   checkbox ID at X,Y WxH "TEXT" [type=90|91|92] [set] [state=N] [disabled]
+//                                   a box of HxH at the left of a frame WxH, the label beside it
+//   option ID at X,Y WxH "TEXT" [set] [disabled]          an option of the menu's group (110)
+//   icon ID at X,Y WxH [type=30|31|32|33|34|35|510] [disabled]
+//   indicator ID at X,Y WxH [type=220..228] [lit] [disabled]
+//   slider ID at X,Y WxH [type=230|231|232] [value=N] [disabled]
+//   fillbar ID at X,Y WxH [type=233|234] [value=N] ["TEXT"] [font=N]
+//   toggle ID at X,Y WxH [set] [disabled]                 a two-state picture (120)
+//   popup ID at X,Y WxH "TEXT" menu=M                     a label that shows menu M (80)
+//   cell ID at X,Y WxH [type=300|305] [marker=#RRGGBB]    a list-box cell, placed by the
+//                                   marker pixel painted in its frame picture
+//   dropdown at X,Y WxH list=L lines=V [font=N]
+//                                   item 1 shows the choice and item 2 opens menu L, which
+//                                   follows this menu: V lines of type 205 and a last hidden
+//                                   item naming this menu
+//   textbox ID at X,Y WxH [font=N] [codes=0|1] [selection=#RRGGBB] [arrows] [scrollbar]
+//                                   a multi-line text box (500) on an ivory field; its
+//                                   selection colour fills; with arrows it is item 1, and its
+//                                   arrows 400/405 and bar 45 take the next free ids
+//   textfield ID at X,Y WxH [font=N]                      a single-line text field (100)
+//   animation ID at X,Y WxH frames=N [type=250|251|252]   N pictures shown by FrameOffset
+//   sprite ID at X,Y WxH (target=M,I | point=X,Y) [speed=N] [type=240..243|260|261]
+//          [state=N] [pace=N]       a picture that travels to item I of menu M or to a point;
+//                                   260 and 261 pace the trip to State x pace ticks
+//   Every item takes [hover]: the pointer resting on it shows its text in a hover box.
 // '#' starts a comment; blank lines are skipped.
 
 enum class EMenuGenWidget
@@ -33,6 +59,20 @@ enum class EMenuGenWidget
     Hotspot,
     ListLine,
     ScrollBar,
+    CheckBox,
+    Option,
+    Icon,
+    Indicator,
+    Slider,
+    FillBar,
+    Toggle,
+    Popup,
+    Cell,
+    Owner,
+    TextBox,
+    TextField,
+    Animation,
+    Sprite,
 };
 
 struct SMenuGenItem
@@ -52,6 +92,27 @@ struct SMenuGenItem
     // Scroll bars: the ids of the arrows and the lines they serve.
     int32_t upArrow = -999, downArrow = -999, lines = 0;
     int32_t line = 0;
+    // Check boxes, options, toggles: shown set; indicators: lit.
+    bool set = false;
+    int32_t state = 0;
+    // Sliders and fill bars.
+    int32_t value = 0;
+    // List lines of type 40.
+    int32_t columns = 0;
+    // Popups: the menu shown; drop-downs: the list menu; the owner item: its menu.
+    int32_t menu = 0;
+    // List-box cells: the marker colour, red in the low byte; 0 = none.
+    uint32_t marker = 0;
+    bool hover = false;
+    // Text boxes: control codes, and the selection's fill colour (0xAARRGGBB; -1 = the text's).
+    int32_t codes = 1;
+    int64_t selection = -1;
+    // Animations: the pictures; sprites: the target (menu, item, or both below 1 for the point
+    // of their absolute values), the speed and the pacing.
+    int32_t frames = 1;
+    int32_t targetMenu = -999, targetItem = -999;
+    int32_t speed = 1;
+    int32_t pace = 1;
 };
 
 struct SMenuGenMenu

@@ -1,6 +1,8 @@
 #include "tools/menugen/MenuGenPainter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 namespace
@@ -137,10 +139,182 @@ void PaintArrow(cairo_t* cr, double w, double h, bool up)
     cairo_fill(cr);
 }
 
+void PaintClear(cairo_t* cr)
+{
+    // Alpha 1 of 255: not seen, yet not transparent to the hit tests.
+    cairo_set_source_rgba(cr, 0, 0, 0, 1.0 / 255);
+    cairo_paint(cr);
+}
+
+// A square socket (or a round one) of the picture's height at its left; the rest is clear.
+void PaintSocket(cairo_t* cr, double h, bool round, bool disabled)
+{
+    PaintClear(cr);
+    const SColour ivory = disabled ? SColour{0.70, 0.68, 0.65} : SColour{0.97, 0.94, 0.86};
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, h, h);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_restore(cr);
+    if (round)
+        cairo_arc(cr, h / 2, h / 2, h / 2 - 1.5, 0, 2 * M_PI);
+    else
+        RoundedRectangle(cr, 1.5, 1.5, h - 3, h - 3, h / 6);
+    Set(cr, ivory);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    Set(cr, {0.40, 0.26, 0.13});
+    cairo_stroke(cr);
+}
+
+void PaintCheck(cairo_t* cr, double w, double h)
+{
+    cairo_move_to(cr, w * 0.22, h * 0.52);
+    cairo_line_to(cr, w * 0.42, h * 0.74);
+    cairo_line_to(cr, w * 0.80, h * 0.26);
+    cairo_set_line_width(cr, std::max(2.0, h / 7));
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    Set(cr, {0.10, 0.36, 0.12});
+    cairo_stroke(cr);
+}
+
+void PaintDot(cairo_t* cr, double w, double h, bool on)
+{
+    if (!on)
+        return;
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 4.5, 0, 2 * M_PI);
+    Set(cr, {0.45, 0.12, 0.08});
+    cairo_fill(cr);
+}
+
+void PaintGem(cairo_t* cr, double w, double h)
+{
+    cairo_move_to(cr, w / 2, 0.5);
+    cairo_line_to(cr, w - 0.5, h / 2);
+    cairo_line_to(cr, w / 2, h - 0.5);
+    cairo_line_to(cr, 0.5, h / 2);
+    cairo_close_path(cr);
+    cairo_pattern_t* shine = cairo_pattern_create_linear(0, 0, w, h);
+    cairo_pattern_add_color_stop_rgb(shine, 0, 0.45, 0.75, 0.95);
+    cairo_pattern_add_color_stop_rgb(shine, 1, 0.10, 0.28, 0.55);
+    cairo_set_source(cr, shine);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(shine);
+    cairo_set_line_width(cr, 1);
+    Set(cr, {0.05, 0.12, 0.25});
+    cairo_stroke(cr);
+}
+
+void PaintLamp(cairo_t* cr, double w, double h, bool on, bool disabled)
+{
+    const SColour lit{0.98, 0.78, 0.20};
+    const SColour dark{0.35, 0.25, 0.12};
+    const SColour face = disabled ? SColour{0.55, 0.55, 0.55} : on ? lit : dark;
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 2 - 1, 0, 2 * M_PI);
+    cairo_pattern_t* glow =
+        cairo_pattern_create_radial(w * 0.4, h * 0.35, 1, w / 2, h / 2, std::min(w, h) / 2);
+    const SColour centre = Mix(face, {1, 1, 1}, on ? 0.6 : 0.25);
+    cairo_pattern_add_color_stop_rgb(glow, 0, centre.r, centre.g, centre.b);
+    cairo_pattern_add_color_stop_rgb(glow, 1, face.r, face.g, face.b);
+    cairo_set_source(cr, glow);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(glow);
+    cairo_set_line_width(cr, 1.5);
+    Set(cr, {0.20, 0.12, 0.05});
+    cairo_stroke(cr);
+}
+
+void PaintRing(cairo_t* cr, double w, double h, SColour colour, double width)
+{
+    RoundedRectangle(cr, width / 2 + 1, width / 2 + 1, w - width - 2, h - width - 2,
+                     std::min(w, h) / 6);
+    cairo_set_line_width(cr, width);
+    Set(cr, colour);
+    cairo_stroke(cr);
+}
+
+// A sunken ivory plate with the groove along its length; opaque, so a knob moved over it
+// leaves no trace.
+void PaintGroove(cairo_t* cr, double w, double h, bool disabled)
+{
+    PaintPlate(cr, w, h, {0.90, 0.86, 0.78}, true, false);
+    const bool vertical = w < h;
+    const double thick = (vertical ? w : h) / 3;
+    if (vertical)
+        RoundedRectangle(cr, (w - thick) / 2, 2, thick, h - 4, thick / 2);
+    else
+        RoundedRectangle(cr, 2, (h - thick) / 2, w - 4, thick, thick / 2);
+    Set(cr, disabled ? SColour{0.60, 0.58, 0.55} : SColour{0.35, 0.22, 0.10});
+    cairo_fill(cr);
+}
+
+// A flat ivory field with a thin sunken edge, for texts that run up to its border.
+void PaintPaper(cairo_t* cr, double w, double h)
+{
+    cairo_rectangle(cr, 0, 0, w, h);
+    Set(cr, {0.97, 0.94, 0.87});
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
+    Set(cr, {0.45, 0.32, 0.20});
+    cairo_stroke(cr);
+    cairo_move_to(cr, 1.5, h - 1.5);
+    cairo_line_to(cr, 1.5, 1.5);
+    cairo_line_to(cr, w - 1.5, 1.5);
+    Set(cr, {0.78, 0.72, 0.62});
+    cairo_stroke(cr);
+}
+
+// One frame of a turning wheel: "K/N" lights the K-th of N spokes.
+void PaintSpinner(cairo_t* cr, double w, double h, const std::string& frame)
+{
+    int32_t lit = 0;
+    int32_t count = 1;
+    if (std::sscanf(frame.c_str(), "%d/%d", &lit, &count) != 2 || count < 1)
+        throw std::runtime_error("a spinner frame is K/N: " + frame);
+    const double radius = std::min(w, h) / 2 - 2;
+    for (int32_t spoke = 0; spoke < count; ++spoke)
+    {
+        const double angle = 2 * M_PI * spoke / count - M_PI / 2;
+        const double x = w / 2 + std::cos(angle) * radius * 0.65;
+        const double y = h / 2 + std::sin(angle) * radius * 0.65;
+        cairo_arc(cr, x, y, radius * 0.28, 0, 2 * M_PI);
+        Set(cr, spoke == lit ? SColour{0.85, 0.62, 0.18} : SColour{0.45, 0.32, 0.20});
+        cairo_fill(cr);
+    }
+}
+
+void PaintMark(cairo_t* cr, double w, double h)
+{
+    const double s = h / 4;
+    const double cx = w - h / 2;
+    cairo_move_to(cr, cx, h / 2 - s);
+    cairo_line_to(cr, cx + s, h / 2);
+    cairo_line_to(cr, cx, h / 2 + s);
+    cairo_line_to(cr, cx - s, h / 2);
+    cairo_close_path(cr);
+    Set(cr, {0.55, 0.30, 0.10});
+    cairo_fill(cr);
+}
+
+void PaintMarker(cairo_surface_t* surface, uint32_t marker)
+{
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const uint32_t red = marker & 0xFF, green = (marker >> 8) & 0xFF, blue = (marker >> 16) & 0xFF;
+    // Opaque, so the premultiplied pixel holds the colour exactly.
+    *reinterpret_cast<uint32_t*>(pixels) = 0xFF000000u | (red << 16) | (green << 8) | blue;
+    cairo_surface_mark_dirty(surface);
+}
+
 } // namespace
 
 cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_t height,
-                                  EMenuGenState state, bool round)
+                                  EMenuGenState state, bool round, uint32_t marker)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
@@ -173,11 +347,61 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
         PaintPlate(cr, w, h, face, pressed, round);
         PaintArrow(cr, w, h, look == "up");
     }
-    else if (look == "clear")
+    else if (look == "clear" || look == "panel")
+        PaintClear(cr);
+    else if (look == "box" || look == "socket")
+        PaintSocket(cr, h, look == "socket", state == EMenuGenState::Disabled);
+    else if (look == "check")
+        PaintCheck(cr, w, h);
+    else if (look == "dot-off" || look == "dot-on")
+        PaintDot(cr, w, h, look == "dot-on");
+    else if (look == "frame")
+        PaintPlate(cr, w, h, state == EMenuGenState::Disabled ? grey : ivory, false, false);
+    else if (look == "gem")
+        PaintGem(cr, w, h);
+    else if (look == "lamp-frame")
+        PaintPlate(cr, w, h, {0.30, 0.20, 0.12}, true, false);
+    else if (look == "cover")
     {
-        // Alpha 1 of 255: not seen, yet not transparent to the hit tests.
-        cairo_set_source_rgba(cr, 0, 0, 0, 1.0 / 255);
-        cairo_paint(cr);
+        RoundedRectangle(cr, 1, 1, w - 2, h - 2, std::min(w, h) / 6);
+        Set(cr, {0.55, 0.55, 0.55}, 0.8);
+        cairo_fill(cr);
+    }
+    else if (look == "lamp-off" || look == "lamp-on" || look == "lamp-icon")
+        PaintLamp(cr, w, h, look != "lamp-off", state == EMenuGenState::Disabled);
+    else if (look == "ring")
+        PaintRing(cr, w, h, pressed ? SColour{0.15, 0.10, 0.05} : SColour{0.70, 0.52, 0.28},
+                  pressed ? 4 : 2);
+    else if (look == "glow")
+        PaintRing(cr, w, h, {1.0, 0.85, 0.30}, 3);
+    else if (look == "paper")
+        PaintPaper(cr, w, h);
+    else if (look.rfind("spinner:", 0) == 0)
+        PaintSpinner(cr, w, h, look.substr(8));
+    else if (look == "groove")
+        PaintGroove(cr, w, h, state == EMenuGenState::Disabled);
+    else if (look == "knob")
+        PaintPlate(cr, w, h, brass, false, false);
+    else if (look == "fill")
+    {
+        cairo_pattern_t* bar = cairo_pattern_create_linear(0, 0, w, 0);
+        cairo_pattern_add_color_stop_rgb(bar, 0, 0.20, 0.50, 0.20);
+        cairo_pattern_add_color_stop_rgb(bar, 1, 0.55, 0.80, 0.30);
+        RoundedRectangle(cr, 2, 2, w - 4, h - 4, std::min(w, h) / 4);
+        cairo_set_source(cr, bar);
+        cairo_fill(cr);
+        cairo_pattern_destroy(bar);
+    }
+    else if (look == "mark")
+        PaintMark(cr, w, h);
+    else if (look == "tile")
+        PaintPlate(cr, w, h, ivory, false, false);
+    else if (look == "marker")
+    {
+        PaintClear(cr);
+        cairo_destroy(cr);
+        PaintMarker(surface, marker);
+        return surface;
     }
     else
     {

@@ -17,7 +17,14 @@ enum class EMenuGenState
 };
 
 // A new ARGB32 surface of the size holding the look: "wood", "marble", "plate", "line",
-// "track", "up", "down", "clear" (nearly invisible, yet hit). Round pictures are discs on
-// transparent corners. The caller destroys it. Throws std::runtime_error for an unknown look.
+// "track", "up", "down", "clear" (nearly invisible, yet hit), "panel" (the same, painted over
+// the panel it lies on by the builder); for check boxes and options
+// "box" and "socket" (a box of the height at the left, the rest clear), "check", "dot-off",
+// "dot-on"; for icons and indicators "frame", "gem", "lamp-frame", "cover", "lamp-off",
+// "lamp-on", "lamp-icon" (a lit lamp on an indicator's frame), "ring", "glow"; for sliders
+// "groove", "knob", "fill"; "mark" (a diamond at the right end of a list line); "tile" for list-box
+// cells and "marker", clear but for one pixel of the marker colour (0xAABBGGRR) at its top-left
+// corner. Round pictures are discs on transparent corners. The caller destroys it. Throws
+// std::runtime_error for an unknown look.
 cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_t height,
-                                  EMenuGenState state, bool round);
+                                  EMenuGenState state, bool round, uint32_t marker = 0);

@@ -138,12 +138,12 @@ int Calibrate(const std::vector<std::string>& arguments)
         CCalibrationReport report;
         const CRackTableValues next = CalibrateRound(table, settings, &report);
         gamesUsed += options.games;
-        CSelfPlayTables tables;
-        tables.m_text[0] = WriteRackTable(next, {});
-        tables.m_text[1] = WriteRackTable(table, {});
+        CSelfPlaySeat seats[2];
+        seats[0].m_rackTable = WriteRackTable(next, {});
+        seats[1].m_rackTable = WriteRackTable(table, {});
         const int32_t ratings[2] = {options.rating, options.rating};
         CMatchResult match;
-        if (!PlayMatch(ratings, options.matchGames, kMatchSeed, options.jobs, &match, &tables))
+        if (!PlayMatch(ratings, options.matchGames, kMatchSeed, options.jobs, &match, seats))
             throw std::runtime_error("match: " + match.m_error);
         const bool gained = match.m_meanSpread > match.m_spreadError;
         header.push_back(Line(

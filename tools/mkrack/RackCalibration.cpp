@@ -498,7 +498,7 @@ private:
 };
 
 void MeasureGame(const CCalibrationRound& round, uint32_t seed, const CLeaveModel& model,
-                 const CSelfPlayTables& tables, const CGameRules& rules, CTableView* view,
+                 const CSelfPlaySeat* seats, const CGameRules& rules, CTableView* view,
                  CGameMeasure* measure)
 {
     std::vector<CSnapshot> snapshots;
@@ -519,7 +519,7 @@ void MeasureGame(const CCalibrationRound& round, uint32_t seed, const CLeaveMode
     };
     const int32_t ratings[2] = {round.m_rating, round.m_rating};
     CSelfPlayGame game;
-    if (!PlaySelfPlayGame(ratings, seed, &game, observe, nullptr, &tables))
+    if (!PlaySelfPlayGame(ratings, seed, &game, observe, nullptr, seats))
         throw std::runtime_error("game " + std::to_string(seed) + ": " + game.m_error);
     for (size_t turn = 0; turn < snapshots.size(); ++turn)
     {
@@ -729,8 +729,8 @@ CRackTableValues CalibrateRound(const CRackTableValues& table, const CCalibratio
     std::vector<CLeaveTurn> openings;
     std::vector<CTimingPosition> timing;
     double squares = 0;
-    CSelfPlayTables tables;
-    tables.m_text[0] = tables.m_text[1] = WriteRackTable(table, {});
+    CSelfPlaySeat seats[2];
+    seats[0].m_rackTable = seats[1].m_rackTable = WriteRackTable(table, {});
 
     for (int32_t first = 0; first < round.m_games; first += kBlockGames)
     {
@@ -742,13 +742,13 @@ CRackTableValues CalibrateRound(const CRackTableValues& table, const CCalibratio
         auto work = [&]
         {
             CGameRulesPtr ownRules(CreateStandardRulesB());
-            CTableView view(table, tables.m_text[0], ownRules.get());
+            CTableView view(table, seats[0].m_rackTable, ownRules.get());
             for (int32_t game = nextGame++; game < count && !failed; game = nextGame++)
             {
                 try
                 {
                     MeasureGame(round, round.m_seed + static_cast<uint32_t>(first + game), model,
-                                tables, *ownRules, &view, &measures[static_cast<size_t>(game)]);
+                                seats, *ownRules, &view, &measures[static_cast<size_t>(game)]);
                 }
                 catch (const std::exception& error)
                 {

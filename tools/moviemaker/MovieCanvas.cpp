@@ -3,6 +3,8 @@
 #include "core/CoreSurface.h"
 #include "tools/gra/GraDrawing.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -99,4 +101,10 @@ std::vector<uint32_t> CMovieCanvas::Pixels() const
     for (uint32_t& pixel : pixels)
         pixel &= 0xFFFFFF;
     return pixels;
+}
+
+void ReleaseMovieCanvasCaches()
+{
+    cairo_debug_reset_static_data();
+    FcFini();
 }

@@ -39,3 +39,7 @@ private:
 };
 
 void SetRgb(cairo_t* cairo, uint32_t rgb, double alpha = 1.0);
+
+// Gives back Cairo's and fontconfig's caches, so that leak checks see only our own blocks; call it
+// last, when no canvas is left.
+void ReleaseMovieCanvasCaches();

@@ -1,13 +1,11 @@
-// moviemaker PROGRAM_FOLDER: draws the game's opening movies and writes them, in our own movie
-// format under the game's own file names, to "Movies".
+// moviemaker DESCRIPTION PROGRAM_FOLDER: draws the game's movies that the description gives and
+// writes them, in our own movie format under the game's own file names, to "Movies".
 #include "core/CoreDirectDraw.h"
+#include "tools/moviemaker/MovieCanvas.h"
 #include "tools/moviemaker/MovieScenes.h"
 #include "tools/soundsynth/SynthFiles.h"
 
 #include "plat/PlatDisplay.h"
-
-#include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <exception>
@@ -15,9 +13,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: moviemaker PROGRAM_FOLDER\n");
+        std::fprintf(stderr, "usage: moviemaker DESCRIPTION PROGRAM_FOLDER\n");
         return 2;
     }
     // The picture tool draws into the engine's graphics, which live on a display.
@@ -25,10 +23,10 @@ int main(int argc, char** argv)
     g_pDirectDraw = &display;
     try
     {
-        for (const CMovieScene& scene : OpeningMovies())
+        for (const CMovieScene& scene : MakeMovieScenes(argv[1]))
         {
-            const std::vector<uint8_t> bytes = scene.make().Finish();
-            WriteOutputFile(std::string(argv[1]) + "/Movies/" + scene.file, bytes);
+            const std::vector<uint8_t> bytes = scene.movie.Finish();
+            WriteOutputFile(std::string(argv[2]) + "/Movies/" + scene.file, bytes);
             std::printf("moviemaker: %s, %zu bytes\n", scene.file.c_str(), bytes.size());
         }
     }
@@ -39,8 +37,6 @@ int main(int argc, char** argv)
         return 1;
     }
     g_pDirectDraw = nullptr;
-    // Cairo's and fontconfig's caches, given back so that leak checks see only our own blocks.
-    cairo_debug_reset_static_data();
-    FcFini();
+    ReleaseMovieCanvasCaches();
     return 0;
 }

@@ -1,11 +1,14 @@
 #include "tools/moviemaker/MovieScenes.h"
 
+#include "tools/description/Description.h"
 #include "tools/moviemaker/MovieCanvas.h"
-#include "tools/soundsynth/SynthVoice.h"
+#include "tools/soundsynth/SynthScore.h"
 #include "tools/soundsynth/SynthWave.h"
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace
 {
@@ -14,104 +17,16 @@ constexpr int32_t HEIGHT = 480;
 constexpr uint32_t FRAME_MICROSECONDS = 66667; // 15 frames a second
 constexpr double FRAME_SECONDS = FRAME_MICROSECONDS / 1e6;
 constexpr uint32_t SOUND_RATE = 22050;
+constexpr int32_t MOST_FRAMES = 1500;
 constexpr double PI = 3.141592653589793;
+
+// Draws one picture of a movie on a frame.
+using CMoviePicture = std::function<void(CMovieCanvas& canvas, int32_t frame)>;
 
 // 0 before start, 1 after start + length, linear between.
 double Ramp(int32_t frame, int32_t start, int32_t length)
 {
     return std::clamp((frame - start) / double(length), 0.0, 1.0);
-}
-
-CSynthTimbre Bell()
-{
-    CSynthTimbre t;
-    t.octave = 0.3;
-    t.twelfth = 0.1;
-    t.attack = 0.004;
-    t.decay = 0.4;
-    t.sustain = 0.25;
-    t.release = 0.6;
-    return t;
-}
-
-CSynthTimbre Pad()
-{
-    CSynthTimbre t;
-    t.wave = ESynthWave::Triangle;
-    t.attack = 0.4;
-    t.decay = 0.5;
-    t.sustain = 0.7;
-    t.release = 0.8;
-    return t;
-}
-
-CSynthTimbre Knock()
-{
-    CSynthTimbre t;
-    t.octave = 0.2;
-    t.attack = 0.001;
-    t.decay = 0.06;
-    t.sustain = 0.0;
-    t.release = 0.02;
-    return t;
-}
-
-std::vector<uint8_t> Sound(CSynthSound& sound)
-{
-    Normalize(sound, 0.7);
-    return MakeWaveImage(ToPcm16(sound), SOUND_RATE, 1);
-}
-
-// The publisher's mark: a gold ring closes round a diamond, then the name.
-CMovieWriter Corvix()
-{
-    constexpr int32_t frames = 48;
-    CMovieWriter writer(WIDTH, HEIGHT, FRAME_MICROSECONDS);
-    CMovieCanvas canvas(WIDTH, HEIGHT);
-    cairo_t* cr = canvas.Cairo();
-    for (int32_t f = 0; f < frames; ++f)
-    {
-        canvas.Fill(0x0B1426);
-        const double ring = Ramp(f, 0, 22);
-        if (ring > 0)
-        {
-            cairo_set_line_width(cr, 10);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            // The text of the frame before leaves a current point that would join the arc.
-            cairo_new_path(cr);
-            cairo_arc(cr, 320, 180, 90, -PI / 2, -PI / 2 + 2 * PI * ring);
-            SetRgb(cr, 0xD9A441);
-            cairo_stroke(cr);
-        }
-        const double diamond = Ramp(f, 12, 16);
-        if (diamond > 0)
-        {
-            const double r = 58 * diamond;
-            cairo_new_path(cr);
-            cairo_move_to(cr, 320, 180 - r);
-            cairo_line_to(cr, 320 + r * 0.7, 180);
-            cairo_line_to(cr, 320, 180 + r);
-            cairo_line_to(cr, 320 - r * 0.7, 180);
-            cairo_close_path(cr);
-            SetRgb(cr, 0x2F5D8C);
-            cairo_fill_preserve(cr);
-            SetRgb(cr, 0xD9A441);
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
-        }
-        canvas.Text("CORVIX", 320, 335, 60, 0xF2E6C8, Ramp(f, 24, 12));
-        canvas.Text("INTERACTIVE", 320, 390, 22, 0xD9A441, Ramp(f, 32, 10), false);
-        writer.AddFrame(canvas.Pixels());
-    }
-    CSynthSound sound(SOUND_RATE);
-    for (const int32_t note : {50, 57, 62})
-        AddNote(sound, 0.0, 2.2, NoteFrequency(note), Pad(), 0.15);
-    const int32_t bells[] = {74, 78, 81, 86};
-    for (int32_t i = 0; i < 4; ++i)
-        AddNote(sound, 0.35 * i + 0.2, 0.4, NoteFrequency(bells[i]), Bell(), 0.35);
-    AddNote(sound, 1.7, 1.0, NoteFrequency(86), Bell(), 0.3);
-    writer.SetSound(Sound(sound));
-    return writer;
 }
 
 // Where a dropped tile is after t (0 to 1) of its fall: down, then one small bounce.
@@ -126,102 +41,198 @@ double DropHeight(double t, double from, double to)
     return to - 24 * std::sin(PI * u);
 }
 
-// The developer's mark: two tiles, V and K, drop onto a line.
-CMovieWriter VkLogo()
+void ExpectValues(const CDescriptionLine& line, size_t count, const char* shape)
 {
-    constexpr int32_t frames = 42;
-    constexpr int32_t side = 120;
-    CMovieWriter writer(WIDTH, HEIGHT, FRAME_MICROSECONDS);
-    CMovieCanvas canvas(WIDTH, HEIGHT);
-    cairo_t* cr = canvas.Cairo();
-    for (int32_t f = 0; f < frames; ++f)
-    {
-        canvas.Fill(0x1C1410);
-        const double line = Ramp(f, 20, 14);
-        if (line > 0)
-        {
-            SetRgb(cr, 0xC98B3A);
-            cairo_rectangle(cr, 190, 318, 260 * line, 6);
-            cairo_fill(cr);
-        }
-        const struct
-        {
-            char letter;
-            double x;
-            int32_t start;
-        } tiles[] = {{'V', 190, 0}, {'K', 330, 6}};
-        for (const auto& tile : tiles)
-        {
-            const double t = Ramp(f, tile.start, 14);
-            if (f >= tile.start)
-                canvas.Tile(tile.letter, tile.x, DropHeight(t, -side, 190), side);
-        }
-        writer.AddFrame(canvas.Pixels());
-    }
-    CSynthSound sound(SOUND_RATE);
-    for (const int32_t landing : {10, 16})
-        AddNote(sound, landing * FRAME_SECONDS, 0.06, 180, Knock(), 0.8, 130);
-    for (const int32_t note : {67, 71, 74})
-        AddNote(sound, 22 * FRAME_SECONDS, 0.8, NoteFrequency(note), Bell(), 0.25);
-    writer.SetSound(Sound(sound));
-    return writer;
+    if (line.Count() != count)
+        line.Fail(shape);
 }
 
-// The game's opening: the letters of its name fall one by one onto a row of the board.
-CMovieWriter LexavantOpening()
+double Coordinate(const CDescriptionLine& line, size_t index)
 {
-    constexpr int32_t frames = 60;
-    constexpr int32_t side = 60;
-    const char name[] = "LEXAVANT";
-    CMovieWriter writer(WIDTH, HEIGHT, FRAME_MICROSECONDS);
-    CMovieCanvas canvas(WIDTH, HEIGHT);
-    cairo_t* cr = canvas.Cairo();
-    for (int32_t f = 0; f < frames; ++f)
+    return line.Number(index, -2 * WIDTH, 2 * WIDTH);
+}
+
+// 0xRRGGBB, as the canvas takes it.
+uint32_t Rgb(const CDescriptionLine& line, size_t index)
+{
+    return line.Colour(index) & 0xFFFFFF;
+}
+
+int32_t Frame(const CDescriptionLine& line, size_t index, double low)
+{
+    return static_cast<int32_t>(line.Number(index, low, MOST_FRAMES));
+}
+
+CMoviePicture Rectangle(const CDescriptionLine& line)
+{
+    ExpectValues(line, 5, "rectangle X Y WIDTH HEIGHT COLOUR");
+    const double x = Coordinate(line, 0), y = Coordinate(line, 1), w = Coordinate(line, 2),
+                 h = Coordinate(line, 3);
+    const uint32_t colour = Rgb(line, 4);
+    return [=](CMovieCanvas& canvas, int32_t)
     {
-        canvas.Fill(0x123322);
-        // The board's row: eight cells on warm wood.
-        SetRgb(cr, 0x7A4E2A);
-        cairo_rectangle(cr, 46, 170, 548, 100);
-        cairo_fill(cr);
-        for (int32_t i = 0; i < 8; ++i)
-        {
-            SetRgb(cr, 0x9C6B3F);
-            cairo_rectangle(cr, 56 + i * 66.0, 180, side + 4, side + 16);
-            cairo_fill(cr);
-        }
-        for (int32_t i = 0; i < 8; ++i)
-        {
-            const int32_t start = 3 + 4 * i;
-            if (f < start)
-                continue;
-            const double t = Ramp(f, start, 6);
-            const double y = DropHeight(t, -side, 190);
-            canvas.Tile(name[i], 58 + i * 66.0, y, side);
-        }
-        canvas.Text("A CROSSWORD GAME", 320, 350, 30, 0xF2E6C8, Ramp(f, 38, 12));
-        writer.AddFrame(canvas.Pixels());
+        SetRgb(canvas.Cairo(), colour);
+        cairo_rectangle(canvas.Cairo(), x, y, w, h);
+        cairo_fill(canvas.Cairo());
+    };
+}
+
+CMoviePicture Bar(const CDescriptionLine& line)
+{
+    ExpectValues(line, 7, "bar X Y WIDTH HEIGHT COLOUR START FRAMES");
+    const double x = Coordinate(line, 0), y = Coordinate(line, 1), w = Coordinate(line, 2),
+                 h = Coordinate(line, 3);
+    const uint32_t colour = Rgb(line, 4);
+    const int32_t start = Frame(line, 5, 0), frames = Frame(line, 6, 1);
+    return [=](CMovieCanvas& canvas, int32_t frame)
+    {
+        const double grown = Ramp(frame, start, frames);
+        if (grown <= 0)
+            return;
+        SetRgb(canvas.Cairo(), colour);
+        cairo_rectangle(canvas.Cairo(), x, y, w * grown, h);
+        cairo_fill(canvas.Cairo());
+    };
+}
+
+CMoviePicture Ring(const CDescriptionLine& line)
+{
+    ExpectValues(line, 7, "ring X Y RADIUS LINE-WIDTH COLOUR START FRAMES");
+    const double x = Coordinate(line, 0), y = Coordinate(line, 1), radius = Coordinate(line, 2),
+                 width = line.Number(3, 0, 100);
+    const uint32_t colour = Rgb(line, 4);
+    const int32_t start = Frame(line, 5, 0), frames = Frame(line, 6, 1);
+    return [=](CMovieCanvas& canvas, int32_t frame)
+    {
+        const double closed = Ramp(frame, start, frames);
+        if (closed <= 0)
+            return;
+        cairo_t* cr = canvas.Cairo();
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        // The text of the frame before leaves a current point that would join the arc.
+        cairo_new_path(cr);
+        cairo_arc(cr, x, y, radius, -PI / 2, -PI / 2 + 2 * PI * closed);
+        SetRgb(cr, colour);
+        cairo_stroke(cr);
+    };
+}
+
+CMoviePicture Diamond(const CDescriptionLine& line)
+{
+    ExpectValues(line, 9, "diamond X Y HEIGHT WIDTH-SHARE FILL EDGE EDGE-WIDTH START FRAMES");
+    const double x = Coordinate(line, 0), y = Coordinate(line, 1), height = Coordinate(line, 2),
+                 share = line.Number(3, 0, 10);
+    const uint32_t fill = Rgb(line, 4), edge = Rgb(line, 5);
+    const double edgeWidth = line.Number(6, 0, 100);
+    const int32_t start = Frame(line, 7, 0), frames = Frame(line, 8, 1);
+    return [=](CMovieCanvas& canvas, int32_t frame)
+    {
+        const double grown = Ramp(frame, start, frames);
+        if (grown <= 0)
+            return;
+        cairo_t* cr = canvas.Cairo();
+        const double r = height * grown;
+        cairo_new_path(cr);
+        cairo_move_to(cr, x, y - r);
+        cairo_line_to(cr, x + r * share, y);
+        cairo_line_to(cr, x, y + r);
+        cairo_line_to(cr, x - r * share, y);
+        cairo_close_path(cr);
+        SetRgb(cr, fill);
+        cairo_fill_preserve(cr);
+        SetRgb(cr, edge);
+        cairo_set_line_width(cr, edgeWidth);
+        cairo_stroke(cr);
+    };
+}
+
+CMoviePicture Text(const CDescriptionLine& line)
+{
+    if (line.Count() < 8)
+        line.Fail("text X Y SIZE COLOUR START FRAMES bold|regular WORDS...");
+    const double x = Coordinate(line, 0), y = Coordinate(line, 1), size = line.Number(2, 1, 400);
+    const uint32_t colour = Rgb(line, 3);
+    const int32_t start = Frame(line, 4, 0), frames = Frame(line, 5, 1);
+    const std::string& weight = line.Text(6);
+    if (weight != "bold" && weight != "regular")
+        line.Fail("the weight is bold or regular");
+    const bool bold = weight == "bold";
+    const std::string words = line.Words(7);
+    // Drawn on every frame, faded out or not, so each frame leaves Cairo as the last one did.
+    return [=](CMovieCanvas& canvas, int32_t frame)
+    { canvas.Text(words, x, y, size, colour, Ramp(frame, start, frames), bold); };
+}
+
+CMoviePicture Drop(const CDescriptionLine& line)
+{
+    ExpectValues(line, 6, "drop LETTER X Y SIDE START FRAMES");
+    const std::string& letter = line.Text(0);
+    if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z')
+        line.Fail("a tile's letter is one of A to Z");
+    const double x = Coordinate(line, 1), y = Coordinate(line, 2);
+    const int32_t side = static_cast<int32_t>(line.Number(3, 8, 400));
+    const int32_t start = Frame(line, 4, 0), frames = Frame(line, 5, 1);
+    const char tile = letter[0];
+    return [=](CMovieCanvas& canvas, int32_t frame)
+    {
+        if (frame >= start)
+            canvas.Tile(tile, x, DropHeight(Ramp(frame, start, frames), -side, y), side);
+    };
+}
+
+const std::map<std::string, CMoviePicture (*)(const CDescriptionLine&)>& PictureKinds()
+{
+    static const std::map<std::string, CMoviePicture (*)(const CDescriptionLine&)> kinds = {
+        {"rectangle", Rectangle}, {"bar", Bar},   {"ring", Ring},
+        {"diamond", Diamond},     {"text", Text}, {"drop", Drop},
+    };
+    return kinds;
+}
+
+CMovieWriter MakeMovie(const CDescriptionSection& section, const CSynthTimbres& timbres)
+{
+    std::vector<CMoviePicture> pictures;
+    for (const CDescriptionLine& step : section.Steps())
+    {
+        const auto kind = PictureKinds().find(step.Key());
+        if (kind != PictureKinds().end())
+            pictures.push_back(kind->second(step));
     }
     CSynthSound sound(SOUND_RATE);
-    const int32_t notes[] = {60, 62, 64, 67, 69, 72, 74, 76};
-    for (int32_t i = 0; i < 8; ++i)
+    PlaySynthSteps(sound, section, timbres, FRAME_SECONDS);
+    const int32_t frames = static_cast<int32_t>(section.Number("frames", 1, MOST_FRAMES));
+    const uint32_t background = Rgb(section.Line("background"), 0);
+    CMovieWriter writer(WIDTH, HEIGHT, FRAME_MICROSECONDS);
+    CMovieCanvas canvas(WIDTH, HEIGHT);
+    for (int32_t frame = 0; frame < frames; ++frame)
     {
-        const double landing = (3 + 4 * i + 4) * FRAME_SECONDS;
-        AddNote(sound, landing, 0.05, 240, Knock(), 0.5, 170);
-        AddNote(sound, landing, 0.2, NoteFrequency(notes[i]), Bell(), 0.25);
+        canvas.Fill(background);
+        for (const CMoviePicture& picture : pictures)
+            picture(canvas, frame);
+        writer.AddFrame(canvas.Pixels());
     }
-    for (const int32_t note : {48, 55, 60, 64, 67})
-        AddNote(sound, 38 * FRAME_SECONDS, 1.2, NoteFrequency(note), Pad(), 0.12);
-    writer.SetSound(Sound(sound));
+    if (!sound.samples.empty())
+    {
+        Normalize(sound, 0.7);
+        writer.SetSound(MakeWaveImage(ToPcm16(sound), SOUND_RATE, 1));
+    }
     return writer;
 }
 } // namespace
 
-const std::vector<CMovieScene>& OpeningMovies()
+std::vector<CMovieScene> MakeMovieScenes(const std::string& path)
 {
-    static const std::vector<CMovieScene> movies = {
-        {"corvix.bik", Corvix},
-        {"VKLGO.bik", VkLogo},
-        {"LXVTOpen.bik", LexavantOpening},
-    };
-    return movies;
+    std::vector<std::string> movieKeys = SYNTH_STEP_KEYS;
+    movieKeys.insert(movieKeys.end(), {"frames", "background"});
+    for (const auto& kind : PictureKinds())
+        movieKeys.push_back("*" + kind.first);
+    const std::vector<CDescriptionSection> sections =
+        ReadDescription(path, {{"timbre", SYNTH_TIMBRE_KEYS}, {"movie", movieKeys}});
+    const CSynthTimbres timbres = ReadSynthTimbres(sections);
+    std::vector<CMovieScene> scenes;
+    for (const CDescriptionSection& section : sections)
+        if (section.Kind() == "movie")
+            scenes.push_back({section.Name(), MakeMovie(section, timbres)});
+    return scenes;
 }

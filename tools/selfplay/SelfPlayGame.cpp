@@ -23,7 +23,7 @@ constexpr int32_t kMostMoves = 400;
 
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
                       const SelfPlayObserver& observe, CGameRules* givenRules,
-                      const CSelfPlayTables* tables)
+                      const CSelfPlaySeat* seats)
 {
     *result = CSelfPlayGame();
     CGameRulesPtr ownRules(givenRules ? nullptr : CreateStandardRulesB());
@@ -35,6 +35,9 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
     std::unique_ptr<COrvexPlayer> players[2] = {
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[0], 0)),
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[1], 0))};
+    for (int32_t seat = 0; seat < 2 && seats; ++seat)
+        if (seats[seat].m_limits)
+            players[seat]->SetSearchLimits(*seats[seat].m_limits);
     const CRackEvaluator* loaded[2] = {};
     while (!game.IsGameOver())
     {
@@ -48,9 +51,9 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
             observe(game, seat);
         COrvexPlayer& player = *players[seat];
         player.SetGameState(game, rules, seat);
-        if (tables && !tables->m_text[seat].empty() && player.GetEvaluator() != loaded[seat])
+        if (seats && !seats[seat].m_rackTable.empty() && player.GetEvaluator() != loaded[seat])
         {
-            std::istringstream text(tables->m_text[seat]);
+            std::istringstream text(seats[seat].m_rackTable);
             player.GetEvaluator()->ReplaceTables(text,
                                                  "rack table of seat " + std::to_string(seat));
             loaded[seat] = player.GetEvaluator();
@@ -80,7 +83,7 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
 }
 
 bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t jobs,
-               CMatchResult* result, const CSelfPlayTables* tables)
+               CMatchResult* result, const CSelfPlaySeat* seats)
 {
     *result = CMatchResult();
     std::vector<CSelfPlayGame> played(static_cast<size_t>(std::max(games, 0)));
@@ -93,15 +96,15 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
             const bool swapped = game % 2 == 1;
             const int32_t seated[2] = {swapped ? ratings[1] : ratings[0],
                                        swapped ? ratings[0] : ratings[1]};
-            CSelfPlayTables seatedTables;
-            if (tables)
+            CSelfPlaySeat seatedSettings[2];
+            if (seats)
             {
-                seatedTables.m_text[swapped ? 1 : 0] = tables->m_text[0];
-                seatedTables.m_text[swapped ? 0 : 1] = tables->m_text[1];
+                seatedSettings[0] = seats[swapped ? 1 : 0];
+                seatedSettings[1] = seats[swapped ? 0 : 1];
             }
             CSelfPlayGame& outcome = played[static_cast<size_t>(game)];
             PlaySelfPlayGame(seated, seed + static_cast<uint32_t>(game / 2), &outcome, {}, nullptr,
-                             tables ? &seatedTables : nullptr);
+                             seats ? seatedSettings : nullptr);
             if (swapped)
             {
                 std::swap(outcome.m_scores[0], outcome.m_scores[1]);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "wordgame/OrvexPlayer.h"
+
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,20 +24,24 @@ struct CSelfPlayGame
     std::string m_error;
 };
 
-// Rack tables by seat in place of the installed one (an empty text keeps the installed table),
-// so that two tables can meet in one process.
-struct CSelfPlayTables
+// What one seat plays with in place of the defaults, so that two settings can meet in one
+// process.
+struct CSelfPlaySeat
 {
-    std::string m_text[2];
+    // Unset, the player keeps the default search limits.
+    std::optional<COrvexSearchLimits> m_limits;
+    // A rack table in the installed form; empty keeps the installed table.
+    std::string m_rackTable;
 };
 
 // Called before every move with the position and the seat on turn.
 using SelfPlayObserver = std::function<void(const CGameState& game, int32_t seat)>;
 
-// With null rules the game makes its own standard rules.
+// With null rules the game makes its own standard rules; with null seats the players keep the
+// defaults, else seats[seat] is the seat's.
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
                       const SelfPlayObserver& observe = {}, CGameRules* rules = nullptr,
-                      const CSelfPlayTables* tables = nullptr);
+                      const CSelfPlaySeat* seats = nullptr);
 
 // The outcome of paired games: each deal is played twice with the seats swapped.
 struct CMatchResult
@@ -49,7 +56,8 @@ struct CMatchResult
 };
 
 // Games with seeds seed, seed + 1, ... each played twice; the first player is rated
-// ratings[0] in both games of a pair (and plays tables->m_text[0] when tables are given). jobs
-// threads play at once; the result does not depend on them.
+// ratings[0] in both games of a pair. jobs threads play at once; the result does not depend
+// on them. Seats, when given, follow the ratings: seats[1] is the second player's in both
+// games.
 bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t jobs,
-               CMatchResult* result, const CSelfPlayTables* tables = nullptr);
+               CMatchResult* result, const CSelfPlaySeat* seats = nullptr);

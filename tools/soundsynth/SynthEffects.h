@@ -1,5 +1,7 @@
 #pragma once
 
+// The archive's sound effects as data/sound/effects.txt describes them.
+
 #include "tools/soundsynth/SynthVoice.h"
 
 #include <string>
@@ -7,21 +9,15 @@
 
 constexpr uint32_t SYNTH_EFFECT_RATE = 22050;
 
-// A sound effect of the archive: its archive name and how it is made.
+// A sound effect of the archive: its archive name, the game's sound event that plays it with its
+// volume percent (a line of "SoundEvents.dat"), and the sound, not yet normalized.
 struct CSynthEffect
 {
     std::string name;
-    void (*make)(CSynthSound& sound);
-};
-
-// A line of "SoundEvents.dat": the game's event, the archive sound it plays, its volume percent.
-struct CSynthSoundEvent
-{
     std::string event;
-    std::string wave;
-    int32_t volume;
+    int32_t volume = 0;
+    CSynthSound sound{SYNTH_EFFECT_RATE};
 };
 
-// The effects in archive order: the first 27 take ids 0 to 26, the rest follow the music.
-const std::vector<CSynthEffect>& SynthEffects();
-const std::vector<CSynthSoundEvent>& SynthSoundEvents();
+// The effects in archive order; throws "FILE:LINE: ..." on a fault.
+std::vector<CSynthEffect> ReadSynthEffects(const std::string& path);

@@ -1,4 +1,5 @@
-// soundsynth PROGRAM_FOLDER: makes the game's sounds. Writes "Sounds/Lexavant.vks" (the effects,
+// soundsynth SOUND_FOLDER PROGRAM_FOLDER: makes the game's sounds from the folder's effects.txt
+// and music.txt. Writes "Sounds/Lexavant.vks" (the effects,
 // and the music pieces as streams at the ids the game's playlist uses), the pieces themselves in
 // "Music", and "Data/SoundEvents.dat", which names the effect of every sound event.
 #include "tools/soundsynth/SynthArchive.h"
@@ -20,8 +21,7 @@ constexpr size_t EFFECTS_BEFORE_MUSIC = SYNTH_FIRST_MUSIC_ID;
 
 CSynthArchiveEntry Effect(const CSynthEffect& effect)
 {
-    CSynthSound sound(SYNTH_EFFECT_RATE);
-    effect.make(sound);
+    CSynthSound sound = effect.sound;
     Normalize(sound, 0.85);
     CSynthArchiveEntry entry;
     entry.name = effect.name;
@@ -29,36 +29,38 @@ CSynthArchiveEntry Effect(const CSynthEffect& effect)
     return entry;
 }
 
-std::string SoundEventsText()
+std::string SoundEventsText(const std::vector<CSynthEffect>& effects)
 {
     std::string text = "# Sound events: event name, sound of Lexavant.vks, volume percent.\n";
-    for (const CSynthSoundEvent& event : SynthSoundEvents())
-        text += event.event + " " + event.wave + " " + std::to_string(event.volume) + "\n";
+    for (const CSynthEffect& effect : effects)
+        text += effect.event + " " + effect.name + " " + std::to_string(effect.volume) + "\n";
     return text + "END_OF_FILE\n";
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: soundsynth PROGRAM_FOLDER\n");
+        std::fprintf(stderr, "usage: soundsynth SOUND_FOLDER PROGRAM_FOLDER\n");
         return 2;
     }
     try
     {
-        const std::string folder = argv[1];
-        const auto& effects = SynthEffects();
+        const std::string sources = argv[1];
+        const std::string folder = argv[2];
+        const std::vector<CSynthEffect> effects = ReadSynthEffects(sources + "/effects.txt");
+        const CSynthMusic music = ReadSynthMusic(sources + "/music.txt");
         std::vector<CSynthArchiveEntry> entries;
         for (size_t i = 0; i < effects.size() && i < EFFECTS_BEFORE_MUSIC; ++i)
             entries.push_back(Effect(effects[i]));
-        for (uint32_t piece = 0; piece < SYNTH_MUSIC_PIECES; ++piece)
+        for (const CSynthPiece& piece : music.pieces)
         {
-            const std::string file = SynthMusicFile(piece);
-            WriteOutputFile(folder + "/Music/" + file,
-                            MakeWaveImage(ToPcm16(MakeMusicPiece(piece)), SYNTH_MUSIC_RATE, 1));
+            WriteOutputFile(
+                folder + "/Music/" + piece.file,
+                MakeWaveImage(ToPcm16(MakeMusicPiece(music, piece)), SYNTH_MUSIC_RATE, 1));
             CSynthArchiveEntry entry;
-            entry.name = file;
+            entry.name = piece.file;
             entry.kind = STREAM_KIND;
             entry.location = MUSIC_LOCATION;
             entries.push_back(entry);
@@ -66,7 +68,7 @@ int main(int argc, char** argv)
         for (size_t i = EFFECTS_BEFORE_MUSIC; i < effects.size(); ++i)
             entries.push_back(Effect(effects[i]));
         WriteOutputFile(folder + "/Sounds/Lexavant.vks", MakeSoundArchive(entries));
-        const std::string events = SoundEventsText();
+        const std::string events = SoundEventsText(effects);
         WriteOutputFile(folder + "/Data/SoundEvents.dat",
                         std::vector<uint8_t>(events.begin(), events.end()));
         std::printf("soundsynth: %zu sounds, %u music pieces\n", entries.size(),

@@ -2,41 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <map>
 
 namespace
 {
-struct CPieceStyle
-{
-    double tempo;
-    int32_t root; // MIDI note of the home key
-    std::array<int32_t, 7> scale;
-    std::array<int32_t, 4> verse; // chord roots as scale degrees
-    std::array<int32_t, 4> bridge;
-    ESynthWave tune;
-    bool drums;
-    uint32_t seed;
-};
-
-constexpr std::array<int32_t, 7> MAJOR = {0, 2, 4, 5, 7, 9, 11};
-constexpr std::array<int32_t, 7> MINOR = {0, 2, 3, 5, 7, 8, 10};
-constexpr std::array<int32_t, 7> DORIAN = {0, 2, 3, 5, 7, 9, 10};
-constexpr std::array<int32_t, 7> MIXOLYDIAN = {0, 2, 4, 5, 7, 9, 10};
-
-const CPieceStyle g_styles[SYNTH_MUSIC_PIECES] = {
-    {96, 60, MAJOR, {0, 5, 3, 4}, {3, 4, 0, 4}, ESynthWave::Triangle, false, 101},
-    {112, 62, DORIAN, {0, 3, 0, 6}, {2, 3, 4, 3}, ESynthWave::Square, true, 202},
-    {84, 57, MINOR, {0, 5, 2, 6}, {3, 0, 4, 4}, ESynthWave::Sine, false, 303},
-    {124, 65, MAJOR, {0, 3, 4, 0}, {5, 3, 1, 4}, ESynthWave::Saw, true, 404},
-    {100, 55, MIXOLYDIAN, {0, 6, 3, 0}, {3, 6, 0, 4}, ESynthWave::Triangle, true, 505},
-    {90, 64, MINOR, {0, 3, 6, 2}, {5, 6, 4, 4}, ESynthWave::Sine, false, 606},
-    {118, 67, MAJOR, {0, 4, 5, 3}, {1, 4, 0, 4}, ESynthWave::Square, true, 707},
-    {78, 59, DORIAN, {0, 3, 4, 3}, {6, 2, 3, 4}, ESynthWave::Triangle, false, 808},
-    {106, 63, MAJOR, {0, 2, 3, 4}, {5, 3, 4, 4}, ESynthWave::Sine, true, 909},
-    {92, 61, MINOR, {0, 6, 5, 6}, {3, 4, 0, 4}, ESynthWave::Saw, false, 1010},
-};
-
 uint32_t Next(uint32_t& state)
 {
     state = state * 1103515245u + 12345u;
@@ -44,78 +13,42 @@ uint32_t Next(uint32_t& state)
 }
 
 // The MIDI note of a scale degree (any integer) above the root.
-int32_t Degree(const CPieceStyle& style, int32_t degree)
+int32_t Degree(const CSynthPiece& style, int32_t degree)
 {
     const int32_t octave = degree >= 0 ? degree / 7 : (degree - 6) / 7;
     return style.root + 12 * octave + style.scale[static_cast<size_t>(degree - 7 * octave)];
 }
 
-CSynthTimbre Pad()
+// The timbres a piece is played with, the tune's with the piece's own wave.
+struct CPieceTimbres
 {
-    CSynthTimbre t;
-    t.wave = ESynthWave::Triangle;
-    t.attack = 0.25;
-    t.decay = 0.4;
-    t.sustain = 0.7;
-    t.release = 0.5;
-    return t;
-}
-
-CSynthTimbre Bass()
-{
-    CSynthTimbre t;
-    t.wave = ESynthWave::Sine;
-    t.octave = 0.3;
-    t.attack = 0.01;
-    t.decay = 0.2;
-    t.sustain = 0.5;
-    t.release = 0.08;
-    return t;
-}
-
-CSynthTimbre Tune(ESynthWave wave)
-{
-    CSynthTimbre t;
-    t.wave = wave;
-    t.attack = 0.015;
-    t.decay = 0.15;
-    t.sustain = 0.55;
-    t.release = 0.12;
-    t.vibratoRate = 5.0;
-    t.vibratoDepth = 0.004;
-    return t;
-}
-
-CSynthTimbre Kick()
-{
-    CSynthTimbre t;
-    t.wave = ESynthWave::Sine;
-    t.attack = 0.002;
-    t.decay = 0.12;
-    t.sustain = 0.0;
-    t.release = 0.02;
-    return t;
-}
+    const CSynthTimbre& pad;
+    const CSynthTimbre& bass;
+    CSynthTimbre tune;
+    const CSynthTimbre& kick;
+};
 
 // Chords, bass and drums of one bar on a chord, from the start of the sound.
-CSynthSound Accompaniment(const CPieceStyle& style, double beat, int32_t chord)
+CSynthSound Accompaniment(const CSynthPiece& style, const CPieceTimbres& timbres, double beat,
+                          int32_t chord)
 {
     CSynthSound sound(SYNTH_MUSIC_RATE);
     uint32_t random = style.seed + static_cast<uint32_t>(chord) * 7919u;
     const double bar = 4 * beat;
     for (int32_t k = 0; k < 3; ++k)
-        AddNote(sound, 0, bar * 0.95, NoteFrequency(Degree(style, chord + 2 * k)), Pad(), 0.07);
+        AddNote(sound, 0, bar * 0.95, NoteFrequency(Degree(style, chord + 2 * k)), timbres.pad,
+                0.07);
     const double bassFrequency = NoteFrequency(Degree(style, chord) - 24);
-    AddNote(sound, 0, beat * 1.5, bassFrequency, Bass(), 0.22);
-    AddNote(sound, 2 * beat, beat * 1.2, bassFrequency, Bass(), 0.18);
+    AddNote(sound, 0, beat * 1.5, bassFrequency, timbres.bass, 0.22);
+    AddNote(sound, 2 * beat, beat * 1.2, bassFrequency, timbres.bass, 0.18);
     if (Next(random) % 2)
-        AddNote(sound, 3.5 * beat, beat * 0.4, NoteFrequency(Degree(style, chord + 4) - 24), Bass(),
-                0.14);
+        AddNote(sound, 3.5 * beat, beat * 0.4, NoteFrequency(Degree(style, chord + 4) - 24),
+                timbres.bass, 0.14);
     if (style.drums)
         for (int32_t b = 0; b < 4; ++b)
         {
             if (b % 2 == 0)
-                AddNote(sound, b * beat, 0.08, 110, Kick(), 0.35, 45);
+                AddNote(sound, b * beat, 0.08, 110, timbres.kick, 0.35, 45);
             AddNoise(sound, (b + 0.5) * beat, 0.05, 7000, 0.06, Next(random));
         }
     return sound;
@@ -130,8 +63,8 @@ void Mix(CSynthSound& into, const CSynthSound& part, double start)
 }
 
 // A walk over the scale that lands on the chord on the bar's strong beats.
-void AddTune(CSynthSound& sound, const CPieceStyle& style, double start, double beat, int32_t chord,
-             uint32_t& random)
+void AddTune(CSynthSound& sound, const CSynthPiece& style, const CSynthTimbre& tune, double start,
+             double beat, int32_t chord, uint32_t& random)
 {
     int32_t degree = chord + 7 + 2 * static_cast<int32_t>(Next(random) % 3);
     for (int32_t step = 0; step < 8;)
@@ -141,7 +74,7 @@ void AddTune(CSynthSound& sound, const CPieceStyle& style, double start, double 
         {
             const int32_t note = Degree(style, degree) + 12;
             AddNote(sound, start + step * beat / 2, halves * beat / 2 * 0.9, NoteFrequency(note),
-                    Tune(style.tune), 0.13);
+                    tune, 0.13);
         }
         step += halves;
         const int32_t move = static_cast<int32_t>(Next(random) % 5) - 2;
@@ -153,16 +86,11 @@ void AddTune(CSynthSound& sound, const CPieceStyle& style, double start, double 
 }
 } // namespace
 
-std::string SynthMusicFile(uint32_t piece)
+CSynthSound MakeMusicPiece(const CSynthMusic& music, const CSynthPiece& style)
 {
-    char name[32];
-    std::snprintf(name, sizeof name, "song%02u.wav", piece + 1);
-    return name;
-}
-
-CSynthSound MakeMusicPiece(uint32_t piece)
-{
-    const CPieceStyle& style = g_styles[piece % SYNTH_MUSIC_PIECES];
+    CPieceTimbres timbres{music.timbres.at("pad"), music.timbres.at("bass"),
+                          music.timbres.at("tune"), music.timbres.at("kick")};
+    timbres.tune.wave = style.tune;
     const double beat = 60.0 / style.tempo;
     CSynthSound sound(SYNTH_MUSIC_RATE);
     uint32_t random = style.seed;
@@ -172,10 +100,10 @@ CSynthSound MakeMusicPiece(uint32_t piece)
     {
         auto found = accompaniment.find(chord);
         if (found == accompaniment.end())
-            found = accompaniment.emplace(chord, Accompaniment(style, beat, chord)).first;
+            found = accompaniment.emplace(chord, Accompaniment(style, timbres, beat, chord)).first;
         Mix(sound, found->second, at);
         if (withTune)
-            AddTune(sound, style, at, beat, chord, random);
+            AddTune(sound, style, timbres.tune, at, beat, chord, random);
     };
     const double barLength = 4 * beat;
     double at = 0.0;
@@ -191,8 +119,8 @@ CSynthSound MakeMusicPiece(uint32_t piece)
             at += barLength;
         }
     for (int32_t k = 0; k < 3; ++k)
-        AddNote(sound, at, 2 * barLength, NoteFrequency(Degree(style, 2 * k)), Pad(), 0.09);
-    AddNote(sound, at, 2 * barLength, NoteFrequency(style.root - 24), Bass(), 0.2);
+        AddNote(sound, at, 2 * barLength, NoteFrequency(Degree(style, 2 * k)), timbres.pad, 0.09);
+    AddNote(sound, at, 2 * barLength, NoteFrequency(style.root - 24), timbres.bass, 0.2);
     Normalize(sound, 0.8);
     return sound;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-#include "tools/soundsynth/SynthVoice.h"
+// The game's music pieces as data/sound/music.txt describes them, and how a piece is played.
 
+#include "tools/soundsynth/SynthScore.h"
+
+#include <array>
 #include <string>
 #include <vector>
 
@@ -9,8 +12,28 @@ constexpr uint32_t SYNTH_MUSIC_RATE = 22050;
 constexpr uint32_t SYNTH_FIRST_MUSIC_ID = 27;
 constexpr uint32_t SYNTH_MUSIC_PIECES = 10;
 
-// The file of music piece i (0 to 9), which the archive's entry SYNTH_FIRST_MUSIC_ID + i names.
-std::string SynthMusicFile(uint32_t piece);
+struct CSynthPiece
+{
+    std::string file;
+    double tempo = 0;
+    int32_t root = 0; // MIDI note of the home key
+    std::array<int32_t, 7> scale{};
+    std::array<int32_t, 4> verse{}; // chord roots as scale degrees
+    std::array<int32_t, 4> bridge{};
+    ESynthWave tune = ESynthWave::Sine;
+    bool drums = false;
+    uint32_t seed = 0;
+};
 
-// Piece i: chords, bass, a tune and light drums, 40 to 60 seconds, ending on its home chord.
-CSynthSound MakeMusicPiece(uint32_t piece);
+struct CSynthMusic
+{
+    CSynthTimbres timbres; // holds pad, bass, tune and kick
+    std::vector<CSynthPiece> pieces;
+};
+
+// The pieces in playlist order, exactly SYNTH_MUSIC_PIECES of them; the archive's entry
+// SYNTH_FIRST_MUSIC_ID + i names piece i. Throws "FILE:LINE: ..." on a fault.
+CSynthMusic ReadSynthMusic(const std::string& path);
+
+// Chords, bass, a tune and light drums, 40 to 60 seconds, ending on the home chord.
+CSynthSound MakeMusicPiece(const CSynthMusic& music, const CSynthPiece& piece);

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "core/CoreFormat.h"
+#include "game/CoreNetPort.h"
+#include "game/NetworkMessages.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CNetworkMailbox;
+struct CGameSetup;
+class COrvexGameEventHandler;
+struct COrvexHandlerContext;
+
+// The lobby screen's chat, while the lobby screen exists.
+class INetworkLobbyChat
+{
+public:
+    virtual ~INetworkLobbyChat() = default;
+    virtual void AddChatLine(int32_t player, const char* text) = 0;
+};
+
+// What the network engine reaches of its machine. The application fills it; tests give each
+// machine of a process its own.
+struct CNetworkEngineContext
+{
+    ICoreNetPort* m_coreNet = nullptr;
+    // The screens, the in-game interface, the player database and the registry key.
+    COrvexHandlerContext* m_handlerContext = nullptr;
+    COrvexGameEventHandler* m_handler = nullptr;
+    CNetworkMailbox* m_mailbox = nullptr;
+    uint32_t m_majorVersion = 0;
+    uint32_t m_minorVersion = 0;
+    uint32_t m_zoneVersion = 0;
+    // A node change for the game controller: KUJM_REMOVE_PLAYER, KUJM_MIGRATE_HOST or
+    // KUJM_CHANGE_HOST with the node, handled on the user-interface thread.
+    std::function<void(uint32_t message, uint32_t node)> m_postNodeChange;
+    std::function<void(const char* soundEvent)> m_playSound;
+    // Sets the application's quit flag (a removed machine that a lobby started).
+    std::function<void()> m_quit;
+    // The CAST-256 key handed to the library; empty: the library's own.
+    std::vector<uint8_t> m_cipherKey;
+};
+
+constexpr int32_t kConnectionChoiceState = 17;
+constexpr int32_t kGamePreferencesState = 15;
+constexpr uint32_t kQuickChatCount = 10;
+// A quick chat is typed in the 64-character chat entry; longer registry texts are cut.
+constexpr size_t kQuickChatLimit = 64;
+
+enum EConnectState : uint32_t
+{
+    kConnectIdle = 0,
+    kConnectJoining = 1,
+    kConnectConnected = 2,
+    kConnectFailed = 3,
+};
+
+// The game's layer over the networking library: chooses the connection, hosts and joins
+// sessions, keeps the next game's seats in step with the session's nodes, sends the game
+// messages and, once a frame on the user-interface thread, receives every message: game
+// messages are acted on here, channel messages go to the mailbox. The library's callbacks run
+// on its threads; they only queue their work, which Process does first.
+class CNetworkEngine
+{
+public:
+    explicit CNetworkEngine(const CNetworkEngineContext& context);
+    ~CNetworkEngine();
+    CNetworkEngine(const CNetworkEngine&) = delete;
+    CNetworkEngine& operator=(const CNetworkEngine&) = delete;
+
+    bool Initialize();
+    void Shutdown();
+
+    bool SelectConnection(uint8_t index, const void* data);
+    bool ReselectConnection();
+    bool HostSession(const char* name);
+    bool JoinSession(int16_t index);
+    void OpenSession();
+    void CloseSession();
+    bool IsNodeVersionCompatible(uint32_t node);
+
+    bool BroadcastStartGame();
+    bool BroadcastSetupState();
+    bool SendGameOptions();
+    bool SendChat(const char* text, uint16_t player);
+    bool SendQuickChat(uint32_t index, uint16_t player);
+    bool SendQuickSound(uint32_t number, uint16_t player);
+    bool SendPlayerTime(uint32_t milliseconds, uint16_t player);
+    bool SendPause(uint16_t player, uint8_t paused);
+    bool SendPlayerStats(const CoreNetNodeRecord& local);
+    bool RemovePlayer(int32_t seat);
+    // A channel message of the word-game engine: 0 sent, 2 refused.
+    int32_t RemoteMessageSend(uint32_t from, uint32_t to, uint32_t kind, const void* payload,
+                              uint32_t length, int32_t channel);
+
+    void Process();
+
+    void LoadQuickChat();
+    void SaveQuickChat(uint32_t index, const char* text);
+    const char* GetQuickChat(uint32_t index) const;
+
+    uint32_t GetLocalNodeId() const { return m_localNodeID; }
+    uint32_t GetHostNodeId() const { return m_hostNodeID; }
+    bool IsHost() const;
+    bool IsInitialized() const { return m_initialized != 0; }
+    bool IsInSession() const { return m_inSession != 0; }
+    bool IsLobbyLaunch() const { return m_lobbyLaunch != 0; }
+    bool HasGameStarted() const { return m_gameStarted != 0; }
+    uint32_t GetConnectState() const { return m_connectState; }
+    void SetConnectState(uint32_t state) { m_connectState = state; }
+    uint32_t GetMessageCounter() const { return m_messageCounter; }
+    // Read and cleared by the lobby and preferences screens.
+    bool TakeSeatsChanged();
+    bool TakeOptionsReceived();
+    int32_t GetOwnPlayerIndex() const { return m_ownPlayerIndex; }
+    void SetOwnPlayerIndex(int32_t index) { m_ownPlayerIndex = index; }
+    int32_t GetSelectedConnection() const { return m_selectedConnection; }
+    void SetLobbyScreen(INetworkLobbyChat* lobby) { m_lobbyScreen = lobby; }
+
+    // The program's identifier: sessions of other programs are not seen.
+    static const uint8_t kApplicationId[16];
+
+private:
+    // A callback's work, done by Process on the user-interface thread.
+    struct SNodeWork
+    {
+        enum EKind
+        {
+            kConnect,
+            kAddNode,
+            kRemoveNode,
+            kMigrateHost
+        } m_kind = kConnect;
+        CoreNetNodeRecord m_record{};
+        uint32_t m_node = 0;
+        uint32_t m_status = 0;
+    };
+
+    static void OnConnectCB(uint32_t node, uint32_t status, void* engine);
+    static void OnAddNodeCB(CoreNetNodeRecord* record, void* engine);
+    static void OnRemoveNodeCB(CoreNetNodeRecord* record, void* engine);
+    static void OnMigrateHostCB(void* engine);
+    void QueueWork(const SNodeWork& work);
+    void DoQueuedWork();
+    void Connected(uint32_t node, uint32_t status);
+    void NodeAdded(const CoreNetNodeRecord& record);
+    void NodeRemoved(const CoreNetNodeRecord& record);
+    void HostMigrated();
+    void AddNodeAsPlayer(const CoreNetNodeRecord& record);
+    void SyncPlayersWithNodes();
+    bool IsNodeOfSession(uint32_t node);
+    int32_t OccupiedSeats() const;
+    void FindOrAddOwnPlayer(const CoreNetNodeRecord& record);
+
+    bool ReceiveOne();
+    void HandleChannelMessage(const CCheckedNetMessage& message, uint32_t sender,
+                              std::vector<uint8_t>& bytes);
+    void HandleGameMessage(const CCheckedNetMessage& message, uint32_t sender);
+    void StartGameReceived();
+    void SetupReceived(const CCheckedNetMessage& message);
+    void OptionsReceived(const CCheckedNetMessage& message);
+    void ChatReceived(const CCheckedNetMessage& message);
+    void ClockReceived(const CCheckedNetMessage& message, uint32_t sender);
+    void PauseReceived(const CCheckedNetMessage& message, uint32_t sender);
+    void StatisticsReceived(const CCheckedNetMessage& message, uint32_t sender);
+    void RemovedReceived();
+    bool IsSenderHost(uint32_t sender);
+    uint32_t ChatPlayerLimit() const;
+    const CGameSetup* RunningSetup() const;
+
+    bool SendGameMessage(uint32_t from, uint32_t to, std::vector<uint8_t> message);
+    bool SendTypedMessage(uint32_t type, uint16_t player, uint32_t to, const void* payload,
+                          uint32_t length);
+    void FillPlayerName(char16_t* field, size_t units);
+    void FillPlayerData(uint8_t* data) const;
+    void ShowLocalChatLine(int32_t player, const char* text);
+    void NetworkSystemLine(bool broadcast, const char* text);
+    void RequestScreen(int32_t state, int32_t kind);
+    int32_t CurrentScreen() const;
+
+    CNetworkEngineContext m_context;
+    uint32_t m_localNodeID = UINT32_MAX;
+    uint32_t m_hostNodeID = UINT32_MAX;
+    uint8_t m_seatsChanged = 0;
+    uint8_t m_gameStarted = 0;
+    std::string m_quickChat[kQuickChatCount];
+    bool m_quickChatLoaded[kQuickChatCount] = {};
+    // Counted by the senders on the user-interface thread and by the players' threads.
+    std::atomic<uint32_t> m_messageCounter{0};
+    int32_t m_ownPlayerIndex = -1;
+    int32_t m_selectedConnection = -1;
+    std::atomic<uint32_t> m_connectState{kConnectIdle};
+    uint8_t m_initialized = 0;
+    uint8_t m_inSession = 0;
+    uint8_t m_lobbyLaunch = 0;
+    uint8_t m_optionsReceived = 0;
+    INetworkLobbyChat* m_lobbyScreen = nullptr;
+
+    std::mutex m_workLock;
+    std::vector<SNodeWork> m_work;
+};
+
+// A diagnostic line: the function's name, ":", blanks up to column 51, then the text.
+void NetworkLogLine(const char* function, const char* text);
+
+template <typename... Arguments>
+void NetworkLog(const char* function, const char* format, const Arguments&... arguments)
+{
+    char text[512];
+    CoreFormat(text, sizeof text, format, arguments...);
+    NetworkLogLine(function, text);
+}

@@ -1,0 +1,347 @@
+#include "core/CoreFormat.h"
+#include "game/FormatTime.h"
+#include "game/GameInterface.h"
+#include "game/NetworkEngine.h"
+#include "game/NetworkMailbox.h"
+#include "game/OrvexGameEventHandler.h"
+#include "game/OrvexHandlerContext.h"
+#include "game/PlayerDatabase.h"
+#include "wordgame/GameController.h"
+#include "wordgame/GameSetup.h"
+#include "wordgame/LittleEndian.h"
+#include "wordgame/RequestMessages.h"
+
+#include <algorithm>
+
+namespace
+{
+// The channels whose messages someone here takes: the move channels and the game state.
+bool IsQueuedChannel(int32_t channel)
+{
+    return (channel >= CHANNEL_MOVE && channel <= CHANNEL_MOVE_THREE) || channel == CHANNEL_STATE;
+}
+} // namespace
+
+int32_t CNetworkEngine::CurrentScreen() const
+{
+    return m_context.m_handlerContext ? m_context.m_handlerContext->GetCurrentScreen() : -1;
+}
+
+void CNetworkEngine::RequestScreen(int32_t state, int32_t kind)
+{
+    COrvexHandlerContext* context = m_context.m_handlerContext;
+    if (!context)
+        return;
+    if (context->m_stateMachine)
+        context->m_stateMachine->RequestTransition(state, kind);
+    else
+        context->m_screenWithoutMachine = state;
+}
+
+bool CNetworkEngine::IsSenderHost(uint32_t sender)
+{
+    CoreNetNodeRecord record{};
+    return m_context.m_coreNet->CopyNodeById(sender, &record) && record.host != 0;
+}
+
+const CGameSetup* CNetworkEngine::RunningSetup() const
+{
+    COrvexGameEventHandler* handler = m_context.m_handler;
+    if (!handler)
+        return nullptr;
+    if (handler->IsGameInProgress() && handler->GetGameController())
+        return &handler->GetGameController()->GetSetup();
+    return &handler->GetNextGameSetup();
+}
+
+uint32_t CNetworkEngine::ChatPlayerLimit() const
+{
+    const CGameSetup* setup = RunningSetup();
+    if (!setup)
+        return 0;
+    uint32_t count = 0;
+    for (const CGameSetupSeat& seat : setup->m_seats)
+        count += seat.m_kind != PT_EMPTY ? 1 : 0;
+    return count;
+}
+
+void CNetworkEngine::Process()
+{
+    DoQueuedWork();
+    while (m_initialized && ReceiveOne())
+    {
+    }
+}
+
+bool CNetworkEngine::ReceiveOne()
+{
+    uint32_t size = 0;
+    if (m_context.m_coreNet->GetMessageSize(&size) != CORENET_OK)
+        return false;
+    // Room for at least one byte, so that even an empty message can be taken off the queue.
+    std::vector<uint8_t> bytes(std::max<uint32_t>(size, 1));
+    uint32_t from = 0;
+    uint32_t to = 0;
+    if (m_context.m_coreNet->Receive(&from, &to, static_cast<uint32_t>(bytes.size()),
+                                     bytes.data()) != CORENET_OK)
+        return false;
+    bytes.resize(size);
+    CCheckedNetMessage message;
+    const char* reason = nullptr;
+    if (!CheckReceivedNetMessage(bytes.data(), bytes.size(), &message, &reason))
+    {
+        NetworkLog("CNetworkEngine::Process", "a message of %u bytes from 0x%x dropped: %s", size,
+                   from, reason);
+        return true;
+    }
+    if (message.m_game)
+        HandleGameMessage(message, from);
+    else
+        HandleChannelMessage(message, from, bytes);
+    return true;
+}
+
+void CNetworkEngine::HandleChannelMessage(const CCheckedNetMessage& message, uint32_t sender,
+                                          std::vector<uint8_t>& bytes)
+{
+    const int32_t channel = message.Channel();
+    const char* name = NetChannelName(channel);
+    NetworkLog("CNetworkEngine::Process", "%s: fromID - %d toID - %d", name ? name : "CHANNEL_MOVE",
+               message.m_header.m_from, message.m_header.m_to);
+    // The engine's players check who sent a record by its header: it must be the true one.
+    if (message.m_header.m_from != sender)
+    {
+        NetworkLog("CNetworkEngine::Process", "channel %d from 0x%x names 0x%x: dropped", channel,
+                   sender, message.m_header.m_from);
+        return;
+    }
+    if (channel == CHANNEL_REMOTE_MIGRATEHOST)
+    {
+        const uint32_t newHost = GetLe32(message.m_payload);
+        if (newHost == sender && m_context.m_postNodeChange)
+            m_context.m_postNodeChange(KUJM_CHANGE_HOST, newHost);
+        return;
+    }
+    if (!IsQueuedChannel(channel) || !m_context.m_mailbox)
+    {
+        NetworkLog("CNetworkEngine::Process", "channel %d has no taker here: dropped", channel);
+        return;
+    }
+    auto queued = std::make_unique<CNetMessage>();
+    bytes.resize(kNetHeaderSize + message.m_header.m_length + kNetTrailerSize);
+    queued->m_bytes = std::move(bytes);
+    m_context.m_mailbox->DeliverNetMessage(channel, std::move(queued));
+}
+
+void CNetworkEngine::HandleGameMessage(const CCheckedNetMessage& message, uint32_t sender)
+{
+    const uint32_t type = message.m_header.m_type;
+    const bool hostOnly =
+        type == kLexavantNetworkStartGameMessage || type == kLexavantNetworkSetupStateMessage ||
+        type == kLexavantNetworkOptionsMessage || type == kLexavantNetworkRemovedMessage;
+    if (hostOnly && !IsSenderHost(sender))
+    {
+        NetworkLog("CNetworkEngine::Process", "message %u from 0x%x, not the host: ignored", type,
+                   sender);
+        return;
+    }
+    if (!m_context.m_handler)
+        return;
+    switch (type)
+    {
+    case kLexavantNetworkStartGameMessage:
+        NetworkLog("CNetworkEngine::Process",
+                   "kLexavantNetworkStartGameMessage: fromID - %d toID - %d",
+                   message.m_header.m_from, message.m_header.m_to);
+        StartGameReceived();
+        break;
+    case kLexavantNetworkSetupStateMessage:
+        SetupReceived(message);
+        break;
+    case kLexavantNetworkOptionsMessage:
+        OptionsReceived(message);
+        break;
+    case kLexavantNetworkChatMessage:
+    case kLexavantNetworkQuickChatMessage:
+        ChatReceived(message);
+        break;
+    case kLexavantNetworkQuickSoundMessage:
+    {
+        const uint32_t number = GetLe32(message.m_payload);
+        char name[32];
+        CoreFormat(name, sizeof name, "QuickSound%d", number);
+        if (number <= 9 && m_context.m_playSound)
+            m_context.m_playSound(name);
+        break;
+    }
+    case kLexavantNetworkClockMessage:
+        ClockReceived(message, sender);
+        break;
+    case kLexavantNetworkPauseMessage:
+        PauseReceived(message, sender);
+        break;
+    case kLexavantNetworkStatisticsMessage:
+        StatisticsReceived(message, sender);
+        break;
+    case kLexavantNetworkRemovedMessage:
+        RemovedReceived();
+        break;
+    default:
+        break;
+    }
+}
+
+void CNetworkEngine::StartGameReceived()
+{
+    const char* function = "CNetworkEngine::Process";
+    m_gameStarted = 1;
+    CoreNetNodeRecord record{};
+    for (int32_t index = 0; m_context.m_coreNet->CopyNodeByIndex(index, &record); ++index)
+    {
+        if (record.host)
+            m_hostNodeID = record.id;
+        if (record.local)
+            m_localNodeID = record.id;
+    }
+    COrvexGameEventHandler& handler = *m_context.m_handler;
+    CGameSetup& setup = handler.GetNextGameSetup();
+    setup.m_hostNode = m_hostNodeID;
+    setup.m_localNode = m_localNodeID;
+    NetworkLog(function, "m_NextGameSetup HostNodeID = 0x%x", setup.m_hostNode);
+    NetworkLog(function, "m_NextGameSetup LocalNodeID = 0x%x", setup.m_localNode);
+    for (const CGameSetupSeat& seat : setup.m_seats)
+    {
+        if (seat.m_kind == PT_EMPTY)
+            continue;
+        NetworkLog(function, "PlayerName = %s", seat.m_name);
+        NetworkLog(function, seat.m_kind == PT_HUMAN ? "PlayerType = PT_HUMAN"
+                             : seat.m_kind == PT_AI  ? "PlayerType = PT_AI"
+                                                     : "PlayerType = PT_REMOTE");
+        NetworkLog(function, "NodeID = 0x%x", seat.m_node);
+    }
+    const int32_t screen = CurrentScreen();
+    if (screen != kNetworkLobbyState && screen != kGamePreferencesState)
+    {
+        NetworkLog(function, "This node is not in the lobby, and will not enter the game.");
+        return;
+    }
+    handler.StartGame();
+    RequestScreen(kGameScreenState, CORE_TRANSITION_CHANGE);
+}
+
+void CNetworkEngine::SetupReceived(const CCheckedNetMessage& message)
+{
+    if (IsHost())
+        return;
+    COrvexGameEventHandler& handler = *m_context.m_handler;
+    CGameSetup received = handler.GetNextGameSetup();
+    if (!DecodeGameSetup(message.m_payload, message.m_header.m_length, received))
+    {
+        NetworkLog("CNetworkEngine::Process", "a setup that cannot be right: dropped");
+        return;
+    }
+    handler.GetNextGameSetup() = received;
+    for (int32_t seat = 0; seat < kGameSetupSeats; ++seat)
+        if (received.m_seats[seat].m_kind != PT_EMPTY &&
+            received.m_seats[seat].m_node == m_localNodeID)
+            handler.SetNextDatabaseIndex(seat, m_ownPlayerIndex);
+    NetworkLog("CNetworkEngine::Process",
+               "kLexavantNetworkSetupStateMessage CurrentNumPlayers = %d", OccupiedSeats());
+    m_seatsChanged = 1;
+}
+
+void CNetworkEngine::OptionsReceived(const CCheckedNetMessage& message)
+{
+    COrvexGameEventHandler& handler = *m_context.m_handler;
+    for (uint32_t index = 0; index + 1 < kNetOptionBytes; ++index)
+        handler.SetOption(static_cast<EGameOption>(index), message.m_payload[index]);
+    handler.StoreOption(OPTION_TOURNAMENT_MODE, message.m_payload[kNetOptionBytes - 1]);
+    m_optionsReceived = 1;
+}
+
+void CNetworkEngine::ShowLocalChatLine(int32_t player, const char* text)
+{
+    const int32_t screen = CurrentScreen();
+    IGameInterface* ui =
+        m_context.m_handlerContext ? m_context.m_handlerContext->m_interface : nullptr;
+    if (screen == kGameScreenState && ui)
+        ui->AddChatLine(player, text);
+    else if (screen == kNetworkLobbyState && m_lobbyScreen)
+        m_lobbyScreen->AddChatLine(player, text);
+}
+
+void CNetworkEngine::ChatReceived(const CCheckedNetMessage& message)
+{
+    const uint16_t player = message.Player();
+    if (player != kSystemLinePlayer && player >= ChatPlayerLimit())
+    {
+        NetworkLog("CNetworkEngine::Process", "chat of seat %u, not a seat: ignored", player);
+        return;
+    }
+    ShowLocalChatLine(player, message.m_text.c_str());
+}
+
+void CNetworkEngine::ClockReceived(const CCheckedNetMessage& message, uint32_t sender)
+{
+    const uint16_t seat = message.Player();
+    const CGameSetup* setup = RunningSetup();
+    // Only the machine that plays a seat tells its time.
+    if (seat >= kGameSetupSeats || !setup || setup->m_seats[seat].m_kind == PT_EMPTY ||
+        setup->m_seats[seat].m_node != sender)
+        return;
+    const uint32_t milliseconds = GetLe32(message.m_payload);
+    m_context.m_handler->SetClock(seat, milliseconds);
+    IGameInterface* ui =
+        m_context.m_handlerContext ? m_context.m_handlerContext->m_interface : nullptr;
+    if (ui)
+        ui->ShowClock(seat, FormatTime(milliseconds).c_str());
+}
+
+void CNetworkEngine::PauseReceived(const CCheckedNetMessage& message, uint32_t sender)
+{
+    if (sender == m_localNodeID)
+        return;
+    const uint16_t seat = message.Player();
+    const CGameSetup* setup = RunningSetup();
+    if (!setup || seat >= setup->m_playerCount || seat >= kGameSetupSeats ||
+        setup->m_seats[seat].m_node != sender)
+        return;
+    IGameInterface* ui =
+        m_context.m_handlerContext ? m_context.m_handlerContext->m_interface : nullptr;
+    if (!ui)
+        return;
+    char line[kChatTextLimit];
+    CoreFormat(line, sizeof line,
+               message.m_payload[0] ? "%s has paused the game." : "%s has resumed the game.",
+               setup->m_seats[seat].m_name);
+    ui->SetStatusLine(line);
+}
+
+void CNetworkEngine::StatisticsReceived(const CCheckedNetMessage& message, uint32_t sender)
+{
+    if (!IsHost())
+        return;
+    CGameSetup& setup = m_context.m_handler->GetNextGameSetup();
+    for (CGameSetupSeat& seat : setup.m_seats)
+    {
+        if (seat.m_kind == PT_EMPTY || seat.m_node != sender)
+            continue;
+        for (int32_t index = 0; index < 4; ++index)
+            seat.m_statistics[index] = static_cast<int32_t>(GetLe32(message.m_payload + 4 * index));
+        m_seatsChanged = 1;
+    }
+}
+
+void CNetworkEngine::RemovedReceived()
+{
+    if (IsHost())
+        return;
+    m_context.m_handler->ResetPlayerList();
+    if (m_lobbyLaunch)
+    {
+        if (m_context.m_quit)
+            m_context.m_quit();
+        return;
+    }
+    RequestScreen(kConnectionChoiceState, CORE_TRANSITION_POP);
+}

@@ -1,0 +1,74 @@
+#include "screens/ScreenServices.h"
+
+#include "core/CoreApplication.h"
+#include "game/Lexavant2Application.h"
+#include "game/SoundEventHandler.h"
+#include "guisys/GuiSysAttributes.h"
+
+CLexavant2_Application* ScreenApplication()
+{
+    return dynamic_cast<CLexavant2_Application*>(g_pApplication);
+}
+
+CCoreApplication* ScreenCoreApplication()
+{
+    return dynamic_cast<CCoreApplication*>(g_pApplication);
+}
+
+namespace
+{
+bool MouseFlag(uint32_t flag)
+{
+    CCoreApplication* application = ScreenCoreApplication();
+    return application && application->GetMouse().GetFlag(flag) != 0;
+}
+
+int16_t Attribute(int16_t menuId, int16_t itemId, int16_t code)
+{
+    int16_t value = 0;
+    GetMenuAttribute(menuId, itemId, code, &value);
+    return value;
+}
+} // namespace
+
+bool LeftButtonReleased()
+{
+    return MouseFlag(CCoreMouse::LEFT_UP);
+}
+
+bool RightButtonReleased()
+{
+    return MouseFlag(CCoreMouse::RIGHT_UP);
+}
+
+bool MiddleButtonReleased()
+{
+    return MouseFlag(CCoreMouse::MIDDLE_UP);
+}
+
+uint8_t KeyWentDown()
+{
+    CCoreApplication* application = ScreenCoreApplication();
+    return application ? application->GetKeyboard().GetLastScanCode() : 0;
+}
+
+void PlayScreenSound(const char* name)
+{
+    if (CLexavant2_Application* application = ScreenApplication())
+        if (CSoundEventHandler* sounds = application->GetSoundEvents())
+            sounds->PlaySoundEvent(name);
+}
+
+bool ScreenItemRect(int16_t menuId, int16_t itemId, int32_t* x, int32_t* y, int32_t* width,
+                    int32_t* height)
+{
+    int16_t shown = 0;
+    if (!GetMenuAttribute(menuId, itemId, 0, &shown))
+        return false;
+    const bool picture = Attribute(menuId, itemId, 23) > 0;
+    *x = Attribute(menuId, itemId, picture ? 21 : 12);
+    *y = Attribute(menuId, itemId, picture ? 22 : 13);
+    *width = Attribute(menuId, itemId, picture ? 23 : 14);
+    *height = Attribute(menuId, itemId, picture ? 24 : 15);
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+class CCoreApplication;
+class CLexavant2_Application;
+
+// What every screen uses of the running application: the application object, this frame's
+// input and the sound events.
+
+// The running game application, or null (a tool's own application, or none).
+CLexavant2_Application* ScreenApplication();
+// The engine's application shell that runs the screens, or null.
+CCoreApplication* ScreenCoreApplication();
+
+// This frame's mouse and keyboard, as the engine left them for the frame.
+bool LeftButtonReleased();
+bool RightButtonReleased();
+bool MiddleButtonReleased();
+// The scan code of the last key that went down this frame, 0 when none.
+uint8_t KeyWentDown();
+
+// Plays one of the game's named sound events; nothing before the sound objects exist.
+void PlayScreenSound(const char* name);
+
+// The shown item's rectangle on the screen, from its picture or else its placement; false when
+// the menu or item is not loaded.
+bool ScreenItemRect(int16_t menuId, int16_t itemId, int32_t* x, int32_t* y, int32_t* width,
+                    int32_t* height);

@@ -1,0 +1,70 @@
+#include "screens/ScreenScript.h"
+#include "screens/InterfaceStateIds.h"
+#include "tests/screens/ScreenHarness.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+TEST(ScreenScript, ALineItCannotPlayIsRefusedByNumber)
+{
+    struct SCase
+    {
+        const char* text;
+        const char* message;
+    };
+    const std::vector<SCase> cases = {
+        {"frames 2\njump 3\n", "script:2: unknown command jump"},
+        {"# comment\n\nclick 2\n", "script:3: too few words for click"},
+        {"until\n", "script:1: too few words for until"},
+    };
+    CTemporaryFolder folder;
+    for (const SCase& bad : cases)
+    {
+        SCOPED_TRACE(bad.text);
+        folder.Write("script", bad.text);
+        CScreenScript script;
+        std::string error;
+        EXPECT_FALSE(CScreenScript::Read(folder.File("script"), &script, &error));
+        EXPECT_EQ(error, folder.File(bad.message));
+    }
+}
+
+TEST(ScreenScript, AFailedExpectNamesItsLineAndLeavesAPicture)
+{
+    struct SCase
+    {
+        const char* text;
+        const char* message;
+    };
+    const std::vector<SCase> cases = {
+        {"expect state 2\nexpect state 9\n", "line 2: expect: state 2"},
+        {"until state 1 3\n", "line 1: until: state 1 not reached in 3 frames (state 2)"},
+        {"frames x\n", "line 1: frames: not a frame count"},
+        {"click 2 99\n", "line 1: click: no item 2 99 on the screen"},
+        {"expect rows 2 x\n", "line 1: expect: not understood: rows"},
+    };
+    for (const SCase& failing : cases)
+    {
+        SCOPED_TRACE(failing.text);
+        CTemporaryFolder folder;
+        folder.Write("script", failing.text);
+        CScreenScript script;
+        std::string error;
+        ASSERT_TRUE(CScreenScript::Read(folder.File("script"), &script, &error)) << error;
+        CScreenHarness harness;
+        ASSERT_TRUE(harness.Start());
+        EXPECT_FALSE(script.Play(
+            harness.Application(), [&] { harness.Frame(); }, folder.Path(), &error));
+        EXPECT_EQ(error, failing.message);
+        const bool expectOrUntil = std::string(failing.text).rfind("frames", 0) != 0 &&
+                                   std::string(failing.text).rfind("click", 0) != 0;
+        EXPECT_EQ(std::filesystem::exists(folder.File("failed.png")), expectOrUntil);
+    }
+}
+} // namespace

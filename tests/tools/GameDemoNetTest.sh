@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Whole network games as separate processes on 127.0.0.1 through gamedemo netgame: two, three
+# and four machines end with the same final game everywhere and leave no autosave; a client
+# killed mid-game is removed and the others play on; the host killed mid-game hands the game to
+# a survivor and the survivors end alike; two machines a lobby started end in one session
+# with both seats filled.
+set -euo pipefail
+gamedemo=$1
+install=$2
+work=$3
+rm -rf "$work"
+mkdir -p "$work"
+
+run() {
+    local name=$1 survivors=$2
+    shift 2
+    local out="$work/$name.out" err="$work/$name.err"
+    if ! "$gamedemo" --install "$install" --home "$work/$name" netgame "$@" >"$out" 2>"$err"; then
+        echo "$name: netgame failed" >&2
+        tail -n 20 "$out" "$err" >&2
+        exit 1
+    fi
+    local finals sums
+    finals=$(grep -c '] final:' "$out" || true)
+    sums=$(grep '] checksum:' "$out" | sed 's/^\[[^]]*\] //' | sort -u | wc -l)
+    if [ "$finals" != "$survivors" ] || [ "$sums" != 1 ] ||
+        ! grep -qx 'every machine ended alike' "$out"; then
+        echo "$name: $finals final lines (not $survivors), $sums different checksums" >&2
+        cat "$out" >&2
+        exit 1
+    fi
+    if [ "$(grep -c '] autosave: none' "$out")" != "$survivors" ]; then
+        echo "$name: an autosave was left" >&2
+        exit 1
+    fi
+}
+
+run two 2 --machines 2 --seed 5
+run three 3 --machines 3 --seed 5
+run four 4 --machines 4 --seed 2
+run client-killed 2 --machines 3 --seed 5 --kill-client-after 6
+grep -q 'KUJM_REMOVE_PLAYER' "$work/client-killed.err" || {
+    echo "client-killed: the host was not told to remove the client" >&2
+    exit 1
+}
+run host-killed 2 --machines 3 --seed 5 --kill-host-after 6
+grep -q 'KUJM_MIGRATE_HOST' "$work/host-killed.err" || {
+    echo "host-killed: no machine took the game over" >&2
+    exit 1
+}
+"$gamedemo" --install "$install" --home "$work/lobby-host" net --lobby-host Room \
+    --lobby-player Hana >"$work/lobby-host.out" 2>"$work/lobby-host.err" &
+host=$!
+"$gamedemo" --install "$install" --home "$work/lobby-join" net --lobby-join 127.0.0.1 \
+    --lobby-player Ari >"$work/lobby-join.out" 2>"$work/lobby-join.err"
+wait "$host"
+for side in host join; do
+    if ! grep -qx 'seats: Hana(human) Ari(remote)' "$work/lobby-$side.out"; then
+        echo "lobby $side: not both seats filled" >&2
+        cat "$work/lobby-$side.out" >&2
+        exit 1
+    fi
+done
+if [ "$(grep -h '^checksum:' "$work"/lobby-*.out | sort -u | wc -l)" != 1 ]; then
+    echo "the lobby's machines did not end alike" >&2
+    exit 1
+fi
+echo "network games ended alike"
