@@ -133,6 +133,13 @@ public:
     bool IsActive() const { return m_active != 0; }
     void SetActive(bool active) { m_active = active ? 1 : 0; }
     bool IsGameInProgress() const { return m_gameInProgress != 0; }
+    bool IsAutoCommit() const { return m_autoCommit != 0; }
+    void SetGameInProgress(bool on) { m_gameInProgress = on ? 1 : 0; }
+    // The player-database id of a seat of the running game; -1 for none.
+    int32_t GetSeatDatabaseIndex(int32_t seat) const
+    {
+        return seat >= 0 && seat < kGameSetupSeats ? m_playerDatabaseIndex[seat] : -1;
+    }
     int32_t GetMiniGameMode() const { return m_miniGameMode; }
     CGameController* GetGameController() const { return m_controller; }
     CGameSetup& GetNextGameSetup() { return m_NextGameSetup; }

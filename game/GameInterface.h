@@ -74,7 +74,8 @@ public:
 
     // An open blank chooser closes as if "a" had been chosen.
     virtual void CloseBlankChooser() = 0;
-    // The letter a blank stands for, from the blank chooser.
+    // The letter a blank stands for, from the blank chooser; 0 when the chooser stays open and
+    // gives the letter to the board itself once the player picks it.
     virtual char ChooseBlankLetter() = 0;
 };
 

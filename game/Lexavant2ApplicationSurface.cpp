@@ -38,8 +38,10 @@ bool CLexavant2_Application::CreatePlaySurface()
     };
     surface.m_openBlankChooser = [this]
     {
-        if (m_pGameInterface && m_playSurface.m_board)
-            m_playSurface.m_board->TypeBlankLetter(m_pGameInterface->ChooseBlankLetter());
+        if (!m_pGameInterface || !m_playSurface.m_board)
+            return;
+        if (const char letter = m_pGameInterface->ChooseBlankLetter())
+            m_playSurface.m_board->TypeBlankLetter(letter);
     };
     m_context.m_playSurface = &surface;
 

@@ -182,7 +182,8 @@ private:
 
     const CPlaySurface* m_surface;
     uint8_t m_inputEnabled = 1;
-    uint8_t m_visible = 1;
+    // Starts hidden: the opening movies hide its layer and the board screen shows it again.
+    uint8_t m_visible = 0;
     uint8_t m_skipInputOnce = 0;
     int32_t m_boardLayer;
     int32_t m_animationLayer = -1;

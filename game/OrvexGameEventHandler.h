@@ -101,6 +101,11 @@ public:
                          int32_t rating);
     void SetPlayerListField(uint32_t node) { m_NextGameSetup.m_hostNode = node; }
     bool RemovePlayerFromList(int32_t seat);
+    // The seat's player id: a database id, -2 a preset computer, -3 a custom one; -1 empty.
+    int32_t GetPlayerListId(int32_t seat) const
+    {
+        return seat >= 0 && seat < kGameSetupSeats ? m_nextDatabaseIndex[seat] : -1;
+    }
     bool RemoveNetworkPlayer(uint32_t node);
     bool MovePlayerToFront(uint32_t node);
     void SetNextDatabaseIndex(int32_t seat, int32_t index);
@@ -123,11 +128,14 @@ public:
     int32_t GetSeatToMove() const { return m_seatToMove; }
     uint32_t GetClock(int32_t seat) const { return m_clocks[seat]; }
     int32_t GetBingoCount(int32_t seat) const { return m_bingoCounts[seat]; }
+    // The clock of the seat to move counts on from now (the time off the game screen is free).
+    void SetLastClockUpdate(uint32_t now) { m_lastClockUpdate = now; }
     bool IsClockPaused() const { return m_clockPaused != 0; }
     void SetClockPaused(bool paused) { m_clockPaused = paused ? 1 : 0; }
     // Another machine's report of the time its seat used.
     void SetClock(int32_t seat, uint32_t milliseconds);
     int32_t GetCurrentUser() const { return m_currentUser; }
+    void SetCurrentUser(int32_t id) { m_currentUser = id; }
     const CCustomWordList& GetCustomWords() const { return m_customWords; }
     // The autosave's path: "AutoSave.sav" (text 31) in the user's "Save" folder.
     static std::string AutoSavePath();

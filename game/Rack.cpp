@@ -9,6 +9,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlaySurface.h"
 #include "game/TileSet.h"
+#include "guisys/GuiSysLifeCycle.h"
 #include "wordgame/GameSetup.h"
 
 #include <algorithm>
@@ -70,7 +71,10 @@ CRack::CRack(const CPlaySurface* surface, int32_t layer)
     CDrawingPipeline* pipeline = m_surface ? m_surface->m_pipeline : nullptr;
     if (m_layer == -1 && pipeline)
     {
-        const int32_t below = m_surface->m_board ? m_surface->m_board->GetBoardLayer() : -1;
+        // The rack lies in the game bar, so above the menus; without menus, above the board.
+        int32_t below = GetMenuLayerId();
+        if (below < 0 && m_surface->m_board)
+            below = m_surface->m_board->GetBoardLayer();
         const uint32_t id =
             below >= 0 ? pipeline->InsertLayerBefore(uint32_t(below), RACK_X, RACK_Y, RACK_WIDTH,
                                                      RACK_HEIGHT, 4, 1)

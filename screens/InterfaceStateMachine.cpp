@@ -1,12 +1,20 @@
 #include "screens/InterfaceStateMachine.h"
 
 #include "core/CoreDebug.h"
-#include "game/RecordingGameInterface.h"
 #include "screens/AboutState.h"
+#include "screens/AddOrvexState.h"
+#include "screens/AudioOptionsState.h"
 #include "screens/CreditsState.h"
+#include "screens/DisplayOptionsState.h"
+#include "screens/GameInterface.h"
+#include "screens/GameScreenState.h"
 #include "screens/HelpState.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/LoginState.h"
+#include "screens/MainMenuState.h"
+#include "screens/NewGameState.h"
 #include "screens/OpeningMoviesState.h"
+#include "screens/OptionsMainState.h"
 
 #include <new>
 
@@ -17,16 +25,27 @@ CCoreStateMachine* NewInterfaceStateMachine()
     return new CInterfaceStateMachine();
 }
 
-IGameInterface* NewRecordingGameInterface()
+IGameInterface* NewGameInterface()
 {
-    return new (std::nothrow) CRecordingGameInterface();
+    return new (std::nothrow) CGameInterface();
 }
 } // namespace
 
 CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
 {
+    m_lastStateAsked = id;
     switch (id)
     {
+    case INTERFACE_GAME:
+        return new CInterfaceGameState();
+    case INTERFACE_MAIN_MENU:
+        return new CInterfaceMainMenuState();
+    case INTERFACE_LOGIN:
+        return new CInterfaceLoginState();
+    case INTERFACE_NEW_GAME:
+        return new CInterfaceNewGameState();
+    case INTERFACE_ADD_ORVEX:
+        return new CInterfaceAddOrvexState();
     case INTERFACE_OPENING_MOVIES:
         return new CInterfaceOpeningMoviesState();
     case INTERFACE_CREDITS:
@@ -35,6 +54,12 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return new CInterfaceAboutState();
     case INTERFACE_HELP:
         return new CInterfaceHelpState();
+    case INTERFACE_OPTIONS_MAIN:
+        return new CInterfaceOptionsMainState();
+    case INTERFACE_DISPLAY_OPTIONS:
+        return new CInterfaceDisplayOptionsState();
+    case INTERFACE_AUDIO_OPTIONS:
+        return new CInterfaceAudioOptionsState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;
@@ -50,6 +75,6 @@ CGameScreens InterfaceGameScreens()
 {
     CGameScreens screens;
     screens.m_createStateMachine = NewInterfaceStateMachine;
-    screens.m_createGameInterface = NewRecordingGameInterface;
+    screens.m_createGameInterface = NewGameInterface;
     return screens;
 }

@@ -12,8 +12,12 @@ public:
     CCoreState* CreateState(int32_t id) override;
     // The screen on top of the stack, or null.
     CCoreState* GetCurrentState();
+    // The id of the last screen the machine was asked to make, made or refused; -1 before any.
+    int32_t GetLastStateAsked() const { return m_lastStateAsked; }
+
+private:
+    int32_t m_lastStateAsked = -1;
 };
 
-// What RegisterGameScreens gets from the program: this machine, and the recording in-game
-// interface until the game screen exists.
+// What RegisterGameScreens gets from the program: this machine and the in-game interface.
 CGameScreens InterfaceGameScreens();

@@ -3,14 +3,17 @@
 #include "core/CoreApplication.h"
 #include "core/CoreStateMachine.h"
 #include "game/Lexavant2Application.h"
+#include "game/OrvexGameEventHandler.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysListRows.h"
 #include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
+#include "screens/InterfaceStateMachine.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenServices.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -53,6 +56,26 @@ bool HasGameObjects()
 {
     CLexavant2_Application* application = ScreenApplication();
     return application && application->HasGameObjects();
+}
+
+// The next game's seats in the words of "expect setup".
+std::vector<std::string> SetupSeats()
+{
+    std::vector<std::string> seats;
+    CLexavant2_Application* application = ScreenApplication();
+    COrvexGameEventHandler* game = application ? application->GetGameHandler() : nullptr;
+    for (int32_t seat = 0; game && seat < kGameSetupSeats; ++seat)
+    {
+        if (!game->GetPlayerListEntry(seat))
+            break;
+        const CGameSetupSeat& entry = game->GetNextGameSetup().m_seats[seat];
+        std::string words = std::string(entry.m_name) + ":" + std::to_string(entry.m_kind);
+        if (entry.m_kind == PT_AI)
+            words += ":" + std::to_string(entry.m_strength) + ":" +
+                     std::to_string(game->GetPlayerListId(seat));
+        seats.push_back(words);
+    }
+    return seats;
 }
 
 std::string Picture(const std::string& folder, const std::string& name)
@@ -204,6 +227,22 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             if ((shown != 0) == (words[0] == "shown"))
                 return true;
             return *what = words[1] + " " + words[2] + " is not " + words[0], false;
+        }
+        if (words[0] == "asked" && Numbers(words, 1, values, 1))
+        {
+            auto* machine = dynamic_cast<CInterfaceStateMachine*>(application.GetStateMachine());
+            const int32_t asked = machine ? machine->GetLastStateAsked() : -1;
+            return asked == values[0] ? true : (*what = "asked " + std::to_string(asked), false);
+        }
+        if (words[0] == "setup")
+        {
+            const std::vector<std::string> seats = SetupSeats();
+            std::string shown;
+            for (const std::string& seat : seats)
+                shown += (shown.empty() ? "" : " ") + seat;
+            std::printf("setup %s\n", shown.c_str());
+            const std::vector<std::string> expected(words.begin() + 1, words.end());
+            return seats == expected ? true : (*what = "setup " + shown, false);
         }
         if (words[0] == "objects" && words[1] == "made")
             return HasGameObjects() ? true : (*what = "no game objects yet", false);

@@ -22,6 +22,9 @@ class CCoreApplication;
 //   expect hidden MENU ITEM   the item is hidden or not loaded
 //   expect rows MENU N        the menu has N list rows
 //   expect objects made       the game objects are made
+//   expect asked N            the last screen the machine was asked to make is N (made or not)
+//   expect setup SEAT...      the next game's seats, printed, are these: NAME:KIND for a
+//                             person, NAME:KIND:STRENGTH:ID for a computer
 //   shot NAME                 a picture NAME.png in the pictures folder
 // '#' starts a comment. Events reach the program through the window system's own event path.
 class CScreenScript

@@ -2,6 +2,7 @@
 
 #include "core/CoreApplication.h"
 #include "game/Lexavant2Application.h"
+#include "game/OrvexGameEventHandler.h"
 #include "game/SoundEventHandler.h"
 #include "guisys/GuiSysAttributes.h"
 
@@ -13,6 +14,28 @@ CLexavant2_Application* ScreenApplication()
 CCoreApplication* ScreenCoreApplication()
 {
     return dynamic_cast<CCoreApplication*>(g_pApplication);
+}
+
+CPlaySurface* ScreenPlaySurface()
+{
+    CLexavant2_Application* application = ScreenApplication();
+    return application ? &application->GetPlaySurface() : nullptr;
+}
+
+COrvexGameEventHandler* ScreenGameHandler()
+{
+    CLexavant2_Application* application = ScreenApplication();
+    return application ? application->GetGameHandler() : nullptr;
+}
+
+CAbstractOrvexEventHandler* ScreenActiveHandler()
+{
+    CLexavant2_Application* application = ScreenApplication();
+    if (!application)
+        return nullptr;
+    if (CAbstractOrvexEventHandler* school = application->GetSchoolHandler())
+        return school;
+    return application->GetGameHandler();
 }
 
 namespace
@@ -50,6 +73,12 @@ uint8_t KeyWentDown()
 {
     CCoreApplication* application = ScreenCoreApplication();
     return application ? application->GetKeyboard().GetLastScanCode() : 0;
+}
+
+uint8_t CharacterTyped()
+{
+    CCoreApplication* application = ScreenCoreApplication();
+    return application ? application->GetKeyboard().GetLastChar() : 0;
 }
 
 void PlayScreenSound(const char* name)

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 
+class CAbstractOrvexEventHandler;
 class CCoreApplication;
 class CLexavant2_Application;
+class COrvexGameEventHandler;
+struct CPlaySurface;
 
 // What every screen uses of the running application: the application object, this frame's
 // input and the sound events.
@@ -12,6 +15,12 @@ class CLexavant2_Application;
 CLexavant2_Application* ScreenApplication();
 // The engine's application shell that runs the screens, or null.
 CCoreApplication* ScreenCoreApplication();
+// The running application's play surface, normal-game handler, and the handler that takes the
+// requests now (the training handler while one is made, else the normal one); null without an
+// application.
+CPlaySurface* ScreenPlaySurface();
+COrvexGameEventHandler* ScreenGameHandler();
+CAbstractOrvexEventHandler* ScreenActiveHandler();
 
 // This frame's mouse and keyboard, as the engine left them for the frame.
 bool LeftButtonReleased();
@@ -19,6 +28,8 @@ bool RightButtonReleased();
 bool MiddleButtonReleased();
 // The scan code of the last key that went down this frame, 0 when none.
 uint8_t KeyWentDown();
+// The character typed this frame (13 for Enter), 0 when none.
+uint8_t CharacterTyped();
 
 // Plays one of the game's named sound events; nothing before the sound objects exist.
 void PlayScreenSound(const char* name);

@@ -169,7 +169,8 @@ TEST_F(ApplicationTest, StartsHeadlessReachesTheTableAndQuitsWithNoThreadLeft)
         application.Shutdown();
         application.Shutdown();
     }
-    EXPECT_EQ(CountThreads(), threads) << "the referee's slot threads ended";
+    // Threads of earlier tests may end meanwhile; none of this application's may be left.
+    EXPECT_LE(CountThreads(), threads) << "the referee's slot threads ended";
 }
 
 TEST_F(ApplicationTest, AFirstRunOnASlowMachineSwitchesAnimationsOff)

@@ -33,7 +33,7 @@ std::string Row(int16_t menuId, int16_t n)
     return text;
 }
 
-// The screen pushed over the main menu's stand-in.
+// The screen pushed over the main menu.
 void Push(CScreenHarness& harness, int32_t id)
 {
     harness.Request(id, CORE_TRANSITION_PUSH);

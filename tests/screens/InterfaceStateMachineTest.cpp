@@ -16,8 +16,13 @@ namespace
 // The screens of this build; every other id is refused like an id outside the table.
 TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
 {
-    const std::vector<int32_t> built = {INTERFACE_OPENING_MOVIES, INTERFACE_CREDITS,
-                                        INTERFACE_ABOUT, INTERFACE_HELP};
+    std::vector<int32_t> built = {INTERFACE_GAME, INTERFACE_OPENING_MOVIES, INTERFACE_CREDITS,
+                                  INTERFACE_ABOUT, INTERFACE_HELP};
+    const std::vector<int32_t> later = {INTERFACE_OPTIONS_MAIN,  INTERFACE_DISPLAY_OPTIONS,
+                                        INTERFACE_AUDIO_OPTIONS, INTERFACE_MAIN_MENU,
+                                        INTERFACE_LOGIN,         INTERFACE_NEW_GAME,
+                                        INTERFACE_ADD_ORVEX};
+    built.insert(built.end(), later.begin(), later.end());
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)
     {

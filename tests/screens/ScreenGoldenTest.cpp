@@ -9,7 +9,7 @@ namespace
 // LEXAVANT_REMAKE_GOLDENS=1, for a person to look at before they are committed).
 TEST(ScreenGoldens, EveryGalleryScreenLooksAsItsGolden)
 {
-    for (const std::string& name : GalleryShotNames())
+    for (const std::string& name : GalleryShotNames(true))
     {
         SCOPED_TRACE(name);
         const bool shown = ShowGalleryShot(

@@ -27,24 +27,12 @@ void RecordSound(const char* name)
     g_sounds.push_back(name ? name : "");
 }
 
-// The main menu's place: a screen that does nothing.
-class CMainMenuStandIn : public CCoreState
-{
-public:
-    CMainMenuStandIn() : CCoreState(INTERFACE_MAIN_MENU) {}
-    void Enter(CCoreStateTransition*) override {}
-    void Process(CCoreStateMachine*) override {}
-    void Exit(CCoreStateMachine*) override {}
-};
-
 class CHarnessStateMachine : public CInterfaceStateMachine
 {
 public:
     CCoreState* CreateState(int32_t id) override
     {
         g_created.push_back(id);
-        if (id == INTERFACE_MAIN_MENU)
-            return new CMainMenuStandIn();
         return CInterfaceStateMachine::CreateState(id);
     }
 };
@@ -175,6 +163,12 @@ void CScreenHarness::Key(const char* name)
 {
     PlatInjectKey(name, true, 0);
     PlatInjectKey(name, false, 0);
+    TakeWaitingInput([this] { Frame(); });
+}
+
+void CScreenHarness::Type(const char* text)
+{
+    PlatInjectText(text);
     TakeWaitingInput([this] { Frame(); });
 }
 

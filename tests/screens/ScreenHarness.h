@@ -3,8 +3,7 @@
 // The game application over a program folder (the generated one, or a copy of it with other
 // movies or texts) in a fresh user home, driven frame by frame on a clock of 16 ms a frame,
 // with input through the window system's own event path and the sound events recorded. Its
-// state machine is the game's, with a plain stand-in for the main menu while that screen is
-// not in this build, so that the walks to it complete.
+// state machine is the game's, recording the states it is asked to make.
 
 #include "game/Lexavant2Application.h"
 #include "plat/PlatClock.h"
@@ -39,7 +38,7 @@ public:
 
     // Start-up; the machine then runs the opening movies.
     bool Start();
-    // Start-up with the game objects made and the main menu's stand-in current.
+    // Start-up with the game objects made and the main menu current, entered from the movies.
     bool StartAtMainMenu();
 
     void Frame();
@@ -48,6 +47,8 @@ public:
     // A left or right click at a point.
     void ClickAt(int32_t x, int32_t y, uint32_t button = 1);
     void Key(const char* name);
+    // Text typed, as the window system hands it over.
+    void Type(const char* text);
     void Request(int32_t id, int32_t kind);
     void RequestWithParameter(int32_t id, int32_t kind, int32_t parameter);
 

@@ -12,10 +12,15 @@ trap 'rm -rf "$scratch"' EXIT
 
 empty=15/15/15/15/15/15/15
 cat=$empty/6CAT6/$empty
-by_moves=$(run best --racks cat,aeinrst "CAT 8G")
-by_line=$(run best --cgp "$cat AEINRST/ 0/10 0")
-[ "$(wc -l <<<"$by_line")" -eq 10 ] || fail "lexa best --cgp: not ten plays"$'\n'"$by_line"
-[ "$by_line" = "$by_moves" ] || fail "the position read differs from the game:"$'\n'"$by_line"$'\n'"$by_moves"
+# Several best plays of deinrst cross the start square: each is scored on the position again,
+# which holds only if the game read from the line replays to the same board.
+for rack in aeinrst deinrst; do
+    by_moves=$(run best --racks cat,$rack "CAT 8G")
+    by_line=$(run best --cgp "$cat ${rack^^}/ 0/10 0")
+    [ "$(wc -l <<<"$by_line")" -eq 10 ] || fail "lexa best --cgp: not ten plays"$'\n'"$by_line"
+    [ "$by_line" = "$by_moves" ] ||
+        fail "the position read differs from the game:"$'\n'"$by_line"$'\n'"$by_moves"
+done
 # The game's own line: the board, the player on turn first, and read back the same.
 line=$(run cgp --racks cat,aeinrst "CAT 8G")
 [[ "$line" == "$cat AEINRST/"[A-Z?]*" 0/10 0" ]] || fail "lexa cgp: $line"

@@ -5,6 +5,7 @@
 #include "wordgame/Move.h"
 #include "wordgame/TileCounts.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <vector>
@@ -125,8 +126,15 @@ std::vector<CTileRun> FindRuns(const CgpBoard& board, int32_t size)
     return runs;
 }
 
+// A move that builds the position, and the tiles its player lays with it.
+struct CMadeMove
+{
+    CMove move;
+    std::string tiles;
+};
+
 // 1: laid; 0: nothing left to lay; -1: refused for now (it touches nothing laid yet).
-int32_t LayRun(const CTileRun& run, CGameState* game)
+int32_t LayRun(const CTileRun& run, CGameState* layout, std::vector<CMadeMove>* made)
 {
     std::string tiles;
     int32_t blanks[2] = {-1, -1};
@@ -136,7 +144,7 @@ int32_t LayRun(const CTileRun& run, CGameState* game)
         const int32_t position = run.start + static_cast<int32_t>(index);
         const int32_t row = run.across ? run.line : position;
         const int32_t column = run.across ? position : run.line;
-        if (game->GetLetter(row, column))
+        if (layout->GetLetter(row, column))
             continue;
         if (run.blanks[index])
         {
@@ -151,8 +159,56 @@ int32_t LayRun(const CTileRun& run, CGameState* game)
     CMove move;
     move.Set(run.word.c_str(), run.line, run.start, run.across, blanks[0], blanks[1], false,
              static_cast<uint8_t>(tiles.size()));
-    game->SetRack(game->GetSeatOnTurn(), tiles.c_str());
-    return game->DoMove(&move, nullptr) == MOVE_APPLIED ? 1 : -1;
+    CMove laid = move;
+    layout->SetRack(layout->GetSeatOnTurn(), tiles.c_str());
+    if (layout->DoMove(&laid, nullptr) != MOVE_APPLIED)
+        return -1;
+    made->push_back({move, tiles});
+    return 1;
+}
+
+// Plays the moves with racks dealt as a game deals them, so that replaying the record rebuilds
+// the position: each seat starts with the tiles of its first moves and draws those of its next
+// ones after each move (a record's draw at most, the rest carried on the rack); its last move
+// draws its rack of the line. False when a move needs more tiles than a rack can carry.
+bool PlayMadeMoves(std::vector<CMadeMove>* made, const std::string racks[kSeats], CGameRules* rules,
+                   CGameState* game)
+{
+    constexpr size_t kMostRackHeld = kRackSize - 1;
+    std::string queues[kSeats];
+    size_t lastMoves[kSeats] = {};
+    bool moves[kSeats] = {};
+    for (size_t index = 0; index < made->size(); ++index)
+    {
+        queues[index % kSeats] += (*made)[index].tiles;
+        lastMoves[index % kSeats] = index;
+        moves[index % kSeats] = true;
+    }
+    size_t loaded[kSeats] = {};
+    size_t taken[kSeats] = {};
+    game->Init(rules, kSeats);
+    for (int32_t seat = 0; seat < kSeats; ++seat)
+    {
+        loaded[seat] = std::min(queues[seat].size(), kMostRackHeld);
+        game->SetInitialRack(seat, moves[seat] ? queues[seat].substr(0, loaded[seat]).c_str()
+                                               : racks[seat].c_str());
+    }
+    for (size_t index = 0; index < made->size(); ++index)
+    {
+        const size_t seat = index % kSeats;
+        CMadeMove& next = (*made)[index];
+        if (loaded[seat] - taken[seat] < next.tiles.size())
+            return false;
+        taken[seat] += next.tiles.size();
+        const size_t room = std::min(kMoveTilesSize, kMostRackHeld - (loaded[seat] - taken[seat]));
+        const std::string drawn =
+            index == lastMoves[seat] ? racks[seat] : queues[seat].substr(loaded[seat], room);
+        loaded[seat] += index == lastMoves[seat] ? 0 : drawn.size();
+        next.move.SetDrawnTiles(drawn.c_str());
+        if (game->DoMove(&next.move, nullptr) != MOVE_APPLIED)
+            return false;
+    }
+    return true;
 }
 
 bool ReadPair(std::string_view field, std::string_view parts[2])
@@ -275,10 +331,12 @@ bool ReadCgpPosition(std::string_view line, CGameRules* rules, CGameState* game,
                  "(fewer than end a game)";
         return false;
     }
-    game->Init(rules, kSeats);
-    game->ReplayTo(0);
+    CGameState layout;
+    layout.Init(rules, kSeats);
+    layout.ReplayTo(0);
     const std::vector<CTileRun> runs = FindRuns(board, size);
     std::vector<bool> laid(runs.size(), false);
+    std::vector<CMadeMove> made;
     for (bool progress = true; progress;)
     {
         progress = false;
@@ -286,7 +344,7 @@ bool ReadCgpPosition(std::string_view line, CGameRules* rules, CGameState* game,
         {
             if (laid[index])
                 continue;
-            const int32_t result = LayRun(runs[index], game);
+            const int32_t result = LayRun(runs[index], &layout, &made);
             laid[index] = result >= 0;
             progress = progress || result > 0;
         }
@@ -296,7 +354,7 @@ bool ReadCgpPosition(std::string_view line, CGameRules* rules, CGameState* game,
         for (int32_t column = 0; column < size; ++column)
         {
             if (board[static_cast<size_t>(row)][static_cast<size_t>(column)].letter &&
-                !game->GetLetter(row, column))
+                !layout.GetLetter(row, column))
             {
                 *error = "the board's tiles do not form words joined through the start square";
                 return false;
@@ -304,24 +362,28 @@ bool ReadCgpPosition(std::string_view line, CGameRules* rules, CGameState* game,
         }
     }
     for (int32_t turn = 0; turn < scoreless; ++turn)
-    {
-        CMove pass;
-        game->DoMove(&pass, nullptr);
-    }
+        made.push_back({CMove(), ""});
     // An empty rack would mean a player who went out: an unknown rack of the other player is
     // dealt from the tiles the player on turn has not seen.
-    const int32_t onTurn = game->GetSeatOnTurn();
+    const int32_t onTurn = static_cast<int32_t>(made.size() % kSeats);
     const int32_t seats[2] = {onTurn, (onTurn + 1) % kSeats};
-    game->SetRack(onTurn, racks[0].c_str());
     if (racks[1].empty())
     {
+        layout.SetRack(onTurn, racks[0].c_str());
         uint16_t unseen[kTileCodes];
-        game->GetUnseenTiles(onTurn, unseen);
+        layout.GetUnseenTiles(onTurn, unseen);
         char tiles[kTileCodes + 1];
         LettersToString(unseen, tiles, sizeof tiles);
         racks[1] = std::string(tiles).substr(0, kMostRackTiles);
     }
-    game->SetRack(seats[1], racks[1].c_str());
+    std::string seatRacks[kSeats];
+    seatRacks[seats[0]] = racks[0];
+    seatRacks[seats[1]] = racks[1];
+    if (!PlayMadeMoves(&made, seatRacks, rules, game) || game->GetSeatOnTurn() != onTurn)
+    {
+        *error = "the board's runs of tiles need more tiles at once than a rack holds";
+        return false;
+    }
     // One adjustment a seat sets the scores and leaves the line's first player on turn.
     for (int32_t index = 0; index < kSeats; ++index)
     {

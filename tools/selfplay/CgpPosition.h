@@ -22,7 +22,8 @@ std::string WriteCgpPosition(const CGameState& game);
 
 // Builds the position as a game of two players (the rules must outlive it): the board's runs
 // of tiles are laid as moves, the scores set by adjustment records and the racks given, so that
-// the player on turn is the line's first. False, with the reason, when the line is not a
+// the player on turn is the line's first. The moves' draws deal the racks, so replaying the
+// record rebuilds the same position. False, with the reason, when the line is not a
 // position of the rules' board.
 bool ReadCgpPosition(std::string_view line, CGameRules* rules, CGameState* game,
                      std::string* error);

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "game/GameInterface.h"
+#include "screens/BagIcons.h"
+#include "screens/GameBarState.h"
+
+#include <cstdint>
+#include <string>
+
+class CCoreStateMachine;
+
+// The in-game interface: everything the player sees and clicks around the board while a game
+// runs (the game bar and its status line, the scoreboard, the bag and its tile picker, the game
+// menu, the pause and confirmation popups, the exchange popup and the blank-letter chooser).
+// It outlives the screens: its setters store on any screen and write the menus only while the
+// game or the training screen is current, whose Enter shows the stored state again.
+class CGameInterface : public IGameInterface
+{
+public:
+    static constexpr int32_t kRows = 4;
+
+    CGameInterface();
+
+    // IGameInterface, for the handlers.
+    void SetNotifyTarget(COrvexGameEventHandler* handler) override { m_notifyTarget = handler; }
+    void Process() override {}
+    void PrepareNewGame(int32_t players) override;
+    void SetStatusLine(const char* text) override { SetStatusText(text); }
+    void SetGameBarPhase(int32_t phase) override { m_bar.SetTurnPhase(phase); }
+    void SetNormalGameBar(int32_t gameType, bool autoChallenge, bool timers) override
+    {
+        m_bar.Set(gameType, autoChallenge, timers);
+    }
+    void SetHintButtons(bool hints, bool guides) override;
+    void NotePopupOpen() override { m_bar.SetPopupOpen(true); }
+    void RefreshGameBar() override { m_bar.Refresh(); }
+    void ShowScore(int32_t seat, int32_t score) override { SetPlayerScore(seat, score); }
+    void SetScoreboardName(int32_t seat, const char* name) override { SetPlayerName(seat, name); }
+    void SetScoreboardNote(int32_t seat, const char* note) override { SetPlayerNote(seat, note); }
+    void MarkSeatToMove(int32_t seat) override { HighlightCurrentPlayer(seat); }
+    void ShowClock(int32_t seat, const char* text) override { SetPlayerTime(seat, text); }
+    void SetBagCount(int32_t tiles, bool show) override;
+    void TakeFromBag(int32_t tiles) override { RemoveBagTiles(tiles); }
+    void AddPlayedWord(const char* word) override;
+    void RefreshWordsPopup(bool accepted) override { m_wordsAdded = accepted ? 1 : 0; }
+    // The hint list belongs to the tutor's popups, which this screen does not show yet.
+    void ClearHintList() override {}
+    void ShowPopup(const char* text, int32_t button) override;
+    bool IsPopupOpen() const override { return m_bar.IsPopupOpen(); }
+    void CloseAllPopups() override;
+    void HidePopupMenu() override;
+    void ShowFinalScores(int32_t menu, const std::string (&items)[kFinalScoreItems]) override;
+    void BeginTileDraw(const char* tiles) override;
+    void CloseTileDraw() override { EndTileDraw(); }
+    bool DrawsTilesAutomatically() const override { return m_autoDraw != 0; }
+    void SetTrainingGameBar(int32_t mode) override { m_bar.SetMiniGameMode(mode); }
+    void SetAnagramPanelLine1(int32_t found, int32_t answers) override;
+    void SetAnagramPanelLine2(int32_t found, int32_t moves) override;
+    void SetRoundPanelLine1(int32_t round, int32_t rounds) override;
+    void SetRoundPanelLine2(int32_t points, int32_t referencePoints) override;
+    void SetRoundPanelLine3(int32_t referenceScore) override;
+    // The review pages belong to the training screen, not built yet.
+    void ShowReviewText() override {}
+    void CloseBlankChooser() override { CancelBlankLetterChooser(); }
+    // Opens the chooser; the letter reaches the board when the player picks it (0 now).
+    char ChooseBlankLetter() override;
+
+    // Scoreboard and status line.
+    void ShowPlayerRows(int32_t rows);
+    void SetPlayerName(int32_t row, const char* name);
+    void SetPlayerScore(int32_t row, int32_t score);
+    void SetPlayerNote(int32_t row, const char* note);
+    void SetPlayerNumber(int32_t row, int32_t value);
+    void SetPlayerTime(int32_t row, const char* text);
+    void RedrawScoreboard();
+    void HighlightCurrentPlayer(int32_t seat);
+    // Null keeps the stored text and shows it again.
+    void SetStatusText(const char* text);
+    void RedrawStatusText();
+    void ShowMiniGamePanel();
+    void SetMiniGamePanelText(const char* text);
+
+    // Bag and tile drawing.
+    void SetBagCount(int32_t tiles);
+    void RemoveBagTiles(int32_t tiles);
+    void ShowBagTiles(int32_t tiles);
+    void OnTilePickerEvent(int16_t item);
+    void EndTileDraw();
+
+    // Popups of the turn and the game menus.
+    void ShowBlankLetterChooser();
+    void CancelBlankLetterChooser();
+    void ShowExchangeButton(bool shown);
+    void OpenExchangePopup();
+    void OnExchangePopupEvent(int16_t item);
+    void OnGameMenuEvent(int16_t item, CCoreStateMachine* machine);
+    void OnTrainingMenuEvent(int16_t item, CCoreStateMachine* machine);
+    void HandlePopupResult(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
+    void OnGameBarButton(int16_t item, CCoreStateMachine* machine);
+    // Each frame of the game or training screen, after the menus were processed.
+    void OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
+
+    CGameBarState& GetGameBar() { return m_bar; }
+    int32_t GetBagCount() const { return m_bag.GetCount(); }
+    const char* GetRowText(int32_t row, int32_t column) const;
+    int32_t GetRowCount() const { return m_rowCount; }
+    bool IsQuitPending() const { return m_quitPending != 0; }
+
+private:
+    void SetRowText(int32_t row, int32_t column, const char* text);
+    void TakeTileFromEnd();
+    void FinishTileDraw();
+    void Resume();
+    void TogglePause();
+    void PlayMove(bool onTrainingScreen);
+    void EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
+    void ChooseBlankLetter(int16_t item);
+    void ReturnTurnTilesToRack();
+    void SetPlayInput(bool board, bool rack);
+
+    uint8_t m_autoDraw = 0;
+    uint8_t m_pickerPending = 0;
+    uint8_t m_wordsAdded = 0;
+    uint8_t m_blankChooserOpen = 0;
+    uint8_t m_quitPending = 0;
+    char m_status[256] = {};
+    char m_names[kRows][128] = {};
+    char m_scores[kRows][64] = {};
+    char m_notes[kRows][64] = {};
+    char m_clocks[kRows][64] = {};
+    int32_t m_rowCount = -1;
+    char m_wordsPlayed[512] = {};
+    char m_tilesToDraw[8] = {};
+    int32_t m_tilesRemaining = 0;
+    CGameBarState m_bar;
+    CBagMenuItems m_bagItems;
+    CBagIcons m_bag{&m_bagItems};
+    COrvexGameEventHandler* m_notifyTarget = nullptr;
+};
+
+// The running program's in-game interface, or null outside a game application.
+CGameInterface* ScreenGameInterface();

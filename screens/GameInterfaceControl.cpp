@@ -1,0 +1,275 @@
+#include "core/CoreApplication.h"
+#include "core/CoreStateMachine.h"
+#include "game/GameTexts.h"
+#include "game/Lexavant2Application.h"
+#include "game/LexavantBoard.h"
+#include "game/LexavantCursor.h"
+#include "game/OrvexCharacter.h"
+#include "game/OrvexGameEventHandler.h"
+#include "game/Rack.h"
+#include "guisys/GuiSysAttributes.h"
+#include "screens/GameInterface.h"
+#include "screens/InterfaceStateIds.h"
+#include "screens/Popup.h"
+#include "screens/ScreenServices.h"
+
+namespace
+{
+constexpr int16_t kShown = 0;
+constexpr int16_t kExchangeMenu = 15;
+constexpr int16_t kBlankMenu = 16;
+constexpr int16_t kGameMenu = 57;
+constexpr int16_t kTrainingMenu = 61;
+constexpr int16_t kFinalScoreMenus[] = {58, 558, 658, 758};
+constexpr int16_t kFinalScoreClose = 13;
+constexpr int32_t kMinimumBagForExchange = 7;
+constexpr uint8_t kEnter = 13;
+constexpr const char* kPausedStatus = "Game Paused";
+constexpr uint32_t kPausedText = 431;
+
+// The popups CloseAllPopups closes: the information, guides and rack-order menus, the legend,
+// the tutor's and the word tools' popups. The turn's own popups, the game menus, the chat and
+// the message box stay.
+constexpr int16_t kClosedByCloseAll[] = {5,  6,  7,  8,  9,  10, 18, 19, 20, 21,
+                                         22, 25, 26, 27, 28, 29, 30, 31, 32, 56};
+
+bool IsShown(int16_t menu, int16_t item = 0)
+{
+    int16_t value = 0;
+    GetMenuAttribute(menu, item, kShown, &value);
+    return value != 0;
+}
+
+void Show(int16_t menu, bool shown)
+{
+    SetMenuAttribute(menu, 0, kShown, shown ? 1 : 0);
+}
+
+void ReturnCarriedTile()
+{
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_cursor)
+        surface->m_cursor->ReturnTileToRack();
+}
+
+bool HasMoveRequest(const CAbstractOrvexEventHandler* handler)
+{
+    return handler && bool(handler->GetRequest(REQUEST_GET_MOVE));
+}
+
+// Toggles one of the bar's information menus: every other popup closes first.
+void TogglePopupMenu(CGameInterface& ui, int16_t menu)
+{
+    const bool wasShown = IsShown(menu);
+    ui.CloseAllPopups();
+    Show(menu, !wasShown);
+}
+} // namespace
+
+void CGameInterface::SetPlayInput(bool board, bool rack)
+{
+    CPlaySurface* surface = ScreenPlaySurface();
+    if (surface && surface->m_board)
+        surface->m_board->SetInputEnabled(board);
+    if (surface && surface->m_rack)
+        surface->m_rack->SetEnabled(rack);
+}
+
+void CGameInterface::ReturnTurnTilesToRack()
+{
+    ReturnCarriedTile();
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
+        surface->m_board->ReturnNewTilesToRack();
+}
+
+void CGameInterface::CloseAllPopups()
+{
+    for (int16_t menu : kClosedByCloseAll)
+        Show(menu, false);
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
+        surface->m_board->ClearMarks();
+}
+
+void CGameInterface::SetHintButtons(bool hints, bool guides)
+{
+    m_bar.SetHints(hints);
+    m_bar.SetGuides(guides);
+}
+
+void CGameInterface::PlayMove(bool onTrainingScreen)
+{
+    CloseAllPopups();
+    if (!onTrainingScreen)
+        if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_rack)
+            surface->m_rack->SetEnabled(false);
+    ReturnCarriedTile();
+    m_bar.SetTurnPhase(kTurnNoTiles);
+    if (CAbstractOrvexEventHandler* handler = ScreenActiveHandler())
+        handler->CommitHumanMove();
+    m_bar.SetTurnPhase(3);
+}
+
+void CGameInterface::TogglePause()
+{
+    COrvexGameEventHandler* game = ScreenGameHandler();
+    if (!game)
+        return;
+    PlayScreenSound("GameBarButton");
+    game->SetClockPaused(!game->IsClockPaused());
+    CloseAllPopups();
+    if (game->IsClockPaused())
+    {
+        CPlaySurface* surface = ScreenPlaySurface();
+        if (surface && surface->m_rack)
+            surface->m_rack->SetHidden(true);
+        SetPlayInput(false, false);
+        m_bar.SetPopupOpen(true);
+        SetStatusText(kPausedStatus);
+        ::ShowPopup(5, 0, GetGameText(kPausedText).c_str(), 1, 0, kPopupKeepPlace, kPopupKeepPlace);
+    }
+    else
+        SetStatusText("");
+}
+
+void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
+{
+    CPlaySurface* surface = ScreenPlaySurface();
+    COrvexGameEventHandler* game = ScreenGameHandler();
+    const bool training = !m_bar.IsNormalGame();
+    switch (item)
+    {
+    case 1:
+        PlayScreenSound("GameBarButton");
+        SetPlayInput(false, false);
+        SetMenuAttribute(kGameMenu, 3, kShown, !training && HasMoveRequest(game) ? 1 : 0);
+        SetMenuAttribute(kGameMenu, 4, kShown, training ? 0 : 1);
+        if (m_bar.GetGameType() == 5)
+            for (int16_t hidden : {2, 3, 4})
+                SetMenuAttribute(kGameMenu, hidden, kShown, 0);
+        Show(training ? kTrainingMenu : kGameMenu, true);
+        break;
+    case 2:
+    case 3:
+    case 4:
+        PlayScreenSound("GameBarButton");
+        TogglePopupMenu(*this, item == 2 ? 6 : item == 3 ? 5 : 8);
+        break;
+    case 5:
+        ReturnTurnTilesToRack();
+        if (surface && surface->m_rack)
+            surface->m_rack->Shuffle();
+        if (surface && surface->m_character)
+            surface->m_character->PlayRandomReaction();
+        break;
+    case 6:
+        PlayScreenSound("GameBarButton");
+        PlayMove(machine && machine->GetCurrentStateId() == INTERFACE_SCHOOL);
+        break;
+    case 7:
+        TogglePause();
+        break;
+    case 8:
+        PlayScreenSound("GameBarButton");
+        ReturnTurnTilesToRack();
+        m_bar.SetTurnPhase(3);
+        CloseAllPopups();
+        if (game)
+            game->AnswerWithChallenge();
+        break;
+    case 9:
+        if (GetBagCount() < kMinimumBagForExchange)
+            break;
+        PlayScreenSound("GameBarButton");
+        OpenExchangePopup();
+        break;
+    case 11:
+        PlayScreenSound("GameBarButton");
+        if (surface && surface->m_board)
+            surface->m_board->ReturnNewTilesToRack();
+        m_bar.SetTurnPhase(kTurnNoTiles);
+        break;
+    case 12:
+        if (!HasMoveRequest(game))
+            break;
+        PlayScreenSound("GameBarButton");
+        CloseAllPopups();
+        ReturnCarriedTile();
+        game->ReplyPass();
+        m_bar.SetTurnPhase(3);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameInterface::EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
+{
+    *menu = 0;
+    *item = 0;
+    if (!IsShown(kGameBarMenu, 6))
+        return;
+    CPlaySurface* surface = ScreenPlaySurface();
+    if (COrvexGameEventHandler* game = ScreenGameHandler())
+        game->ResetMoveSearch();
+    if (surface && surface->m_board)
+    {
+        surface->m_board->ClearMarks();
+        surface->m_board->ShowWordCursor(false);
+    }
+    OnGameBarButton(6, machine);
+}
+
+void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
+{
+    COrvexGameEventHandler* game = ScreenGameHandler();
+    CCoreApplication* shell = ScreenCoreApplication();
+    if (game && game->GetOption(OPTION_TIMERS))
+        game->UpdateTimers();
+    if (shell && shell->GetKeyboard().GetLastChar() == kEnter)
+        EnterKey(menu, item, machine);
+    CPlaySurface* surface = ScreenPlaySurface();
+    if (m_pickerPending && !(surface && surface->m_board && surface->m_board->GetAnimationCount()))
+    {
+        Show(kBagMenu, true);
+        m_pickerPending = 0;
+    }
+    if (RightButtonReleased())
+    {
+        *menu = 0;
+        *item = 0;
+    }
+    if (!LeftButtonReleased())
+        return;
+    HandlePopupResult(menu, item, machine);
+    switch (*menu)
+    {
+    case kGameBarMenu:
+        OnGameBarButton(*item, machine);
+        break;
+    case kBagMenu:
+        OnTilePickerEvent(*item);
+        break;
+    case kExchangeMenu:
+        OnExchangePopupEvent(*item);
+        break;
+    case kBlankMenu:
+        ChooseBlankLetter(*item);
+        break;
+    case kGameMenu:
+        OnGameMenuEvent(*item, machine);
+        break;
+    case kTrainingMenu:
+        OnTrainingMenuEvent(*item, machine);
+        break;
+    default:
+        for (int16_t finalScores : kFinalScoreMenus)
+            if (*menu == finalScores && *item == kFinalScoreClose)
+            {
+                for (int16_t hidden : kFinalScoreMenus)
+                    Show(hidden, false);
+                PlayScreenSound("PopupButton");
+            }
+        break;
+    }
+    *menu = 0;
+    *item = 0;
+}

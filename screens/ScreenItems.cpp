@@ -1,0 +1,47 @@
+#include "screens/ScreenItems.h"
+
+#include "core/CoreFormat.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysItemCalls.h"
+
+namespace
+{
+constexpr int16_t kShown = 0;
+constexpr int16_t kFrame = 1;
+constexpr int16_t kBaseFrame = 7;
+} // namespace
+
+void ShowItem(int16_t menuId, int16_t itemId, bool shown)
+{
+    SetMenuAttribute(menuId, itemId, kShown, shown ? 1 : 0);
+}
+
+bool IsItemShown(int16_t menuId, int16_t itemId)
+{
+    int16_t shown = 0;
+    return GetMenuAttribute(menuId, itemId, kShown, &shown) && shown != 0;
+}
+
+void ShowItemFrame(int16_t menuId, int16_t itemId, int16_t frame)
+{
+    SetMenuAttribute(menuId, itemId, kFrame, frame);
+}
+
+void SetItemBaseFrame(int16_t menuId, int16_t itemId, int16_t frame)
+{
+    SetMenuAttribute(menuId, itemId, kBaseFrame, frame);
+}
+
+void ShowItemBaseFrame(int16_t menuId, int16_t itemId)
+{
+    int16_t base = 0;
+    if (GetMenuAttribute(menuId, itemId, kBaseFrame, &base))
+        SetMenuAttribute(menuId, itemId, kFrame, base);
+}
+
+void ShowItemNumber(int16_t menuId, int16_t itemId, int32_t value)
+{
+    char text[16];
+    CoreFormat(text, sizeof text, "%d", value);
+    SetMenuItemText(menuId, itemId, text);
+}
