@@ -163,9 +163,11 @@ int RunMatch(LexaArguments arguments)
         std::fprintf(stderr, "lexa match: %s\n", match.m_error.c_str());
         return 1;
     }
-    std::printf("match: games %d wins %g %g spread %.1f se %.1f score %.1f %.1f bingos %.2f %.2f\n",
+    std::printf("match: games %d wins %g %g spread %.1f se %.1f score %.1f %.1f bingos %.2f %.2f "
+                "passes-exchanges %.1f%% %.1f%%\n",
                 match.m_games, match.m_wins[0], match.m_wins[1], match.m_meanSpread,
                 match.m_spreadError, match.m_meanScore[0], match.m_meanScore[1],
-                match.m_bingosPerGame[0], match.m_bingosPerGame[1]);
+                match.m_bingosPerGame[0], match.m_bingosPerGame[1],
+                100.0 * match.m_passExchangeShare[0], 100.0 * match.m_passExchangeShare[1]);
     return 0;
 }

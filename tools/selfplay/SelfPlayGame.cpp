@@ -8,6 +8,7 @@
 #include "wordgame/StartingPositions.h"
 #include "wordgame/SubtractiveRng.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -73,6 +74,9 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
         const CMove& stored = *game.GetMove(game.GetMoveCount() - 1);
         if (stored.m_line >= 0 && stored.m_tileCount >= 7)
             ++result->m_bingos[seat];
+        ++result->m_turns[seat];
+        if (stored.IsPassOrExchange())
+            ++result->m_passesAndExchanges[seat];
         char text[256];
         result->m_moves.push_back(FormatMove(text, stored, false));
     }
@@ -109,6 +113,8 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
             {
                 std::swap(outcome.m_scores[0], outcome.m_scores[1]);
                 std::swap(outcome.m_bingos[0], outcome.m_bingos[1]);
+                std::swap(outcome.m_turns[0], outcome.m_turns[1]);
+                std::swap(outcome.m_passesAndExchanges[0], outcome.m_passesAndExchanges[1]);
             }
         }
     };
@@ -121,6 +127,8 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
 
     result->m_games = games;
     std::vector<double> pairSpreads;
+    int64_t turns[2] = {};
+    int64_t passesAndExchanges[2] = {};
     for (int32_t game = 0; game < games; ++game)
     {
         const CSelfPlayGame& outcome = played[static_cast<size_t>(game)];
@@ -133,6 +141,8 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
         {
             result->m_meanScore[seat] += outcome.m_scores[seat];
             result->m_bingosPerGame[seat] += outcome.m_bingos[seat];
+            turns[seat] += outcome.m_turns[seat];
+            passesAndExchanges[seat] += outcome.m_passesAndExchanges[seat];
         }
         result->m_meanSpread += spread;
         if (game % 2 == 0)
@@ -147,6 +157,9 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
         {
             result->m_meanScore[seat] /= games;
             result->m_bingosPerGame[seat] /= games;
+            result->m_passExchangeShare[seat] =
+                static_cast<double>(passesAndExchanges[seat]) /
+                static_cast<double>(std::max<int64_t>(turns[seat], 1));
         }
     }
     // The error of the mean spread is taken over the pairs, whose two games share a deal.

@@ -17,6 +17,8 @@ struct CSelfPlayGame
 {
     int32_t m_scores[2] = {};
     int32_t m_bingos[2] = {};
+    int32_t m_turns[2] = {};
+    int32_t m_passesAndExchanges[2] = {};
     int32_t m_moveCount = 0;
     // Each record in long form, one a line.
     std::vector<std::string> m_moves;
@@ -52,6 +54,8 @@ struct CMatchResult
     double m_spreadError = 0;
     double m_meanScore[2] = {};
     double m_bingosPerGame[2] = {};
+    // The share of each player's turns that passed or exchanged.
+    double m_passExchangeShare[2] = {};
     std::string m_error;
 };
 
