@@ -46,6 +46,8 @@ public:
     // is reported on the error stream with the source and line and skipped; a token that is no
     // number where one must be ends the table.
     void ReadRackTable(std::istream& in, const std::string& source = "rack table");
+    // Clears every table, then reads the text: for tools that compare tables in one process.
+    void ReplaceTables(std::istream& in, const std::string& source);
 
     float PatternValue(const char* pattern, CRackPattern** entry = nullptr);
     float SumOfSingleValues(const char* letters);

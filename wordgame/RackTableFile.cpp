@@ -192,6 +192,14 @@ void CRackEvaluator::ReadRackTable(std::istream& in, const std::string& source)
               { return std::strcmp(a.m_text, b.m_text) < 0; });
 }
 
+void CRackEvaluator::ReplaceTables(std::istream& in, const std::string& source)
+{
+    ClearTables();
+    m_patterns.clear();
+    m_declaredPatterns = 0;
+    ReadRackTable(in, source);
+}
+
 // False on a read error, which ends the table.
 bool CRackEvaluator::ReadTableEntry(CRackTableReader& reader, const std::string& keyword)
 {

@@ -17,5 +17,5 @@ if grep -vE '^([A-Z]+\(([0-9]+[A-O]|[A-O][0-9]+),[0-9]+(,[A-Z?]+)?\)|Pass\(0(,[A
 fi
 match=$("$lexa" --install "$install" match --levels 2140,132 --games 4 --seed 1 --jobs 2 \
     --sim-iterations 4 --tree-expansions 50)
-[[ "$match" =~ ^match:\ games\ 4\ wins\ [0-9.]+\ [0-9.]+\ spread\ -?[0-9.]+\ se\ [0-9.]+\ score\ [0-9.]+\ [0-9.]+\ bingos\ [0-9.]+\ [0-9.]+$ ]] ||
+[[ "$match" =~ ^match:\ games\ 4\ wins\ [0-9.]+\ [0-9.]+\ spread\ -?[0-9.]+\ se\ [0-9.]+\ score\ [0-9.]+\ [0-9.]+\ bingos\ [0-9.]+\ [0-9.]+\ passes-exchanges\ [0-9.]+%\ [0-9.]+%$ ]] ||
     { echo "lexa match printed: $match" >&2; exit 1; }

@@ -4,6 +4,8 @@
 #include "wordgame/RackEvaluator.h"
 
 #include <fstream>
+#include <sstream>
+#include <string>
 
 // The standard rules of a two-player game, deleted with the holder.
 class CRulesHolder
@@ -20,12 +22,19 @@ private:
     CGameRules* m_rules;
 };
 
-// The committed rack table of the standard game.
+// The committed rack table of the standard game, without the lines that say how it was made.
 inline bool LoadShippedRackTable(CRackEvaluator* evaluator)
 {
     std::ifstream in(LEXAVANT_SOURCE_DIR "/data/rack/LxvNA.rck");
     if (!in)
         return false;
-    evaluator->ReadRackTable(in);
+    std::string table;
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.empty() || line[0] != '#')
+            table += line + '\n';
+    }
+    std::istringstream text(table);
+    evaluator->ReadRackTable(text);
     return true;
 }

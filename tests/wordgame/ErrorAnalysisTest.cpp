@@ -189,10 +189,10 @@ TEST_F(ErrorAnalysis, GoldenPagesFitOrReportTheyDoNot)
     ASSERT_TRUE(game.Load(stream));
     games.m_games.push_back(game);
     const char* golden[] = {
-        "Your play in your first game is of about 1340 caliber on the National Lexavant "
+        "Your play in your first game is of about 1383 caliber on the National Lexavant "
         "Association rating scale.\n\nClick \"Next\" for a detailed error analysis.\n",
-        "4-Letter Words: 153 points lost on 4 errors out of 4 opportunities.\n\n7-Letter Words: "
-        "38 points lost on 1 error out of 1 opportunity.\n\nQ-Words: 14 points lost on 1 error "
+        "4-Letter Words: 148 points lost on 4 errors out of 4 opportunities.\n\n7-Letter Words: "
+        "34 points lost on 1 error out of 1 opportunity.\n\nQ-Words: 12 points lost on 1 error "
         "out of 1 opportunity.\n\n\nClick \"Next\" for a mini-game recommendation.\n",
         "The easiest errors to correct are those in the 4-Letter Words category.\n\nThe "
         "mini-game that best addresses these errors is Anagrams.\n",

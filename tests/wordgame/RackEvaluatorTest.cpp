@@ -96,6 +96,22 @@ TEST(RackTableFile, ABadNumberEndsTheTableAndAMissingFileLoadsNothing)
     ClearInstallPathOverride();
 }
 
+// A table read over another leaves nothing of the first, not even what the second does not name.
+TEST(RackTableFile, ReplacingTheTablesClearsWhatTheNewTextLeavesOut)
+{
+    Evaluator fixture("tilepatterncount 2 tile s 8 tile ? 25 first 7 3 Turnover 1.5 "
+                      "no_q_timing 7 7 -4 moving_q_pre_endgame_timing 5 -9");
+    std::istringstream next("tilepatterncount 1 tile s 2");
+    fixture.evaluator.ReplaceTables(next, "next");
+    EXPECT_EQ(fixture.evaluator.PatternCount(), 1);
+    EXPECT_FLOAT_EQ(fixture.evaluator.PatternValue("s"), 2.0f);
+    EXPECT_FLOAT_EQ(fixture.evaluator.PatternValue("?"), 0.0f);
+    EXPECT_FLOAT_EQ(fixture.evaluator.m_first[7], 0.0f);
+    EXPECT_FLOAT_EQ(fixture.evaluator.m_turnover, 0.0f);
+    EXPECT_FLOAT_EQ(fixture.evaluator.m_noQTiming[7][7], 0.0f);
+    EXPECT_FLOAT_EQ(fixture.evaluator.m_movingQPreEndgameTiming[5], 0.0f);
+}
+
 TEST(RackTableFile, ValuesThatAreNotFiniteOrOutOfRangeAreRefusedWithTheirLine)
 {
     std::ostringstream errors;

@@ -31,7 +31,8 @@ constexpr LexaCommand kCommands[] = {
      RunSelfPlay, true},
     {"match",
      "match --levels R1,R2 --games N --seed S [--jobs J] [--sim-iterations K] "
-     "[--tree-expansions E] [--second-without look-ahead|simulation]",
+     "[--tree-expansions E] [--second-without look-ahead|simulation] [--first-table FILE] "
+     "[--second-table FILE]",
      RunMatch, true},
     {"define", "define WORD", RunDefine, false},
     {"find", "find --tiles TILES [--pattern P | --contains/--start/--end/--min/--max V]", RunFind,

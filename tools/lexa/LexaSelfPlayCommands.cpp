@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -42,7 +44,16 @@ struct Options
     // A search the second player does without, playing its static move there instead.
     bool secondWithoutLookAhead = false;
     bool secondWithoutSimulation = false;
+    // Rack table files in place of the installed table, for the first and the second player.
+    std::string tableFiles[2];
 };
+
+bool ReadWholeFile(const std::string& path, std::string* text)
+{
+    std::ifstream in(path, std::ios::binary);
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return in.good() || in.eof();
+}
 
 // Reads "--name value" options; false on anything else.
 bool ParseOptions(LexaArguments arguments, Options* options)
@@ -77,6 +88,11 @@ bool ParseOptions(LexaArguments arguments, Options* options)
             options->secondWithoutSimulation |= value == "simulation";
             parsed = value == "look-ahead" || value == "simulation";
         }
+        else if (name == "--first-table" || name == "--second-table")
+        {
+            options->tableFiles[name == "--first-table" ? 0 : 1] = std::string(value);
+            parsed = !value.empty();
+        }
         if (!parsed)
             return false;
     }
@@ -90,7 +106,8 @@ int RunSelfPlay(LexaArguments arguments)
 {
     Options options;
     if (!ParseOptions(arguments, &options) || !options.levels || options.games != 0 ||
-        options.jobs != 1 || options.secondWithoutLookAhead || options.secondWithoutSimulation)
+        options.jobs != 1 || options.secondWithoutLookAhead || options.secondWithoutSimulation ||
+        !options.tableFiles[0].empty() || !options.tableFiles[1].empty())
     {
         std::fprintf(stderr, "usage: lexa selfplay --levels R1,R2 --seed N [--sim-iterations K] "
                              "[--tree-expansions E]\n");
@@ -117,27 +134,40 @@ int RunMatch(LexaArguments arguments)
     {
         std::fprintf(stderr, "usage: lexa match --levels R1,R2 --games N --seed S [--jobs J] "
                              "[--sim-iterations K] [--tree-expansions E] "
-                             "[--second-without look-ahead|simulation]\n");
+                             "[--second-without look-ahead|simulation] [--first-table FILE] "
+                             "[--second-table FILE]\n");
         return 2;
     }
-    COrvexSearchLimits limits[2];
-    for (COrvexSearchLimits& seat : limits)
-        seat = {static_cast<int32_t>(options.simulationIterations),
-                static_cast<int32_t>(options.treeExpansions)};
-    limits[1].m_lookAhead = !options.secondWithoutLookAhead;
-    limits[1].m_simulation = !options.secondWithoutSimulation;
+    CSelfPlaySeat seats[2];
+    for (int seat = 0; seat < 2; ++seat)
+    {
+        seats[seat].m_limits =
+            COrvexSearchLimits{static_cast<int32_t>(options.simulationIterations),
+                               static_cast<int32_t>(options.treeExpansions)};
+        const std::string& path = options.tableFiles[seat];
+        if (!path.empty() &&
+            (!ReadWholeFile(path, &seats[seat].m_rackTable) || seats[seat].m_rackTable.empty()))
+        {
+            std::fprintf(stderr, "lexa match: cannot read the rack table %s\n", path.c_str());
+            return 1;
+        }
+    }
+    seats[1].m_limits->m_lookAhead = !options.secondWithoutLookAhead;
+    seats[1].m_limits->m_simulation = !options.secondWithoutSimulation;
     CMatchResult match;
     const bool played = PlayMatch(options.ratings, static_cast<int32_t>(options.games),
                                   static_cast<uint32_t>(options.seed),
-                                  static_cast<int32_t>(options.jobs), &match, limits);
+                                  static_cast<int32_t>(options.jobs), &match, seats);
     if (!played)
     {
         std::fprintf(stderr, "lexa match: %s\n", match.m_error.c_str());
         return 1;
     }
-    std::printf("match: games %d wins %g %g spread %.1f se %.1f score %.1f %.1f bingos %.2f %.2f\n",
+    std::printf("match: games %d wins %g %g spread %.1f se %.1f score %.1f %.1f bingos %.2f %.2f "
+                "passes-exchanges %.1f%% %.1f%%\n",
                 match.m_games, match.m_wins[0], match.m_wins[1], match.m_meanSpread,
                 match.m_spreadError, match.m_meanScore[0], match.m_meanScore[1],
-                match.m_bingosPerGame[0], match.m_bingosPerGame[1]);
+                match.m_bingosPerGame[0], match.m_bingosPerGame[1],
+                100.0 * match.m_passExchangeShare[0], 100.0 * match.m_passExchangeShare[1]);
     return 0;
 }

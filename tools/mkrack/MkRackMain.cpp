@@ -1,130 +1,214 @@
-// Writes the rack table "LxvNA.rck" of the standard game from first estimates:
-//  - one tile kept: the tutor's tile values (half points), halved;
-//  - every further copy of a letter: the tutor's duplicate values, as the patterns "xx", "xxx"
-//    and "xxxx", so that a leave of c copies is worth first + further x (c - 1);
-//  - q with u: the tutor's "qu" bonus;
-//  - vowel/consonant balance: a quadratic cost of the consonants' distance from four sevenths of
-//    the rack, steeper on the vowel-heavy side;
-//  - q without u: the chance of drawing no u with the tiles drawn, times a fixed cost.
-// Self-play calibrates these later; until then every other table stays at zero.
+// Makes the rack table "LxvNA.rck" of the standard game.
 //
-// usage: mkrack OUTPUT            writes the table
-//        mkrack --check FILE      exit 1 unless FILE is what this recipe writes
+// usage: mkrack recipe OUTPUT         writes the first estimates (the starting point)
+//        mkrack calibrate [--games N] [--seed S] [--rounds K] [--match-games M] [--rating R]
+//                         [--jobs J] [--install DIR] OUTPUT
+//                                     calibrates by self-play from the first estimates: the games
+//                                     of round k, played with table k, measure table k + 1; a
+//                                     paired match of k + 1 against k (M games, the same seeds
+//                                     every round) keeps it when it gains more than its
+//                                     standard error, else the rounds end with table k; the
+//                                     word lists come from DIR (the build's program folder)
+//        mkrack check FILE            exit 1 unless FILE is a sound, complete table
+//        mkrack install SOURCE OUTPUT the table as the game reads it, without its "#" lines
 
-#include <cmath>
+#include "tools/mkrack/RackCalibration.h"
+#include "tools/mkrack/RackRecipe.h"
+#include "tools/mkrack/RackTable.h"
+#include "tools/selfplay/SelfPlayGame.h"
+#include "wordgame/RegistryValue.h"
+
+#include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace
 {
-constexpr const char* kLetters = "abcdefghijklmnopqrstuvwxyz?";
-constexpr int kFirstCopy[27] = {1,  -7, -1,  -1, 8,  -6, -7,  1,   -2, -5, -4, -2, -1, 0,
-                                -5, -3, -23, 2,  16, -1, -11, -13, -8, 7,  -4, 5,  56};
-constexpr int kFurtherCopy[27] = {-12, -14, -18, -13, -7, -9,  -17, -12, -20, 0,   0, -12, -13, -16,
-                                  -14, -9,  0,   -15, -1, -13, -24, -24, -16, -16, 0, 17,  0};
-constexpr int kBagCopies[27] = {9, 2, 2, 4, 12, 2, 3, 2, 9, 1, 1, 4, 2, 6,
-                                8, 2, 1, 6, 4,  6, 4, 2, 2, 1, 2, 1, 2};
-constexpr int kQuHalfPoints = 32;
-
-// Patterns hold at most four tiles.
-constexpr int kLongestPattern = 4;
-
-constexpr double kConsonantShare = 4.0 / 7.0;
-constexpr double kConsonantHeavyCost = 1.2;
-constexpr double kVowelHeavyCost = 1.6;
-
-constexpr double kStuckQCost = 7.0;
-constexpr int kTypicalUnseen = 50;
-
-std::string Format(double value)
+struct CCalibrateOptions
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", value);
-    std::string result = text;
-    return result == "-0.000" ? "0.000" : result;
+    int32_t games = 10000;
+    uint32_t seed = 1;
+    int32_t rounds = 6;
+    int32_t matchGames = 2000;
+    int32_t rating = 2064;
+    int32_t jobs = 4;
+    std::string install = LEXAVANT_PROGRAM_DIR;
+};
+
+// Match games take seeds far from the calibration games.
+constexpr uint32_t kMatchSeed = 1000000000;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-double BalanceValue(int tiles, int consonants)
+void WriteFile(const std::string& path, const std::string& text)
 {
-    const double distance = consonants - kConsonantShare * tiles;
-    const double cost = distance > 0 ? kConsonantHeavyCost : kVowelHeavyCost;
-    return -cost * distance * distance;
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out.good())
+        throw std::runtime_error("cannot write " + path);
 }
 
-// The chance that t tiles drawn from kTypicalUnseen hold none of the u unseen copies of "u".
-double NoUChance(int drawn, int unseenU)
+int32_t Number(const std::string& text, int64_t least, int64_t most)
 {
-    double chance = 1.0;
-    for (int tile = 0; tile < drawn; ++tile)
-        chance *= static_cast<double>(kTypicalUnseen - unseenU - tile) / (kTypicalUnseen - tile);
-    return chance;
+    size_t used = 0;
+    const long long value = std::stoll(text, &used);
+    if (used != text.size() || value < least || value > most)
+        throw std::runtime_error("\"" + text + "\" is not a number from " + std::to_string(least) +
+                                 " to " + std::to_string(most));
+    return static_cast<int32_t>(value);
 }
 
-std::string MakeTable()
+std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Line(const char* format, ...)
 {
-    std::ostringstream patterns;
-    int count = 0;
-    for (int letter = 0; letter < 27; ++letter)
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    return text;
+}
+
+int Calibrate(const std::vector<std::string>& arguments)
+{
+    CCalibrateOptions options;
+    std::string command = "mkrack calibrate";
+    std::string output;
+    for (size_t index = 0; index < arguments.size(); ++index)
     {
-        const std::string tile(1, kLetters[letter]);
-        patterns << "tile " << tile << ' ' << Format(kFirstCopy[letter] / 2.0) << '\n';
-        ++count;
-        if (kFurtherCopy[letter] == 0)
-            continue;
-        for (int copies = 2; copies <= kBagCopies[letter] && copies <= kLongestPattern; ++copies)
+        const std::string& name = arguments[index];
+        if (name.rfind("--", 0) != 0)
         {
-            patterns << "tile " << std::string(static_cast<size_t>(copies), kLetters[letter]) << ' '
-                     << Format(kFurtherCopy[letter] / 2.0) << '\n';
-            ++count;
+            if (!output.empty())
+                throw std::runtime_error("more than one output file");
+            output = name;
+            continue;
         }
+        if (index + 1 >= arguments.size())
+            throw std::runtime_error(name + " needs a value");
+        const std::string& value = arguments[++index];
+        if (name == "--games")
+            options.games = Number(value, 1, 10000000);
+        else if (name == "--seed")
+            options.seed = static_cast<uint32_t>(Number(value, 0, 100000000));
+        else if (name == "--rounds")
+            options.rounds = Number(value, 1, 100);
+        else if (name == "--match-games")
+            options.matchGames = Number(value, 2, 1000000);
+        else if (name == "--rating")
+            options.rating = Number(value, 132, 2140);
+        else if (name == "--jobs")
+            options.jobs = Number(value, 1, 64);
+        else if (name == "--install")
+            options.install = value;
+        else
+            throw std::runtime_error("unknown option " + name);
+        if (name != "--jobs" && name != "--install")
+            command += " " + name + " " + value;
     }
-    patterns << "tile qu " << Format(kQuHalfPoints / 2.0) << '\n';
-    ++count;
+    if (output.empty())
+        throw std::runtime_error("no output file");
+    SetInstallPathOverride(options.install);
 
-    std::ostringstream table;
-    table << "tilepatterncount " << count << '\n' << patterns.str();
-    for (int drawn = 0; drawn <= 6; ++drawn)
+    std::vector<std::string> header = {
+        "Calibrated by self-play (the rack table's text, made by tools/mkrack):",
+        "  " + command + " OUTPUT",
+        "Round k plays its games with table k (table 0: mkrack recipe) and measures table k + 1;",
+        "a paired match of k + 1 against k keeps it while it gains more than its standard error."};
+    CRackTableValues table = MakeRecipeTable();
+    int64_t gamesUsed = 0;
+    for (int32_t round = 0; round < options.rounds; ++round)
     {
-        for (int unseenU = 0; unseenU <= 4; ++unseenU)
-            table << "ulessq " << drawn << ' ' << unseenU << ' '
-                  << Format(-kStuckQCost * NoUChance(drawn, unseenU)) << '\n';
+        CCalibrationRound settings;
+        settings.m_games = options.games;
+        settings.m_seed =
+            options.seed + static_cast<uint32_t>(round) * static_cast<uint32_t>(options.games);
+        settings.m_rating = options.rating;
+        settings.m_jobs = options.jobs;
+        CCalibrationReport report;
+        const CRackTableValues next = CalibrateRound(table, settings, &report);
+        gamesUsed += options.games;
+        CSelfPlaySeat seats[2];
+        seats[0].m_rackTable = WriteRackTable(next, {});
+        seats[1].m_rackTable = WriteRackTable(table, {});
+        const int32_t ratings[2] = {options.rating, options.rating};
+        CMatchResult match;
+        if (!PlayMatch(ratings, options.matchGames, kMatchSeed, options.jobs, &match, seats))
+            throw std::runtime_error("match: " + match.m_error);
+        const bool gained = match.m_meanSpread > match.m_spreadError;
+        header.push_back(Line(
+            "round %d: %d games, %lld leave turns, %lld timing positions, passes and exchanges "
+            "%.1f %%, outcome less leave value rms %.1f; table %d against %d: %+.2f se %.2f "
+            "over %d games: %s",
+            round, options.games, static_cast<long long>(report.m_leaveTurns),
+            static_cast<long long>(report.m_timingPositions),
+            100.0 * static_cast<double>(report.m_passesAndExchanges) /
+                static_cast<double>(std::max<int64_t>(report.m_turns, 1)),
+            report.m_residual, round + 1, round, match.m_meanSpread, match.m_spreadError,
+            match.m_games, gained ? "kept" : "no gain, the rounds end"));
+        std::fprintf(stderr, "%s\n", header.back().c_str());
+        if (!gained)
+            break;
+        table = next;
+        WriteFile(output, WriteRackTable(table, header));
     }
-    for (int tiles = 0; tiles <= 7; ++tiles)
+    header.push_back(Line("self-play games used: %lld", static_cast<long long>(gamesUsed)));
+    WriteFile(output, WriteRackTable(table, header));
+    return 0;
+}
+
+int Run(const std::vector<std::string>& arguments)
+{
+    const std::string command = arguments.empty() ? "" : arguments[0];
+    if (command == "recipe" && arguments.size() == 2)
     {
-        for (int consonants = 0; consonants <= tiles; ++consonants)
-            table << "vcb " << tiles << ' ' << consonants << ' '
-                  << Format(BalanceValue(tiles, consonants)) << '\n';
+        WriteFile(arguments[1],
+                  WriteRackTable(MakeRecipeTable(),
+                                 {"First estimates, the starting point of calibration:",
+                                  "  mkrack recipe OUTPUT"}));
+        return 0;
     }
-    table << "Turnover " << Format(0.0) << '\n';
-    table << "EmptyBagResults " << Format(0.0) << '\n';
-    table << "NotEmptyBagResults " << Format(0.0) << '\n';
-    return table.str();
+    if (command == "calibrate")
+        return Calibrate({arguments.begin() + 1, arguments.end()});
+    if (command == "check" && arguments.size() == 2)
+    {
+        ReadSoundRackTable(ReadFile(arguments[1]));
+        return 0;
+    }
+    if (command == "install" && arguments.size() == 3)
+    {
+        const std::string text = ReadFile(arguments[1]);
+        ReadSoundRackTable(text);
+        WriteFile(arguments[2], WithoutHeader(text));
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "usage: mkrack recipe OUTPUT | mkrack calibrate [--games N] [--seed S] "
+                 "[--rounds K] [--match-games M] [--rating R] [--jobs J] [--install DIR] OUTPUT | "
+                 "mkrack check FILE | mkrack install SOURCE OUTPUT\n");
+    return 2;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string table = MakeTable();
-    if (argc == 3 && std::string(argv[1]) == "--check")
+    try
     {
-        std::ifstream in(argv[2], std::ios::binary);
-        const std::string committed((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-        if (committed == table)
-            return 0;
-        std::fprintf(stderr, "mkrack: %s is not what the recipe makes; run mkrack %s\n", argv[2],
-                     argv[2]);
+        return Run({argv + 1, argv + argc});
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "mkrack: %s\n", error.what());
         return 1;
     }
-    if (argc != 2)
-    {
-        std::fprintf(stderr, "usage: mkrack OUTPUT | mkrack --check FILE\n");
-        return 2;
-    }
-    std::ofstream out(argv[1], std::ios::binary);
-    out << table;
-    return out.good() ? 0 : 1;
 }

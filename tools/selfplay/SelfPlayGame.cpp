@@ -4,12 +4,15 @@
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
 #include "wordgame/OrvexPlayer.h"
+#include "wordgame/RackEvaluator.h"
 #include "wordgame/StartingPositions.h"
 #include "wordgame/SubtractiveRng.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace
@@ -21,7 +24,7 @@ constexpr int32_t kMostMoves = 400;
 
 bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* result,
                       const SelfPlayObserver& observe, CGameRules* givenRules,
-                      const COrvexSearchLimits* limits)
+                      const CSelfPlaySeat* seats)
 {
     *result = CSelfPlayGame();
     CGameRulesPtr ownRules(givenRules ? nullptr : CreateStandardRulesB());
@@ -33,8 +36,10 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
     std::unique_ptr<COrvexPlayer> players[2] = {
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[0], 0)),
         std::unique_ptr<COrvexPlayer>(CreateOrvexPlayer(ratings[1], 0))};
-    for (int32_t seat = 0; seat < 2 && limits; ++seat)
-        players[seat]->SetSearchLimits(limits[seat]);
+    for (int32_t seat = 0; seat < 2 && seats; ++seat)
+        if (seats[seat].m_limits)
+            players[seat]->SetSearchLimits(*seats[seat].m_limits);
+    const CRackEvaluator* loaded[2] = {};
     while (!game.IsGameOver())
     {
         if (game.GetMoveCount() >= kMostMoves)
@@ -47,6 +52,13 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
             observe(game, seat);
         COrvexPlayer& player = *players[seat];
         player.SetGameState(game, rules, seat);
+        if (seats && !seats[seat].m_rackTable.empty() && player.GetEvaluator() != loaded[seat])
+        {
+            std::istringstream text(seats[seat].m_rackTable);
+            player.GetEvaluator()->ReplaceTables(text,
+                                                 "rack table of seat " + std::to_string(seat));
+            loaded[seat] = player.GetEvaluator();
+        }
         CMove move;
         player.GetMove(&move, nullptr, nullptr);
         CMove applied = move;
@@ -62,6 +74,9 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
         const CMove& stored = *game.GetMove(game.GetMoveCount() - 1);
         if (stored.m_line >= 0 && stored.m_tileCount >= 7)
             ++result->m_bingos[seat];
+        ++result->m_turns[seat];
+        if (stored.IsPassOrExchange())
+            ++result->m_passesAndExchanges[seat];
         char text[256];
         result->m_moves.push_back(FormatMove(text, stored, false));
     }
@@ -72,7 +87,7 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
 }
 
 bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t jobs,
-               CMatchResult* result, const COrvexSearchLimits* limits)
+               CMatchResult* result, const CSelfPlaySeat* seats)
 {
     *result = CMatchResult();
     std::vector<CSelfPlayGame> played(static_cast<size_t>(std::max(games, 0)));
@@ -85,19 +100,21 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
             const bool swapped = game % 2 == 1;
             const int32_t seated[2] = {swapped ? ratings[1] : ratings[0],
                                        swapped ? ratings[0] : ratings[1]};
-            COrvexSearchLimits seatedLimits[2];
-            if (limits)
+            CSelfPlaySeat seatedSettings[2];
+            if (seats)
             {
-                seatedLimits[0] = limits[swapped ? 1 : 0];
-                seatedLimits[1] = limits[swapped ? 0 : 1];
+                seatedSettings[0] = seats[swapped ? 1 : 0];
+                seatedSettings[1] = seats[swapped ? 0 : 1];
             }
             CSelfPlayGame& outcome = played[static_cast<size_t>(game)];
             PlaySelfPlayGame(seated, seed + static_cast<uint32_t>(game / 2), &outcome, {}, nullptr,
-                             limits ? seatedLimits : nullptr);
+                             seats ? seatedSettings : nullptr);
             if (swapped)
             {
                 std::swap(outcome.m_scores[0], outcome.m_scores[1]);
                 std::swap(outcome.m_bingos[0], outcome.m_bingos[1]);
+                std::swap(outcome.m_turns[0], outcome.m_turns[1]);
+                std::swap(outcome.m_passesAndExchanges[0], outcome.m_passesAndExchanges[1]);
             }
         }
     };
@@ -110,6 +127,8 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
 
     result->m_games = games;
     std::vector<double> pairSpreads;
+    int64_t turns[2] = {};
+    int64_t passesAndExchanges[2] = {};
     for (int32_t game = 0; game < games; ++game)
     {
         const CSelfPlayGame& outcome = played[static_cast<size_t>(game)];
@@ -122,6 +141,8 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
         {
             result->m_meanScore[seat] += outcome.m_scores[seat];
             result->m_bingosPerGame[seat] += outcome.m_bingos[seat];
+            turns[seat] += outcome.m_turns[seat];
+            passesAndExchanges[seat] += outcome.m_passesAndExchanges[seat];
         }
         result->m_meanSpread += spread;
         if (game % 2 == 0)
@@ -136,6 +157,9 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
         {
             result->m_meanScore[seat] /= games;
             result->m_bingosPerGame[seat] /= games;
+            result->m_passExchangeShare[seat] =
+                static_cast<double>(passesAndExchanges[seat]) /
+                static_cast<double>(std::max<int64_t>(turns[seat], 1));
         }
     }
     // The error of the mean spread is taken over the pairs, whose two games share a deal.
