@@ -59,8 +59,7 @@ public:
     void SetRoundPanelLine1(int32_t round, int32_t rounds) override;
     void SetRoundPanelLine2(int32_t points, int32_t referencePoints) override;
     void SetRoundPanelLine3(int32_t referenceScore) override;
-    // The review pages belong to the training screen, not built yet.
-    void ShowReviewText() override {}
+    void ShowReviewText() override;
     void CloseBlankChooser() override { CancelBlankLetterChooser(); }
     // Opens the chooser; the letter reaches the board when the player picks it (0 now).
     char ChooseBlankLetter() override;
@@ -99,6 +98,11 @@ public:
     void OnGameBarButton(int16_t item, CCoreStateMachine* machine);
     // Each frame of the game or training screen, after the menus were processed.
     void OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
+
+    // Review pages and step buttons of the training screen.
+    void ShowRecapOrProfessorPage(int16_t item);
+    void OnStepButtonsEvent(int16_t item);
+    void SetRecapStepButtons(bool back, bool forward, bool shown);
 
     CGameBarState& GetGameBar() { return m_bar; }
     int32_t GetBagCount() const { return m_bag.GetCount(); }

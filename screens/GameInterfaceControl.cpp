@@ -260,6 +260,12 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
     case kTrainingMenu:
         OnTrainingMenuEvent(*item, machine);
         break;
+    case 50:
+        OnStepButtonsEvent(*item);
+        break;
+    case 59:
+        ShowRecapOrProfessorPage(*item);
+        break;
     default:
         for (int16_t finalScores : kFinalScoreMenus)
             if (*menu == finalScores && *item == kFinalScoreClose)

@@ -4,6 +4,7 @@
 #include "screens/AboutState.h"
 #include "screens/AddOrvexState.h"
 #include "screens/AudioOptionsState.h"
+#include "screens/ChooseSchoolState.h"
 #include "screens/CreditsState.h"
 #include "screens/DisplayOptionsState.h"
 #include "screens/GameInterface.h"
@@ -15,6 +16,7 @@
 #include "screens/NewGameState.h"
 #include "screens/OpeningMoviesState.h"
 #include "screens/OptionsMainState.h"
+#include "screens/SchoolState.h"
 
 #include <new>
 
@@ -60,6 +62,10 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return new CInterfaceDisplayOptionsState();
     case INTERFACE_AUDIO_OPTIONS:
         return new CInterfaceAudioOptionsState();
+    case INTERFACE_CHOOSE_SCHOOL:
+        return new CInterfaceChooseSchoolState();
+    case INTERFACE_SCHOOL:
+        return new CInterfaceSchoolState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;
