@@ -8,6 +8,8 @@
 #include "game/OrvexGameRecapEventHandler.h"
 #include "game/OrvexProfessorEventHandler.h"
 #include "game/PlaySurface.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysWrappedRows.h"
 #include "screens/GameInterface.h"
@@ -26,6 +28,9 @@ constexpr uint16_t kTextLines = 23;
 constexpr int16_t kPreviousItem = 1;
 constexpr int16_t kNextItem = 2;
 constexpr int32_t kPageSize = 30000;
+// The list line's own text colour and alignment, which its rows take.
+constexpr int16_t kListColour = 25;
+constexpr int16_t kListAlignment = 26;
 
 // The training handler of the review modes, as one of its two kinds; both null otherwise.
 struct CReviewHandler
@@ -58,9 +63,13 @@ CReviewHandler FindReviewHandler()
 // The page replaces the rows of the page list; rows past the list's room are cut, and said so.
 void ShowPageRows(const char* page)
 {
+    uint32_t colour = 0;
+    int16_t alignment = 0;
+    GetMenuItemValue(kTextMenu, kTextList, kListColour, &colour);
+    GetMenuAttribute(kTextMenu, kTextList, kListAlignment, &alignment);
     ClearListRows(kTextMenu, -1);
-    if (page[0] &&
-        AddWrappedTextRows(kTextMenu, kTextList, kTextLines, 0xFFFFFFFF, 0, page, 1) == 0)
+    if (page[0] && AddWrappedTextRows(kTextMenu, kTextList, kTextLines, colour, uint16_t(alignment),
+                                      page, 1) == 0)
         CoreDebugPrint("CGameInterface::ShowReviewText   The page does not fit the list rows");
 }
 
@@ -85,6 +94,8 @@ void CGameInterface::ShowReviewText()
     else
         review.m_professor->BuildPage(page.get(), kPageSize);
     ShowPageRows(page.get());
+    // The buttons agree with the page shown: no previous on the first, no next on the last.
+    ShowPageButtons(review);
 }
 
 void CGameInterface::ShowRecapOrProfessorPage(int16_t item)

@@ -1,12 +1,15 @@
 #include "tests/screens/ScreenGallery.h"
 
 #include "core/CoreStateMachine.h"
+#include "game/AbstractOrvexEventHandler.h"
+#include "game/Lexavant2Application.h"
 #include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/TileSet.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
+#include "wordgame/GameController.h"
 
 #include <cstdlib>
 #include <memory>
@@ -39,6 +42,34 @@ void SeatAnnAndComputer(CScreenHarness& harness)
     game->AddPlayerToList("Orvex", int32_t(PT_AI), 1000, -2, UINT32_MAX, -1, -1, -1, 1000);
 }
 
+// A training handler of the mode and lesson (-1 keeps the handler's) for the three players'
+// first, on a fixed deal, the wood board and the light tiles (whatever shots ran before).
+void PrepareTraining(CScreenHarness& harness, int32_t mode, int32_t lesson)
+{
+    AddThreePlayers(harness);
+    CLexavant2_Application& application = harness.Application();
+    CPlaySurface& surface = application.GetPlaySurface();
+    if (surface.m_tileSet)
+        surface.m_tileSet->SetTileSet(true);
+    if (surface.m_board)
+        surface.m_board->SetBoardType(0, true);
+    application.GetGameHandler()->GetGameController()->SeedGenerator(1);
+    application.GetGameHandler()->SetActive(false);
+    application.CreateOrvexSchoolHandler(mode);
+    if (lesson >= 0)
+        application.GetSchoolHandler()->GetNextGameSetup().m_lesson = uint32_t(lesson);
+}
+
+void PrepareAnagramRound(CScreenHarness& harness)
+{
+    PrepareTraining(harness, 1, 4);
+}
+
+void PrepareProfessor(CScreenHarness& harness)
+{
+    PrepareTraining(harness, 6, -1);
+}
+
 struct SGalleryShot
 {
     const char* name;
@@ -51,6 +82,8 @@ struct SGalleryShot
     // screens.
     int32_t boardType = -1;
     bool lightTiles = true;
+    // The screen parameter, a player id; -1 for none.
+    int32_t parameter = -1;
 };
 
 constexpr SGalleryShot kShots[] = {
@@ -68,6 +101,9 @@ constexpr SGalleryShot kShots[] = {
     {"audio", INTERFACE_AUDIO_OPTIONS, nullptr, nullptr},
     {"board-wood-light", INTERFACE_GAME, nullptr, nullptr, 0},
     {"board-marble-dark", INTERFACE_GAME, nullptr, nullptr, 4, false},
+    {"training-choice", INTERFACE_CHOOSE_SCHOOL, nullptr, AddThreePlayers, -1, true, 0},
+    {"training-anagram", INTERFACE_SCHOOL, nullptr, PrepareAnagramRound, -1, true, 0},
+    {"training-professor", INTERFACE_SCHOOL, nullptr, PrepareProfessor, -1, true, 0},
 };
 
 // A game of a person against the computer, on the board and tile set of the shot.
@@ -114,7 +150,9 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
             return false;
         if (shot.prepare)
             shot.prepare(harness);
-        if (shot.boardType < 0)
+        if (shot.boardType < 0 && shot.parameter >= 0)
+            harness.RequestWithParameter(shot.state, CORE_TRANSITION_PUSH, shot.parameter);
+        else if (shot.boardType < 0)
             harness.Request(shot.state, shot.state == INTERFACE_MAIN_MENU ? CORE_TRANSITION_CHANGE
                                                                           : CORE_TRANSITION_PUSH);
         else if (!StartBoardShot(harness, shot))
