@@ -266,6 +266,17 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
     case 59:
         ShowRecapOrProfessorPage(*item);
         break;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 19:
+    case 20:
+    case 56:
+        OnTutorPopupEvent(*menu, *item);
+        break;
     default:
         for (int16_t finalScores : kFinalScoreMenus)
             if (*menu == finalScores && *item == kFinalScoreClose)

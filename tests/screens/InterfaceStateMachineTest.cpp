@@ -23,6 +23,7 @@ TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
                                         INTERFACE_LOGIN,         INTERFACE_NEW_GAME,
                                         INTERFACE_ADD_ORVEX};
     built.insert(built.end(), later.begin(), later.end());
+    built.insert(built.end(), {INTERFACE_CHOOSE_SCHOOL, INTERFACE_SCHOOL});
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)
     {

@@ -7,6 +7,8 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/TileSet.h"
+#include "guisys/GuiSysAttributes.h"
+#include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
 #include "wordgame/GameController.h"
@@ -70,6 +72,35 @@ void PrepareProfessor(CScreenHarness& harness)
     PrepareTraining(harness, 6, -1);
 }
 
+void PrepareBestPlayRound(CScreenHarness& harness)
+{
+    PrepareTraining(harness, 3, 15);
+}
+
+CGameInterface& Interface(CScreenHarness& harness)
+{
+    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
+}
+
+void OpenBestMoves(CScreenHarness& harness)
+{
+    Interface(harness).OnGuidesMenuEvent(1);
+}
+
+void OpenUnseenTiles(CScreenHarness& harness)
+{
+    Interface(harness).OnInfoMenuEvent(3);
+}
+
+void OpenTwoHints(CScreenHarness& harness)
+{
+    CGameInterface& ui = Interface(harness);
+    ui.CloseAllPopups();
+    SetMenuAttribute(56, 0, 0, 1);
+    ui.OnHintListEvent(23);
+    ui.OnHintListEvent(23);
+}
+
 struct SGalleryShot
 {
     const char* name;
@@ -84,6 +115,8 @@ struct SGalleryShot
     bool lightTiles = true;
     // The screen parameter, a player id; -1 for none.
     int32_t parameter = -1;
+    // What is opened on the screen once it is up.
+    void (*open)(CScreenHarness&) = nullptr;
 };
 
 constexpr SGalleryShot kShots[] = {
@@ -104,6 +137,9 @@ constexpr SGalleryShot kShots[] = {
     {"training-choice", INTERFACE_CHOOSE_SCHOOL, nullptr, AddThreePlayers, -1, true, 0},
     {"training-anagram", INTERFACE_SCHOOL, nullptr, PrepareAnagramRound, -1, true, 0},
     {"training-professor", INTERFACE_SCHOOL, nullptr, PrepareProfessor, -1, true, 0},
+    {"best-moves", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenBestMoves},
+    {"hint-list", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenTwoHints},
+    {"unseen-tiles", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenUnseenTiles},
 };
 
 // A game of a person against the computer, on the board and tile set of the shot.
@@ -160,6 +196,11 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
         harness.Frames(shot.boardType < 0 ? kSettleFrames : kBoardSettleFrames);
         if (harness.State() != shot.state)
             return false;
+        if (shot.open)
+        {
+            shot.open(harness);
+            harness.Frames(kSettleFrames);
+        }
         use(harness);
         return true;
     }
