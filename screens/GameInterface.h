@@ -111,6 +111,16 @@ public:
     void ShowUnseenTiles();
     int32_t GetSelectedBestMove() const { return m_selectedBestMove; }
 
+    // The word lists: the chooser (22), the finders (25-32) and their fields (33-47), the export
+    // dialog (48, 49); false for another menu.
+    bool OnWordListEvent(int16_t menu, int16_t item);
+    void OnExportWordListEvent(int16_t item);
+    // Enter saves an open export dialog, else searches the open finder; false when neither is
+    // open.
+    bool TakeEnterForWordLists();
+    // Every finder as closed by its -1: fields hidden, rows let go; the export dialog closed.
+    void CloseWordLists();
+
     // Review pages and step buttons of the training screen.
     void ShowRecapOrProfessorPage(int16_t item);
     void OnStepButtonsEvent(int16_t item);
@@ -138,6 +148,8 @@ private:
     // Lays a best move or the tutor's move on the board, or challenges or opens the exchange.
     void UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index);
     void ShowNextHint(CAbstractOrvexEventHandler& handler);
+    void SaveWordList();
+    void CloseExportDialog();
 
     uint8_t m_autoDraw = 0;
     uint8_t m_pickerPending = 0;
@@ -146,6 +158,8 @@ private:
     uint8_t m_quitPending = 0;
     // The best-moves row chosen, 0-9; -1 none.
     int32_t m_selectedBestMove = -1;
+    // The finder popup whose list the export dialog writes.
+    int16_t m_exportSource = 0;
     char m_status[256] = {};
     char m_names[kRows][128] = {};
     char m_scores[kRows][64] = {};

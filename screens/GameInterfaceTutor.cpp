@@ -32,6 +32,7 @@ constexpr int16_t kUnseenMenu = 10;
 constexpr int16_t kHistoryMenu = 19;
 constexpr int16_t kBestMovesMenu = 20;
 constexpr int16_t kHintMenu = 56;
+constexpr int16_t kChooserMenu = 22;
 constexpr int16_t kEveryItem = -98;
 constexpr int16_t kListColour = 25;
 constexpr int16_t kListAlignment = 26;
@@ -99,6 +100,13 @@ void ShowCandidateCursor(const CAbstractOrvexEventHandler& handler, int32_t inde
 
 void CGameInterface::OnGuidesMenuEvent(int16_t item)
 {
+    if (item == 2)
+    {
+        CloseAllPopups();
+        ShowItem(kChooserMenu, 0, true);
+        PlayScreenSound("PopupButton");
+        return;
+    }
     if (item != 1)
         return;
     CPlaySurface* surface = ScreenPlaySurface();
@@ -382,6 +390,7 @@ void CGameInterface::OnTutorPopupEvent(int16_t menu, int16_t item)
         }
         break;
     default:
+        OnWordListEvent(menu, item);
         break;
     }
 }

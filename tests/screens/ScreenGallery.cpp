@@ -101,6 +101,20 @@ void OpenTwoHints(CScreenHarness& harness)
     ui.OnHintListEvent(23);
 }
 
+void OpenFinderWithResults(CScreenHarness& harness)
+{
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(22, 1);
+    ui.OnWordListEvent(25, 19);
+}
+
+void OpenExportDialog(CScreenHarness& harness)
+{
+    OpenFinderWithResults(harness);
+    Interface(harness).OnWordListEvent(25, 21);
+}
+
 struct SGalleryShot
 {
     const char* name;
@@ -140,6 +154,8 @@ constexpr SGalleryShot kShots[] = {
     {"best-moves", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenBestMoves},
     {"hint-list", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenTwoHints},
     {"unseen-tiles", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenUnseenTiles},
+    {"finder", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenFinderWithResults},
+    {"export", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenExportDialog},
 };
 
 // A game of a person against the computer, on the board and tile set of the shot.
