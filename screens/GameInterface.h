@@ -115,8 +115,10 @@ public:
     // dialog (48, 49); false for another menu.
     bool OnWordListEvent(int16_t menu, int16_t item);
     void OnExportWordListEvent(int16_t item);
-    // Enter saves an open export dialog, else searches the open finder; false when neither is
-    // open.
+    // The look-up popup (21 with the word's field 23); -1 closes it silently.
+    void OnLookUpWordEvent(int16_t item);
+    // Enter looks up the word of an open look-up popup, else saves an open export dialog, else
+    // searches the open finder; false when none is open.
     bool TakeEnterForWordLists();
     // Every finder as closed by its -1: fields hidden, rows let go; the export dialog closed.
     void CloseWordLists();

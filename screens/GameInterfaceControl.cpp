@@ -276,6 +276,8 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
     case 19:
     case 20:
     case 56:
+    case 21:
+    case 23:
     case 22:
     case 25:
     case 26:

@@ -33,6 +33,8 @@ constexpr int16_t kHistoryMenu = 19;
 constexpr int16_t kBestMovesMenu = 20;
 constexpr int16_t kHintMenu = 56;
 constexpr int16_t kChooserMenu = 22;
+constexpr int16_t kLookUpMenu = 21;
+constexpr int16_t kLookUpWordMenu = 23;
 constexpr int16_t kEveryItem = -98;
 constexpr int16_t kListColour = 25;
 constexpr int16_t kListAlignment = 26;
@@ -105,6 +107,14 @@ void CGameInterface::OnGuidesMenuEvent(int16_t item)
         CloseAllPopups();
         ShowItem(kChooserMenu, 0, true);
         PlayScreenSound("PopupButton");
+        return;
+    }
+    if (item == 3)
+    {
+        CloseAllPopups();
+        ShowItem(kLookUpMenu, 0, true);
+        ShowItem(kLookUpWordMenu, 0, true);
+        OnLookUpWordEvent(3);
         return;
     }
     if (item != 1)

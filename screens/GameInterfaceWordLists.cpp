@@ -31,6 +31,14 @@
 namespace
 {
 constexpr int16_t kChooserMenu = 22;
+constexpr int16_t kLookUpMenu = 21;
+constexpr int16_t kLookUpWordMenu = 23;
+constexpr int16_t kLookUpField = 1;
+constexpr int16_t kLookUpButton = 2;
+constexpr int16_t kLookUpClear = 3;
+constexpr int16_t kDefinitionItem = 4;
+constexpr int16_t kLookUpClose = 5;
+constexpr int16_t kLookUpLetters = 16;
 constexpr int16_t kChooserClose = 9;
 constexpr int16_t kExportNameMenu = 48;
 constexpr int16_t kExportMenu = 49;
@@ -271,8 +279,55 @@ std::vector<std::string> ListedWords(int16_t popup)
 }
 } // namespace
 
+void CGameInterface::OnLookUpWordEvent(int16_t item)
+{
+    switch (item)
+    {
+    case -1:
+        SetMenuItemText(kLookUpMenu, kDefinitionItem, "");
+        ShowItem(kLookUpWordMenu, 0, false);
+        ShowItem(kLookUpMenu, 0, false);
+        break;
+    case kLookUpField:
+        BeginFieldEdit(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
+        break;
+    case kLookUpButton:
+    {
+        StoreFieldEdit();
+        char word[64] = {};
+        GetMenuItemText(kLookUpWordMenu, kLookUpField, word, int32_t(sizeof word));
+        EndTextEdit();
+        if (std::strlen(word) < 2)
+            break;
+        SetMenuItemText(kLookUpMenu, kDefinitionItem, WordDefinition(word).c_str());
+        PlayScreenSound("PopupButton");
+        break;
+    }
+    case kLookUpClear:
+        PlayScreenSound("PopupButton");
+        SetMenuItemText(kLookUpWordMenu, kLookUpField, "");
+        SetMenuItemText(kLookUpMenu, kDefinitionItem, "");
+        BeginFieldEdit(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
+        break;
+    case kLookUpClose:
+        EndTextEdit();
+        PlayScreenSound("PopupButton");
+        SetMenuItemText(kLookUpMenu, kDefinitionItem, "");
+        ShowItem(kLookUpWordMenu, 0, false);
+        ShowItem(kLookUpMenu, 0, false);
+        break;
+    default:
+        break;
+    }
+}
+
 bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
 {
+    if (menu == kLookUpMenu || menu == kLookUpWordMenu)
+    {
+        OnLookUpWordEvent(menu == kLookUpWordMenu && item == kLookUpField ? kLookUpField : item);
+        return true;
+    }
     if (menu == kChooserMenu)
     {
         if (item >= 1 && item <= int16_t(std::size(kFinders)))
@@ -364,6 +419,7 @@ void CGameInterface::CloseExportDialog()
 
 void CGameInterface::CloseWordLists()
 {
+    OnLookUpWordEvent(-1);
     ShowItem(kChooserMenu, 0, false);
     for (const CFinderPopup& finder : kFinders)
         HideFinder(finder);
@@ -378,6 +434,11 @@ void CGameInterface::CloseWordLists()
 
 bool CGameInterface::TakeEnterForWordLists()
 {
+    if (IsItemShown(kLookUpMenu, 0))
+    {
+        OnLookUpWordEvent(kLookUpButton);
+        return true;
+    }
     if (IsItemShown(kExportMenu, 0))
     {
         SaveWordList();

@@ -1,5 +1,8 @@
 #include "screens/WordListFiles.h"
 
+#include "wordgame/WordInfoIndex.h"
+
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +13,9 @@ namespace
 // The name, the folder and ".txt" share one path buffer of the file layer.
 constexpr size_t kMostPath = 259;
 constexpr const char* kReplaced = "\\/:?\"<>|";
+constexpr size_t kDefinitionBuffer = 256;
+constexpr const char* kLineBreaks = "\r\n\\";
+constexpr const char* kDefinitionEnd = ".                 ";
 } // namespace
 
 bool SanitizeFileName(char* name)
@@ -63,4 +69,25 @@ bool WriteWordList(const std::string& path, const std::vector<std::string>& word
         written = written && std::fwrite(line.data(), 1, line.size(), file) == line.size();
     }
     return std::fclose(file) == 0 && written;
+}
+
+std::string WordDefinition(const char* word)
+{
+    char text[kDefinitionBuffer] = {};
+    std::string lower = word ? word : "";
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.empty() || !LookupWordInfo(lower.c_str(), text, sizeof text))
+        return "(No definition available) ";
+    text[sizeof text - 1] = 0;
+    const std::string entry = text;
+    const size_t head = entry.find_first_of(kLineBreaks);
+    const size_t start = head == std::string::npos ? 0 : std::min(head + 2, entry.size());
+    const size_t end = entry.find_first_of(kLineBreaks, start);
+    std::string shown =
+        entry.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    shown += kDefinitionEnd;
+    if (shown.size() > kDefinitionBuffer - 1)
+        shown.resize(kDefinitionBuffer - 1);
+    return shown;
 }

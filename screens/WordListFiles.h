@@ -20,3 +20,8 @@ std::string WordListPath(const std::string& folder, const char* typedName);
 // Writes the words, upper case, one a line ended by CR LF; false when the folder could not be
 // made or the file not written and closed completely.
 bool WriteWordList(const std::string& path, const std::vector<std::string>& words);
+
+// The definition shown for a word: the entry's text after its head line, cut at its line's end,
+// with "." and 17 blanks after it, in at most 255 characters; "(No definition available) " for
+// a word without an entry. An entry without a line break is shown whole.
+std::string WordDefinition(const char* word);

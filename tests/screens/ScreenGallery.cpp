@@ -8,6 +8,8 @@
 #include "game/PlayerDatabase.h"
 #include "game/TileSet.h"
 #include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysFieldEdit.h"
+#include "guisys/GuiSysItemCalls.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
@@ -115,6 +117,15 @@ void OpenExportDialog(CScreenHarness& harness)
     Interface(harness).OnWordListEvent(25, 21);
 }
 
+void LookUpCat(CScreenHarness& harness)
+{
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(3);
+    EndTextEdit();
+    SetMenuItemText(23, 1, "cat");
+    ui.OnLookUpWordEvent(2);
+}
+
 struct SGalleryShot
 {
     const char* name;
@@ -156,6 +167,7 @@ constexpr SGalleryShot kShots[] = {
     {"unseen-tiles", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenUnseenTiles},
     {"finder", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenFinderWithResults},
     {"export", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenExportDialog},
+    {"look-up", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, LookUpCat},
 };
 
 // A game of a person against the computer, on the board and tile set of the shot.

@@ -241,3 +241,33 @@ TEST(WordListsTest, AnExportThatCannotBeWrittenSaysSo)
     ui.OnExportWordListEvent(3);
     EXPECT_EQ(ItemText(1000, 7), "The word list could not be written.");
 }
+
+// The definition follows the entry's head line and ends in "." and 17 blanks; a word without an
+// entry, or of one letter, changes nothing but what the Part's texts say.
+TEST(WordListsTest, LookingUpAWord)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(3);
+    ASSERT_TRUE(Shown(21));
+    ASSERT_TRUE(Shown(23));
+    EndTextEdit();
+    SetMenuItemText(23, 1, "cat");
+    harness.TakeSounds();
+    ui.OnLookUpWordEvent(2);
+    const std::string definition = ItemText(21, 4);
+    ASSERT_GT(definition.size(), 18u) << definition;
+    EXPECT_EQ(definition.substr(definition.size() - 18), ".                 ");
+    EXPECT_EQ(definition.find("CAT"), std::string::npos) << "the head line is left out";
+    EXPECT_EQ(harness.TakeSounds(), std::vector<std::string>{"PopupButton"});
+    SetMenuItemText(23, 1, "a");
+    ui.OnLookUpWordEvent(2);
+    EXPECT_EQ(ItemText(21, 4), definition) << "one letter is not looked up";
+    EXPECT_TRUE(harness.TakeSounds().empty());
+    EXPECT_EQ(WordDefinition("zzxq"), "(No definition available) ");
+    ui.CloseAllPopups();
+    EXPECT_FALSE(Shown(21));
+    EXPECT_FALSE(Shown(23));
+    EXPECT_EQ(ItemText(21, 4), "");
+}
