@@ -118,12 +118,13 @@ TEST(TrainingChoiceTest, EachItemMakesTheHandlerOfItsModeAndLesson)
         uint32_t lesson;
     } cases[] = {{2, 1, 4},  {3, 1, 14}, {4, 1, 11},  {5, 3, 15}, {7, 1, 5},
                  {8, 1, 13}, {9, 2, 17}, {10, 4, 16}, {12, 1, 12}};
+    // One run: each exercise is chosen from the training screen of the one before.
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const int32_t trainee = AddTrainee(harness, "Ann", false);
     for (const auto& exercise : cases)
     {
-        CScreenHarness harness;
-        ASSERT_TRUE(harness.StartAtMainMenu());
-        ASSERT_TRUE(StartExercise(harness, exercise.item, AddTrainee(harness, "Ann", false)))
-            << "item " << exercise.item;
+        ASSERT_TRUE(StartExercise(harness, exercise.item, trainee)) << "item " << exercise.item;
         CAbstractOrvexEventHandler* handler = harness.Application().GetSchoolHandler();
         ASSERT_NE(handler, nullptr);
         EXPECT_EQ(handler->GetMiniGameMode(), exercise.mode) << "item " << exercise.item;
@@ -180,11 +181,12 @@ TEST(TrainingScreenTest, TheModesShowTheirStepButtonsAndPages)
         bool steps;
         bool professorTitle;
     } cases[] = {{2, true, false}, {5, false, false}, {1, false, true}};
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const int32_t trainee = AddTrainee(harness, "Ann", true);
     for (const auto& exercise : cases)
     {
-        CScreenHarness harness;
-        ASSERT_TRUE(harness.StartAtMainMenu());
-        ASSERT_TRUE(StartExercise(harness, exercise.item, AddTrainee(harness, "Ann", true)));
+        ASSERT_TRUE(StartExercise(harness, exercise.item, trainee)) << "item " << exercise.item;
         EXPECT_EQ(Shown(kStepMenu), exercise.steps) << "item " << exercise.item;
         EXPECT_EQ(Shown(kPageMenu, 9), exercise.professorTitle) << "item " << exercise.item;
         if (exercise.professorTitle)
