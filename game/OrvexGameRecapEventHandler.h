@@ -41,6 +41,7 @@ public:
 
     void SetGameIndex(int32_t index) { m_gameIndex = index; }
     int32_t GetReplayPosition() const { return m_replayPosition; }
+    int32_t GetRecordedMoveCount() const { return m_moveCount; }
     int32_t GetPage() const { return m_page; }
     const CGameState& GetRecordedGame() const { return m_recordedGame; }
 

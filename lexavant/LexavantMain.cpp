@@ -6,10 +6,12 @@
 
 #include "core/CoreStateMachine.h"
 #include "game/Lexavant2Application.h"
+#include "game/OrvexGameEventHandler.h"
 #include "plat/PlatClock.h"
 #include "screens/InterfaceStateMachine.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenScript.h"
+#include "wordgame/GameController.h"
 
 #include <charconv>
 #include <cstdint>
@@ -84,6 +86,10 @@ int32_t RunScript(CLexavant2_Application& application, const SScriptOptions& opt
         PlatSetClock(nullptr);
         return 1;
     }
+    // The referee deals from its own generator: the script's seed makes the deals repeat too.
+    if (COrvexGameEventHandler* game = application.GetGameHandler();
+        game && game->GetGameController())
+        game->GetGameController()->SeedGenerator(options.seed);
     const std::string folder =
         options.screenshot.empty()
             ? std::string(".")

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+class CAbstractOrvexEventHandler;
 class CCoreStateMachine;
 
 // The in-game interface: everything the player sees and clicks around the board while a game
@@ -43,8 +44,8 @@ public:
     void TakeFromBag(int32_t tiles) override { RemoveBagTiles(tiles); }
     void AddPlayedWord(const char* word) override;
     void RefreshWordsPopup(bool accepted) override { m_wordsAdded = accepted ? 1 : 0; }
-    // The hint list belongs to the tutor's popups, which this screen does not show yet.
-    void ClearHintList() override {}
+    // The hints start again: the list emptied, next hint offered.
+    void ClearHintList() override;
     void ShowPopup(const char* text, int32_t button) override;
     bool IsPopupOpen() const override { return m_bar.IsPopupOpen(); }
     void CloseAllPopups() override;
@@ -59,8 +60,7 @@ public:
     void SetRoundPanelLine1(int32_t round, int32_t rounds) override;
     void SetRoundPanelLine2(int32_t points, int32_t referencePoints) override;
     void SetRoundPanelLine3(int32_t referenceScore) override;
-    // The review pages belong to the training screen, not built yet.
-    void ShowReviewText() override {}
+    void ShowReviewText() override;
     void CloseBlankChooser() override { CancelBlankLetterChooser(); }
     // Opens the chooser; the letter reaches the board when the player picks it (0 now).
     char ChooseBlankLetter() override;
@@ -100,6 +100,34 @@ public:
     // Each frame of the game or training screen, after the menus were processed.
     void OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
 
+    // The tutor's and the information popups: the events of menus 5-10, 19, 20 and 56.
+    void OnTutorPopupEvent(int16_t menu, int16_t item);
+    void OnGuidesMenuEvent(int16_t item);
+    void OnInfoMenuEvent(int16_t item);
+    void OnRackOrderEvent(int16_t item);
+    void OnBestMovesEvent(int16_t item);
+    void OnHintListEvent(int16_t item);
+    void ShowGameHistory();
+    void ShowUnseenTiles();
+    int32_t GetSelectedBestMove() const { return m_selectedBestMove; }
+
+    // The word lists: the chooser (22), the finders (25-32) and their fields (33-47), the export
+    // dialog (48, 49); false for another menu.
+    bool OnWordListEvent(int16_t menu, int16_t item);
+    void OnExportWordListEvent(int16_t item);
+    // The look-up popup (21 with the word's field 23); -1 closes it silently.
+    void OnLookUpWordEvent(int16_t item);
+    // Enter looks up the word of an open look-up popup, else saves an open export dialog, else
+    // searches the open finder; false when none is open.
+    bool TakeEnterForWordLists();
+    // Every finder as closed by its -1: fields hidden, rows let go; the export dialog closed.
+    void CloseWordLists();
+
+    // Review pages and step buttons of the training screen.
+    void ShowRecapOrProfessorPage(int16_t item);
+    void OnStepButtonsEvent(int16_t item);
+    void SetRecapStepButtons(bool back, bool forward, bool shown);
+
     CGameBarState& GetGameBar() { return m_bar; }
     int32_t GetBagCount() const { return m_bag.GetCount(); }
     const char* GetRowText(int32_t row, int32_t column) const;
@@ -117,12 +145,23 @@ private:
     void ChooseBlankLetter(int16_t item);
     void ReturnTurnTilesToRack();
     void SetPlayInput(bool board, bool rack);
+    void ShowBestMoves(CAbstractOrvexEventHandler& handler);
+    void SelectBestMove(CAbstractOrvexEventHandler& handler, int32_t row);
+    // Lays a best move or the tutor's move on the board, or challenges or opens the exchange.
+    void UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index);
+    void ShowNextHint(CAbstractOrvexEventHandler& handler);
+    void SaveWordList();
+    void CloseExportDialog();
 
     uint8_t m_autoDraw = 0;
     uint8_t m_pickerPending = 0;
     uint8_t m_wordsAdded = 0;
     uint8_t m_blankChooserOpen = 0;
     uint8_t m_quitPending = 0;
+    // The best-moves row chosen, 0-9; -1 none.
+    int32_t m_selectedBestMove = -1;
+    // The finder popup whose list the export dialog writes.
+    int16_t m_exportSource = 0;
     char m_status[256] = {};
     char m_names[kRows][128] = {};
     char m_scores[kRows][64] = {};

@@ -85,6 +85,7 @@ void CGameInterface::CloseAllPopups()
 {
     for (int16_t menu : kClosedByCloseAll)
         Show(menu, false);
+    CloseWordLists();
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->ClearMarks();
 }
@@ -259,6 +260,51 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
         break;
     case kTrainingMenu:
         OnTrainingMenuEvent(*item, machine);
+        break;
+    case 50:
+        OnStepButtonsEvent(*item);
+        break;
+    case 59:
+        ShowRecapOrProfessorPage(*item);
+        break;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 19:
+    case 20:
+    case 56:
+    case 21:
+    case 23:
+    case 22:
+    case 25:
+    case 26:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 48:
+    case 49:
+        OnTutorPopupEvent(*menu, *item);
         break;
     default:
         for (int16_t finalScores : kFinalScoreMenus)

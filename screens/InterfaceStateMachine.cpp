@@ -4,6 +4,7 @@
 #include "screens/AboutState.h"
 #include "screens/AddOrvexState.h"
 #include "screens/AudioOptionsState.h"
+#include "screens/ChooseSchoolState.h"
 #include "screens/CreditsState.h"
 #include "screens/CustomDictionaryState.h"
 #include "screens/DisplayOptionsState.h"
@@ -21,6 +22,7 @@
 #include "screens/PlayerOptionsState.h"
 #include "screens/PreferencesState.h"
 #include "screens/SaveGameState.h"
+#include "screens/SchoolState.h"
 
 #include <new>
 
@@ -78,6 +80,10 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return new CInterfaceSaveGameState();
     case INTERFACE_CUSTOM_DICTIONARY:
         return new CInterfaceCustomDictionaryState();
+    case INTERFACE_CHOOSE_SCHOOL:
+        return new CInterfaceChooseSchoolState();
+    case INTERFACE_SCHOOL:
+        return new CInterfaceSchoolState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;

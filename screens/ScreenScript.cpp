@@ -30,8 +30,9 @@ struct SVerb
     size_t words;
 };
 
-constexpr SVerb kVerbs[] = {{"frames", 1}, {"click", 2}, {"rightclick", 2}, {"key", 1},
-                            {"type", 1},   {"until", 2}, {"expect", 2},     {"shot", 1}};
+constexpr SVerb kVerbs[] = {{"frames", 1}, {"click", 2}, {"rightclick", 2},
+                            {"key", 1},    {"type", 1},  {"until", 2},
+                            {"expect", 2}, {"shot", 1},  {"clickat", 2}};
 
 bool Number(const std::string& word, int32_t* value)
 {
@@ -96,6 +97,20 @@ void TakeWaitingInput(const std::function<void()>& frame)
             return;
     }
 }
+
+namespace
+{
+// A press and a release at a point of the 800 x 600 picture, each taken by the frames it needs.
+void ClickPoint(uint32_t button, int32_t x, int32_t y, const std::function<void()>& frame)
+{
+    PlatPictureToWindowPoint(&x, &y);
+    PlatInjectMouseMove(x, y);
+    PlatInjectMouseButton(button, true, x, y);
+    TakeWaitingInput(frame);
+    PlatInjectMouseButton(button, false, x, y);
+    TakeWaitingInput(frame);
+}
+} // namespace
 
 bool CScreenScript::Read(const std::string& path, CScreenScript* script, std::string* error)
 {
@@ -175,14 +190,14 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         if (!ScreenItemRect(int16_t(values[0]), int16_t(values[1]), &x, &y, &width, &height) ||
             width <= 0 || height <= 0)
             return *what = "no item " + words[0] + " " + words[1] + " on the screen", false;
-        const uint32_t button = verb == "click" ? 1 : 3;
-        int32_t atX = x + width / 2, atY = y + height / 2;
-        PlatPictureToWindowPoint(&atX, &atY);
-        PlatInjectMouseMove(atX, atY);
-        PlatInjectMouseButton(button, true, atX, atY);
-        TakeWaitingInput(frame);
-        PlatInjectMouseButton(button, false, atX, atY);
-        TakeWaitingInput(frame);
+        ClickPoint(verb == "click" ? 1 : 3, x + width / 2, y + height / 2, frame);
+        return true;
+    }
+    if (verb == "clickat")
+    {
+        if (!Numbers(words, 0, values, 2))
+            return *what = "not a point X Y", false;
+        ClickPoint(1, values[0], values[1], frame);
         return true;
     }
     if (verb == "key" || verb == "type")

@@ -13,6 +13,7 @@ class CCoreApplication;
 //   click MENU ITEM           a left click in the middle of the item (pressed in one frame,
 //                             released in the next)
 //   rightclick MENU ITEM      the same with the right button
+//   clickat X Y               a left click at a point of the 800 x 600 screen (a board square)
 //   key NAME                  a key down and up (the window system's key names: "Escape")
 //   type TEXT                 typed text (its words joined by one blank)
 //   until state N [FRAMES]    frames until state N is current, at most FRAMES (600)

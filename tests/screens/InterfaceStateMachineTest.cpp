@@ -27,6 +27,7 @@ TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
         built.push_back(option);
     built.insert(built.end(),
                  {INTERFACE_LOAD_GAME, INTERFACE_SAVE_GAME, INTERFACE_CUSTOM_DICTIONARY});
+    built.insert(built.end(), {INTERFACE_CHOOSE_SCHOOL, INTERFACE_SCHOOL});
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)
     {

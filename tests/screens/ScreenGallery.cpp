@@ -1,17 +1,24 @@
 #include "tests/screens/ScreenGallery.h"
 
 #include "core/CoreStateMachine.h"
+#include "game/AbstractOrvexEventHandler.h"
 #include "game/CustomDictionary.h"
+#include "game/Lexavant2Application.h"
 #include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/TileSet.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysFieldEdit.h"
+#include "guisys/GuiSysItemCalls.h"
 #include "plat/PlatFile.h"
 #include "plat/PlatFileTime.h"
 #include "screens/CustomDictionaryState.h"
+#include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
 #include "screens/SavedGameList.h"
+#include "wordgame/GameController.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -134,6 +141,85 @@ void AddElevenPlayers(CScreenHarness& harness)
         }
         players->UpdateAfterGame(results);
     }
+
+// A training handler of the mode and lesson (-1 keeps the handler's) for the three players'
+// first, on a fixed deal, the wood board and the light tiles (whatever shots ran before).
+void PrepareTraining(CScreenHarness& harness, int32_t mode, int32_t lesson)
+{
+    AddThreePlayers(harness);
+    CLexavant2_Application& application = harness.Application();
+    CPlaySurface& surface = application.GetPlaySurface();
+    if (surface.m_tileSet)
+        surface.m_tileSet->SetTileSet(true);
+    if (surface.m_board)
+        surface.m_board->SetBoardType(0, true);
+    application.GetGameHandler()->GetGameController()->SeedGenerator(1);
+    application.GetGameHandler()->SetActive(false);
+    application.CreateOrvexSchoolHandler(mode);
+    if (lesson >= 0)
+        application.GetSchoolHandler()->GetNextGameSetup().m_lesson = uint32_t(lesson);
+}
+
+void PrepareAnagramRound(CScreenHarness& harness)
+{
+    PrepareTraining(harness, 1, 4);
+}
+
+void PrepareProfessor(CScreenHarness& harness)
+{
+    PrepareTraining(harness, 6, -1);
+}
+
+void PrepareBestPlayRound(CScreenHarness& harness)
+{
+    PrepareTraining(harness, 3, 15);
+}
+
+CGameInterface& Interface(CScreenHarness& harness)
+{
+    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
+}
+
+void OpenBestMoves(CScreenHarness& harness)
+{
+    Interface(harness).OnGuidesMenuEvent(1);
+}
+
+void OpenUnseenTiles(CScreenHarness& harness)
+{
+    Interface(harness).OnInfoMenuEvent(3);
+}
+
+void OpenTwoHints(CScreenHarness& harness)
+{
+    CGameInterface& ui = Interface(harness);
+    ui.CloseAllPopups();
+    SetMenuAttribute(56, 0, 0, 1);
+    ui.OnHintListEvent(23);
+    ui.OnHintListEvent(23);
+}
+
+void OpenFinderWithResults(CScreenHarness& harness)
+{
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(22, 1);
+    ui.OnWordListEvent(25, 19);
+}
+
+void OpenExportDialog(CScreenHarness& harness)
+{
+    OpenFinderWithResults(harness);
+    Interface(harness).OnWordListEvent(25, 21);
+}
+
+void LookUpCat(CScreenHarness& harness)
+{
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(3);
+    EndTextEdit();
+    SetMenuItemText(23, 1, "cat");
+    ui.OnLookUpWordEvent(2);
 }
 
 struct SGalleryShot
@@ -148,8 +234,10 @@ struct SGalleryShot
     // screens.
     int32_t boardType = -1;
     bool lightTiles = true;
-    // What is done on the screen once it is shown.
-    void (*finish)(CScreenHarness&) = nullptr;
+    // The screen parameter, a player id; -1 for none.
+    int32_t parameter = -1;
+    // What is opened on the screen once it is up.
+    void (*open)(CScreenHarness&) = nullptr;
 };
 
 constexpr SGalleryShot kShots[] = {
@@ -170,10 +258,19 @@ constexpr SGalleryShot kShots[] = {
     {"preferences-locked", INTERFACE_PREFERENCES, nullptr, StartGameInProgress},
     {"statistics", INTERFACE_PLAYER_DB, nullptr, AddElevenPlayers},
     {"load", INTERFACE_LOAD_GAME, nullptr, WriteSavedGames},
-    {"save-entry", INTERFACE_SAVE_GAME, nullptr, WriteSavedGames, -1, true, TypeSaveName},
+    {"save-entry", INTERFACE_SAVE_GAME, nullptr, WriteSavedGames, -1, true, -1, TypeSaveName},
     {"dictionary", INTERFACE_CUSTOM_DICTIONARY, nullptr, WriteDictionaries},
     {"board-wood-light", INTERFACE_GAME, nullptr, nullptr, 0},
     {"board-marble-dark", INTERFACE_GAME, nullptr, nullptr, 4, false},
+    {"training-choice", INTERFACE_CHOOSE_SCHOOL, nullptr, AddThreePlayers, -1, true, 0},
+    {"training-anagram", INTERFACE_SCHOOL, nullptr, PrepareAnagramRound, -1, true, 0},
+    {"training-professor", INTERFACE_SCHOOL, nullptr, PrepareProfessor, -1, true, 0},
+    {"best-moves", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenBestMoves},
+    {"hint-list", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenTwoHints},
+    {"unseen-tiles", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenUnseenTiles},
+    {"finder", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenFinderWithResults},
+    {"export", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenExportDialog},
+    {"look-up", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, LookUpCat},
 };
 
 // A game of a person against the computer, on the board and tile set of the shot.
@@ -220,19 +317,21 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
             return false;
         if (shot.prepare)
             shot.prepare(harness);
-        if (shot.boardType < 0)
+        if (shot.boardType < 0 && shot.parameter >= 0)
+            harness.RequestWithParameter(shot.state, CORE_TRANSITION_PUSH, shot.parameter);
+        else if (shot.boardType < 0)
             harness.Request(shot.state, shot.state == INTERFACE_MAIN_MENU ? CORE_TRANSITION_CHANGE
                                                                           : CORE_TRANSITION_PUSH);
         else if (!StartBoardShot(harness, shot))
             return false;
         harness.Frames(shot.boardType < 0 ? kSettleFrames : kBoardSettleFrames);
-        if (shot.finish)
-        {
-            shot.finish(harness);
-            harness.Frames(kSettleFrames);
-        }
         if (harness.State() != shot.state)
             return false;
+        if (shot.open)
+        {
+            shot.open(harness);
+            harness.Frames(kSettleFrames);
+        }
         use(harness);
         return true;
     }

@@ -1,0 +1,406 @@
+// The tutor's and the information popups of the board screens: the guides, information and rack
+// order menus, the best moves of the move finder, the tutor's hint list, the game history, the
+// legend, the unseen tiles and the tips. Proposals and hints come from the handler taking the
+// requests now (the training handler while one exists).
+
+#include "game/GameTexts.h"
+#include "game/Lexavant2Application.h"
+#include "game/LexavantBoard.h"
+#include "game/LexavantCursor.h"
+#include "game/OrvexGameEventHandler.h"
+#include "game/PlaySurface.h"
+#include "game/Rack.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysListRows.h"
+#include "guisys/GuiSysWrappedRows.h"
+#include "screens/GameInterface.h"
+#include "screens/ScreenItems.h"
+#include "screens/ScreenServices.h"
+#include "wordgame/GameController.h"
+
+#include <string>
+
+namespace
+{
+constexpr int16_t kGuidesMenu = 5;
+constexpr int16_t kInfoMenu = 6;
+constexpr int16_t kLegendMenu = 7;
+constexpr int16_t kRackOrderMenu = 8;
+constexpr int16_t kTipsMenu = 9;
+constexpr int16_t kUnseenMenu = 10;
+constexpr int16_t kHistoryMenu = 19;
+constexpr int16_t kBestMovesMenu = 20;
+constexpr int16_t kHintMenu = 56;
+constexpr int16_t kChooserMenu = 22;
+constexpr int16_t kLookUpMenu = 21;
+constexpr int16_t kLookUpWordMenu = 23;
+constexpr int16_t kEveryItem = -98;
+constexpr int16_t kListColour = 25;
+constexpr int16_t kListAlignment = 26;
+constexpr uint16_t kListLines = 16;
+constexpr int16_t kFirstUnseenItem = 2;
+constexpr int16_t kUnseenBagItem = 29;
+constexpr int16_t kHistoryPlayersItem = 23;
+constexpr int16_t kFirstHighlight = 33;
+constexpr int16_t kUseMoveItem = 2;
+constexpr int16_t kNextHintItem = 23;
+constexpr int16_t kUseHintItem = 24;
+constexpr int16_t kCloseHintsItem = 25;
+constexpr int32_t kBestMoveRows = 10;
+constexpr int32_t kUnseenKinds = 27;
+constexpr uint32_t kPassText = 56;
+constexpr const char* kSpacer = "\n\n";
+constexpr const char* kExchangeHint = "Exchange your bad tiles.";
+// The rack order of each item of the rack-order menu.
+constexpr int32_t kSortModes[] = {0, 2, 3, 4};
+
+void ReturnCarriedTile(CPlaySurface* surface)
+{
+    if (surface && surface->m_cursor)
+        surface->m_cursor->ReturnTileToRack();
+}
+
+void ReturnTurnTiles(CPlaySurface* surface)
+{
+    ReturnCarriedTile(surface);
+    if (surface && surface->m_board)
+        surface->m_board->ReturnNewTilesToRack();
+}
+
+// Rows added to a list take the colour and alignment of its first line.
+void AddListText(int16_t menu, const char* text)
+{
+    uint32_t colour = 0;
+    int16_t alignment = 0;
+    GetMenuItemValue(menu, 1, kListColour, &colour);
+    GetMenuAttribute(menu, 1, kListAlignment, &alignment);
+    AddWrappedTextRows(uint16_t(menu), 1, kListLines, colour, uint16_t(alignment), text, 1);
+    AddWrappedTextRows(uint16_t(menu), 1, kListLines, colour, uint16_t(alignment), kSpacer, 1);
+}
+
+std::string ItemText(int16_t menu, int16_t item)
+{
+    char text[256] = {};
+    GetMenuItemText(menu, item, text, int32_t(sizeof text));
+    return text;
+}
+
+// The typing cursor where a candidate's placement starts.
+void ShowCandidateCursor(const CAbstractOrvexEventHandler& handler, int32_t index)
+{
+    CPlaySurface* surface = ScreenPlaySurface();
+    const CMove& move = handler.GetCandidate(index);
+    if (!surface || !surface->m_board || !move.IsPlacement())
+        return;
+    const int32_t row = move.m_across ? move.m_line : move.m_start;
+    const int32_t col = move.m_across ? move.m_start : move.m_line;
+    surface->m_board->SetTypingPosition(row, col, move.m_across ? 1 : 0);
+    surface->m_board->ShowWordCursor(true);
+}
+} // namespace
+
+void CGameInterface::OnGuidesMenuEvent(int16_t item)
+{
+    if (item == 2)
+    {
+        CloseAllPopups();
+        ShowItem(kChooserMenu, 0, true);
+        PlayScreenSound("PopupButton");
+        return;
+    }
+    if (item == 3)
+    {
+        CloseAllPopups();
+        ShowItem(kLookUpMenu, 0, true);
+        ShowItem(kLookUpWordMenu, 0, true);
+        OnLookUpWordEvent(3);
+        return;
+    }
+    if (item != 1)
+        return;
+    CPlaySurface* surface = ScreenPlaySurface();
+    ReturnCarriedTile(surface);
+    CAbstractOrvexEventHandler* handler = ScreenActiveHandler();
+    if (!handler || !handler->GetRequest(REQUEST_GET_MOVE))
+        return;
+    CloseAllPopups();
+    ShowItem(kBestMovesMenu, 0, true);
+    ShowBestMoves(*handler);
+}
+
+void CGameInterface::ShowBestMoves(CAbstractOrvexEventHandler& handler)
+{
+    const int32_t count = handler.ComputeCandidateMoves(kCandidateCount);
+    for (int32_t row = 0; row < kBestMoveRows; ++row)
+        ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + row), false);
+    m_selectedBestMove = -1;
+    int32_t filled = 0;
+    for (; filled < count && filled < kBestMoveRows; ++filled)
+    {
+        std::string move, score, leave;
+        if (!handler.FormatCandidate(filled, &move, &score, &leave))
+            break;
+        if (filled == 0 && move.empty())
+        {
+            ShowItem(kBestMovesMenu, 0, false);
+            return;
+        }
+        SetMenuItemText(kBestMovesMenu, int16_t(3 * filled + 3), move.c_str());
+        SetMenuItemText(kBestMovesMenu, int16_t(3 * filled + 4), score.c_str());
+        SetMenuItemText(kBestMovesMenu, int16_t(3 * filled + 5), leave.c_str());
+    }
+    if (filled == 0)
+    {
+        ShowItem(kBestMovesMenu, 0, false);
+        return;
+    }
+    for (int32_t row = filled; row < kBestMoveRows; ++row)
+        for (int16_t column = 0; column < 3; ++column)
+            SetMenuItemText(kBestMovesMenu, int16_t(3 * row + 3 + column), "");
+    SelectBestMove(handler, 0);
+}
+
+void CGameInterface::SelectBestMove(CAbstractOrvexEventHandler& handler, int32_t row)
+{
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
+        surface->m_board->ReturnNewTilesToRack();
+    if (m_selectedBestMove >= 0)
+    {
+        ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + m_selectedBestMove), false);
+        RefreshMenu(kBestMovesMenu, kEveryItem);
+    }
+    ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + row), true);
+    m_selectedBestMove = row;
+    PlayScreenSound("PopupButton");
+    ShowCandidateCursor(handler, row);
+}
+
+void CGameInterface::OnBestMovesEvent(int16_t item)
+{
+    CAbstractOrvexEventHandler* handler = ScreenActiveHandler();
+    if (item == -1 || item == 1)
+    {
+        if (item == 1)
+            PlayScreenSound("PopupButton");
+        if (m_selectedBestMove >= 0)
+        {
+            ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + m_selectedBestMove), false);
+            RefreshMenu(kBestMovesMenu, kEveryItem);
+        }
+        m_selectedBestMove = -1;
+        ShowItem(kBestMovesMenu, 0, false);
+        return;
+    }
+    if (!handler)
+        return;
+    if (item == kUseMoveItem)
+    {
+        if (m_selectedBestMove >= 0)
+            UseCandidate(*handler, m_selectedBestMove);
+        return;
+    }
+    if (item < 3 || item > 3 * kBestMoveRows + 2)
+        return;
+    const int32_t row = (item - 3) / 3;
+    if (ItemText(kBestMovesMenu, int16_t(3 * row + 3)).empty())
+        return;
+    if (row == m_selectedBestMove)
+        UseCandidate(*handler, row);
+    else
+        SelectBestMove(*handler, row);
+}
+
+void CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index)
+{
+    PlayScreenSound("PopupButton");
+    CPlaySurface* surface = ScreenPlaySurface();
+    ReturnTurnTiles(surface);
+    switch (handler.ShowCandidateOnBoard(index))
+    {
+    case 1:
+        PlayScreenSound("GameBarButton");
+        ReturnTurnTiles(surface);
+        m_bar.SetTurnPhase(3);
+        CloseAllPopups();
+        if (COrvexGameEventHandler* game = ScreenGameHandler())
+            game->AnswerWithChallenge();
+        break;
+    case 2:
+        PlayScreenSound("GameBarButton");
+        ReturnTurnTiles(surface);
+        OpenExchangePopup();
+        break;
+    default:
+        break;
+    }
+}
+
+void CGameInterface::ClearHintList()
+{
+    ClearListRows(kHintMenu, -1);
+    ShowItem(kHintMenu, kNextHintItem, true);
+    ShowItem(kHintMenu, kUseHintItem, false);
+}
+
+void CGameInterface::OnHintListEvent(int16_t item)
+{
+    CAbstractOrvexEventHandler* handler = ScreenActiveHandler();
+    if (item == -1 || item == kCloseHintsItem)
+    {
+        if (item == kCloseHintsItem)
+            PlayScreenSound("PopupButton");
+        ShowItem(kHintMenu, 0, false);
+        if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
+        {
+            surface->m_board->ClearMarks();
+            surface->m_board->ShowWordCursor(false);
+        }
+        return;
+    }
+    if (!handler)
+        return;
+    if (item == kUseHintItem)
+        UseCandidate(*handler, 0);
+    else if (item == kNextHintItem)
+        ShowNextHint(*handler);
+}
+
+void CGameInterface::ShowNextHint(CAbstractOrvexEventHandler& handler)
+{
+    PlayScreenSound("PopupButton");
+    std::string text;
+    if (handler.StepMoveSearchDisplay(&text))
+    {
+        // With the bag empty no exchange is possible: the tutor's last word is to pass.
+        if (GetBagCount() == 0 && text == kExchangeHint)
+            text = GetGameText(kPassText);
+        ShowItem(kHintMenu, kNextHintItem, false);
+        ShowItem(kHintMenu, kUseHintItem, true);
+    }
+    AddListText(kHintMenu, text.c_str());
+    FillListItemsFromEnd(kHintMenu, int16_t(kListLines));
+}
+
+void CGameInterface::OnInfoMenuEvent(int16_t item)
+{
+    CLexavant2_Application* application = ScreenApplication();
+    switch (item)
+    {
+    case 1:
+        CloseAllPopups();
+        if (!application || !application->GetSchoolHandler())
+            ShowGameHistory();
+        ShowItem(kHistoryMenu, 0, true);
+        PlayScreenSound("PopupButton");
+        break;
+    case 2:
+        CloseAllPopups();
+        PlayScreenSound("PopupButton");
+        ShowItem(kLegendMenu, 0, true);
+        break;
+    case 3:
+        CloseAllPopups();
+        PlayScreenSound("PopupButton");
+        ShowItem(kUnseenMenu, 0, true);
+        ShowUnseenTiles();
+        break;
+    case 4:
+        CloseAllPopups();
+        PlayScreenSound("PopupButton");
+        ShowItem(kTipsMenu, 0, true);
+        break;
+    default:
+        break;
+    }
+    ShowItem(kInfoMenu, 0, false);
+}
+
+void CGameInterface::ShowUnseenTiles()
+{
+    CPlaySurface* surface = ScreenPlaySurface();
+    const uint16_t* counts =
+        surface && surface->m_board ? GetUnseenTileCounts(*surface->m_board) : nullptr;
+    for (int32_t kind = 0; kind < kUnseenKinds; ++kind)
+    {
+        const int16_t item = int16_t(kFirstUnseenItem + kind);
+        if (counts && counts[kind] > 0)
+            ShowItemNumber(kUnseenMenu, item, counts[kind]);
+        else
+            SetMenuItemText(kUnseenMenu, item, "");
+    }
+    ShowItemNumber(kUnseenMenu, kUnseenBagItem, GetBagCount());
+}
+
+void CGameInterface::ShowGameHistory()
+{
+    ClearListRows(kHistoryMenu, -1);
+    COrvexGameEventHandler* game = ScreenGameHandler();
+    const CGameController* controller = game ? game->GetGameController() : nullptr;
+    ShowItemNumber(kHistoryMenu, kHistoryPlayersItem,
+                   controller ? int32_t(controller->GetSetup().m_playerCount) : 0);
+    CHistoryRow row;
+    for (int32_t index = 0; game && game->FormatHistoryRow(index, &row); ++index)
+    {
+        const std::string text = row.m_player + "   " + row.m_move + "   " + row.m_total;
+        AddListText(kHistoryMenu, text.c_str());
+    }
+    FillListItems(kHistoryMenu, int16_t(kListLines));
+}
+
+void CGameInterface::OnRackOrderEvent(int16_t item)
+{
+    if (item < 1 || item > 4)
+        return;
+    PlayScreenSound("PopupButton");
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_rack)
+    {
+        surface->m_rack->SetSortMode(kSortModes[item - 1]);
+        surface->m_rack->Sort();
+    }
+    ShowItem(kRackOrderMenu, 0, false);
+}
+
+void CGameInterface::OnTutorPopupEvent(int16_t menu, int16_t item)
+{
+    switch (menu)
+    {
+    case kGuidesMenu:
+        OnGuidesMenuEvent(item);
+        break;
+    case kInfoMenu:
+        OnInfoMenuEvent(item);
+        break;
+    case kRackOrderMenu:
+        OnRackOrderEvent(item);
+        break;
+    case kBestMovesMenu:
+        OnBestMovesEvent(item);
+        break;
+    case kHintMenu:
+        OnHintListEvent(item);
+        break;
+    case kTipsMenu:
+        PlayScreenSound("PopupButton");
+        ShowItem(kTipsMenu, 0, false);
+        break;
+    case kLegendMenu:
+    case kUnseenMenu:
+        if (item == 1)
+        {
+            PlayScreenSound("PopupButton");
+            ShowItem(menu, 0, false);
+        }
+        break;
+    case kHistoryMenu:
+        if (item == 24)
+        {
+            PlayScreenSound("PopupButton");
+            ShowItem(kHistoryMenu, 0, false);
+        }
+        break;
+    default:
+        OnWordListEvent(menu, item);
+        break;
+    }
+}

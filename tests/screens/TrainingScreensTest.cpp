@@ -1,0 +1,199 @@
+#include "core/CoreStateMachine.h"
+#include "game/AbstractOrvexEventHandler.h"
+#include "game/OrvexGameEventHandler.h"
+#include "game/PlayerDatabase.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysItemCalls.h"
+#include "screens/InterfaceStateIds.h"
+#include "tests/screens/ScreenHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace
+{
+constexpr int16_t kChoiceMenu = 2;
+constexpr int16_t kProfessorItem = 1;
+constexpr int16_t kReviewItem = 6;
+constexpr int16_t kBackItem = 11;
+constexpr int16_t kLoginOptionsItem = 7;
+constexpr int16_t kStepMenu = 50;
+constexpr int16_t kPageMenu = 59;
+constexpr int16_t kTrainingPanel = 51;
+
+bool Shown(int16_t menuId, int16_t itemId = 0)
+{
+    int16_t shown = 0;
+    GetMenuAttribute(menuId, itemId, 0, &shown);
+    return shown != 0;
+}
+
+std::string ItemText(int16_t menuId, int16_t itemId)
+{
+    char text[256] = {};
+    GetMenuItemText(menuId, itemId, text, int32_t(sizeof text));
+    return text;
+}
+
+// A player of the database, with one finished game against a second player when recorded is
+// set.
+int32_t AddTrainee(CScreenHarness& harness, const char* name, bool recorded)
+{
+    CPlayerDatabase* players = harness.Application().GetPlayerDatabase();
+    const int32_t id = players->AddPlayer(name);
+    if (recorded)
+    {
+        GameResultsRecord results;
+        results.m_ids[0] = id;
+        results.m_ids[1] = players->AddPlayer("Rival");
+        for (int32_t seat = 0; seat < 2; ++seat)
+        {
+            results.m_turns[seat] = 10;
+            results.m_scores[seat] = 300 - 40 * seat;
+            results.m_ratings[seat] = 1200;
+        }
+        players->UpdateAfterGame(results);
+    }
+    return id;
+}
+
+void OpenChoice(CScreenHarness& harness, int32_t playerId)
+{
+    harness.RequestWithParameter(INTERFACE_CHOOSE_SCHOOL, CORE_TRANSITION_PUSH, playerId);
+    harness.Frames(3);
+}
+
+// The exercise of the item chosen, on the training screen.
+bool StartExercise(CScreenHarness& harness, int16_t item, int32_t playerId)
+{
+    OpenChoice(harness, playerId);
+    harness.Click(kChoiceMenu, item);
+    harness.Frames(4);
+    return harness.State() == INTERFACE_SCHOOL;
+}
+} // namespace
+
+TEST(TrainingChoiceTest, TheReviewExercisesNeedRecordedGames)
+{
+    for (const bool recorded : {false, true})
+    {
+        CScreenHarness harness;
+        ASSERT_TRUE(harness.StartAtMainMenu());
+        OpenChoice(harness, AddTrainee(harness, "Ann", recorded));
+        ASSERT_EQ(harness.State(), INTERFACE_CHOOSE_SCHOOL);
+        EXPECT_EQ(Shown(kChoiceMenu, kProfessorItem), recorded);
+        EXPECT_EQ(Shown(kChoiceMenu, kReviewItem), recorded);
+        for (int16_t item : {2, 3, 4, 5, 7, 8, 9, 10, 11, 12})
+            EXPECT_TRUE(Shown(kChoiceMenu, item)) << "item " << item;
+    }
+}
+
+// Back hands the login its training mode, not the player id (which it would take for a mode).
+TEST(TrainingChoiceTest, BackReturnsToTheLoginInTrainingMode)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    AddTrainee(harness, "Ann", false);
+    const int32_t trainee = AddTrainee(harness, "Bea", false);
+    ASSERT_NE(trainee, 0);
+    harness.RequestWithParameter(INTERFACE_LOGIN, CORE_TRANSITION_PUSH, 4);
+    harness.Frames(3);
+    ASSERT_FALSE(Shown(2, kLoginOptionsItem)) << "no options in training mode";
+    OpenChoice(harness, trainee);
+    harness.Click(kChoiceMenu, kBackItem);
+    harness.Frames(3);
+    ASSERT_EQ(harness.State(), INTERFACE_LOGIN);
+    EXPECT_FALSE(Shown(2, kLoginOptionsItem));
+    EXPECT_EQ(harness.TakeSounds().back(), "GameBarButton");
+}
+
+TEST(TrainingChoiceTest, EachItemMakesTheHandlerOfItsModeAndLesson)
+{
+    const struct
+    {
+        int16_t item;
+        int32_t mode;
+        uint32_t lesson;
+    } cases[] = {{2, 1, 4},  {3, 1, 14}, {4, 1, 11},  {5, 3, 15}, {7, 1, 5},
+                 {8, 1, 13}, {9, 2, 17}, {10, 4, 16}, {12, 1, 12}};
+    // One run: each exercise is chosen from the training screen of the one before.
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const int32_t trainee = AddTrainee(harness, "Ann", false);
+    for (const auto& exercise : cases)
+    {
+        ASSERT_TRUE(StartExercise(harness, exercise.item, trainee)) << "item " << exercise.item;
+        CAbstractOrvexEventHandler* handler = harness.Application().GetSchoolHandler();
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->GetMiniGameMode(), exercise.mode) << "item " << exercise.item;
+        EXPECT_EQ(handler->GetNextGameSetup().m_lesson, exercise.lesson)
+            << "item " << exercise.item;
+        EXPECT_TRUE(handler->IsActive());
+        EXPECT_FALSE(harness.Application().GetGameHandler()->IsActive())
+            << "the exercise takes the referee's messages";
+        EXPECT_EQ(ItemText(kTrainingPanel, 1), "Ann");
+    }
+}
+
+TEST(TrainingScreenTest, EnteringDeletesTheAutomaticSave)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const std::string autoSave = COrvexGameEventHandler::AutoSavePath();
+    std::FILE* file = std::fopen(autoSave.c_str(), "wb");
+    ASSERT_NE(file, nullptr) << autoSave;
+    std::fputs("unfinished", file);
+    std::fclose(file);
+    ASSERT_TRUE(StartExercise(harness, 2, AddTrainee(harness, "Ann", false)));
+    EXPECT_EQ(std::fopen(autoSave.c_str(), "rb"), nullptr);
+}
+
+// The options cover the round without ending it: back on the board its counts stand.
+TEST(TrainingScreenTest, AnAnagramRoundSurvivesTheOptions)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    ASSERT_TRUE(StartExercise(harness, 2, AddTrainee(harness, "Ann", false)));
+    CAbstractOrvexEventHandler* handler = harness.Application().GetSchoolHandler();
+    ASSERT_TRUE(handler->IsGameInProgress());
+    const std::string counts = ItemText(kTrainingPanel, 2);
+    ASSERT_FALSE(counts.empty());
+    harness.Request(INTERFACE_OPTIONS_MAIN, CORE_TRANSITION_PUSH);
+    harness.Frames(3);
+    ASSERT_EQ(harness.State(), INTERFACE_OPTIONS_MAIN);
+    harness.Request(-1, CORE_TRANSITION_POP);
+    harness.Frames(3);
+    ASSERT_EQ(harness.State(), INTERFACE_SCHOOL);
+    EXPECT_EQ(harness.Application().GetSchoolHandler(), handler);
+    EXPECT_TRUE(handler->IsGameInProgress());
+    EXPECT_EQ(ItemText(kTrainingPanel, 2), counts);
+}
+
+// The step buttons and the review pages by mode: the anagram rounds show the step panel, the
+// professor its pages with the first page's previous hidden, the other modes neither.
+TEST(TrainingScreenTest, TheModesShowTheirStepButtonsAndPages)
+{
+    const struct
+    {
+        int16_t item;
+        bool steps;
+        bool professorTitle;
+    } cases[] = {{2, true, false}, {5, false, false}, {1, false, true}};
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const int32_t trainee = AddTrainee(harness, "Ann", true);
+    for (const auto& exercise : cases)
+    {
+        ASSERT_TRUE(StartExercise(harness, exercise.item, trainee)) << "item " << exercise.item;
+        EXPECT_EQ(Shown(kStepMenu), exercise.steps) << "item " << exercise.item;
+        EXPECT_EQ(Shown(kPageMenu, 9), exercise.professorTitle) << "item " << exercise.item;
+        if (exercise.professorTitle)
+        {
+            EXPECT_TRUE(Shown(kPageMenu));
+            EXPECT_FALSE(Shown(kPageMenu, 1)) << "previous on the first page";
+            EXPECT_FALSE(ItemText(60, 1).empty());
+        }
+    }
+}

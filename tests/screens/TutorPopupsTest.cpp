@@ -1,0 +1,159 @@
+#include "core/CoreStateMachine.h"
+#include "game/AbstractOrvexEventHandler.h"
+#include "game/LexavantBoard.h"
+#include "game/LexavantCursor.h"
+#include "game/OrvexGameEventHandler.h"
+#include "game/PlayerDatabase.h"
+#include "game/Rack.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysListRows.h"
+#include "screens/GameInterface.h"
+#include "screens/InterfaceStateIds.h"
+#include "tests/screens/ScreenHarness.h"
+#include "wordgame/GameController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+constexpr int16_t kBestMovesMenu = 20;
+constexpr int16_t kUnseenMenu = 10;
+constexpr int16_t kHintMenu = 56;
+
+bool Shown(int16_t menuId, int16_t itemId = 0)
+{
+    int16_t shown = 0;
+    GetMenuAttribute(menuId, itemId, 0, &shown);
+    return shown != 0;
+}
+
+std::string ItemText(int16_t menuId, int16_t itemId)
+{
+    char text[256] = {};
+    GetMenuItemText(menuId, itemId, text, int32_t(sizeof text));
+    return text;
+}
+
+CGameInterface& Interface(CScreenHarness& harness)
+{
+    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
+}
+
+// A best-play round on a fixed deal: the trainee's move is asked for.
+bool StartBestPlayRound(CScreenHarness& harness)
+{
+    if (!harness.StartAtMainMenu())
+        return false;
+    CLexavant2_Application& application = harness.Application();
+    const int32_t trainee = application.GetPlayerDatabase()->AddPlayer("Ann");
+    application.GetGameHandler()->GetGameController()->SeedGenerator(1);
+    application.GetGameHandler()->SetActive(false);
+    application.CreateOrvexSchoolHandler(3);
+    application.GetSchoolHandler()->GetNextGameSetup().m_lesson = 15;
+    harness.RequestWithParameter(INTERFACE_SCHOOL, CORE_TRANSITION_PUSH, trainee);
+    for (int32_t frame = 0;
+         frame < 200 && !application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE); ++frame)
+        harness.Frame();
+    return harness.State() == INTERFACE_SCHOOL &&
+           application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE);
+}
+} // namespace
+
+// Without a move asked for, best moves only puts the carried tile back on the rack.
+TEST(TutorPopupsTest, BestMovesWithoutAMoveRequestOnlyReturnsTheCarriedTile)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    harness.Request(INTERFACE_GAME, CORE_TRANSITION_PUSH);
+    harness.Frames(3);
+    ASSERT_EQ(harness.State(), INTERFACE_GAME);
+    CPlaySurface& surface = harness.Application().GetPlaySurface();
+    surface.m_cursor->SetHeldTile('q');
+    Interface(harness).OnGuidesMenuEvent(1);
+    EXPECT_EQ(surface.m_cursor->GetHeldTile(), 0);
+    EXPECT_TRUE(surface.m_rack->Contains('q'));
+    EXPECT_FALSE(Shown(kBestMovesMenu));
+}
+
+// The first row is chosen at once; a click on another row moves the choice, a second click on
+// the chosen row lays its move on the board; close forgets the choice.
+TEST(TutorPopupsTest, BestMovesChooseThenUseARow)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(1);
+    ASSERT_TRUE(Shown(kBestMovesMenu));
+    EXPECT_EQ(ui.GetSelectedBestMove(), 0);
+    EXPECT_TRUE(Shown(kBestMovesMenu, 33));
+    EXPECT_FALSE(ItemText(kBestMovesMenu, 3).empty());
+    EXPECT_FALSE(ItemText(kBestMovesMenu, 4).empty()) << "the score";
+    CRack& rack = *harness.Application().GetPlaySurface().m_rack;
+    const int32_t tiles = rack.CountTiles();
+    ui.OnBestMovesEvent(7);
+    EXPECT_EQ(ui.GetSelectedBestMove(), 1);
+    EXPECT_FALSE(Shown(kBestMovesMenu, 33));
+    EXPECT_TRUE(Shown(kBestMovesMenu, 34));
+    EXPECT_EQ(rack.CountTiles(), tiles) << "choosing lays nothing";
+    ui.OnBestMovesEvent(6);
+    EXPECT_LT(rack.CountTiles(), tiles) << "the second click lays the move";
+    ui.OnBestMovesEvent(1);
+    EXPECT_FALSE(Shown(kBestMovesMenu));
+    EXPECT_EQ(ui.GetSelectedBestMove(), -1);
+}
+
+// The tutor's hints add rows until the whole move is given; then use replaces next.
+TEST(TutorPopupsTest, HintsRunToTheWholeMove)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.ClearHintList();
+    EXPECT_TRUE(Shown(kHintMenu, 23));
+    EXPECT_FALSE(Shown(kHintMenu, 24));
+    ui.OnHintListEvent(23);
+    EXPECT_GT(CountListRows(kHintMenu), 0);
+    for (int32_t step = 0; step < kHintCount && Shown(kHintMenu, 23); ++step)
+        ui.OnHintListEvent(23);
+    EXPECT_FALSE(Shown(kHintMenu, 23));
+    EXPECT_TRUE(Shown(kHintMenu, 24));
+    ui.ClearHintList();
+    EXPECT_EQ(CountListRows(kHintMenu), 0);
+    EXPECT_TRUE(Shown(kHintMenu, 23));
+}
+
+// A letter of which no tile is left unseen shows an empty count, not "0".
+TEST(TutorPopupsTest, UnseenTilesShowEmptyForNone)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    Interface(harness).OnInfoMenuEvent(3);
+    ASSERT_TRUE(Shown(kUnseenMenu));
+    const uint16_t* counts = GetUnseenTileCounts(*harness.Application().GetPlaySurface().m_board);
+    int32_t none = 0;
+    for (int16_t kind = 0; kind < 27; ++kind)
+    {
+        const std::string expected = counts[kind] ? std::to_string(counts[kind]) : "";
+        EXPECT_EQ(ItemText(kUnseenMenu, int16_t(2 + kind)), expected) << "kind " << kind;
+        none += counts[kind] == 0 ? 1 : 0;
+    }
+    EXPECT_GT(none, 0) << "the round's board uses up some letter";
+    EXPECT_EQ(ItemText(kUnseenMenu, 29), std::to_string(Interface(harness).GetBagCount()));
+}
+
+TEST(TutorPopupsTest, RackOrderSortsTheRack)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CRack& rack = *harness.Application().GetPlaySurface().m_rack;
+    Interface(harness).OnRackOrderEvent(1);
+    harness.Frames(60);
+    std::string letters = rack.SlotText();
+    std::erase(letters, '.');
+    EXPECT_TRUE(std::is_sorted(letters.begin(), letters.end())) << letters;
+    EXPECT_FALSE(Shown(8));
+}

@@ -1,0 +1,273 @@
+#include "core/CoreStateMachine.h"
+#include "game/AbstractOrvexEventHandler.h"
+#include "game/OrvexGameEventHandler.h"
+#include "game/PlayerDatabase.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysFieldEdit.h"
+#include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysListRows.h"
+#include "plat/PlatUserHome.h"
+#include "screens/GameInterface.h"
+#include "screens/InterfaceStateIds.h"
+#include "screens/WordListFiles.h"
+#include "tests/screens/ScreenHarness.h"
+#include "tests/support/TemporaryFolder.h"
+#include "wordgame/GameController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+constexpr int16_t kChooser = 22;
+
+bool Shown(int16_t menuId, int16_t itemId = 0)
+{
+    int16_t shown = 0;
+    GetMenuAttribute(menuId, itemId, 0, &shown);
+    return shown != 0;
+}
+
+std::string ItemText(int16_t menuId, int16_t itemId)
+{
+    char text[256] = {};
+    GetMenuItemText(menuId, itemId, text, int32_t(sizeof text));
+    return text;
+}
+
+std::string RowText(int16_t menuId, int16_t row)
+{
+    const MenuListRow* listed = FindListRow(menuId, row);
+    return listed ? listed->m_rowText : "";
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+CGameInterface& Interface(CScreenHarness& harness)
+{
+    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
+}
+
+// A best-play round on a fixed deal: a rack to search with.
+bool StartRound(CScreenHarness& harness)
+{
+    if (!harness.StartAtMainMenu())
+        return false;
+    CLexavant2_Application& application = harness.Application();
+    const int32_t trainee = application.GetPlayerDatabase()->AddPlayer("Ann");
+    application.GetGameHandler()->GetGameController()->SeedGenerator(1);
+    application.GetGameHandler()->SetActive(false);
+    application.CreateOrvexSchoolHandler(3);
+    application.GetSchoolHandler()->GetNextGameSetup().m_lesson = 15;
+    harness.RequestWithParameter(INTERFACE_SCHOOL, CORE_TRANSITION_PUSH, trainee);
+    for (int32_t frame = 0;
+         frame < 200 && !application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE); ++frame)
+        harness.Frame();
+    return bool(application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE));
+}
+
+std::string Rack(CScreenHarness& harness)
+{
+    std::string rack = harness.Application().GetSchoolHandler()->GetCurrentPlayerRack();
+    std::transform(rack.begin(), rack.end(), rack.begin(), ::toupper);
+    return rack;
+}
+} // namespace
+
+TEST(WordListFilesTest, ExportPaths)
+{
+    const struct
+    {
+        const char* typed;
+        const char* path;
+    } cases[] = {
+        {"mine", "W/mine.txt"},
+        {"a:b", "W/a_b.txt"},
+        {"list.csv", "W/list.csv"},
+        {"x/y?", "W/x_y_.txt"},
+        {"", ""},
+        {"..", ""},
+        {".", ""},
+        {"..hidden", "W/..hidden"},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(WordListPath("W", test.typed), test.path) << test.typed;
+    EXPECT_EQ(WordListPath("W", std::string(300, 'a').c_str()), "") << "past the path limit";
+    char name[] = "a\\b/c:d?e\"f<g>h|i";
+    EXPECT_FALSE(SanitizeFileName(name));
+    EXPECT_STREQ(name, "a_b_c_d_e_f_g_h_i");
+    char clean[] = "plain.txt";
+    EXPECT_TRUE(SanitizeFileName(clean));
+    for (char c : std::string("\"/:<>?\\^|"))
+        EXPECT_FALSE(IsValidFileNameChar(c)) << c;
+    EXPECT_FALSE(IsValidFileNameChar(0));
+    EXPECT_TRUE(IsValidFileNameChar('.'));
+    EXPECT_TRUE(IsWordPatternChar('*'));
+    EXPECT_TRUE(IsWordPatternChar('?'));
+    EXPECT_FALSE(IsWordPatternChar('1'));
+}
+
+TEST(WordListFilesTest, TheFileIsUpperCaseWithCrLf)
+{
+    CTemporaryFolder folder;
+    const std::string path = folder.Path() + "/Wordlist/mine.txt";
+    ASSERT_TRUE(WriteWordList(path, {"cat", "Qat"}));
+    EXPECT_EQ(ReadFile(path), "CAT\r\nQAT\r\n");
+    std::ofstream(folder.Path() + "/blocked") << "a file where the folder would go";
+    EXPECT_FALSE(WriteWordList(folder.Path() + "/blocked/mine.txt", {"cat"}));
+}
+
+// Every finder opens with the rack in its letters field and its export hidden; the one without
+// fields lists at once.
+TEST(WordListsTest, TheChooserOpensEachFinder)
+{
+    const struct
+    {
+        int16_t item;
+        int16_t popup;
+        int16_t letters;
+        int16_t exportItem;
+    } cases[] = {{1, 25, 33, 21}, {2, 26, 39, 28}, {3, 27, 0, 30},  {4, 28, 41, 27},
+                 {5, 29, 42, 23}, {6, 30, 42, 23}, {7, 32, 47, 21}, {8, 31, 42, 23}};
+    CScreenHarness harness;
+    ASSERT_TRUE(StartRound(harness));
+    CGameInterface& ui = Interface(harness);
+    for (const auto& finder : cases)
+    {
+        SCOPED_TRACE(finder.popup);
+        ui.OnGuidesMenuEvent(2);
+        ASSERT_TRUE(Shown(kChooser));
+        ui.OnWordListEvent(kChooser, finder.item);
+        EXPECT_FALSE(Shown(kChooser));
+        EXPECT_TRUE(Shown(finder.popup));
+        if (finder.letters)
+        {
+            EXPECT_TRUE(Shown(finder.letters));
+            EXPECT_EQ(ItemText(finder.letters, 1), Rack(harness));
+            EXPECT_FALSE(Shown(finder.popup, finder.exportItem));
+        }
+        else
+        {
+            EXPECT_GT(CountListRows(finder.popup), 0) << "listed at once";
+            EXPECT_EQ(RowText(finder.popup, 1).find('U'), std::string::npos);
+            EXPECT_TRUE(Shown(finder.popup, finder.exportItem));
+        }
+        ui.CloseAllPopups();
+        EXPECT_FALSE(Shown(finder.popup));
+        EXPECT_EQ(CountListRows(finder.popup), 0) << "the rows go with the popup";
+        if (finder.letters)
+        {
+            EXPECT_FALSE(Shown(finder.letters));
+        }
+    }
+}
+
+// The fields are cleaned before the search and show what was searched; no word gives the text
+// and no export.
+TEST(WordListsTest, TheSearchCleansItsFields)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(kChooser, 1);
+    SetMenuItemText(33, 1, "c4a-t");
+    SetMenuItemText(37, 1, "1a");
+    SetMenuItemText(38, 1, "3");
+    ui.OnWordListEvent(25, 19);
+    EXPECT_EQ(ItemText(33, 1), "CAT");
+    EXPECT_EQ(ItemText(37, 1), "1");
+    ASSERT_GT(CountListRows(25), 0);
+    bool listsCat = false;
+    for (int16_t row = 1; row <= CountListRows(25); ++row)
+    {
+        EXPECT_LE(RowText(25, row).size(), 3u);
+        listsCat = listsCat || RowText(25, row) == "CAT";
+    }
+    EXPECT_TRUE(listsCat);
+    EXPECT_TRUE(Shown(25, 21));
+    SetMenuItemText(33, 1, "qqq");
+    SetMenuItemText(38, 1, "15");
+    ui.OnWordListEvent(25, 19);
+    EXPECT_EQ(CountListRows(25), 1);
+    EXPECT_EQ(RowText(25, 1), "(No results found)");
+    EXPECT_FALSE(Shown(25, 21));
+}
+
+TEST(WordListsTest, AListIsExportedToTheHome)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(kChooser, 1);
+    SetMenuItemText(33, 1, "cat");
+    ui.OnWordListEvent(25, 19);
+    ui.OnWordListEvent(25, 21);
+    ASSERT_TRUE(Shown(49));
+    ui.OnExportWordListEvent(3);
+    EXPECT_TRUE(Shown(49)) << "an empty name keeps the dialog";
+    EndTextEdit();
+    SetMenuItemText(48, 1, "mine");
+    ui.OnExportWordListEvent(3);
+    EXPECT_FALSE(Shown(49));
+    std::string expected;
+    for (int16_t row = 1; row <= CountListRows(25); ++row)
+        expected += RowText(25, row) + "\r\n";
+    EXPECT_EQ(ReadFile(PlatUserHome() + "/Wordlist/mine.txt"), expected);
+    EXPECT_NE(ItemText(1000, 7).find("mine.txt"), std::string::npos) << ItemText(1000, 7);
+}
+
+// A file where the folder would go: the failure is said, not the success.
+TEST(WordListsTest, AnExportThatCannotBeWrittenSaysSo)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartRound(harness));
+    std::ofstream(PlatUserHome() + "/Wordlist") << "in the way";
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(kChooser, 3);
+    ui.OnWordListEvent(27, 30);
+    EndTextEdit();
+    SetMenuItemText(48, 1, "mine");
+    ui.OnExportWordListEvent(3);
+    EXPECT_EQ(ItemText(1000, 7), "The word list could not be written.");
+}
+
+// The definition follows the entry's head line and ends in "." and 17 blanks; a word without an
+// entry, or of one letter, changes nothing but what the Part's texts say.
+TEST(WordListsTest, LookingUpAWord)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(3);
+    ASSERT_TRUE(Shown(21));
+    ASSERT_TRUE(Shown(23));
+    EndTextEdit();
+    SetMenuItemText(23, 1, "cat");
+    harness.TakeSounds();
+    ui.OnLookUpWordEvent(2);
+    const std::string definition = ItemText(21, 4);
+    ASSERT_GT(definition.size(), 18u) << definition;
+    EXPECT_EQ(definition.substr(definition.size() - 18), ".                 ");
+    EXPECT_EQ(definition.find("CAT"), std::string::npos) << "the head line is left out";
+    EXPECT_EQ(harness.TakeSounds(), std::vector<std::string>{"PopupButton"});
+    SetMenuItemText(23, 1, "a");
+    ui.OnLookUpWordEvent(2);
+    EXPECT_EQ(ItemText(21, 4), definition) << "one letter is not looked up";
+    EXPECT_TRUE(harness.TakeSounds().empty());
+    EXPECT_EQ(WordDefinition("zzxq"), "(No definition available) ");
+    ui.CloseAllPopups();
+    EXPECT_FALSE(Shown(21));
+    EXPECT_FALSE(Shown(23));
+    EXPECT_EQ(ItemText(21, 4), "");
+}
