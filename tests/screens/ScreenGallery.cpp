@@ -141,6 +141,7 @@ void AddElevenPlayers(CScreenHarness& harness)
         }
         players->UpdateAfterGame(results);
     }
+}
 
 // A training handler of the mode and lesson (-1 keeps the handler's) for the three players'
 // first, on a fixed deal, the wood board and the light tiles (whatever shots ran before).
