@@ -6,10 +6,12 @@
 
 #include "core/CoreStateMachine.h"
 #include "game/Lexavant2Application.h"
+#include "game/OrvexGameEventHandler.h"
 #include "plat/PlatClock.h"
 #include "screens/InterfaceStateMachine.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenScript.h"
+#include "wordgame/GameController.h"
 
 #include <charconv>
 #include <cstdint>
@@ -84,6 +86,11 @@ int32_t RunScript(CLexavant2_Application& application, const SScriptOptions& opt
         PlatSetClock(nullptr);
         return 1;
     }
+    // The tiles are dealt from the referee's own generator, seeded from the time unless a
+    // script gives its seed, so that two runs of one script deal alike.
+    if (COrvexGameEventHandler* game = application.GetGameHandler())
+        if (CGameController* controller = game->GetGameController())
+            controller->SeedGenerator(options.seed);
     const std::string folder =
         options.screenshot.empty()
             ? std::string(".")
