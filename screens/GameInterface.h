@@ -83,14 +83,14 @@ public:
     // Bag and tile drawing.
     void SetBagCount(int32_t tiles);
     void RemoveBagTiles(int32_t tiles);
-    void ShowBagTiles(int32_t tiles);
+    void ShowBagTiles(int32_t tiles) override;
     void OnTilePickerEvent(int16_t item);
     void EndTileDraw();
 
     // Popups of the turn and the game menus.
     void ShowBlankLetterChooser();
     void CancelBlankLetterChooser();
-    void ShowExchangeButton(bool shown);
+    void ShowExchangeButton(bool shown) override;
     void OpenExchangePopup();
     void OnExchangePopupEvent(int16_t item);
     void OnGameMenuEvent(int16_t item, CCoreStateMachine* machine);
