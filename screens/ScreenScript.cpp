@@ -17,6 +17,7 @@
 #include "wordgame/Referee.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -118,10 +119,10 @@ void Scores(std::string* shown, std::string* referee)
     }
 }
 
-std::string Joined(const std::vector<std::string>& words, size_t first)
+std::string Joined(const std::vector<std::string>& words, size_t first, size_t last = SIZE_MAX)
 {
     std::string text;
-    for (size_t index = first; index < words.size(); ++index)
+    for (size_t index = first; index < words.size() && index < last; ++index)
         text += (index > first ? " " : "") + words[index];
     return text;
 }
@@ -393,7 +394,7 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             frame();
         if (reached())
             return true;
-        return *what = Joined(words, 0) + " not reached in " + std::to_string(most) +
+        return *what = Joined(words, 0, limit) + " not reached in " + std::to_string(most) +
                        " frames (state " + std::to_string(CurrentState(application)) + ")",
                false;
     }
