@@ -11,9 +11,13 @@
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
 #include "tests/screens/ScreenHarness.h"
+#include "wordgame/GameController.h"
+#include "wordgame/Referee.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,83 @@ bool StartGame(CScreenHarness& harness)
         return false;
     harness.Frames(3);
     return harness.State() == INTERFACE_GAME;
+}
+
+// The seeded deal gives the person, who moves first, DRGKIIT; the computer waits the given
+// time before it answers.
+constexpr int32_t kCentre = 7;
+constexpr int32_t kCentreX = 399, kCentreY = 258;
+constexpr int32_t kRackY = 560;
+
+bool StartSeededGame(CScreenHarness& harness, uint32_t computerDelayMs)
+{
+    if (!harness.StartAtMainMenu())
+        return false;
+    CGameController* controller = harness.Application().GetGameHandler()->GetGameController();
+    controller->SeedGenerator(1);
+    controller->SetComputerDelay(computerDelayMs);
+    if (!StartLocalGameAgainstComputer(harness.Application().GetStateMachine(), "Ada", kStrength))
+        return false;
+    harness.Frames(3);
+    return harness.State() == INTERFACE_GAME;
+}
+
+CRack& Rack(CScreenHarness& harness)
+{
+    return *harness.Application().GetPlaySurface().m_rack;
+}
+
+CLexavantBoard& Board(CScreenHarness& harness)
+{
+    return *harness.Application().GetPlaySurface().m_board;
+}
+
+std::string SortedRack(CScreenHarness& harness)
+{
+    std::string letters = Rack(harness).SlotText();
+    letters.erase(std::remove(letters.begin(), letters.end(), '.'), letters.end());
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+// The screen x of a rack slot's middle.
+int32_t SlotX(CScreenHarness& harness, int32_t slot)
+{
+    for (int32_t x = 0; x < 800; ++x)
+        if (Rack(harness).SlotAt(x, kRackY) == slot)
+            return x + 20;
+    return -1;
+}
+
+int32_t SlotOf(CScreenHarness& harness, char letter)
+{
+    const std::string slots = Rack(harness).SlotText();
+    return int32_t(slots.find(letter));
+}
+
+// The lowest-numbered bag icon shown, 0 when none.
+int16_t FirstShownIcon()
+{
+    for (int16_t icon = 1; icon <= 100; ++icon)
+        if (Shown(3, icon))
+            return icon;
+    return 0;
+}
+
+CGameState RefereeGame(CScreenHarness& harness)
+{
+    return harness.Application()
+        .GetGameHandler()
+        ->GetGameController()
+        ->GetReferee()
+        .CopyGameState();
+}
+
+bool WaitFor(CScreenHarness& harness, const std::function<bool()>& reached, int32_t frames = 600)
+{
+    for (int32_t count = 0; count < frames && !reached(); ++count)
+        harness.Frame();
+    return reached();
 }
 } // namespace
 
@@ -139,4 +220,149 @@ TEST(GameScreenTest, StatusAndScoresSetOffTheScreenAppearOnEnter)
     harness.Frames(2);
     ASSERT_EQ(harness.State(), INTERFACE_GAME);
     EXPECT_EQ(ItemText(2, 14), "Set while away");
+}
+
+TEST(GameScreenTest, EnterPlaysOnlyWhilePlayIsShown)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    ASSERT_EQ(SortedRack(harness), "dgiikrt") << "the seeded deal";
+    harness.Key("Return");
+    harness.Frames(2);
+    EXPECT_EQ(RefereeGame(harness).GetMoveCount(), 0) << "play hidden: Enter does nothing";
+    harness.ClickAt(kCentreX, kCentreY);
+    harness.Type("GRID");
+    harness.Frames(2);
+    ASSERT_TRUE(Shown(2, 6)) << "a valid play shows play";
+    harness.Key("Return");
+    ASSERT_TRUE(WaitFor(harness, [&] { return RefereeGame(harness).GetMoveCount() >= 1; }));
+    const CGameState game = RefereeGame(harness);
+    const CMove* move = game.GetMove(0);
+    ASSERT_NE(move, nullptr);
+    EXPECT_STREQ(move->m_word, "grid");
+}
+
+// The blank chooser: item 7 makes the blank a "g"; a move notification while it is open makes
+// it an "a".
+TEST(GameScreenTest, TheBlankChooserGivesItsLetterOrAOnANotification)
+{
+    for (const bool notified : {false, true})
+    {
+        SCOPED_TRACE(notified ? "notified" : "item 7");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 0));
+        CGameInterface& ui = Interface(harness);
+        Rack(harness).SetTilesFromLeft("{");
+        harness.Frame();
+        harness.ClickAt(SlotX(harness, SlotOf(harness, '{')), kRackY);
+        harness.ClickAt(kCentreX, kCentreY);
+        ASSERT_TRUE(Shown(16)) << "a blank dropped on the board opens the chooser";
+        EXPECT_FALSE(Board(harness).IsInputEnabled());
+        if (notified)
+            ui.CloseBlankChooser();
+        else
+            harness.Click(16, 7);
+        EXPECT_FALSE(Shown(16));
+        EXPECT_TRUE(Board(harness).IsBlank(kCentre, kCentre));
+        EXPECT_EQ(Board(harness).GetLetter(kCentre, kCentre), notified ? 'a' : 'g');
+        EXPECT_TRUE(Board(harness).IsInputEnabled());
+        EXPECT_FALSE(ui.GetGameBar().IsPopupOpen());
+    }
+}
+
+TEST(GameScreenTest, AnExchangeConfirmedGivesTheChosenLettersToTheReferee)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    harness.Click(2, 9);
+    ASSERT_TRUE(Shown(15));
+    EXPECT_FALSE(Shown(15, 1)) << "no confirm before a tile is chosen";
+    harness.ClickAt(SlotX(harness, SlotOf(harness, 'k')), kRackY);
+    EXPECT_TRUE(Shown(15, 1));
+    harness.ClickAt(SlotX(harness, SlotOf(harness, 'd')), kRackY);
+    harness.Click(15, 1);
+    EXPECT_FALSE(Shown(15));
+    ASSERT_TRUE(WaitFor(harness, [&] { return RefereeGame(harness).GetMoveCount() >= 1; }));
+    const CGameState game = RefereeGame(harness);
+    const CMove* move = game.GetMove(0);
+    ASSERT_NE(move, nullptr);
+    EXPECT_TRUE(move->IsExchange());
+    EXPECT_STREQ(move->m_word, "kd");
+}
+
+TEST(GameScreenTest, PickingThreeIconsForAbcPutsCThenBThenAOnTheRack)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    Rack(harness).Clear();
+    ui.BeginTileDraw("abc");
+    ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); })) << "the picker, once the board rests";
+    const int32_t bag = ui.GetBagCount();
+    std::string order;
+    for (int32_t pick = 0; pick < 3; ++pick)
+    {
+        const int16_t icon = FirstShownIcon();
+        ASSERT_NE(icon, 0);
+        harness.Click(3, icon);
+        EXPECT_FALSE(Shown(3, icon));
+        const std::string slots = SortedRack(harness);
+        for (char letter : std::string("abc"))
+            if (slots.find(letter) != std::string::npos && order.find(letter) == std::string::npos)
+                order += letter;
+    }
+    EXPECT_EQ(order, "cba");
+    EXPECT_EQ(ui.GetBagCount(), bag - 3);
+    EXPECT_FALSE(Shown(3)) << "the last pick closes the picker";
+    EXPECT_FALSE(ui.GetGameBar().IsPopupOpen());
+}
+
+// Resuming while the computer is to move keeps the person's rack hidden, unless the player
+// asked to see the computer's tiles.
+TEST(GameScreenTest, ResumeWithTheComputerToMoveKeepsTheRackHiddenUnlessItsTilesShow)
+{
+    for (const bool showComputersTiles : {false, true})
+    {
+        SCOPED_TRACE(showComputersTiles ? "computer's tiles shown" : "hidden");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 600000));
+        COrvexGameEventHandler* game = harness.Application().GetGameHandler();
+        game->SetShowOrvexsTiles(showComputersTiles ? 1 : 0);
+        harness.Click(2, 12);
+        ASSERT_TRUE(WaitFor(harness, [&] { return game->GetCurrentPlayer() == 1; }));
+        Interface(harness).ShowPopup("Resume", 5);
+        harness.Frame();
+        harness.Click(1000, 5);
+        CLayer* rackLayer = harness.Application().GetScreen()->GetPipeline()->FindLayer(
+            uint32_t(Rack(harness).GetLayer()));
+        ASSERT_NE(rackLayer, nullptr);
+        EXPECT_EQ(rackLayer->IsActive() != 0, showComputersTiles);
+        EXPECT_FALSE(Interface(harness).GetGameBar().IsPopupOpen());
+    }
+}
+
+TEST(GameScreenTest, TheScoreboardShowsItsRowsMarksAndStatus)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.ShowPlayerRows(2);
+    EXPECT_TRUE(Shown(11));
+    EXPECT_TRUE(Shown(12));
+    EXPECT_FALSE(Shown(13));
+    EXPECT_FALSE(Shown(14));
+    ui.HighlightCurrentPlayer(1);
+    EXPECT_FALSE(Shown(11, 5));
+    EXPECT_TRUE(Shown(12, 5));
+    ui.HighlightCurrentPlayer(-1);
+    for (int16_t row = 11; row <= 14; ++row)
+        EXPECT_FALSE(Shown(row, 5)) << "row menu " << row;
+    ui.SetStatusText("Kept");
+    ui.SetStatusText(nullptr);
+    EXPECT_EQ(ItemText(2, 14), "Kept") << "null keeps the stored text";
+    ui.SetStatusText("");
+    EXPECT_EQ(ItemText(2, 14), "") << "an empty text clears the line";
+    harness.Application().GetGameHandler()->GetGameController()->GetReferee().RemovePlayer(1);
+    ui.SetPlayerName(1, "Orvex");
+    EXPECT_EQ(ItemText(12, 1), "(left the game)");
 }
