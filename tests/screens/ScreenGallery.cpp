@@ -4,9 +4,12 @@
 #include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
+#include "game/Rack.h"
 #include "game/TileSet.h"
+#include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
+#include "wordgame/GameController.h"
 
 #include <cstdlib>
 #include <memory>
@@ -39,6 +42,59 @@ void SeatAnnAndComputer(CScreenHarness& harness)
     game->AddPlayerToList("Orvex", int32_t(PT_AI), 1000, -2, UINT32_MAX, -1, -1, -1, 1000);
 }
 
+CGameInterface& Interface(CScreenHarness& harness)
+{
+    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
+}
+
+// The screen x of the middle of the rack's tile in a slot, and the rack's middle y.
+constexpr int32_t kRackY = 560;
+int32_t SlotX(CScreenHarness& harness, int32_t slot)
+{
+    CRack& rack = *harness.Application().GetPlaySurface().m_rack;
+    for (int32_t x = 0; x < 800; ++x)
+        if (rack.SlotAt(x, kRackY) == slot)
+            return x + 20;
+    return -1;
+}
+
+// The popups of the turn over the board screen, opened as a person opens them (the picker as
+// the game opens it for tiles drawn).
+void OpenPicker(CScreenHarness& harness)
+{
+    Interface(harness).BeginTileDraw("abc");
+}
+
+void OpenExchange(CScreenHarness& harness)
+{
+    harness.Click(2, 9);
+    harness.ClickAt(SlotX(harness, 1), kRackY);
+    harness.ClickAt(SlotX(harness, 3), kRackY);
+}
+
+void OpenBlankChooser(CScreenHarness& harness)
+{
+    harness.Application().GetPlaySurface().m_rack->SetTilesFromLeft("{");
+    harness.Frame();
+    harness.ClickAt(SlotX(harness, 0), kRackY);
+    harness.ClickAt(399, 258);
+}
+
+void OpenGameMenu(CScreenHarness& harness)
+{
+    harness.Click(2, 1);
+}
+
+void Pause(CScreenHarness& harness)
+{
+    harness.Click(2, 7);
+}
+
+void SwitchTimersOn(CScreenHarness& harness)
+{
+    harness.Application().GetGameHandler()->SetTimers(1);
+}
+
 struct SGalleryShot
 {
     const char* name;
@@ -51,6 +107,8 @@ struct SGalleryShot
     // screens.
     int32_t boardType = -1;
     bool lightTiles = true;
+    // Board screens: what the person does once the board has come up.
+    void (*act)(CScreenHarness&) = nullptr;
 };
 
 constexpr SGalleryShot kShots[] = {
@@ -68,7 +126,14 @@ constexpr SGalleryShot kShots[] = {
     {"audio", INTERFACE_AUDIO_OPTIONS, nullptr, nullptr},
     {"board-wood-light", INTERFACE_GAME, nullptr, nullptr, 0},
     {"board-marble-dark", INTERFACE_GAME, nullptr, nullptr, 4, false},
+    {"picker", INTERFACE_GAME, nullptr, nullptr, 0, true, OpenPicker},
+    {"exchange", INTERFACE_GAME, nullptr, nullptr, 0, true, OpenExchange},
+    {"blank", INTERFACE_GAME, nullptr, nullptr, 0, true, OpenBlankChooser},
+    {"gamemenu", INTERFACE_GAME, nullptr, nullptr, 0, true, OpenGameMenu},
+    {"paused", INTERFACE_GAME, nullptr, SwitchTimersOn, 0, true, Pause},
 };
+
+constexpr unsigned kGallerySeed = 1;
 
 // A game of a person against the computer, on the board and tile set of the shot.
 bool StartBoardShot(CScreenHarness& harness, const SGalleryShot& shot)
@@ -78,22 +143,23 @@ bool StartBoardShot(CScreenHarness& harness, const SGalleryShot& shot)
         surface.m_tileSet->SetTileSet(shot.lightTiles);
     if (surface.m_board)
         surface.m_board->SetBoardType(shot.boardType, true);
+    // The seeded deal lets the person move first, so no computer's play lands at a time of
+    // its own.
+    harness.Application().GetGameHandler()->GetGameController()->SeedGenerator(kGallerySeed);
     return StartLocalGameAgainstComputer(harness.Application().GetStateMachine(), "Ada", 20);
 }
 
 // Enough frames for every item to be drawn; on the board screens also for the board's opening
-// effect and the computer's first play.
+// effect.
 constexpr int32_t kSettleFrames = 4;
-constexpr unsigned kGallerySeed = 1;
 constexpr int32_t kBoardSettleFrames = 200;
 } // namespace
 
-std::vector<std::string> GalleryShotNames(bool stableOnly)
+std::vector<std::string> GalleryShotNames()
 {
     std::vector<std::string> names;
     for (const SGalleryShot& shot : kShots)
-        if (!stableOnly || shot.boardType < 0)
-            names.push_back(shot.name);
+        names.push_back(shot.name);
     return names;
 }
 
@@ -120,6 +186,11 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
         else if (!StartBoardShot(harness, shot))
             return false;
         harness.Frames(shot.boardType < 0 ? kSettleFrames : kBoardSettleFrames);
+        if (shot.act)
+        {
+            shot.act(harness);
+            harness.Frames(kBoardSettleFrames);
+        }
         if (harness.State() != shot.state)
             return false;
         use(harness);
