@@ -4,6 +4,7 @@
 #include "game/Lexavant2Application.h"
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
+#include "game/NetworkEngine.h"
 #include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/Rack.h"
@@ -16,6 +17,7 @@
 namespace
 {
 constexpr int16_t kShown = 0;
+constexpr int16_t kLegendMenu = 7;
 constexpr int16_t kExchangeMenu = 15;
 constexpr int16_t kBlankMenu = 16;
 constexpr int16_t kGameMenu = 57;
@@ -26,12 +28,13 @@ constexpr int32_t kMinimumBagForExchange = 7;
 constexpr uint8_t kEnter = 13;
 constexpr const char* kPausedStatus = "Game Paused";
 constexpr uint32_t kPausedText = 431;
+constexpr int32_t kNetworkGameType = 5;
 
-// The popups CloseAllPopups closes: the information, guides and rack-order menus, the legend,
-// the tutor's and the word tools' popups. The turn's own popups, the game menus, the chat and
-// the message box stay.
-constexpr int16_t kClosedByCloseAll[] = {5,  6,  7,  8,  9,  10, 18, 19, 20, 21,
-                                         22, 25, 26, 27, 28, 29, 30, 31, 32, 56};
+// The popups CloseAllPopups closes besides the legend: the information, guides and rack-order
+// menus, the tutor's and the word tools' popups. The turn's own popups, the game menus, the chat
+// and the message box stay.
+constexpr int16_t kClosedByCloseAll[] = {5,  6,  8,  9,  10, 18, 19, 20, 21, 22,
+                                         25, 26, 27, 28, 29, 30, 31, 32, 56};
 
 bool IsShown(int16_t menu, int16_t item = 0)
 {
@@ -65,6 +68,15 @@ void TogglePopupMenu(CGameInterface& ui, int16_t menu)
 }
 } // namespace
 
+void CGameInterface::SendPauseToOtherMachines(bool paused)
+{
+    CLexavant2_Application* application = ScreenApplication();
+    COrvexGameEventHandler* game = application ? application->GetGameHandler() : nullptr;
+    CNetworkEngine* network = application ? application->GetNetworkEngine() : nullptr;
+    if (game && network && game->GetGameType() == kNetworkGameType)
+        network->SendPause(uint16_t(game->GetCurrentPlayer()), paused ? 1 : 0);
+}
+
 void CGameInterface::SetPlayInput(bool board, bool rack)
 {
     CPlaySurface* surface = ScreenPlaySurface();
@@ -85,8 +97,7 @@ void CGameInterface::CloseAllPopups()
 {
     for (int16_t menu : kClosedByCloseAll)
         Show(menu, false);
-    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->ClearMarks();
+    CloseLegend(-1);
 }
 
 void CGameInterface::SetHintButtons(bool hints, bool guides)
@@ -116,6 +127,7 @@ void CGameInterface::TogglePause()
     PlayScreenSound("GameBarButton");
     game->SetClockPaused(!game->IsClockPaused());
     CloseAllPopups();
+    SendPauseToOtherMachines(game->IsClockPaused());
     if (game->IsClockPaused())
     {
         CPlaySurface* surface = ScreenPlaySurface();
@@ -237,8 +249,14 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
         *menu = 0;
         *item = 0;
     }
-    if (!LeftButtonReleased())
-        return;
+    if (LeftButtonReleased())
+        DispatchClick(menu, item, machine);
+    HoverLegend();
+}
+
+// The handler of each menu of the game and training screens.
+void CGameInterface::DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
+{
     HandlePopupResult(menu, item, machine);
     switch (*menu)
     {
@@ -247,6 +265,9 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
         break;
     case kBagMenu:
         OnTilePickerEvent(*item);
+        break;
+    case kLegendMenu:
+        CloseLegend(*item);
         break;
     case kExchangeMenu:
         OnExchangePopupEvent(*item);

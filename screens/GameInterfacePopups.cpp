@@ -321,5 +321,6 @@ void CGameInterface::Resume()
     {
         SetStatusText(GetGameText(kResumedText).c_str());
         game->SetClockPaused(false);
+        SendPauseToOtherMachines(false);
     }
 }

@@ -10,6 +10,7 @@
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
+#include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
 #include "wordgame/GameController.h"
 #include "wordgame/Referee.h"
@@ -365,4 +366,47 @@ TEST(GameScreenTest, TheScoreboardShowsItsRowsMarksAndStatus)
     harness.Application().GetGameHandler()->GetGameController()->GetReferee().RemovePlayer(1);
     ui.SetPlayerName(1, "Orvex");
     EXPECT_EQ(ItemText(12, 1), "(left the game)");
+}
+
+// While the pointer rests on a kind of the legend the board marks that kind's squares: from
+// triple letter to double word the marks change, resting keeps them, leaving clears them.
+TEST(GameScreenTest, TheLegendMarksTheKindUnderThePointer)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.ShowLegend();
+    harness.Frame();
+    ASSERT_TRUE(Shown(7));
+    const auto pointAt = [&](int16_t item)
+    {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        ASSERT_TRUE(ScreenItemRect(7, item, &x, &y, &width, &height));
+        harness.MoveTo(x + width / 2, y + height / 2);
+        harness.Frame();
+    };
+    const auto countMarked = [&](int32_t kind)
+    {
+        int32_t marked = 0, others = 0;
+        for (int32_t row = 0; row < 15; ++row)
+            for (int32_t col = 0; col < 15; ++col)
+                if (Board(harness).IsHighlighted(row, col))
+                    ++(GetPremiumSquareType(row, col) == kind ? marked : others);
+        return others ? -others : marked;
+    };
+    pointAt(4);
+    EXPECT_EQ(ui.GetLegendHighlight(), 4);
+    EXPECT_EQ(countMarked(2), 12) << "the triple-letter squares alone";
+    pointAt(5);
+    EXPECT_EQ(countMarked(4), 16) << "the double-word squares alone";
+    harness.Frames(3);
+    EXPECT_EQ(ui.GetLegendHighlight(), 5) << "resting keeps the marks";
+    EXPECT_EQ(countMarked(4), 16);
+    harness.MoveTo(20, 300);
+    harness.Frame();
+    EXPECT_EQ(ui.GetLegendHighlight(), 0);
+    EXPECT_EQ(countMarked(4), 0) << "leaving the legend clears the marks";
+    harness.Click(7, 1);
+    EXPECT_FALSE(Shown(7));
+    EXPECT_FALSE(ui.IsLegendOpen());
 }

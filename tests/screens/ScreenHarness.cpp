@@ -151,6 +151,13 @@ void CScreenHarness::ClickAt(int32_t x, int32_t y, uint32_t button)
     TakeWaitingInput(frame);
 }
 
+void CScreenHarness::MoveTo(int32_t x, int32_t y)
+{
+    PlatPictureToWindowPoint(&x, &y);
+    PlatInjectMouseMove(x, y);
+    TakeWaitingInput([this] { Frame(); });
+}
+
 void CScreenHarness::Click(int16_t menuId, int16_t itemId, uint32_t button)
 {
     int32_t x = 0, y = 0, width = 0, height = 0;

@@ -46,6 +46,8 @@ public:
     void Click(int16_t menuId, int16_t itemId, uint32_t button = 1);
     // A left or right click at a point.
     void ClickAt(int32_t x, int32_t y, uint32_t button = 1);
+    // The pointer moved to a point, no button pressed.
+    void MoveTo(int32_t x, int32_t y);
     void Key(const char* name);
     // Text typed, as the window system hands it over.
     void Type(const char* text);
