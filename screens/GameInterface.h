@@ -126,6 +126,9 @@ private:
     void ReturnTurnTilesToRack();
     void SetPlayInput(bool board, bool rack);
     void HoverLegend();
+    // Game-bar buttons 22 and 23 of a training round.
+    void LetTheComputerPlay();
+    void StartNextRound();
     // In a network game the other machines pause and resume with this one.
     static void SendPauseToOtherMachines(bool paused);
     void DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine);

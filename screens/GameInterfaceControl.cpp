@@ -1,4 +1,5 @@
 #include "core/CoreApplication.h"
+#include "core/CoreMouse.h"
 #include "core/CoreStateMachine.h"
 #include "game/GameTexts.h"
 #include "game/Lexavant2Application.h"
@@ -29,6 +30,11 @@ constexpr uint8_t kEnter = 13;
 constexpr const char* kPausedStatus = "Game Paused";
 constexpr uint32_t kPausedText = 431;
 constexpr int32_t kNetworkGameType = 5;
+// The words popup's auto-update switch, whose value attribute says on or off.
+constexpr int16_t kWordsPopup = 18;
+constexpr int16_t kWordsAutoUpdate = 5;
+constexpr int16_t kValue = 1;
+constexpr int16_t kSwitchOff = 375;
 
 // The popups CloseAllPopups closes besides the legend: the information, guides and rack-order
 // menus, the tutor's and the word tools' popups. The turn's own popups, the game menus, the chat
@@ -199,6 +205,12 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
             surface->m_board->ReturnNewTilesToRack();
         m_bar.SetTurnPhase(kTurnNoTiles);
         break;
+    case 22:
+        LetTheComputerPlay();
+        break;
+    case 23:
+        StartNextRound();
+        break;
     case 12:
         if (!HasMoveRequest(game))
             break;
@@ -211,6 +223,40 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
     default:
         break;
     }
+}
+
+void CGameInterface::LetTheComputerPlay()
+{
+    CPlaySurface* surface = ScreenPlaySurface();
+    CloseAllPopups();
+    SetMenuAttribute(kWordsPopup, kWordsAutoUpdate, kValue, kSwitchOff);
+    if (surface && surface->m_board)
+        surface->m_board->ReturnNewTilesToRack();
+    if (surface && surface->m_character)
+        surface->m_character->ReactToEvent(false, true, false, false, 0, 0);
+    if (CAbstractOrvexEventHandler* handler = ScreenActiveHandler())
+        handler->SetAutoCommit(1);
+    m_bar.SetHints(false);
+    m_bar.SetGuides(false);
+    m_bar.SetPopupOpen(true);
+}
+
+void CGameInterface::StartNextRound()
+{
+    CPlaySurface* surface = ScreenPlaySurface();
+    CloseAllPopups();
+    if (surface && surface->m_board)
+        surface->m_board->Clear();
+    if (surface && surface->m_rack)
+        surface->m_rack->Clear();
+    SetPlayInput(true, true);
+    CLexavant2_Application* application = ScreenApplication();
+    if (CAbstractOrvexEventHandler* school =
+            application ? application->GetSchoolHandler() : nullptr)
+        school->StartMiniGame(school->GetSeatDatabaseIndex(0));
+    m_bar.SetTurnPhase(kTurnNoTiles);
+    SetMenuAttribute(kGameBarMenu, 23, kShown, 0);
+    FlushMouseMessages();
 }
 
 void CGameInterface::EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine)

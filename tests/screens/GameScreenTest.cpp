@@ -410,3 +410,42 @@ TEST(GameScreenTest, TheLegendMarksTheKindUnderThePointer)
     EXPECT_FALSE(Shown(7));
     EXPECT_FALSE(ui.IsLegendOpen());
 }
+
+// The training menu on the board screen's menus: leaving a recap or professor round asks
+// first, other rounds go to the main menu at once; restart and another training ask for the
+// training screens.
+TEST(GameScreenTest, TheTrainingMenuLeavesRestartsOrChoosesAnotherTraining)
+{
+    const struct
+    {
+        int32_t mode;
+        int16_t item;
+        bool asks;
+        int32_t state;
+    } kCases[] = {
+        {5, 21, true, -1},
+        {1, 21, false, INTERFACE_MAIN_MENU},
+        {1, 22, false, INTERFACE_SCHOOL},
+        {1, 23, false, INTERFACE_CHOOSE_SCHOOL},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << test.mode << " item " << test.item);
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 0));
+        harness.Application().CreateOrvexSchoolHandler(test.mode);
+        Interface(harness).SetTrainingGameBar(test.mode);
+        SetMenuAttribute(61, 0, 0, 1);
+        harness.Frame();
+        const size_t asked = harness.CreatedStates().size();
+        harness.Click(61, test.item);
+        harness.Frames(2);
+        EXPECT_EQ(Shown(1000), test.asks);
+        const std::vector<int32_t>& states = harness.CreatedStates();
+        if (test.state < 0)
+            EXPECT_EQ(states.size(), asked);
+        else
+            EXPECT_NE(std::find(states.begin() + asked, states.end(), test.state), states.end());
+        harness.Application().DeleteSchoolHandler();
+    }
+}
