@@ -11,6 +11,7 @@
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
 #include "screens/GameInterface.h"
+#include "screens/GameTextFields.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/Popup.h"
 #include "screens/ScreenServices.h"
@@ -25,6 +26,7 @@ constexpr int16_t kGameMenu = 57;
 constexpr int16_t kTrainingMenu = 61;
 constexpr int16_t kFinalScoreMenus[] = {58, 558, 658, 758};
 constexpr int16_t kFinalScoreClose = 13;
+constexpr int16_t kTextFieldItem = 1;
 constexpr int32_t kMinimumBagForExchange = 7;
 constexpr uint8_t kEnter = 13;
 constexpr const char* kPausedStatus = "Game Paused";
@@ -328,6 +330,8 @@ void CGameInterface::DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachi
         OnTrainingMenuEvent(*item, machine);
         break;
     default:
+        if (*item == kTextFieldItem && StartGameTextField(*menu))
+            break;
         for (int16_t finalScores : kFinalScoreMenus)
             if (*menu == finalScores && *item == kFinalScoreClose)
             {
