@@ -3,6 +3,7 @@
 #include "core/DrawingPipeline.h"
 #include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/PlayerDatabase.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
@@ -448,4 +449,40 @@ TEST(GameScreenTest, TheTrainingMenuLeavesRestartsOrChoosesAnotherTraining)
             EXPECT_NE(std::find(states.begin() + asked, states.end(), test.state), states.end());
         harness.Application().DeleteSchoolHandler();
     }
+}
+
+TEST(GameScreenTest, AnEmptyBagFinishesTheDrawWithoutThePicker)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.SetBagCount(0);
+    ui.BeginTileDraw("ab");
+    harness.Frames(30);
+    EXPECT_FALSE(Shown(3));
+    EXPECT_FALSE(ui.GetGameBar().IsPopupOpen());
+}
+
+// "Always draw all" draws the rest at once and marks the player, whose next game comes up on
+// the board file without the picker.
+TEST(GameScreenTest, AlwaysDrawAllMarksThePlayerAndTheNextGameHasNoPicker)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    Rack(harness).Clear();
+    ui.BeginTileDraw("abc");
+    ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); }));
+    harness.Click(3, 102);
+    EXPECT_EQ(SortedRack(harness), "abc");
+    EXPECT_FALSE(Shown(3));
+    CPlayerDatabase* players = harness.Application().GetPlayerDatabase();
+    EXPECT_TRUE(players->GetFlagA(players->FindByName("Ada")));
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(ScreenItemRect(3, 1, &x, &y, &width, &height)) << "this game's file has the bag";
+    ASSERT_TRUE(
+        StartLocalGameAgainstComputer(harness.Application().GetStateMachine(), "Ada", kStrength));
+    harness.Frames(3);
+    EXPECT_FALSE(ScreenItemRect(3, 1, &x, &y, &width, &height)) << "no bag menu";
+    EXPECT_TRUE(ScreenItemRect(2, 1, &x, &y, &width, &height));
 }
