@@ -22,25 +22,26 @@ constexpr int32_t kComputerStrength = 20;
 constexpr int32_t kSettleFrames = 200;
 
 // One harness for every benchmark: its game waits for the person, who moves first with the
-// seeded deal, so nothing changes between the frames measured.
+// seeded deal, so nothing changes between the frames measured. It is taken down before the
+// program ends, while the engine's process-wide state its threads wait on still exists.
+std::unique_ptr<CScreenHarness> g_harness;
+
 CScreenHarness* BoardScreen()
 {
-    static CScreenHarness* harness = []() -> CScreenHarness*
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("LEXAVANT_HEADLESS", "1", 0);
-        auto* made = new CScreenHarness();
-        if (!made->StartAtMainMenu())
-            return nullptr;
-        made->Application().GetGameHandler()->GetGameController()->SeedGenerator(1);
-        if (!StartLocalGameAgainstComputer(made->Application().GetStateMachine(), "Ada",
-                                           kComputerStrength))
-            return nullptr;
-        made->Frames(kSettleFrames);
-        return made->State() == INTERFACE_GAME ? made : nullptr;
-    }();
-    return harness;
+    if (g_harness)
+        return g_harness->State() == INTERFACE_GAME ? g_harness.get() : nullptr;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LEXAVANT_HEADLESS", "1", 0);
+    g_harness = std::make_unique<CScreenHarness>();
+    if (!g_harness->StartAtMainMenu())
+        return nullptr;
+    g_harness->Application().GetGameHandler()->GetGameController()->SeedGenerator(1);
+    if (!StartLocalGameAgainstComputer(g_harness->Application().GetStateMachine(), "Ada",
+                                       kComputerStrength))
+        return nullptr;
+    g_harness->Frames(kSettleFrames);
+    return g_harness->State() == INTERFACE_GAME ? g_harness.get() : nullptr;
 }
 
 void BM_EnterBoardScreen(benchmark::State& state)
@@ -74,4 +75,13 @@ void BM_IdleBoardScreenFrame(benchmark::State& state)
 BENCHMARK(BM_IdleBoardScreenFrame)->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_harness.reset();
+    return 0;
+}

@@ -12,7 +12,6 @@
 #include "screens/InterfaceStateMachine.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenServices.h"
-
 #include "wordgame/GameController.h"
 #include "wordgame/Referee.h"
 
@@ -28,6 +27,8 @@ namespace
 constexpr int32_t kUntilFrames = 600;
 constexpr int32_t kMostInputFrames = 64;
 constexpr int32_t kRepeatRounds = 100;
+// Scripts that include each other stop here instead of reading forever.
+constexpr int32_t kMostIncludes = 8;
 constexpr int32_t kScoreboardFirstRow = 11;
 constexpr int16_t kScoreItem = 2;
 
@@ -171,7 +172,7 @@ void TakeWaitingInput(const std::function<void()>& frame)
 bool CScreenScript::Read(const std::string& path, CScreenScript* script, std::string* error)
 {
     CScreenScript read;
-    if (!ReadLines(path, &read.m_commands, error))
+    if (!ReadLines(path, 0, &read.m_commands, error))
         return false;
     bool inRepeat = false;
     for (const SCommand& command : read.m_commands)
@@ -194,9 +195,14 @@ bool CScreenScript::Read(const std::string& path, CScreenScript* script, std::st
     return true;
 }
 
-bool CScreenScript::ReadLines(const std::string& path, std::vector<SCommand>* commands,
-                              std::string* error)
+bool CScreenScript::ReadLines(const std::string& path, int32_t depth,
+                              std::vector<SCommand>* commands, std::string* error)
 {
+    if (depth > kMostIncludes)
+    {
+        *error = path + ": included more than " + std::to_string(kMostIncludes) + " deep";
+        return false;
+    }
     std::ifstream in(path);
     if (!in)
     {
@@ -234,7 +240,7 @@ bool CScreenScript::ReadLines(const std::string& path, std::vector<SCommand>* co
         }
         const std::filesystem::path included =
             std::filesystem::path(path).parent_path() / command.words[0];
-        if (!ReadLines(included.string(), commands, error))
+        if (!ReadLines(included.string(), depth + 1, commands, error))
             return false;
     }
     return true;

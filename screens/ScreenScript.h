@@ -61,7 +61,8 @@ private:
         std::string verb;
         std::vector<std::string> words;
     };
-    static bool ReadLines(const std::string& path, std::vector<SCommand>* commands,
+    // The lines of a script and of the scripts it includes, depth includes down.
+    static bool ReadLines(const std::string& path, int32_t depth, std::vector<SCommand>* commands,
                           std::string* error);
     bool PlayCommand(CCoreApplication& application, const std::function<void()>& frame,
                      const SCommand& command, const std::string& pictureFolder,

@@ -27,9 +27,11 @@ TEST(ScreenScript, ALineItCannotPlayIsRefusedByNumber)
         {"repeat until shown 3 0\nrepeat until shown 3 0\nend\n",
          "script:2: repeat inside a repeat"},
         {"frames 1\ninclude inner\n", "inner:2: unknown command jump"},
+        {"include self\n", "self: included more than 8 deep"},
     };
     CTemporaryFolder folder;
     folder.Write("inner", "frames 1\njump 3\n");
+    folder.Write("self", "include self\n");
     for (const SCase& bad : cases)
     {
         SCOPED_TRACE(bad.text);
