@@ -153,6 +153,8 @@ bool StartBoardShot(CScreenHarness& harness, const SGalleryShot& shot)
 // effect.
 constexpr int32_t kSettleFrames = 4;
 constexpr int32_t kBoardSettleFrames = 200;
+// The popups of the board screen come up at once; the frames let them and the pointer settle.
+constexpr int32_t kPopupSettleFrames = 20;
 } // namespace
 
 std::vector<std::string> GalleryShotNames()
@@ -189,7 +191,7 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
         if (shot.act)
         {
             shot.act(harness);
-            harness.Frames(kBoardSettleFrames);
+            harness.Frames(kPopupSettleFrames);
         }
         if (harness.State() != shot.state)
             return false;
