@@ -72,6 +72,11 @@ public:
     virtual void SetRoundPanelLine3(int32_t referenceScore) = 0;
     virtual void ShowReviewText() = 0;
 
+    // The rack's exchange: a tile was chosen, so the confirm can show; tiles given back went
+    // into the bag.
+    virtual void ShowExchangeButton(bool) {}
+    virtual void ShowBagTiles(int32_t) {}
+
     // An open blank chooser closes as if "a" had been chosen.
     virtual void CloseBlankChooser() = 0;
     // The letter a blank stands for, from the blank chooser; 0 when the chooser stays open and

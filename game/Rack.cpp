@@ -3,10 +3,12 @@
 #include "core/CoreRect.h"
 #include "core/DrawingPipeline.h"
 #include "game/BoardGeometry.h"
+#include "game/GameInterface.h"
 #include "game/GenericData.h"
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/OrvexHandlerContext.h"
 #include "game/PlaySurface.h"
 #include "game/TileSet.h"
 #include "guisys/GuiSysLifeCycle.h"
@@ -253,9 +255,16 @@ void CRack::BeginExchange()
     m_exchangeMode = 1;
 }
 
+IGameInterface* CRack::Interface() const
+{
+    return m_surface && m_surface->m_handlers ? m_surface->m_handlers->m_interface : nullptr;
+}
+
 void CRack::CommitExchange()
 {
     m_exchangeMode = 0;
+    if (IGameInterface* ui = Interface(); ui && m_exchangeLetters[0])
+        ui->ShowBagTiles(int32_t(std::strlen(m_exchangeLetters)));
     if (m_surface && m_surface->m_gameHandler)
         m_surface->m_gameHandler->ReplyExchange(m_exchangeLetters);
 }
@@ -282,6 +291,8 @@ void CRack::ClickSlot(int32_t slot)
         const size_t used = std::strlen(m_exchangeLetters);
         if (used + 1 < sizeof m_exchangeLetters)
             m_exchangeLetters[used] = m_letters[slot] == '{' ? '?' : m_letters[slot];
+        if (IGameInterface* ui = Interface())
+            ui->ShowExchangeButton(true);
         if (m_surface)
             m_surface->PlaySound("ExchangeThisTile");
         m_letters[slot] = 0;

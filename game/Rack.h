@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+class IGameInterface;
 struct CPlaySurface;
 
 constexpr int32_t kRackSlots = 9;
@@ -79,6 +80,7 @@ private:
     void EraseLayer();
     void StartAnimation();
     int32_t RandomSlot();
+    IGameInterface* Interface() const;
 
     const CPlaySurface* m_surface;
     EState m_state = RACK_IDLE;

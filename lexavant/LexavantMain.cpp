@@ -86,10 +86,11 @@ int32_t RunScript(CLexavant2_Application& application, const SScriptOptions& opt
         PlatSetClock(nullptr);
         return 1;
     }
-    // The referee deals from its own generator: the script's seed makes the deals repeat too.
-    if (COrvexGameEventHandler* game = application.GetGameHandler();
-        game && game->GetGameController())
-        game->GetGameController()->SeedGenerator(options.seed);
+    // The tiles are dealt from the referee's own generator, seeded from the time unless a
+    // script gives its seed, so that two runs of one script deal alike.
+    if (COrvexGameEventHandler* game = application.GetGameHandler())
+        if (CGameController* controller = game->GetGameController())
+            controller->SeedGenerator(options.seed);
     const std::string folder =
         options.screenshot.empty()
             ? std::string(".")

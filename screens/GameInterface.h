@@ -83,14 +83,22 @@ public:
     // Bag and tile drawing.
     void SetBagCount(int32_t tiles);
     void RemoveBagTiles(int32_t tiles);
-    void ShowBagTiles(int32_t tiles);
+    void ShowBagTiles(int32_t tiles) override;
     void OnTilePickerEvent(int16_t item);
     void EndTileDraw();
+
+    // The legend of premium squares: the information menu opens it; while the pointer rests on
+    // one of its kinds, the board marks the squares of that kind.
+    void ShowLegend();
+    // Item 1 (with sound) or -1 (without) closes it.
+    void CloseLegend(int16_t item);
+    bool IsLegendOpen() const { return m_legendOpen != 0; }
+    int16_t GetLegendHighlight() const { return m_legendHighlight; }
 
     // Popups of the turn and the game menus.
     void ShowBlankLetterChooser();
     void CancelBlankLetterChooser();
-    void ShowExchangeButton(bool shown);
+    void ShowExchangeButton(bool shown) override;
     void OpenExchangePopup();
     void OnExchangePopupEvent(int16_t item);
     void OnGameMenuEvent(int16_t item, CCoreStateMachine* machine);
@@ -152,10 +160,18 @@ private:
     void ShowNextHint(CAbstractOrvexEventHandler& handler);
     void SaveWordList();
     void CloseExportDialog();
+    void HoverLegend();
+    // Game-bar buttons 22 and 23 of a training round.
+    void LetTheComputerPlay();
+    void StartNextRound();
+    // In a network game the other machines pause and resume with this one.
+    static void SendPauseToOtherMachines(bool paused);
+    void DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
 
     uint8_t m_autoDraw = 0;
     uint8_t m_pickerPending = 0;
     uint8_t m_wordsAdded = 0;
+    uint8_t m_legendOpen = 0;
     uint8_t m_blankChooserOpen = 0;
     uint8_t m_quitPending = 0;
     // The best-moves row chosen, 0-9; -1 none.
@@ -171,6 +187,8 @@ private:
     char m_wordsPlayed[512] = {};
     char m_tilesToDraw[8] = {};
     int32_t m_tilesRemaining = 0;
+    // The legend's kind under the pointer, 0 none.
+    int16_t m_legendHighlight = 0;
     CGameBarState m_bar;
     CBagMenuItems m_bagItems;
     CBagIcons m_bag{&m_bagItems};

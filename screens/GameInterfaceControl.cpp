@@ -1,14 +1,17 @@
 #include "core/CoreApplication.h"
+#include "core/CoreMouse.h"
 #include "core/CoreStateMachine.h"
 #include "game/GameTexts.h"
 #include "game/Lexavant2Application.h"
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
+#include "game/NetworkEngine.h"
 #include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
 #include "screens/GameInterface.h"
+#include "screens/GameTextFields.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/Popup.h"
 #include "screens/ScreenServices.h"
@@ -16,22 +19,30 @@
 namespace
 {
 constexpr int16_t kShown = 0;
+constexpr int16_t kLegendMenu = 7;
 constexpr int16_t kExchangeMenu = 15;
 constexpr int16_t kBlankMenu = 16;
 constexpr int16_t kGameMenu = 57;
 constexpr int16_t kTrainingMenu = 61;
 constexpr int16_t kFinalScoreMenus[] = {58, 558, 658, 758};
 constexpr int16_t kFinalScoreClose = 13;
+constexpr int16_t kTextFieldItem = 1;
 constexpr int32_t kMinimumBagForExchange = 7;
 constexpr uint8_t kEnter = 13;
 constexpr const char* kPausedStatus = "Game Paused";
 constexpr uint32_t kPausedText = 431;
+constexpr int32_t kNetworkGameType = 5;
+// The words popup's auto-update switch, whose value attribute says on or off.
+constexpr int16_t kWordsPopup = 18;
+constexpr int16_t kWordsAutoUpdate = 5;
+constexpr int16_t kValue = 1;
+constexpr int16_t kSwitchOff = 375;
 
-// The popups CloseAllPopups closes: the information, guides and rack-order menus, the legend,
-// the tutor's and the word tools' popups. The turn's own popups, the game menus, the chat and
-// the message box stay.
-constexpr int16_t kClosedByCloseAll[] = {5,  6,  7,  8,  9,  10, 18, 19, 20, 21,
-                                         22, 25, 26, 27, 28, 29, 30, 31, 32, 56};
+// The popups CloseAllPopups closes besides the legend: the information, guides and rack-order
+// menus, the tutor's and the word tools' popups. The turn's own popups, the game menus, the chat
+// and the message box stay.
+constexpr int16_t kClosedByCloseAll[] = {5,  6,  8,  9,  10, 18, 19, 20, 21, 22,
+                                         25, 26, 27, 28, 29, 30, 31, 32, 56};
 
 bool IsShown(int16_t menu, int16_t item = 0)
 {
@@ -65,6 +76,15 @@ void TogglePopupMenu(CGameInterface& ui, int16_t menu)
 }
 } // namespace
 
+void CGameInterface::SendPauseToOtherMachines(bool paused)
+{
+    CLexavant2_Application* application = ScreenApplication();
+    COrvexGameEventHandler* game = application ? application->GetGameHandler() : nullptr;
+    CNetworkEngine* network = application ? application->GetNetworkEngine() : nullptr;
+    if (game && network && game->GetGameType() == kNetworkGameType)
+        network->SendPause(uint16_t(game->GetCurrentPlayer()), paused ? 1 : 0);
+}
+
 void CGameInterface::SetPlayInput(bool board, bool rack)
 {
     CPlaySurface* surface = ScreenPlaySurface();
@@ -88,6 +108,7 @@ void CGameInterface::CloseAllPopups()
     CloseWordLists();
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->ClearMarks();
+    CloseLegend(-1);
 }
 
 void CGameInterface::SetHintButtons(bool hints, bool guides)
@@ -117,6 +138,7 @@ void CGameInterface::TogglePause()
     PlayScreenSound("GameBarButton");
     game->SetClockPaused(!game->IsClockPaused());
     CloseAllPopups();
+    SendPauseToOtherMachines(game->IsClockPaused());
     if (game->IsClockPaused())
     {
         CPlaySurface* surface = ScreenPlaySurface();
@@ -188,6 +210,12 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
             surface->m_board->ReturnNewTilesToRack();
         m_bar.SetTurnPhase(kTurnNoTiles);
         break;
+    case 22:
+        LetTheComputerPlay();
+        break;
+    case 23:
+        StartNextRound();
+        break;
     case 12:
         if (!HasMoveRequest(game))
             break;
@@ -200,6 +228,40 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
     default:
         break;
     }
+}
+
+void CGameInterface::LetTheComputerPlay()
+{
+    CPlaySurface* surface = ScreenPlaySurface();
+    CloseAllPopups();
+    SetMenuAttribute(kWordsPopup, kWordsAutoUpdate, kValue, kSwitchOff);
+    if (surface && surface->m_board)
+        surface->m_board->ReturnNewTilesToRack();
+    if (surface && surface->m_character)
+        surface->m_character->ReactToEvent(false, true, false, false, 0, 0);
+    if (CAbstractOrvexEventHandler* handler = ScreenActiveHandler())
+        handler->SetAutoCommit(1);
+    m_bar.SetHints(false);
+    m_bar.SetGuides(false);
+    m_bar.SetPopupOpen(true);
+}
+
+void CGameInterface::StartNextRound()
+{
+    CPlaySurface* surface = ScreenPlaySurface();
+    CloseAllPopups();
+    if (surface && surface->m_board)
+        surface->m_board->Clear();
+    if (surface && surface->m_rack)
+        surface->m_rack->Clear();
+    SetPlayInput(true, true);
+    CLexavant2_Application* application = ScreenApplication();
+    if (CAbstractOrvexEventHandler* school =
+            application ? application->GetSchoolHandler() : nullptr)
+        school->StartMiniGame(school->GetSeatDatabaseIndex(0));
+    m_bar.SetTurnPhase(kTurnNoTiles);
+    SetMenuAttribute(kGameBarMenu, 23, kShown, 0);
+    FlushMouseMessages();
 }
 
 void CGameInterface::EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
@@ -238,8 +300,14 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
         *menu = 0;
         *item = 0;
     }
-    if (!LeftButtonReleased())
-        return;
+    if (LeftButtonReleased())
+        DispatchClick(menu, item, machine);
+    HoverLegend();
+}
+
+// The handler of each menu of the game and training screens.
+void CGameInterface::DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
+{
     HandlePopupResult(menu, item, machine);
     switch (*menu)
     {
@@ -248,6 +316,9 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
         break;
     case kBagMenu:
         OnTilePickerEvent(*item);
+        break;
+    case kLegendMenu:
+        CloseLegend(*item);
         break;
     case kExchangeMenu:
         OnExchangePopupEvent(*item);
@@ -269,7 +340,6 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
         break;
     case 5:
     case 6:
-    case 7:
     case 8:
     case 9:
     case 10:
@@ -307,6 +377,8 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
         OnTutorPopupEvent(*menu, *item);
         break;
     default:
+        if (*item == kTextFieldItem && StartGameTextField(*menu))
+            break;
         for (int16_t finalScores : kFinalScoreMenus)
             if (*menu == finalScores && *item == kFinalScoreClose)
             {

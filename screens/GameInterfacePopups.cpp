@@ -27,7 +27,10 @@ constexpr int16_t kGameMenu = 57;
 constexpr int16_t kTrainingMenu = 61;
 constexpr int16_t kEveryItem = -98;
 constexpr int16_t kLetters = 26;
+constexpr uint32_t kLeaveReviewQuestion = 428;
 constexpr uint32_t kNewGameQuestion = 429;
+// The training screen's parameter that plays the round again.
+constexpr int32_t kRestartRound = -1;
 constexpr uint32_t kQuitQuestion = 430;
 constexpr uint32_t kResumedText = 432;
 constexpr size_t kWordsPlayedLimit = 510;
@@ -54,6 +57,18 @@ void SkipBoardInput()
 {
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->SkipInputOnce();
+}
+
+// The recap and professor rounds, which ask before they are left.
+bool IsReviewRound(int32_t trainingMode)
+{
+    return trainingMode == 5 || trainingMode == 6;
+}
+
+CAbstractOrvexEventHandler* SchoolHandler()
+{
+    CLexavant2_Application* application = ScreenApplication();
+    return application ? application->GetSchoolHandler() : nullptr;
 }
 
 void Ask(uint32_t text, uint8_t style)
@@ -241,10 +256,35 @@ void CGameInterface::OnTrainingMenuEvent(int16_t item, CCoreStateMachine* machin
     {
     case 21:
         PlayScreenSound("PopupButton");
+        if (IsReviewRound(m_bar.GetTrainingMode()))
+        {
+            Ask(kLeaveReviewQuestion, 5);
+            break;
+        }
         Show(kTrainingMenu, false);
         SetPlayInput(false, false);
         if (machine)
             machine->RequestTransition(INTERFACE_MAIN_MENU, CORE_TRANSITION_PUSH);
+        break;
+    case 22:
+        if (machine)
+        {
+            machine->SetTransitionUserData(kRestartRound);
+            machine->RequestTransition(INTERFACE_SCHOOL, CORE_TRANSITION_CHANGE);
+        }
+        PlayScreenSound("PopupButton");
+        if (CAbstractOrvexEventHandler* school = SchoolHandler())
+            school->SetGameInProgress(false);
+        m_bar.SetTurnPhase(kTurnNoTiles);
+        break;
+    case 23:
+        if (machine)
+        {
+            CAbstractOrvexEventHandler* school = SchoolHandler();
+            machine->SetTransitionUserData(school ? school->GetSeatDatabaseIndex(0) : -1);
+            machine->RequestTransition(INTERFACE_CHOOSE_SCHOOL, CORE_TRANSITION_PUSH);
+        }
+        PlayScreenSound("PopupButton");
         break;
     case 24:
         PlayScreenSound("PopupButton");
@@ -321,5 +361,6 @@ void CGameInterface::Resume()
     {
         SetStatusText(GetGameText(kResumedText).c_str());
         game->SetClockPaused(false);
+        SendPauseToOtherMachines(false);
     }
 }

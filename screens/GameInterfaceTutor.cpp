@@ -25,7 +25,6 @@ namespace
 {
 constexpr int16_t kGuidesMenu = 5;
 constexpr int16_t kInfoMenu = 6;
-constexpr int16_t kLegendMenu = 7;
 constexpr int16_t kRackOrderMenu = 8;
 constexpr int16_t kTipsMenu = 9;
 constexpr int16_t kUnseenMenu = 10;
@@ -295,9 +294,8 @@ void CGameInterface::OnInfoMenuEvent(int16_t item)
         PlayScreenSound("PopupButton");
         break;
     case 2:
-        CloseAllPopups();
         PlayScreenSound("PopupButton");
-        ShowItem(kLegendMenu, 0, true);
+        ShowLegend();
         break;
     case 3:
         CloseAllPopups();
@@ -384,7 +382,6 @@ void CGameInterface::OnTutorPopupEvent(int16_t menu, int16_t item)
         PlayScreenSound("PopupButton");
         ShowItem(kTipsMenu, 0, false);
         break;
-    case kLegendMenu:
     case kUnseenMenu:
         if (item == 1)
         {

@@ -1,6 +1,7 @@
 #include "screens/GameScreenState.h"
 
 #include "core/CoreStateMachine.h"
+#include "core/DrawingPipeline.h"
 #include "game/Background.h"
 #include "game/FormatTime.h"
 #include "game/Lexavant2Application.h"
@@ -134,8 +135,16 @@ void CInterfaceGameState::Enter(CCoreStateTransition*)
         ShowScoreboard(*ui, *game);
     if (surface.m_board)
     {
+        // The opening effect plays with the animation layer off; the board shows the layer
+        // again once its animations are over.
         if (surface.m_board->GetBoardAnimations())
+        {
+            if (surface.m_pipeline && surface.m_board->GetAnimationLayer() >= 0)
+                surface.m_pipeline->SetLayerActive(uint32_t(surface.m_board->GetAnimationLayer()),
+                                                   0);
             surface.m_board->StartEffectAnimation();
+            surface.m_board->SetOpeningFlag(true);
+        }
         surface.m_board->SkipInputOnce();
     }
     if (surface.m_character)

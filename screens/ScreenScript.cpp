@@ -13,9 +13,13 @@
 #include "screens/InterfaceStateMachine.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenServices.h"
+#include "wordgame/GameController.h"
+#include "wordgame/Referee.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +27,11 @@ namespace
 {
 constexpr int32_t kUntilFrames = 600;
 constexpr int32_t kMostInputFrames = 64;
+constexpr int32_t kRepeatRounds = 100;
+// Scripts that include each other stop here instead of reading forever.
+constexpr int32_t kMostIncludes = 8;
+constexpr int32_t kScoreboardFirstRow = 11;
+constexpr int16_t kScoreItem = 2;
 
 struct SVerb
 {
@@ -30,9 +39,10 @@ struct SVerb
     size_t words;
 };
 
-constexpr SVerb kVerbs[] = {{"frames", 1}, {"click", 2}, {"rightclick", 2},
-                            {"key", 1},    {"type", 1},  {"until", 2},
-                            {"expect", 2}, {"shot", 1},  {"clickat", 2}};
+constexpr SVerb kVerbs[] = {{"frames", 1},  {"click", 2},   {"rightclick", 2}, {"key", 1},
+                            {"type", 1},    {"until", 1},   {"expect", 1},     {"shot", 1},
+                            {"clickat", 2}, {"drag", 4},    {"repeat", 4},     {"end", 0},
+                            {"include", 1}, {"computer", 2}};
 
 bool Number(const std::string& word, int32_t* value)
 {
@@ -81,6 +91,68 @@ std::vector<std::string> SetupSeats()
     return seats;
 }
 
+COrvexGameEventHandler* GameHandler()
+{
+    CLexavant2_Application* application = ScreenApplication();
+    return application ? application->GetGameHandler() : nullptr;
+}
+
+bool IsPersonsTurnOrOver()
+{
+    COrvexGameEventHandler* game = GameHandler();
+    return game && (!game->IsGameInProgress() || bool(game->GetRequest(REQUEST_GET_MOVE)));
+}
+
+// The scoreboard's scores and the referee's, each "SCORE SCORE...", for "expect scores".
+void Scores(std::string* shown, std::string* referee)
+{
+    COrvexGameEventHandler* game = GameHandler();
+    CGameController* controller = game ? game->GetGameController() : nullptr;
+    if (!controller)
+        return;
+    const CGameState state = controller->GetReferee().CopyGameState();
+    for (int32_t seat = 0; seat < state.GetPlayerCount(); ++seat)
+    {
+        char text[64] = {};
+        GetMenuItemText(int16_t(kScoreboardFirstRow + seat), kScoreItem, text,
+                        int32_t(sizeof text));
+        *shown += (seat ? " " : "") + std::string(text);
+        *referee += (seat ? " " : "") + std::to_string(state.GetPlayerScore(seat));
+    }
+}
+
+std::string Joined(const std::vector<std::string>& words, size_t first, size_t last = SIZE_MAX)
+{
+    std::string text;
+    for (size_t index = first; index < words.size() && index < last; ++index)
+        text += (index > first ? " " : "") + words[index];
+    return text;
+}
+
+bool IsShown(int32_t menu, int32_t item)
+{
+    int16_t shown = 0;
+    GetMenuAttribute(int16_t(menu), int16_t(item), 0, &shown);
+    return shown != 0;
+}
+
+// A press at one point of the picture and its release at another, the pointer moving between.
+void Drag(const std::function<void()>& frame, const int32_t (&points)[4])
+{
+    int32_t fromX = points[0], fromY = points[1], toX = points[2], toY = points[3];
+    PlatPictureToWindowPoint(&fromX, &fromY);
+    PlatPictureToWindowPoint(&toX, &toY);
+    PlatInjectMouseMove(fromX, fromY);
+    PlatInjectMouseButton(1, true, fromX, fromY);
+    TakeWaitingInput(frame);
+    PlatInjectMouseMove((fromX + toX) / 2, (fromY + toY) / 2);
+    TakeWaitingInput(frame);
+    PlatInjectMouseMove(toX, toY);
+    TakeWaitingInput(frame);
+    PlatInjectMouseButton(1, false, toX, toY);
+    TakeWaitingInput(frame);
+}
+
 std::string Picture(const std::string& folder, const std::string& name)
 {
     return (folder.empty() ? std::string(".") : folder) + "/" + name + ".png";
@@ -114,13 +186,44 @@ void ClickPoint(uint32_t button, int32_t x, int32_t y, const std::function<void(
 
 bool CScreenScript::Read(const std::string& path, CScreenScript* script, std::string* error)
 {
+    CScreenScript read;
+    if (!ReadLines(path, 0, &read.m_commands, error))
+        return false;
+    bool inRepeat = false;
+    for (const SCommand& command : read.m_commands)
+    {
+        const bool opens = command.verb == "repeat", closes = command.verb == "end";
+        if ((opens && inRepeat) || (closes && !inRepeat))
+        {
+            *error = path + ":" + std::to_string(command.line) + ": " + command.verb +
+                     (opens ? " inside a repeat" : " without a repeat");
+            return false;
+        }
+        inRepeat = opens || (inRepeat && !closes);
+    }
+    if (inRepeat)
+    {
+        *error = path + ": a repeat without its end";
+        return false;
+    }
+    *script = std::move(read);
+    return true;
+}
+
+bool CScreenScript::ReadLines(const std::string& path, int32_t depth,
+                              std::vector<SCommand>* commands, std::string* error)
+{
+    if (depth > kMostIncludes)
+    {
+        *error = path + ": included more than " + std::to_string(kMostIncludes) + " deep";
+        return false;
+    }
     std::ifstream in(path);
     if (!in)
     {
         *error = "cannot read " + path;
         return false;
     }
-    CScreenScript read;
     std::string text;
     for (int32_t line = 1; std::getline(in, text); ++line)
     {
@@ -145,26 +248,69 @@ bool CScreenScript::Read(const std::string& path, CScreenScript* script, std::st
             *error = path + ":" + std::to_string(line) + ": too few words for " + command.verb;
             return false;
         }
-        read.m_commands.push_back(command);
+        if (command.verb != "include")
+        {
+            commands->push_back(command);
+            continue;
+        }
+        const std::filesystem::path included =
+            std::filesystem::path(path).parent_path() / command.words[0];
+        if (!ReadLines(included.string(), depth + 1, commands, error))
+            return false;
     }
-    *script = std::move(read);
     return true;
 }
 
 bool CScreenScript::Play(CCoreApplication& application, const std::function<void()>& frame,
                          const std::string& pictureFolder, std::string* error) const
 {
-    for (const SCommand& command : m_commands)
+    for (size_t index = 0; index < m_commands.size(); ++index)
     {
+        const SCommand& command = m_commands[index];
         std::string what;
-        if (PlayCommand(application, frame, command, pictureFolder, &what))
+        bool played = true;
+        if (command.verb == "repeat")
+        {
+            size_t end = index + 1;
+            while (m_commands[end].verb != "end")
+                ++end;
+            played = PlayRepeat(application, frame, index, end, pictureFolder, &what);
+            index = end;
+        }
+        else
+            played = PlayCommand(application, frame, command, pictureFolder, &what);
+        if (played)
             continue;
         *error = "line " + std::to_string(command.line) + ": " + command.verb + ": " + what;
-        if (command.verb == "expect" || command.verb == "until")
+        if (command.verb == "expect" || command.verb == "until" || command.verb == "repeat")
             WriteScreenPicture(application, Picture(pictureFolder, "failed"));
         return false;
     }
     return true;
+}
+
+bool CScreenScript::PlayRepeat(CCoreApplication& application, const std::function<void()>& frame,
+                               size_t first, size_t end, const std::string& pictureFolder,
+                               std::string* what) const
+{
+    const std::vector<std::string>& words = m_commands[first].words;
+    int32_t values[2] = {};
+    if (words[0] != "until" || words[1] != "shown" || !Numbers(words, 2, values, 2))
+        return *what = "only 'repeat until shown MENU ITEM [ROUNDS]'", false;
+    int32_t rounds = kRepeatRounds;
+    if (words.size() > 4 && (!Number(words[4], &rounds) || rounds < 0))
+        return *what = "not a round count: " + words[4], false;
+    for (int32_t round = 0; round < rounds && !IsShown(values[0], values[1]); ++round)
+        for (size_t index = first + 1; index < end; ++index)
+            if (!PlayCommand(application, frame, m_commands[index], pictureFolder, what))
+                return *what = "line " + std::to_string(m_commands[index].line) + ": " +
+                               m_commands[index].verb + ": " + *what,
+                       false;
+    if (IsShown(values[0], values[1]))
+        return true;
+    return *what =
+               words[2] + " " + words[3] + " not shown after " + std::to_string(rounds) + " rounds",
+           false;
 }
 
 bool CScreenScript::PlayCommand(CCoreApplication& application, const std::function<void()>& frame,
@@ -200,6 +346,25 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         ClickPoint(1, values[0], values[1], frame);
         return true;
     }
+    if (verb == "drag")
+    {
+        int32_t points[4] = {};
+        if (!Numbers(words, 0, points, 4))
+            return *what = "not two points", false;
+        Drag(frame, points);
+        return true;
+    }
+    if (verb == "computer")
+    {
+        COrvexGameEventHandler* game = GameHandler();
+        CGameController* controller = game ? game->GetGameController() : nullptr;
+        if (words[0] != "delay" || !Numbers(words, 1, values, 1) || values[0] < 0)
+            return *what = "only 'computer delay MS'", false;
+        if (!controller)
+            return *what = "no game handler", false;
+        controller->SetComputerDelay(uint32_t(values[0]));
+        return true;
+    }
     if (verb == "key" || verb == "type")
     {
         std::string text = words[0];
@@ -215,22 +380,33 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
     }
     if (verb == "until")
     {
-        const bool state = words[0] == "state";
-        if (state ? !Numbers(words, 1, values, 1) : words[0] != "objects")
-            return *what = "only 'until state N [FRAMES]' or 'until objects [FRAMES]'", false;
-        const size_t limit = state ? 2 : 1;
+        const bool state = words[0] == "state", shown = words[0] == "shown",
+                   turn = words[0] == "turn";
+        const bool understood = state   ? Numbers(words, 1, values, 1)
+                                : shown ? Numbers(words, 1, values, 2)
+                                        : turn || words[0] == "objects";
+        if (!understood)
+            return *what = "only 'until state N', 'until shown MENU ITEM', 'until turn' or "
+                           "'until objects', each with [FRAMES]",
+                   false;
+        const size_t limit = state ? 2 : shown ? 3 : 1;
         int32_t most = kUntilFrames;
         if (words.size() > limit && (!Number(words[limit], &most) || most < 0))
             return *what = "not a frame count: " + words[limit], false;
         const auto reached = [&]
-        { return state ? CurrentState(application) == values[0] : HasGameObjects(); };
+        {
+            if (state)
+                return CurrentState(application) == values[0];
+            if (shown)
+                return IsShown(values[0], values[1]);
+            return turn ? IsPersonsTurnOrOver() : HasGameObjects();
+        };
         for (int32_t count = 0; count < most && !reached(); ++count)
             frame();
         if (reached())
             return true;
-        return *what = words[0] + (state ? " " + words[1] : "") + " not reached in " +
-                       std::to_string(most) + " frames (state " +
-                       std::to_string(CurrentState(application)) + ")",
+        return *what = Joined(words, 0, limit) + " not reached in " + std::to_string(most) +
+                       " frames (state " + std::to_string(CurrentState(application)) + ")",
                false;
     }
     if (verb == "expect")
@@ -277,7 +453,26 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             const std::vector<std::string> expected(words.begin() + 1, words.end());
             return seats == expected ? true : (*what = "setup " + shown, false);
         }
-        if (words[0] == "objects" && words[1] == "made")
+        if (words[0] == "text" && Numbers(words, 1, values, 2))
+        {
+            char text[512] = {};
+            GetMenuItemText(int16_t(values[0]), int16_t(values[1]), text, int32_t(sizeof text));
+            const std::string expected = Joined(words, 3);
+            return expected == text ? true : (*what = std::string("text ") + text, false);
+        }
+        if (words[0] == "scores")
+        {
+            std::string shown, referee;
+            Scores(&shown, &referee);
+            std::printf("scores %s\n", shown.c_str());
+            if (shown.empty() || shown != referee)
+                return *what = "scoreboard " + shown + ", referee " + referee, false;
+            const std::vector<std::string> expected(words.begin() + 1, words.end());
+            return expected.empty() || Joined(words, 1) == shown
+                       ? true
+                       : (*what = "scores " + shown, false);
+        }
+        if (words[0] == "objects" && words.size() > 1 && words[1] == "made")
             return HasGameObjects() ? true : (*what = "no game objects yet", false);
         if (words[0] == "rows" && Numbers(words, 1, values, 2))
         {

@@ -17,6 +17,9 @@ class CCoreApplication;
 //   key NAME                  a key down and up (the window system's key names: "Escape")
 //   type TEXT                 typed text (its words joined by one blank)
 //   until state N [FRAMES]    frames until state N is current, at most FRAMES (600)
+//   until shown MENU ITEM [FRAMES]
+//                             frames until the item (item 0: the menu) is shown
+//   until turn [FRAMES]       frames until a person is asked for a move, or no game runs
 //   until objects [FRAMES]    frames until the game objects are made (the movies are over)
 //   expect state N            the current state is N
 //   expect shown MENU ITEM    the item (item 0: the menu) is shown
@@ -28,6 +31,18 @@ class CCoreApplication;
 //   expect asked N            the last screen the machine was asked to make is N (made or not)
 //   expect setup SEAT...      the next game's seats, printed, are these: NAME:KIND for a
 //                             person, NAME:KIND:STRENGTH:ID for a computer
+//   expect text MENU ITEM TEXT
+//                             the item's text is TEXT (its words joined by single blanks)
+//   expect scores [SCORE...]  the scoreboard's scores are the referee's (and these, if given)
+//   clickat X Y               a left click at a point of the picture
+//   drag X1 Y1 X2 Y2          the left button pressed at one point, the pointer moved to the
+//                             other and released there
+//   computer delay MS         computer players seated from now on answer after MS ms
+//   repeat until shown MENU ITEM [ROUNDS]
+//   ...
+//   end                       the lines between played again until the item is shown, checked
+//                             before every round, at most ROUNDS (100) rounds; not nested
+//   include FILE              the lines of another script, FILE beside this one
 //   shot NAME                 a picture NAME.png in the pictures folder
 // '#' starts a comment. Events reach the program through the window system's own event path.
 class CScreenScript
@@ -49,9 +64,15 @@ private:
         std::string verb;
         std::vector<std::string> words;
     };
+    // The lines of a script and of the scripts it includes, depth includes down.
+    static bool ReadLines(const std::string& path, int32_t depth, std::vector<SCommand>* commands,
+                          std::string* error);
     bool PlayCommand(CCoreApplication& application, const std::function<void()>& frame,
                      const SCommand& command, const std::string& pictureFolder,
                      std::string* what) const;
+    // The lines after first up to its end, as a repeat plays them.
+    bool PlayRepeat(CCoreApplication& application, const std::function<void()>& frame, size_t first,
+                    size_t end, const std::string& pictureFolder, std::string* what) const;
 
     std::vector<SCommand> m_commands;
 };

@@ -3,6 +3,7 @@
 #include "core/DrawingPipeline.h"
 #include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/PlayerDatabase.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
@@ -10,10 +11,15 @@
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
+#include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
+#include "wordgame/GameController.h"
+#include "wordgame/Referee.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +53,83 @@ bool StartGame(CScreenHarness& harness)
         return false;
     harness.Frames(3);
     return harness.State() == INTERFACE_GAME;
+}
+
+// The seeded deal gives the person, who moves first, DRGKIIT; the computer waits the given
+// time before it answers.
+constexpr int32_t kCentre = 7;
+constexpr int32_t kCentreX = 399, kCentreY = 258;
+constexpr int32_t kRackY = 560;
+
+bool StartSeededGame(CScreenHarness& harness, uint32_t computerDelayMs)
+{
+    if (!harness.StartAtMainMenu())
+        return false;
+    CGameController* controller = harness.Application().GetGameHandler()->GetGameController();
+    controller->SeedGenerator(1);
+    controller->SetComputerDelay(computerDelayMs);
+    if (!StartLocalGameAgainstComputer(harness.Application().GetStateMachine(), "Ada", kStrength))
+        return false;
+    harness.Frames(3);
+    return harness.State() == INTERFACE_GAME;
+}
+
+CRack& Rack(CScreenHarness& harness)
+{
+    return *harness.Application().GetPlaySurface().m_rack;
+}
+
+CLexavantBoard& Board(CScreenHarness& harness)
+{
+    return *harness.Application().GetPlaySurface().m_board;
+}
+
+std::string SortedRack(CScreenHarness& harness)
+{
+    std::string letters = Rack(harness).SlotText();
+    letters.erase(std::remove(letters.begin(), letters.end(), '.'), letters.end());
+    std::sort(letters.begin(), letters.end());
+    return letters;
+}
+
+// The screen x of a rack slot's middle.
+int32_t SlotX(CScreenHarness& harness, int32_t slot)
+{
+    for (int32_t x = 0; x < 800; ++x)
+        if (Rack(harness).SlotAt(x, kRackY) == slot)
+            return x + 20;
+    return -1;
+}
+
+int32_t SlotOf(CScreenHarness& harness, char letter)
+{
+    const std::string slots = Rack(harness).SlotText();
+    return int32_t(slots.find(letter));
+}
+
+// The lowest-numbered bag icon shown, 0 when none.
+int16_t FirstShownIcon()
+{
+    for (int16_t icon = 1; icon <= 100; ++icon)
+        if (Shown(3, icon))
+            return icon;
+    return 0;
+}
+
+CGameState RefereeGame(CScreenHarness& harness)
+{
+    return harness.Application()
+        .GetGameHandler()
+        ->GetGameController()
+        ->GetReferee()
+        .CopyGameState();
+}
+
+bool WaitFor(CScreenHarness& harness, const std::function<bool()>& reached, int32_t frames = 600)
+{
+    for (int32_t count = 0; count < frames && !reached(); ++count)
+        harness.Frame();
+    return reached();
 }
 } // namespace
 
@@ -139,4 +222,267 @@ TEST(GameScreenTest, StatusAndScoresSetOffTheScreenAppearOnEnter)
     harness.Frames(2);
     ASSERT_EQ(harness.State(), INTERFACE_GAME);
     EXPECT_EQ(ItemText(2, 14), "Set while away");
+}
+
+TEST(GameScreenTest, EnterPlaysOnlyWhilePlayIsShown)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    ASSERT_EQ(SortedRack(harness), "dgiikrt") << "the seeded deal";
+    harness.Key("Return");
+    harness.Frames(2);
+    EXPECT_EQ(RefereeGame(harness).GetMoveCount(), 0) << "play hidden: Enter does nothing";
+    harness.ClickAt(kCentreX, kCentreY);
+    harness.Type("GRID");
+    harness.Frames(2);
+    ASSERT_TRUE(Shown(2, 6)) << "a valid play shows play";
+    harness.Key("Return");
+    ASSERT_TRUE(WaitFor(harness, [&] { return RefereeGame(harness).GetMoveCount() >= 1; }));
+    const CGameState game = RefereeGame(harness);
+    const CMove* move = game.GetMove(0);
+    ASSERT_NE(move, nullptr);
+    EXPECT_STREQ(move->m_word, "grid");
+}
+
+// The blank chooser: item 7 makes the blank a "g"; a move notification while it is open makes
+// it an "a".
+TEST(GameScreenTest, TheBlankChooserGivesItsLetterOrAOnANotification)
+{
+    for (const bool notified : {false, true})
+    {
+        SCOPED_TRACE(notified ? "notified" : "item 7");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 0));
+        CGameInterface& ui = Interface(harness);
+        Rack(harness).SetTilesFromLeft("{");
+        harness.Frame();
+        harness.ClickAt(SlotX(harness, SlotOf(harness, '{')), kRackY);
+        harness.ClickAt(kCentreX, kCentreY);
+        ASSERT_TRUE(Shown(16)) << "a blank dropped on the board opens the chooser";
+        EXPECT_FALSE(Board(harness).IsInputEnabled());
+        if (notified)
+            ui.CloseBlankChooser();
+        else
+            harness.Click(16, 7);
+        EXPECT_FALSE(Shown(16));
+        EXPECT_TRUE(Board(harness).IsBlank(kCentre, kCentre));
+        EXPECT_EQ(Board(harness).GetLetter(kCentre, kCentre), notified ? 'a' : 'g');
+        EXPECT_TRUE(Board(harness).IsInputEnabled());
+        EXPECT_FALSE(ui.GetGameBar().IsPopupOpen());
+    }
+}
+
+TEST(GameScreenTest, AnExchangeConfirmedGivesTheChosenLettersToTheReferee)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    harness.Click(2, 9);
+    ASSERT_TRUE(Shown(15));
+    EXPECT_FALSE(Shown(15, 1)) << "no confirm before a tile is chosen";
+    harness.ClickAt(SlotX(harness, SlotOf(harness, 'k')), kRackY);
+    EXPECT_TRUE(Shown(15, 1));
+    harness.ClickAt(SlotX(harness, SlotOf(harness, 'd')), kRackY);
+    harness.Click(15, 1);
+    EXPECT_FALSE(Shown(15));
+    ASSERT_TRUE(WaitFor(harness, [&] { return RefereeGame(harness).GetMoveCount() >= 1; }));
+    const CGameState game = RefereeGame(harness);
+    const CMove* move = game.GetMove(0);
+    ASSERT_NE(move, nullptr);
+    EXPECT_TRUE(move->IsExchange());
+    EXPECT_STREQ(move->m_word, "kd");
+}
+
+TEST(GameScreenTest, PickingThreeIconsForAbcPutsCThenBThenAOnTheRack)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    Rack(harness).Clear();
+    ui.BeginTileDraw("abc");
+    ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); })) << "the picker, once the board rests";
+    const int32_t bag = ui.GetBagCount();
+    std::string order;
+    for (int32_t pick = 0; pick < 3; ++pick)
+    {
+        const int16_t icon = FirstShownIcon();
+        ASSERT_NE(icon, 0);
+        harness.Click(3, icon);
+        EXPECT_FALSE(Shown(3, icon));
+        const std::string slots = SortedRack(harness);
+        for (char letter : std::string("abc"))
+            if (slots.find(letter) != std::string::npos && order.find(letter) == std::string::npos)
+                order += letter;
+    }
+    EXPECT_EQ(order, "cba");
+    EXPECT_EQ(ui.GetBagCount(), bag - 3);
+    EXPECT_FALSE(Shown(3)) << "the last pick closes the picker";
+    EXPECT_FALSE(ui.GetGameBar().IsPopupOpen());
+}
+
+// Resuming while the computer is to move keeps the person's rack hidden, unless the player
+// asked to see the computer's tiles.
+TEST(GameScreenTest, ResumeWithTheComputerToMoveKeepsTheRackHiddenUnlessItsTilesShow)
+{
+    for (const bool showComputersTiles : {false, true})
+    {
+        SCOPED_TRACE(showComputersTiles ? "computer's tiles shown" : "hidden");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 600000));
+        COrvexGameEventHandler* game = harness.Application().GetGameHandler();
+        game->SetShowOrvexsTiles(showComputersTiles ? 1 : 0);
+        harness.Click(2, 12);
+        ASSERT_TRUE(WaitFor(harness, [&] { return game->GetCurrentPlayer() == 1; }));
+        Interface(harness).ShowPopup("Resume", 5);
+        harness.Frame();
+        harness.Click(1000, 5);
+        CLayer* rackLayer = harness.Application().GetScreen()->GetPipeline()->FindLayer(
+            uint32_t(Rack(harness).GetLayer()));
+        ASSERT_NE(rackLayer, nullptr);
+        EXPECT_EQ(rackLayer->IsActive() != 0, showComputersTiles);
+        EXPECT_FALSE(Interface(harness).GetGameBar().IsPopupOpen());
+    }
+}
+
+TEST(GameScreenTest, TheScoreboardShowsItsRowsMarksAndStatus)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.ShowPlayerRows(2);
+    EXPECT_TRUE(Shown(11));
+    EXPECT_TRUE(Shown(12));
+    EXPECT_FALSE(Shown(13));
+    EXPECT_FALSE(Shown(14));
+    ui.HighlightCurrentPlayer(1);
+    EXPECT_FALSE(Shown(11, 5));
+    EXPECT_TRUE(Shown(12, 5));
+    ui.HighlightCurrentPlayer(-1);
+    for (int16_t row = 11; row <= 14; ++row)
+        EXPECT_FALSE(Shown(row, 5)) << "row menu " << row;
+    ui.SetStatusText("Kept");
+    ui.SetStatusText(nullptr);
+    EXPECT_EQ(ItemText(2, 14), "Kept") << "null keeps the stored text";
+    ui.SetStatusText("");
+    EXPECT_EQ(ItemText(2, 14), "") << "an empty text clears the line";
+    harness.Application().GetGameHandler()->GetGameController()->GetReferee().RemovePlayer(1);
+    ui.SetPlayerName(1, "Orvex");
+    EXPECT_EQ(ItemText(12, 1), "(left the game)");
+}
+
+// While the pointer rests on a kind of the legend the board marks that kind's squares: from
+// triple letter to double word the marks change, resting keeps them, leaving clears them.
+TEST(GameScreenTest, TheLegendMarksTheKindUnderThePointer)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.ShowLegend();
+    harness.Frame();
+    ASSERT_TRUE(Shown(7));
+    const auto pointAt = [&](int16_t item)
+    {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        ASSERT_TRUE(ScreenItemRect(7, item, &x, &y, &width, &height));
+        harness.MoveTo(x + width / 2, y + height / 2);
+        harness.Frame();
+    };
+    const auto countMarked = [&](int32_t kind)
+    {
+        int32_t marked = 0, others = 0;
+        for (int32_t row = 0; row < 15; ++row)
+            for (int32_t col = 0; col < 15; ++col)
+                if (Board(harness).IsHighlighted(row, col))
+                    ++(GetPremiumSquareType(row, col) == kind ? marked : others);
+        return others ? -others : marked;
+    };
+    pointAt(4);
+    EXPECT_EQ(ui.GetLegendHighlight(), 4);
+    EXPECT_EQ(countMarked(2), 12) << "the triple-letter squares alone";
+    pointAt(5);
+    EXPECT_EQ(countMarked(4), 16) << "the double-word squares alone";
+    harness.Frames(3);
+    EXPECT_EQ(ui.GetLegendHighlight(), 5) << "resting keeps the marks";
+    EXPECT_EQ(countMarked(4), 16);
+    harness.MoveTo(20, 300);
+    harness.Frame();
+    EXPECT_EQ(ui.GetLegendHighlight(), 0);
+    EXPECT_EQ(countMarked(4), 0) << "leaving the legend clears the marks";
+    harness.Click(7, 1);
+    EXPECT_FALSE(Shown(7));
+    EXPECT_FALSE(ui.IsLegendOpen());
+}
+
+// The training menu on the board screen's menus: leaving a recap or professor round asks
+// first, other rounds go to the main menu at once; restart and another training ask for the
+// training screens.
+TEST(GameScreenTest, TheTrainingMenuLeavesRestartsOrChoosesAnotherTraining)
+{
+    const struct
+    {
+        int32_t mode;
+        int16_t item;
+        bool asks;
+        int32_t state;
+    } kCases[] = {
+        {5, 21, true, -1},
+        {1, 21, false, INTERFACE_MAIN_MENU},
+        {1, 22, false, INTERFACE_SCHOOL},
+        {1, 23, false, INTERFACE_CHOOSE_SCHOOL},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << test.mode << " item " << test.item);
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 0));
+        harness.Application().CreateOrvexSchoolHandler(test.mode);
+        Interface(harness).SetTrainingGameBar(test.mode);
+        SetMenuAttribute(61, 0, 0, 1);
+        harness.Frame();
+        const size_t asked = harness.CreatedStates().size();
+        harness.Click(61, test.item);
+        harness.Frames(2);
+        EXPECT_EQ(Shown(1000), test.asks);
+        const std::vector<int32_t>& states = harness.CreatedStates();
+        if (test.state < 0)
+            EXPECT_EQ(states.size(), asked);
+        else
+            EXPECT_NE(std::find(states.begin() + asked, states.end(), test.state), states.end());
+        harness.Application().DeleteSchoolHandler();
+    }
+}
+
+TEST(GameScreenTest, AnEmptyBagFinishesTheDrawWithoutThePicker)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.SetBagCount(0);
+    ui.BeginTileDraw("ab");
+    harness.Frames(30);
+    EXPECT_FALSE(Shown(3));
+    EXPECT_FALSE(ui.GetGameBar().IsPopupOpen());
+}
+
+// "Always draw all" draws the rest at once and marks the player, whose next game comes up on
+// the board file without the picker.
+TEST(GameScreenTest, AlwaysDrawAllMarksThePlayerAndTheNextGameHasNoPicker)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    Rack(harness).Clear();
+    ui.BeginTileDraw("abc");
+    ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); }));
+    harness.Click(3, 102);
+    EXPECT_EQ(SortedRack(harness), "abc");
+    EXPECT_FALSE(Shown(3));
+    CPlayerDatabase* players = harness.Application().GetPlayerDatabase();
+    EXPECT_TRUE(players->GetFlagA(players->FindByName("Ada")));
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(ScreenItemRect(3, 1, &x, &y, &width, &height)) << "this game's file has the bag";
+    ASSERT_TRUE(
+        StartLocalGameAgainstComputer(harness.Application().GetStateMachine(), "Ada", kStrength));
+    harness.Frames(3);
+    EXPECT_FALSE(ScreenItemRect(3, 1, &x, &y, &width, &height)) << "no bag menu";
+    EXPECT_TRUE(ScreenItemRect(2, 1, &x, &y, &width, &height));
 }

@@ -7,6 +7,7 @@
 #include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
+#include "game/Rack.h"
 #include "game/TileSet.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysFieldEdit.h"
@@ -176,6 +177,7 @@ void PrepareBestPlayRound(CScreenHarness& harness)
     PrepareTraining(harness, 3, 15);
 }
 
+
 CGameInterface& Interface(CScreenHarness& harness)
 {
     return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
@@ -221,6 +223,53 @@ void LookUpCat(CScreenHarness& harness)
     EndTextEdit();
     SetMenuItemText(23, 1, "cat");
     ui.OnLookUpWordEvent(2);
+
+// The screen x of the middle of the rack's tile in a slot, and the rack's middle y.
+constexpr int32_t kRackY = 560;
+int32_t SlotX(CScreenHarness& harness, int32_t slot)
+{
+    CRack& rack = *harness.Application().GetPlaySurface().m_rack;
+    for (int32_t x = 0; x < 800; ++x)
+        if (rack.SlotAt(x, kRackY) == slot)
+            return x + 20;
+    return -1;
+}
+
+// The popups of the turn over the board screen, opened as a person opens them (the picker as
+// the game opens it for tiles drawn).
+void OpenPicker(CScreenHarness& harness)
+{
+    Interface(harness).BeginTileDraw("abc");
+}
+
+void OpenExchange(CScreenHarness& harness)
+{
+    harness.Click(2, 9);
+    harness.ClickAt(SlotX(harness, 1), kRackY);
+    harness.ClickAt(SlotX(harness, 3), kRackY);
+}
+
+void OpenBlankChooser(CScreenHarness& harness)
+{
+    harness.Application().GetPlaySurface().m_rack->SetTilesFromLeft("{");
+    harness.Frame();
+    harness.ClickAt(SlotX(harness, 0), kRackY);
+    harness.ClickAt(399, 258);
+}
+
+void OpenGameMenu(CScreenHarness& harness)
+{
+    harness.Click(2, 1);
+}
+
+void Pause(CScreenHarness& harness)
+{
+    harness.Click(2, 7);
+}
+
+void SwitchTimersOn(CScreenHarness& harness)
+{
+    harness.Application().GetGameHandler()->SetTimers(1);
 }
 
 struct SGalleryShot
@@ -272,7 +321,14 @@ constexpr SGalleryShot kShots[] = {
     {"finder", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenFinderWithResults},
     {"export", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenExportDialog},
     {"look-up", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, LookUpCat},
+    {"picker", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenPicker},
+    {"exchange", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenExchange},
+    {"blank", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenBlankChooser},
+    {"gamemenu", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenGameMenu},
+    {"paused", INTERFACE_GAME, nullptr, SwitchTimersOn, 0, true, -1, Pause},
 };
+
+constexpr unsigned kGallerySeed = 1;
 
 // A game of a person against the computer, on the board and tile set of the shot.
 bool StartBoardShot(CScreenHarness& harness, const SGalleryShot& shot)
@@ -282,22 +338,25 @@ bool StartBoardShot(CScreenHarness& harness, const SGalleryShot& shot)
         surface.m_tileSet->SetTileSet(shot.lightTiles);
     if (surface.m_board)
         surface.m_board->SetBoardType(shot.boardType, true);
+    // The seeded deal lets the person move first, so no computer's play lands at a time of
+    // its own.
+    harness.Application().GetGameHandler()->GetGameController()->SeedGenerator(kGallerySeed);
     return StartLocalGameAgainstComputer(harness.Application().GetStateMachine(), "Ada", 20);
 }
 
 // Enough frames for every item to be drawn; on the board screens also for the board's opening
-// effect and the computer's first play.
+// effect.
 constexpr int32_t kSettleFrames = 4;
-constexpr unsigned kGallerySeed = 1;
 constexpr int32_t kBoardSettleFrames = 200;
+// The popups of the board screen come up at once; the frames let them and the pointer settle.
+constexpr int32_t kPopupSettleFrames = 20;
 } // namespace
 
-std::vector<std::string> GalleryShotNames(bool stableOnly)
+std::vector<std::string> GalleryShotNames()
 {
     std::vector<std::string> names;
     for (const SGalleryShot& shot : kShots)
-        if (!stableOnly || shot.boardType < 0)
-            names.push_back(shot.name);
+        names.push_back(shot.name);
     return names;
 }
 
@@ -331,7 +390,7 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
         if (shot.open)
         {
             shot.open(harness);
-            harness.Frames(kSettleFrames);
+            harness.Frames(kPopupSettleFrames);
         }
         use(harness);
         return true;

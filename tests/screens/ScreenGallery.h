@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-// The names of the gallery's pictures, one a screen or screen state ("help-missing"); with
-// stableOnly, only those that come out the same on every run (the board screens show a game
-// whose tiles and computer's plays differ from run to run).
-std::vector<std::string> GalleryShotNames(bool stableOnly = false);
+// The names of the gallery's pictures, one a screen or screen state ("help-missing"); each
+// comes out the same on every run (the board screens' deal follows the gallery's seed).
+std::vector<std::string> GalleryShotNames();
 
 // Brings up the screen of the name and hands the harness to use while it is shown; false when
 // the name is unknown or the screen did not come up.

@@ -9,7 +9,7 @@ namespace
 // LEXAVANT_REMAKE_GOLDENS=1, for a person to look at before they are committed).
 TEST(ScreenGoldens, EveryGalleryScreenLooksAsItsGolden)
 {
-    for (const std::string& name : GalleryShotNames(true))
+    for (const std::string& name : GalleryShotNames())
     {
         SCOPED_TRACE(name);
         const bool shown = ShowGalleryShot(

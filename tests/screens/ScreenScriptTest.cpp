@@ -22,8 +22,16 @@ TEST(ScreenScript, ALineItCannotPlayIsRefusedByNumber)
         {"frames 2\njump 3\n", "script:2: unknown command jump"},
         {"# comment\n\nclick 2\n", "script:3: too few words for click"},
         {"until\n", "script:1: too few words for until"},
+        {"repeat until shown 3 0\nframes 1\n", "script: a repeat without its end"},
+        {"frames 1\nend\n", "script:2: end without a repeat"},
+        {"repeat until shown 3 0\nrepeat until shown 3 0\nend\n",
+         "script:2: repeat inside a repeat"},
+        {"frames 1\ninclude inner\n", "inner:2: unknown command jump"},
+        {"include self\n", "self: included more than 8 deep"},
     };
     CTemporaryFolder folder;
+    folder.Write("inner", "frames 1\njump 3\n");
+    folder.Write("self", "include self\n");
     for (const SCase& bad : cases)
     {
         SCOPED_TRACE(bad.text);
@@ -48,6 +56,12 @@ TEST(ScreenScript, AFailedExpectNamesItsLineAndLeavesAPicture)
         {"frames x\n", "line 1: frames: not a frame count"},
         {"click 2 99\n", "line 1: click: no item 2 99 on the screen"},
         {"expect rows 2 x\n", "line 1: expect: not understood: rows"},
+        {"until shown 3 0 2\n", "line 1: until: shown 3 0 not reached in 2 frames (state 2)"},
+        {"repeat until shown 3 0 2\nframes 1\nend\n",
+         "line 1: repeat: 3 0 not shown after 2 rounds"},
+        {"repeat until shown 3 0\nclick 2 99\nend\n",
+         "line 1: repeat: line 2: click: no item 2 99 on the screen"},
+        {"expect text 3 1 Some words\n", "line 1: expect: text "},
     };
     for (const SCase& failing : cases)
     {

@@ -1,0 +1,70 @@
+#include "screens/GameTextFields.h"
+
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysDrawWrappers.h"
+#include "guisys/GuiSysFontMeasure.h"
+#include "guisys/GuiSysTextEdit.h"
+
+namespace
+{
+constexpr int16_t kFieldItem = 1;
+constexpr int16_t kLookUpMenu = 23;
+constexpr int16_t kChatMenu = 24;
+// The chat entry is wider than the look-up field it is measured by.
+constexpr int16_t kChatExtraWidth = 150;
+constexpr int16_t kGraphicAttribute = 7;
+constexpr int16_t kAreaAttribute = 20;
+
+constexpr CGameTextField kFields[] = {
+    {kLookUpMenu, 16, IsLetterChar}, {kChatMenu, 64, IsPrintableChar},
+    {33, 9, IsLetterChar},           {34, 8, IsLetterChar},
+    {35, 8, IsLetterChar},           {36, 8, IsLetterChar},
+    {37, 2, IsPrintableChar},        {38, 2, IsPrintableChar},
+    {39, 9, IsLetterChar},           {40, 8, IsLetterChar},
+    {41, 9, IsLetterChar},           {42, 9, IsLetterChar},
+    {43, 8, IsLetterChar},           {44, 2, IsPrintableChar},
+    {45, 2, IsPrintableChar},        {46, 15, IsWordPatternChar},
+    {47, 9, IsLetterChar},
+};
+
+int16_t FieldPictureWidth(int16_t menu)
+{
+    int16_t graphic = 0, area = 0;
+    GetMenuAttribute(menu, kFieldItem, kGraphicAttribute, &graphic);
+    GetMenuAttribute(menu, kFieldItem, kAreaAttribute, &area);
+    return GetGraphicWidth(graphic, area, -1);
+}
+} // namespace
+
+uint32_t IsLetterChar(uint8_t character)
+{
+    return (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
+}
+
+uint32_t IsWordPatternChar(uint8_t character)
+{
+    return IsLetterChar(character) || character == '?' || character == '*';
+}
+
+const CGameTextField* FindGameTextField(int16_t menu)
+{
+    for (const CGameTextField& field : kFields)
+        if (field.m_menu == menu)
+            return &field;
+    return nullptr;
+}
+
+bool StartGameTextField(int16_t menu)
+{
+    const CGameTextField* field = FindGameTextField(menu);
+    if (!field)
+        return false;
+    if (PlaceTextCursorAtPointer(uint16_t(menu), kFieldItem))
+        return true;
+    const int16_t width = menu == kChatMenu
+                              ? int16_t(FieldPictureWidth(kLookUpMenu) + kChatExtraWidth)
+                              : FieldPictureWidth(menu);
+    BeginTextEdit(uint16_t(menu), kFieldItem, -1, field->m_maxLength, width, nullptr,
+                  field->m_filter);
+    return true;
+}
