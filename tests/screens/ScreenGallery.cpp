@@ -223,6 +223,7 @@ void LookUpCat(CScreenHarness& harness)
     EndTextEdit();
     SetMenuItemText(23, 1, "cat");
     ui.OnLookUpWordEvent(2);
+}
 
 // The screen x of the middle of the rack's tile in a slot, and the rack's middle y.
 constexpr int32_t kRackY = 560;
