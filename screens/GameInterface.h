@@ -158,6 +158,8 @@ private:
     // Lays a best move or the tutor's move on the board, or challenges or opens the exchange.
     void UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index);
     void ShowNextHint(CAbstractOrvexEventHandler& handler);
+    // Game-bar button 10: the hint list opened with its first hint, or closed.
+    void ToggleHintList();
     void SaveWordList();
     void CloseExportDialog();
     void HoverLegend();

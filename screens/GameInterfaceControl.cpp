@@ -216,6 +216,9 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
     case 23:
         StartNextRound();
         break;
+    case 10:
+        ToggleHintList();
+        break;
     case 12:
         if (!HasMoveRequest(game))
             break;
@@ -268,7 +271,7 @@ void CGameInterface::EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* m
 {
     *menu = 0;
     *item = 0;
-    if (!IsShown(kGameBarMenu, 6))
+    if (TakeEnterForWordLists() || !IsShown(kGameBarMenu, 6))
         return;
     CPlaySurface* surface = ScreenPlaySurface();
     if (COrvexGameEventHandler* game = ScreenGameHandler())

@@ -7,6 +7,7 @@
 #include "game/Lexavant2Application.h"
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
+#include "game/OrvexCharacter.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlaySurface.h"
 #include "game/Rack.h"
@@ -263,6 +264,25 @@ void CGameInterface::OnHintListEvent(int16_t item)
         UseCandidate(*handler, 0);
     else if (item == kNextHintItem)
         ShowNextHint(*handler);
+}
+
+void CGameInterface::ToggleHintList()
+{
+    CAbstractOrvexEventHandler* handler = ScreenActiveHandler();
+    if (!handler || !handler->GetRequest(REQUEST_GET_MOVE))
+        return;
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_character)
+        surface->m_character->PlayReaction11();
+    const bool shown = IsItemShown(kHintMenu, 0);
+    CloseAllPopups();
+    if (shown)
+        return;
+    ShowItem(kHintMenu, 0, true);
+    if (CountListRows(kHintMenu) == 0)
+    {
+        handler->ResetMoveSearch();
+        ShowNextHint(*handler);
+    }
 }
 
 void CGameInterface::ShowNextHint(CAbstractOrvexEventHandler& handler)
