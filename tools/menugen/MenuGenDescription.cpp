@@ -519,6 +519,10 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
             CheckType(item, kind->types, head, reader);
             if (item.widget == EMenuGenWidget::Picture && item.paint == "plate")
                 item.paint = "marble";
+            if (item.widget == EMenuGenWidget::Hotspot &&
+                std::none_of(words.begin(), words.end(),
+                             [](const std::string& word) { return word.rfind("paint=", 0) == 0; }))
+                item.paint = "clear";
             if (item.widget == EMenuGenWidget::Animation && item.frames < 1)
                 reader.Fail("an animation has frames=N of 1 or more");
             if (item.widget == EMenuGenWidget::Sprite && item.targetItem == -999)

@@ -19,7 +19,7 @@
 //          [rollover=#RRGGBB] [round] [disabled]
 //   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB]
 //   picture ID at X,Y WxH [paint=LOOK]
-//   hotspot ID at X,Y WxH ["TEXT"]
+//   hotspot ID at X,Y WxH ["TEXT"] [paint=LOOK]     one picture, clear unless painted
 //   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar] [type=41|40|205] [columns=N]
 //                                   lines 1..V of type 41, WxH each, one under the other; the
 //                                   arrows 400/405 and the scroll bar 45 take the next free ids;
