@@ -1,6 +1,7 @@
 #include "screens/ChatHistory.h"
 
 #include "game/OrvexGameEventHandler.h"
+#include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysWrappedRows.h"
 #include "screens/ScreenServices.h"
@@ -13,12 +14,14 @@ constexpr int32_t kMostRows = 400;
 constexpr int16_t kRowsDropped = 20;
 // The list line whose width the wrapping measures.
 constexpr uint16_t kFirstLineItem = 1;
+constexpr int16_t kRowColourValue = 25;
 
 int16_t AddWrapped(int16_t menuId, int16_t rowItems, const std::string& line)
 {
     MenuListRow row;
     InitListRow(&row);
     row.m_owner = menuId;
+    GetMenuItemValue(menuId, kFirstLineItem, kRowColourValue, &row.m_rowColor);
     const int16_t added = AddWrappedTextRowsEx(uint16_t(menuId), kFirstLineItem, uint16_t(rowItems),
                                                &row, line.c_str());
     FillListItemsFromEnd(menuId, rowItems);

@@ -167,7 +167,8 @@ void CNetworkConnectionState::Continue(CCoreStateMachine* machine)
         const CoreNetConnectionEntry* entry =
             index < m_connections.size() ? m_connections[index] : nullptr;
         // Whatever the selection answers, the host screen comes: it reselects on cancel.
-        network->SelectConnection(index, entry ? entry->data : nullptr);
+        const void* data = entry ? entry->data : nullptr;
+        network->SelectConnection(index, data);
     }
     machine->RequestTransition(m_nextScreen, CORE_TRANSITION_PUSH);
 }

@@ -65,7 +65,10 @@ bool CNetworkJoinTcpIpState::SessionFound(const CoreNetSessionSettings* session,
     if (session)
         screen->m_sessions->Add(*session, index);
     else if (index == -1)
+    {
+        screen->m_sessions->Publish();
         screen->m_running = false;
+    }
     return true;
 }
 
@@ -91,7 +94,11 @@ void CNetworkJoinTcpIpState::Work()
             m_requested = false;
         }
         // A search that ended without its end report has ended all the same.
-        m_running = false;
+        if (m_running)
+        {
+            m_sessions->Publish();
+            m_running = false;
+        }
     }
 }
 
@@ -206,9 +213,36 @@ void CNetworkJoinTcpIpState::TakeTypedAddress()
     }
 }
 
+void CNetworkJoinTcpIpState::JoinWhenIdle()
+{
+    bool requested = false;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        requested = m_requested;
+    }
+    if (m_running || requested)
+        return;
+    m_joinAsked = false;
+    RefreshSessionList();
+    const int32_t index = SelectedSessionIndex(kListMenu);
+    CNetworkEngine* network = ScreenNetworkEngine();
+    if (!network || index < 0)
+        return;
+    if (!network->JoinSession(int16_t(index)))
+        network->SetConnectState(kConnectFailed);
+}
+
+bool CNetworkJoinTcpIpState::IsJoining() const
+{
+    const CNetworkEngine* network = ScreenNetworkEngine();
+    return m_joinAsked || (network && network->GetConnectState() == kConnectJoining);
+}
+
 void CNetworkJoinTcpIpState::Process(CCoreStateMachine* machine)
 {
-    if (!m_running)
+    if (m_joinAsked)
+        JoinWhenIdle();
+    if (!m_running && !IsJoining())
     {
         const uint32_t result = m_lastResult;
         if (result != 0 && result != kSearchNotPossible)
@@ -289,9 +323,7 @@ void CNetworkJoinTcpIpState::OnClick(CCoreStateMachine* machine)
     }
     else if (item == ITEM_JOIN)
     {
-        const int32_t index = SelectedSessionIndex(kListMenu);
-        if (CNetworkEngine* network = ScreenNetworkEngine(); network && index >= 0)
-            network->JoinSession(int16_t(index));
+        m_joinAsked = SelectedSessionIndex(kListMenu) >= 0;
         PlayScreenSound("PopupButton");
     }
     else if (item == ITEM_BACK)

@@ -42,6 +42,8 @@ private:
     void OnClick(CCoreStateMachine* machine);
     void HandleConnectState(CCoreStateMachine* machine);
     void TakeTypedAddress();
+    void JoinWhenIdle();
+    bool IsJoining() const;
 
     uint8_t m_localSearch = 1;
     std::string m_selectedText;
@@ -57,4 +59,7 @@ private:
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_addressEntered{false};
     std::atomic<uint32_t> m_lastResult{0};
+    // Join was chosen: the library's session indexes are those of its last search, so the
+    // join waits for the search under way to end and no other starts until it is answered.
+    bool m_joinAsked = false;
 };

@@ -16,6 +16,7 @@ constexpr int16_t kSessionIndexField = 10;
 constexpr int16_t kCompatibleField = 11;
 constexpr int16_t kSelectedField = 25;
 constexpr int16_t kShownRowAttribute = 8;
+constexpr int16_t kRowColourValue = 25;
 } // namespace
 
 std::string SFoundSession::RowText() const
@@ -55,10 +56,16 @@ void CNetworkSessionList::Add(const CoreNetSessionSettings& session, int32_t ind
     m_sessions.push_front(found);
 }
 
+void CNetworkSessionList::Publish()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_published.assign(m_sessions.begin(), m_sessions.end());
+}
+
 std::vector<SFoundSession> CNetworkSessionList::Copy() const
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return {m_sessions.begin(), m_sessions.end()};
+    return m_published;
 }
 
 CoreNetSessionSettings JoinableSessionCriteria()
@@ -72,6 +79,8 @@ CoreNetSessionSettings JoinableSessionCriteria()
 bool FillSessionRows(int16_t menu, int16_t lineCount, const std::vector<SFoundSession>& sessions,
                      const std::string& selectedText)
 {
+    uint32_t colour = 0;
+    GetMenuItemValue(menu, 1, kRowColourValue, &colour);
     ClearListRows(menu, -1);
     bool selected = false;
     for (const SFoundSession& session : sessions)
@@ -79,6 +88,7 @@ bool FillSessionRows(int16_t menu, int16_t lineCount, const std::vector<SFoundSe
         MenuListRow row;
         InitListRow(&row);
         row.m_owner = menu;
+        row.m_rowColor = colour;
         row.m_rowValue10 = int16_t(session.m_index);
         row.m_rowKey11 = session.m_compatible ? 1 : 0;
         const std::string text = session.RowText();

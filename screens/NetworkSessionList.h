@@ -10,8 +10,9 @@
 
 // The sessions a search found, as the join screens list them. The library frees its records
 // at its next search, so each entry is a copy of what the list shows: the name (at most 63
-// characters), the library's session index and the three version values. Written by a search
-// (on the join screen's worker) and read by the screen between searches, under one lock.
+// characters), the library's session index and the three version values. A search (on the join
+// screen's worker) fills the list anew and publishes it when it ends; the screen reads only the
+// list last published, so it never sees a search half done.
 struct SFoundSession
 {
     std::string m_name;
@@ -34,10 +35,13 @@ public:
     {
     }
 
+    // A new search: the list it fills starts empty.
     void Clear();
     // Adds a reported session at the head: not one already listed (same name and version
     // key), not a closed or a full one.
     void Add(const CoreNetSessionSettings& session, int32_t index);
+    void Publish();
+    // The list of the last search that ended.
     std::vector<SFoundSession> Copy() const;
 
 private:
@@ -46,6 +50,7 @@ private:
     uint32_t m_zone;
     mutable std::mutex m_lock;
     std::deque<SFoundSession> m_sessions;
+    std::vector<SFoundSession> m_published;
 };
 
 // The search record of this program's joinable sessions.

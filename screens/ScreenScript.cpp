@@ -196,19 +196,33 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
     if (verb == "until")
     {
         const bool state = words[0] == "state";
-        if (state ? !Numbers(words, 1, values, 1) : words[0] != "objects")
-            return *what = "only 'until state N [FRAMES]' or 'until objects [FRAMES]'", false;
-        const size_t limit = state ? 2 : 1;
+        const bool seats = words[0] == "seats";
+        const bool rows = words[0] == "rows";
+        const size_t numbers = state || seats ? 1 : rows ? 2 : 0;
+        if ((numbers == 0 && words[0] != "objects") || !Numbers(words, 1, values, numbers))
+            return *what = "only 'until state N', 'until seats N', 'until rows MENU N' or "
+                           "'until objects', each with [FRAMES]",
+                   false;
+        const size_t limit = 1 + numbers;
         int32_t most = kUntilFrames;
         if (words.size() > limit && (!Number(words[limit], &most) || most < 0))
             return *what = "not a frame count: " + words[limit], false;
         const auto reached = [&]
-        { return state ? CurrentState(application) == values[0] : HasGameObjects(); };
+        {
+            if (state)
+                return CurrentState(application) == values[0];
+            if (seats)
+                return int32_t(SetupSeats().size()) == values[0];
+            if (rows)
+                return CountListRows(int16_t(values[0])) >= values[1];
+            return HasGameObjects();
+        };
         for (int32_t count = 0; count < most && !reached(); ++count)
             frame();
         if (reached())
             return true;
-        return *what = words[0] + (state ? " " + words[1] : "") + " not reached in " +
+        return *what = words[0] + (numbers > 0 ? " " + words[1] : "") +
+                       (numbers > 1 ? " " + words[2] : "") + " not reached in " +
                        std::to_string(most) + " frames (state " +
                        std::to_string(CurrentState(application)) + ")",
                false;
@@ -246,6 +260,21 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         }
         if (words[0] == "objects" && words[1] == "made")
             return HasGameObjects() ? true : (*what = "no game objects yet", false);
+        if (words[0] == "row" && Numbers(words, 1, values, 2))
+        {
+            char text[GUISYS_ROW_TEXT_SIZE] = {};
+            if (!GetListRowText(int16_t(values[0]), int16_t(values[1]), text))
+                return *what = "no row " + words[2], false;
+            std::istringstream shownWords{std::string(text)};
+            std::string shown;
+            for (std::string word; shownWords >> word;)
+                shown += (shown.empty() ? "" : " ") + word;
+            std::string expected;
+            for (size_t index = 3; index < words.size(); ++index)
+                expected += (expected.empty() ? "" : " ") + words[index];
+            std::printf("row %s\n", text);
+            return shown == expected ? true : (*what = "row reads " + shown, false);
+        }
         if (words[0] == "rows" && Numbers(words, 1, values, 2))
         {
             const int32_t rows = CountListRows(int16_t(values[0]));

@@ -17,10 +17,13 @@ class CCoreApplication;
 //   type TEXT                 typed text
 //   until state N [FRAMES]    frames until state N is current, at most FRAMES (600)
 //   until objects [FRAMES]    frames until the game objects are made (the movies are over)
+//   until seats N [FRAMES]    frames until the next game has N seats filled (network peers)
+//   until rows MENU N [FRAMES]  frames until the menu has at least N list rows
 //   expect state N            the current state is N
 //   expect shown MENU ITEM    the item (item 0: the menu) is shown
 //   expect hidden MENU ITEM   the item is hidden or not loaded
 //   expect rows MENU N        the menu has N list rows
+//   expect row MENU N TEXT... the menu's list row N reads TEXT (runs of blanks count as one)
 //   expect objects made       the game objects are made
 //   expect asked N            the last screen the machine was asked to make is N (made or not)
 //   expect setup SEAT...      the next game's seats, printed, are these: NAME:KIND for a
