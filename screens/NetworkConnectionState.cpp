@@ -117,7 +117,9 @@ void CNetworkConnectionState::Enter(CCoreStateTransition* record)
         SetItemBaseFrame(kMenu, kTypeItems[type], kTypeFrames[type].base);
     for (int16_t item = ITEM_HOST; item <= ITEM_MODEM; ++item)
         ShowItemFrame(kMenu, item, -1);
-    if (PreviousScreen(record) == INTERFACE_LOGIN)
+    // Coming from the player picker, or at the first entry from elsewhere (the gallery, a
+    // test), the library's connection types are read.
+    if (PreviousScreen(record) == INTERFACE_LOGIN || m_connections.empty())
     {
         // An entry the library could not give leaves its type out; the others are offered.
         FindConnections();
