@@ -5,6 +5,7 @@
 #include "game/NetworkEngine.h"
 #include "game/OrvexGameEventHandler.h"
 #include "guisys/GuiSysAttributes.h"
+#include "screens/ChatHistory.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/ScreenItems.h"
 #include "screens/ScreenServices.h"
@@ -105,6 +106,7 @@ void CNetworkConnectionState::Enter(CCoreStateTransition* record)
         network->SetConnectState(kConnectIdle);
         network->SetGameStarted(false);
     }
+    ScreenChatHistory().Clear();
     if (COrvexGameEventHandler* game = ScreenGameHandler())
     {
         game->ResetPlayerList();

@@ -7,6 +7,7 @@
 #include "game/TileSet.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
+#include "tests/screens/NetworkGalleryShots.h"
 
 #include <cstdlib>
 #include <memory>
@@ -68,6 +69,11 @@ constexpr SGalleryShot kShots[] = {
     {"audio", INTERFACE_AUDIO_OPTIONS, nullptr, nullptr},
     {"board-wood-light", INTERFACE_GAME, nullptr, nullptr, 0},
     {"board-marble-dark", INTERFACE_GAME, nullptr, nullptr, 4, false},
+    {"network-connection", INTERFACE_NETWORK_CONNECTION, nullptr, PrepareTcpIpOnly},
+    {"network-connection-ipx-modem", INTERFACE_NETWORK_CONNECTION, nullptr, PrepareIpxAndModem},
+    {"network-host", INTERFACE_NETWORK_HOST_TCPIP, nullptr, PrepareTcpIpOnly},
+    {"network-join", INTERFACE_NETWORK_JOIN_TCPIP, nullptr, PrepareSessions},
+    {"network-lobby", INTERFACE_NETWORK_LOBBY, nullptr, PrepareLobbySeats},
 };
 
 // A game of a person against the computer, on the board and tile set of the shot.
@@ -120,9 +126,11 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
         else if (!StartBoardShot(harness, shot))
             return false;
         harness.Frames(shot.boardType < 0 ? kSettleFrames : kBoardSettleFrames);
+        SettleNetworkShot(harness, shot.state);
         if (harness.State() != shot.state)
             return false;
         use(harness);
+        EndNetworkShot();
         return true;
     }
     return false;
