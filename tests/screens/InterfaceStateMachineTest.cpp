@@ -23,6 +23,10 @@ TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
                                         INTERFACE_LOGIN,         INTERFACE_NEW_GAME,
                                         INTERFACE_ADD_ORVEX};
     built.insert(built.end(), later.begin(), later.end());
+    const std::vector<int32_t> network = {INTERFACE_NETWORK_CONNECTION, INTERFACE_NETWORK_LOBBY,
+                                          INTERFACE_NETWORK_HOST_IPX, INTERFACE_NETWORK_HOST_TCPIP,
+                                          INTERFACE_NETWORK_JOIN_TCPIP};
+    built.insert(built.end(), network.begin(), network.end());
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)
     {
