@@ -87,7 +87,7 @@ void CNetworkJoinTcpIpState::Work()
         }
         m_sessions->Clear();
         const uint32_t result =
-            ScreenCoreNet().EnumSessions(&criteria, &CNetworkJoinTcpIpState::SessionFound, this);
+            m_searchPort->EnumSessions(&criteria, &CNetworkJoinTcpIpState::SessionFound, this);
         m_lastResult = result;
         {
             std::lock_guard<std::mutex> hold(m_lock);
@@ -172,7 +172,10 @@ void CNetworkJoinTcpIpState::Enter(CCoreStateTransition*)
         m_requested = true;
     }
     if (!m_worker.joinable())
+    {
+        m_searchPort = &coreNet;
         m_worker = std::thread(&CNetworkJoinTcpIpState::Work, this);
+    }
 }
 
 void CNetworkJoinTcpIpState::RefreshSessionList()

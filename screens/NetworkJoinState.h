@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+class ICoreNetPort;
+
 // Joining a session over TCP/IP: a worker searches the local network (or a typed address)
 // again and again; the screen lists what each search found with its version, the player picks
 // a session of this version and joins it, and the lobby follows once the join is complete. A
@@ -51,6 +53,8 @@ private:
     int32_t m_tcpipIndex = -1;
     std::unique_ptr<CNetworkSessionList> m_sessions;
 
+    // The library the worker searches, taken on the screen's thread before the worker starts.
+    ICoreNetPort* m_searchPort = nullptr;
     std::thread m_worker;
     std::mutex m_lock;
     std::condition_variable m_wake;
