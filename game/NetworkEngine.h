@@ -111,11 +111,17 @@ public:
     bool IsInSession() const { return m_inSession != 0; }
     bool IsLobbyLaunch() const { return m_lobbyLaunch != 0; }
     bool HasGameStarted() const { return m_gameStarted != 0; }
+    void SetGameStarted(bool started) { m_gameStarted = started ? 1 : 0; }
+    uint32_t GetMajorVersion() const { return m_context.m_majorVersion; }
+    uint32_t GetMinorVersion() const { return m_context.m_minorVersion; }
+    uint32_t GetZoneVersion() const { return m_context.m_zoneVersion; }
     uint32_t GetConnectState() const { return m_connectState; }
     void SetConnectState(uint32_t state) { m_connectState = state; }
     uint32_t GetMessageCounter() const { return m_messageCounter; }
     // Read and cleared by the lobby and preferences screens.
     bool TakeSeatsChanged();
+    bool AreSeatsChanged() const { return m_seatsChanged != 0; }
+    void MarkSeatsChanged() { m_seatsChanged = 1; }
     bool TakeOptionsReceived();
     int32_t GetOwnPlayerIndex() const { return m_ownPlayerIndex; }
     void SetOwnPlayerIndex(int32_t index) { m_ownPlayerIndex = index; }

@@ -266,7 +266,9 @@ void CNetworkEngine::ShowLocalChatLine(int32_t player, const char* text)
         m_context.m_handlerContext ? m_context.m_handlerContext->m_interface : nullptr;
     if (screen == kGameScreenState && ui)
         ui->AddChatLine(player, text);
-    else if (screen == kNetworkLobbyState && m_lobbyScreen)
+    // The lobby keeps the line in the history on any screen (the preferences above it) and
+    // shows it only while it is current.
+    else if (m_lobbyScreen)
         m_lobbyScreen->AddChatLine(player, text);
 }
 

@@ -155,6 +155,11 @@ int16_t LoadMenuFile(const char* fileName)
     return 1;
 }
 
+const char* LoadedMenuFileName()
+{
+    return GuiSysContext().m_currentMenuFile.c_str();
+}
+
 namespace
 {
 

@@ -11,6 +11,9 @@
 // 1 when the file was read, 0 when it could not be opened.
 int16_t LoadMenuFile(const char* fileName);
 
+// The name the menus shown now were loaded by; empty when none are loaded.
+const char* LoadedMenuFileName();
+
 // The state of reading blocks, carried through includes.
 struct SMenuBlockReader
 {

@@ -2,12 +2,15 @@
 // scripted run of the screens instead of waiting for a person (tests, screenshots): the clock
 // then advances a fixed step a frame and every random source takes the seed (--seed N, 1 when
 // not given); --screenshot OUT.png writes the screen at the end, and the script's own pictures
-// go beside it. A bad script or a failed expect exits non-zero.
+// go beside it. A bad script or a failed expect exits non-zero. A lobby's options
+// (--lobby-host NAME or --lobby-join ADDRESS, with --lobby-player NAME) start the program in
+// the lobby of that network session.
 
 #include "core/CoreStateMachine.h"
 #include "game/Lexavant2Application.h"
 #include "game/OrvexGameEventHandler.h"
 #include "plat/PlatClock.h"
+#include "plat/PlatNetLobby.h"
 #include "screens/InterfaceStateMachine.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenScript.h"
@@ -123,6 +126,14 @@ int main(int argc, char** argv)
     SScriptOptions options;
     if (!ReadOptions(argc, argv, &options))
         return 2;
+    SPlatNetLobbyArguments lobby;
+    std::string lobbyError;
+    if (!PlatNetParseLobbyArguments(argc, argv, &lobby, &lobbyError))
+    {
+        std::fprintf(stderr, "lexavant: %s\n", lobbyError.c_str());
+        return 2;
+    }
+    PlatNetSetLobbyArguments(lobby);
     RegisterGameScreens(InterfaceGameScreens());
     // The one application lives in main, so that it is taken down before the engine's
     // process-wide state is.

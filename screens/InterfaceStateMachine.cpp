@@ -15,6 +15,10 @@
 #include "screens/LoadGameState.h"
 #include "screens/LoginState.h"
 #include "screens/MainMenuState.h"
+#include "screens/NetworkConnectionState.h"
+#include "screens/NetworkHostState.h"
+#include "screens/NetworkJoinState.h"
+#include "screens/NetworkLobbyState.h"
 #include "screens/NewGameState.h"
 #include "screens/OpeningMoviesState.h"
 #include "screens/OptionsMainState.h"
@@ -84,6 +88,16 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return new CInterfaceChooseSchoolState();
     case INTERFACE_SCHOOL:
         return new CInterfaceSchoolState();
+    case INTERFACE_NETWORK_CONNECTION:
+        return new CNetworkConnectionState();
+    case INTERFACE_NETWORK_LOBBY:
+        return new CNetworkLobbyState();
+    case INTERFACE_NETWORK_HOST_IPX:
+        return CNetworkHostState::NewIpx();
+    case INTERFACE_NETWORK_HOST_TCPIP:
+        return CNetworkHostState::NewTcpIp();
+    case INTERFACE_NETWORK_JOIN_TCPIP:
+        return new CNetworkJoinTcpIpState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;

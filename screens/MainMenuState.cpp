@@ -5,6 +5,7 @@
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
 #include "game/Lexavant2Application.h"
+#include "game/NetworkEngine.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/Rack.h"
@@ -135,8 +136,10 @@ void CInterfaceMainMenuState::Enter(CCoreStateTransition* record)
             application ? application->GetSchoolHandler() : nullptr)
         canSave = canSave && !school->IsGameInProgress();
     ShowItem(kMenu, ITEM_SAVE, canSave);
-    // This build has no network engine: a network game cannot be offered.
-    ShowItem(kMenu, ITEM_NEW_NETWORK_GAME, false);
+    // Without a network engine a network game cannot be offered.
+    ShowItem(kMenu, ITEM_NEW_NETWORK_GAME,
+             application && application->GetNetworkEngine() &&
+                 application->GetNetworkEngine()->IsInitialized());
     if (PreviousScreen(record) == INTERFACE_OPENING_MOVIES && application)
     {
         if (game)

@@ -381,15 +381,16 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
     if (verb == "until")
     {
         const bool state = words[0] == "state", shown = words[0] == "shown",
-                   turn = words[0] == "turn";
-        const bool understood = state   ? Numbers(words, 1, values, 1)
-                                : shown ? Numbers(words, 1, values, 2)
-                                        : turn || words[0] == "objects";
-        if (!understood)
-            return *what = "only 'until state N', 'until shown MENU ITEM', 'until turn' or "
-                           "'until objects', each with [FRAMES]",
+                   turn = words[0] == "turn", seats = words[0] == "seats",
+                   rows = words[0] == "rows";
+        const size_t numbers = state || seats ? 1 : shown || rows ? 2 : 0;
+        if ((numbers == 0 && !turn && words[0] != "objects") ||
+            !Numbers(words, 1, values, numbers))
+            return *what = "only 'until state N', 'until shown MENU ITEM', 'until turn', "
+                           "'until seats N', 'until rows MENU N' or 'until objects', each with "
+                           "[FRAMES]",
                    false;
-        const size_t limit = state ? 2 : shown ? 3 : 1;
+        const size_t limit = 1 + numbers;
         int32_t most = kUntilFrames;
         if (words.size() > limit && (!Number(words[limit], &most) || most < 0))
             return *what = "not a frame count: " + words[limit], false;
@@ -399,6 +400,10 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
                 return CurrentState(application) == values[0];
             if (shown)
                 return IsShown(values[0], values[1]);
+            if (seats)
+                return int32_t(SetupSeats().size()) == values[0];
+            if (rows)
+                return CountListRows(int16_t(values[0])) >= values[1];
             return turn ? IsPersonsTurnOrOver() : HasGameObjects();
         };
         for (int32_t count = 0; count < most && !reached(); ++count)
@@ -474,6 +479,21 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         }
         if (words[0] == "objects" && words.size() > 1 && words[1] == "made")
             return HasGameObjects() ? true : (*what = "no game objects yet", false);
+        if (words[0] == "row" && Numbers(words, 1, values, 2))
+        {
+            char text[GUISYS_ROW_TEXT_SIZE] = {};
+            if (!GetListRowText(int16_t(values[0]), int16_t(values[1]), text))
+                return *what = "no row " + words[2], false;
+            std::istringstream shownWords{std::string(text)};
+            std::string shown;
+            for (std::string word; shownWords >> word;)
+                shown += (shown.empty() ? "" : " ") + word;
+            std::string expected;
+            for (size_t index = 3; index < words.size(); ++index)
+                expected += (expected.empty() ? "" : " ") + words[index];
+            std::printf("row %s\n", text);
+            return shown == expected ? true : (*what = "row reads " + shown, false);
+        }
         if (words[0] == "rows" && Numbers(words, 1, values, 2))
         {
             const int32_t rows = CountListRows(int16_t(values[0]));

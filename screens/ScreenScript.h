@@ -21,12 +21,15 @@ class CCoreApplication;
 //                             frames until the item (item 0: the menu) is shown
 //   until turn [FRAMES]       frames until a person is asked for a move, or no game runs
 //   until objects [FRAMES]    frames until the game objects are made (the movies are over)
+//   until seats N [FRAMES]    frames until the next game has N seats filled (network peers)
+//   until rows MENU N [FRAMES]  frames until the menu has at least N list rows
 //   expect state N            the current state is N
 //   expect shown MENU ITEM    the item (item 0: the menu) is shown
 //   expect hidden MENU ITEM   the item is hidden or not loaded
 //   expect rows MENU N        the menu has N list rows
 //   expect ticked MENU ITEM   the check box is ticked (unticked: it is not)
 //   expect option NAME N      the registry's option NAME is the number N (-1: missing)
+//   expect row MENU N TEXT... the menu's list row N reads TEXT (runs of blanks count as one)
 //   expect objects made       the game objects are made
 //   expect asked N            the last screen the machine was asked to make is N (made or not)
 //   expect setup SEAT...      the next game's seats, printed, are these: NAME:KIND for a

@@ -308,7 +308,7 @@ TEST(MainMenu, NewLocalGamePushesThePickerWithEmptySeats)
     CScreenHarness harness;
     ASSERT_TRUE(harness.StartAtMainMenu());
     SeatHuman(harness, "Old");
-    EXPECT_FALSE(Shown(2, 23)) << "no network engine in this build";
+    EXPECT_TRUE(Shown(2, 23)) << "the network engine offers the network game";
     harness.Click(2, 22);
     harness.Frames(2);
     EXPECT_EQ(harness.State(), INTERFACE_LOGIN);

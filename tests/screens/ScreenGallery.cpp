@@ -19,6 +19,7 @@
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
 #include "screens/SavedGameList.h"
+#include "tests/screens/NetworkGalleryShots.h"
 #include "wordgame/GameController.h"
 
 #include <cstdlib>
@@ -327,6 +328,11 @@ constexpr SGalleryShot kShots[] = {
     {"blank", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenBlankChooser},
     {"gamemenu", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenGameMenu},
     {"paused", INTERFACE_GAME, nullptr, SwitchTimersOn, 0, true, -1, Pause},
+    {"network-connection", INTERFACE_NETWORK_CONNECTION, nullptr, PrepareTcpIpOnly},
+    {"network-connection-ipx-modem", INTERFACE_NETWORK_CONNECTION, nullptr, PrepareIpxAndModem},
+    {"network-host", INTERFACE_NETWORK_HOST_TCPIP, nullptr, PrepareTcpIpOnly},
+    {"network-join", INTERFACE_NETWORK_JOIN_TCPIP, nullptr, PrepareSessions},
+    {"network-lobby", INTERFACE_NETWORK_LOBBY, nullptr, PrepareLobbySeats},
 };
 
 constexpr unsigned kGallerySeed = 1;
@@ -386,6 +392,7 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
         else if (!StartBoardShot(harness, shot))
             return false;
         harness.Frames(shot.boardType < 0 ? kSettleFrames : kBoardSettleFrames);
+        SettleNetworkShot(harness, shot.state);
         if (harness.State() != shot.state)
             return false;
         if (shot.open)
@@ -394,6 +401,7 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
             harness.Frames(kPopupSettleFrames);
         }
         use(harness);
+        EndNetworkShot();
         return true;
     }
     return false;

@@ -332,7 +332,9 @@ SPlacedItem PlaceItem(SLayout& layout, const SMenuGenItem& item, const SPlacedIt
         return placed;
     }
     case EMenuGenWidget::Hotspot:
-        placed.graphic2 = Plan(layout, "clear", item.x, item.y, item.width, item.height);
+        // A painted hotspot is one picture of its look: screens that name pictures by number
+        // lay them out in order with these.
+        placed.graphic2 = Plan(layout, item.paint, item.x, item.y, item.width, item.height);
         return placed;
     case EMenuGenWidget::ListLine:
         return PlaceListLine(layout, item, cells);

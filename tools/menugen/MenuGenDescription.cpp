@@ -582,6 +582,10 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
                 reader.Fail("only a picture or a label shows a frame");
             if (item.enabled && item.widget != EMenuGenWidget::Label)
                 reader.Fail("only a label is made enabled; the others are unless disabled");
+            if (item.widget == EMenuGenWidget::Hotspot &&
+                std::none_of(words.begin(), words.end(),
+                             [](const std::string& word) { return word.rfind("paint=", 0) == 0; }))
+                item.paint = "clear";
             if (item.widget == EMenuGenWidget::Animation && item.frames < 1)
                 reader.Fail("an animation has frames=N of 1 or more");
             if (item.widget == EMenuGenWidget::Sprite && item.targetItem == -999)

@@ -24,7 +24,7 @@
 //   picture ID at X,Y WxH [paint=LOOK] [frame=N]
 //                                   with frame=N it shows frame N (attributes 1 and 7) and has
 //                                   no picture of its own
-//   hotspot ID at X,Y WxH ["TEXT"]
+//   hotspot ID at X,Y WxH ["TEXT"] [paint=LOOK]     one picture, clear unless painted
 //   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar] [type=41|40|205] [columns=N]
 //                                   lines 1..V of type 41, WxH each, one under the other; the
 //                                   arrows 400/405 and the scroll bar 45 take the next free ids;

@@ -1,0 +1,108 @@
+#include "screens/NetworkSetupState.h"
+
+#include "core/CoreStateMachine.h"
+#include "game/CoreNetPort.h"
+#include "game/Lexavant2Application.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysContext.h"
+#include "guisys/GuiSysFontMeasure.h"
+#include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysMenuFile.h"
+#include "guisys/GuiSysTextEdit.h"
+#include "screens/Popup.h"
+#include "screens/ScreenItems.h"
+#include "screens/ScreenServices.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int16_t kTitleMenu = 1;
+constexpr int16_t kTitlePicture = 1;
+constexpr int16_t kTitleWords = 2;
+
+struct STitle
+{
+    int16_t picture;
+    const char* words;
+};
+
+constexpr STitle kTitles[] = {
+    {0, "Network game"},           {29, "Host a game over IPX"}, {39, "Host a game over TCP/IP"},
+    {50, "Wait for a modem call"}, {77, "Join a game over IPX"}, {106, "Join a game over TCP/IP"},
+    {140, "Dial a modem"},
+};
+
+ICoreNetPort* g_screenCoreNet = nullptr;
+} // namespace
+
+void CNetworkSetupState::ShowSetupMenuFile()
+{
+    if (std::strcmp(LoadedMenuFileName(), m_menuFile) != 0)
+        ShowScreenMenu();
+    ForgetItem();
+}
+
+void CNetworkSetupState::ShowTitle(int16_t picture)
+{
+    ShowItemFrame(kTitleMenu, kTitlePicture, picture);
+    for (const STitle& title : kTitles)
+        if (title.picture == picture)
+            SetMenuItemText(kTitleMenu, kTitleWords, title.words);
+}
+
+CNetworkEngine* ScreenNetworkEngine()
+{
+    CLexavant2_Application* application = ScreenApplication();
+    return application ? application->GetNetworkEngine() : nullptr;
+}
+
+ICoreNetPort& ScreenCoreNet()
+{
+    return g_screenCoreNet ? *g_screenCoreNet : DefaultCoreNetPort();
+}
+
+void SetScreenCoreNet(ICoreNetPort* port)
+{
+    g_screenCoreNet = port;
+}
+
+std::string& LocalAddressText()
+{
+    static std::string text;
+    return text;
+}
+
+void PushScreen(CCoreStateMachine* machine, int32_t state, int32_t parameter)
+{
+    machine->RequestTransition(state, CORE_TRANSITION_PUSH);
+    machine->SetTransitionUserData(parameter);
+}
+
+void ShowSetupPopup(int16_t button, const char* text)
+{
+    ShowPopup(button, 0, text, 1, 0, kPopupKeepPlace, kPopupKeepPlace);
+}
+
+std::string NarrowText(const char16_t* text, size_t units, size_t limit)
+{
+    std::string narrow;
+    for (size_t index = 0; index < units && text[index] != 0 && narrow.size() < limit; ++index)
+    {
+        const char16_t unit = text[index];
+        narrow += unit >= 0x20 && unit < 0x100 ? char(unit) : '?';
+    }
+    return narrow;
+}
+
+bool TextEditHasFocus(uint16_t menuId, uint16_t itemId)
+{
+    const SGuiSysItemPlace& field = GuiSysContext().m_editField;
+    return field.m_menuId == int16_t(menuId) && field.m_itemId == int16_t(itemId);
+}
+
+void FocusTextBox(uint16_t menuId, uint16_t itemId, int16_t length)
+{
+    if (!TextEditHasFocus(menuId, itemId))
+        BeginTextEdit(menuId, itemId, -1, length, -999, nullptr, IsPrintableChar);
+}

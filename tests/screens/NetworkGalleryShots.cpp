@@ -1,0 +1,74 @@
+#include "tests/screens/NetworkGalleryShots.h"
+
+#include "game/OrvexGameEventHandler.h"
+#include "guisys/GuiSysListRows.h"
+#include "screens/ChatHistory.h"
+#include "screens/InterfaceStateIds.h"
+#include "screens/NetworkSetupState.h"
+#include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScriptedCoreNet.h"
+
+namespace
+{
+constexpr int16_t kJoinListMenu = 9;
+constexpr int32_t kMostSettleFrames = 300;
+
+CScriptedCoreNet& GalleryCoreNet()
+{
+    static CScriptedCoreNet coreNet;
+    return coreNet;
+}
+
+void UseTypes(const std::vector<uint32_t>& types)
+{
+    GalleryCoreNet().SetConnectionTypes(types);
+    GalleryCoreNet().SetSessions({});
+    SetScreenCoreNet(&GalleryCoreNet());
+    LocalAddressText() = "127.0.0.1";
+}
+} // namespace
+
+void PrepareTcpIpOnly(CScreenHarness&)
+{
+    UseTypes({CORENET_CONNECTION_TCPIP});
+}
+
+void PrepareIpxAndModem(CScreenHarness&)
+{
+    UseTypes({CORENET_CONNECTION_IPX, CORENET_CONNECTION_MODEM});
+}
+
+void PrepareSessions(CScreenHarness&)
+{
+    UseTypes({CORENET_CONNECTION_TCPIP});
+    GalleryCoreNet().SetSessions({ScriptedSession("Saturday club", 1, 2, 0),
+                                  ScriptedSession("Room", 1, 0, 1),
+                                  ScriptedSession("Old friends", 0, 0, 0)});
+}
+
+void PrepareLobbySeats(CScreenHarness& harness)
+{
+    UseTypes({CORENET_CONNECTION_TCPIP});
+    COrvexGameEventHandler* game = harness.Application().GetGameHandler();
+    game->ResetPlayerList();
+    game->AddPlayerToList("Hana", int32_t(PT_HUMAN), 0, 0, UINT32_MAX, 312, 3, 86, 1340);
+    game->AddPlayerToList("Ari", int32_t(PT_REMOTE), 0, -1, 7, 255, 1, 64, 1180);
+    ScreenChatHistory().Clear();
+    ScreenChatHistory().Add(ChatLineText(0, "Hello, ready when you are."));
+    ScreenChatHistory().Add(ChatLineText(1, "Ready!"));
+}
+
+void SettleNetworkShot(CScreenHarness& harness, int32_t state)
+{
+    if (state != INTERFACE_NETWORK_JOIN_TCPIP)
+        return;
+    for (int32_t frame = 0; frame < kMostSettleFrames && CountListRows(kJoinListMenu) < 3; ++frame)
+        harness.Frame();
+    harness.Frames(2);
+}
+
+void EndNetworkShot()
+{
+    SetScreenCoreNet(nullptr);
+    ScreenChatHistory().Clear();
+}

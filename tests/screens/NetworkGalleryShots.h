@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+class CScreenHarness;
+
+// What the gallery's network screens show, on a scripted networking library so that every
+// machine draws them alike: its connection types, the sessions a search finds, the lobby's
+// seats and chat.
+void PrepareTcpIpOnly(CScreenHarness& harness);
+void PrepareIpxAndModem(CScreenHarness& harness);
+void PrepareSessions(CScreenHarness& harness);
+void PrepareLobbySeats(CScreenHarness& harness);
+// Frames until the join list shows what its worker found (bounded); nothing for other screens.
+void SettleNetworkShot(CScreenHarness& harness, int32_t state);
+// The screens go back to the program's own library.
+void EndNetworkShot();
