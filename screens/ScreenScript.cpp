@@ -384,8 +384,7 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
                    turn = words[0] == "turn", seats = words[0] == "seats",
                    rows = words[0] == "rows";
         const size_t numbers = state || seats ? 1 : shown || rows ? 2 : 0;
-        if ((numbers == 0 && !turn && words[0] != "objects") ||
-            !Numbers(words, 1, values, numbers))
+        if ((numbers == 0 && !turn && words[0] != "objects") || !Numbers(words, 1, values, numbers))
             return *what = "only 'until state N', 'until shown MENU ITEM', 'until turn', "
                            "'until seats N', 'until rows MENU N' or 'until objects', each with "
                            "[FRAMES]",

@@ -277,7 +277,8 @@ TEST(MainMenu, TheItemsShownFollowTheGameAndTheSaves)
             harness.Frames(2);
         }
         ASSERT_EQ(harness.State(), INTERFACE_MAIN_MENU);
-        EXPECT_FALSE(Shown(2, 23));
+        // The harness's network engine is up: a network game is always offered.
+        EXPECT_TRUE(Shown(2, 23));
         EXPECT_EQ(Shown(2, 25), test.back);
         EXPECT_EQ(Shown(2, 26), test.resume);
         EXPECT_EQ(Shown(2, 27), test.save);

@@ -178,7 +178,6 @@ void PrepareBestPlayRound(CScreenHarness& harness)
     PrepareTraining(harness, 3, 15);
 }
 
-
 CGameInterface& Interface(CScreenHarness& harness)
 {
     return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
