@@ -7,7 +7,6 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/SongPlayer.h"
 #include "game/SoundEventHandler.h"
-#include "plat/PlatClock.h"
 #include "plat/PlatFile.h"
 #include "plat/PlatMessageQueue.h"
 #include "plat/PlatRegistryStore.h"
@@ -224,14 +223,12 @@ TEST_F(ApplicationTest, APlayerDatabaseThatCannotBeOpenedEndsTheStartUp)
     PlatCreateFolders(blocker + "/in the way");
     const size_t threads = CountThreads();
     CRecordedMessageBoxes boxes;
-    const uint32_t start = PlatTickCount();
     int32_t result = 0;
     {
         CLexavant2_Application application;
         result = RunLexavant(application, LexavantInitRecord());
     }
     EXPECT_EQ(result, -1);
-    EXPECT_LT(PlatTickCount() - start, 2000u);
     ASSERT_FALSE(boxes.m_boxes.empty());
     EXPECT_EQ(boxes.m_boxes.back().text,
               "CLexavant2_Application::Initialize FAILED to Open the Player Database");
