@@ -135,12 +135,7 @@ void CInterfaceLoadGameState::ChooseRow(int16_t line)
 void CInterfaceLoadGameState::DeleteChosenGame()
 {
     m_rows.Highlight(m_chosenRow, false);
-    const std::string file = m_rows.FileName(m_chosenRow);
-    const std::string folder = SavedGameFolder();
-    if (!file.empty() && !folder.empty())
-        std::remove(PlatJoinPath(folder, file).c_str());
-    m_rows.Remove(m_chosenRow);
-    m_rows.Show();
+    m_rows.DeleteSavedGame(m_chosenRow);
     m_loadAvailable = false;
     m_chosenRow = -1;
     m_chosenName.clear();

@@ -15,8 +15,6 @@
 #include "screens/ScreenItems.h"
 #include "screens/ScreenServices.h"
 
-#include <cstdio>
-
 namespace
 {
 constexpr int16_t kListMenu = 2;
@@ -195,12 +193,7 @@ void CInterfaceSaveGameState::DeleteChosenGame()
     m_rows.Highlight(m_chosenRow, false);
     EndTextEdit();
     ShowItem(kEntryMenu, 0, false);
-    const std::string file = m_rows.FileName(m_chosenRow);
-    const std::string folder = SavedGameFolder();
-    if (!file.empty() && !folder.empty())
-        std::remove(PlatJoinPath(folder, file).c_str());
-    m_rows.Remove(m_chosenRow);
-    m_rows.Show();
+    m_rows.DeleteSavedGame(m_chosenRow);
     m_saveAvailable = false;
     m_chosenRow = -1;
     m_chosenName.clear();

@@ -168,3 +168,13 @@ void CSavedGameRows::Remove(int16_t row)
     RemoveListRow(kListMenu, row);
     m_files.erase(m_files.begin() + (row - 1));
 }
+
+void CSavedGameRows::DeleteSavedGame(int16_t row)
+{
+    const std::string file = FileName(row);
+    const std::string folder = SavedGameFolder();
+    if (!file.empty() && !folder.empty())
+        std::remove(PlatJoinPath(folder, file).c_str());
+    Remove(row);
+    Show();
+}

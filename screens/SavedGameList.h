@@ -46,6 +46,9 @@ public:
     std::string FileName(int16_t row) const;
     void Highlight(int16_t row, bool on);
     void Remove(int16_t row);
+    // The row's file deleted from the "Save" folder (none for a row of no file), the row
+    // removed and the rows shown again.
+    void DeleteSavedGame(int16_t row);
     // The picture of the name cell of the list line, the place of the save screen's name entry.
     static int16_t NameCellPicture(int16_t line);
 

@@ -1,5 +1,4 @@
 #include "core/CoreStateMachine.h"
-#include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "plat/PlatFile.h"
@@ -7,6 +6,7 @@
 #include "screens/InterfaceStateIds.h"
 #include "screens/InterfaceStateMachine.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +82,6 @@ std::string FieldText()
 {
     const CWords rows = Rows(kField);
     return rows.empty() ? std::string() : rows.front();
-}
-
-bool Shown(int16_t menuId, int16_t itemId = 0)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
 }
 
 CInterfaceCustomDictionaryState* Editor(CScreenHarness& harness)

@@ -6,13 +6,13 @@
 #include "game/PlayerDatabase.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
-#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysLifeCycle.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
 #include "wordgame/GameController.h"
 #include "wordgame/Referee.h"
 
@@ -26,25 +26,6 @@
 namespace
 {
 constexpr int32_t kStrength = 20;
-
-std::string ItemText(int16_t menuId, int16_t itemId)
-{
-    char text[512] = {};
-    GetMenuItemText(menuId, itemId, text, int32_t(sizeof text));
-    return text;
-}
-
-bool Shown(int16_t menuId, int16_t itemId = 0)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
-}
-
-CGameInterface& Interface(CScreenHarness& harness)
-{
-    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
-}
 
 bool StartGame(CScreenHarness& harness)
 {

@@ -6,7 +6,6 @@
 #include "game/PlayerDatabase.h"
 #include "game/SongPlayer.h"
 #include "guisys/GuiSysAttributes.h"
-#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysPictures.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/InterfaceStateMachine.h"
@@ -16,6 +15,7 @@
 #include "screens/NewGameState.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +27,6 @@
 
 namespace
 {
-std::string ItemText(int16_t menuId, int16_t itemId)
-{
-    char text[256] = {};
-    GetMenuItemText(menuId, itemId, text, int32_t(sizeof text));
-    return text;
-}
-
-bool Shown(int16_t menuId, int16_t itemId)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
-}
-
 int16_t Attribute(int16_t menuId, int16_t itemId, int16_t code)
 {
     int16_t value = -1;

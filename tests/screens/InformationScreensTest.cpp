@@ -1,9 +1,8 @@
 #include "core/CoreStateMachine.h"
-#include "guisys/GuiSysAttributes.h"
-#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "screens/InterfaceStateIds.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +11,6 @@
 
 namespace
 {
-std::string ItemText(int16_t menuId, int16_t itemId)
-{
-    std::vector<char> text(40000, '\0');
-    GetMenuItemText(menuId, itemId, text.data(), int32_t(text.size()));
-    return text.data();
-}
-
-bool Shown(int16_t menuId, int16_t itemId)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
-}
-
 std::string Row(int16_t menuId, int16_t n)
 {
     char text[256] = {};
@@ -163,7 +148,7 @@ TEST(InformationScreens, TheShippedTextsFitTheirScreens)
     CScreenHarness harness;
     ASSERT_TRUE(harness.StartAtMainMenu());
     Push(harness, INTERFACE_CREDITS);
-    const std::string credits = ItemText(2, 1);
+    const std::string credits = ItemText(2, 1, 40000);
     EXPECT_GT(credits.size(), 100u);
     EXPECT_LE(credits.size(), 30000u);
     harness.Click(2, 2);

@@ -9,6 +9,7 @@
 #include "screens/NetworkSessionList.h"
 #include "screens/NetworkSetupState.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
 #include "tests/screens/ScriptedCoreNet.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,6 @@ int16_t Frame(int16_t menuId, int16_t itemId)
     int16_t frame = 0;
     GetMenuAttribute(menuId, itemId, 1, &frame);
     return frame;
-}
-
-bool Shown(int16_t menuId, int16_t itemId)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
 }
 
 std::string RowText(int16_t menuId, int16_t n)

@@ -13,6 +13,7 @@
 #include "screens/ScreenScript.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,6 @@
 namespace
 {
 constexpr const char* kApplicationKey = "Software\\Corvix Interactive\\Lexavant v2.0";
-
-bool Shown(int16_t menuId, int16_t itemId)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
-}
 
 std::string Key(CScreenHarness& harness)
 {

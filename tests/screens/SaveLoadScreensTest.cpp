@@ -15,6 +15,7 @@
 #include "screens/SaveGameState.h"
 #include "screens/SavedGameList.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -76,13 +77,6 @@ std::vector<std::string> NameColumn()
     for (int16_t row = 1; row <= CountListRows(kList); ++row)
         names.push_back(Cell(row, 1));
     return names;
-}
-
-bool Shown(int16_t menuId, int16_t itemId = 0)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
 }
 
 std::string PopupText()

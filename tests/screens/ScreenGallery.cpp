@@ -20,6 +20,7 @@
 #include "screens/LocalGameStart.h"
 #include "screens/SavedGameList.h"
 #include "tests/screens/NetworkGalleryShots.h"
+#include "tests/screens/ScreenQueries.h"
 #include "wordgame/GameController.h"
 
 #include <cstdlib>
@@ -176,11 +177,6 @@ void PrepareProfessor(CScreenHarness& harness)
 void PrepareBestPlayRound(CScreenHarness& harness)
 {
     PrepareTraining(harness, 3, 15);
-}
-
-CGameInterface& Interface(CScreenHarness& harness)
-{
-    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
 }
 
 void OpenBestMoves(CScreenHarness& harness)

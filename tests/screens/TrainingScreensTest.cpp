@@ -2,10 +2,9 @@
 #include "game/AbstractOrvexEventHandler.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
-#include "guisys/GuiSysAttributes.h"
-#include "guisys/GuiSysItemCalls.h"
 #include "screens/InterfaceStateIds.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +21,6 @@ constexpr int16_t kLoginOptionsItem = 7;
 constexpr int16_t kStepMenu = 50;
 constexpr int16_t kPageMenu = 59;
 constexpr int16_t kTrainingPanel = 51;
-
-bool Shown(int16_t menuId, int16_t itemId = 0)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
-}
-
-std::string ItemText(int16_t menuId, int16_t itemId)
-{
-    char text[256] = {};
-    GetMenuItemText(menuId, itemId, text, int32_t(sizeof text));
-    return text;
-}
 
 // A player of the database, with one finished game against a second player when recorded is
 // set.

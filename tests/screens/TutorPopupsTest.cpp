@@ -2,16 +2,12 @@
 #include "game/AbstractOrvexEventHandler.h"
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
-#include "game/OrvexGameEventHandler.h"
-#include "game/PlayerDatabase.h"
 #include "game/Rack.h"
-#include "guisys/GuiSysAttributes.h"
-#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "tests/screens/ScreenHarness.h"
-#include "wordgame/GameController.h"
+#include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
 
@@ -23,44 +19,6 @@ namespace
 constexpr int16_t kBestMovesMenu = 20;
 constexpr int16_t kUnseenMenu = 10;
 constexpr int16_t kHintMenu = 56;
-
-bool Shown(int16_t menuId, int16_t itemId = 0)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
-}
-
-std::string ItemText(int16_t menuId, int16_t itemId)
-{
-    char text[256] = {};
-    GetMenuItemText(menuId, itemId, text, int32_t(sizeof text));
-    return text;
-}
-
-CGameInterface& Interface(CScreenHarness& harness)
-{
-    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
-}
-
-// A best-play round on a fixed deal: the trainee's move is asked for.
-bool StartBestPlayRound(CScreenHarness& harness)
-{
-    if (!harness.StartAtMainMenu())
-        return false;
-    CLexavant2_Application& application = harness.Application();
-    const int32_t trainee = application.GetPlayerDatabase()->AddPlayer("Ann");
-    application.GetGameHandler()->GetGameController()->SeedGenerator(1);
-    application.GetGameHandler()->SetActive(false);
-    application.CreateOrvexSchoolHandler(3);
-    application.GetSchoolHandler()->GetNextGameSetup().m_lesson = 15;
-    harness.RequestWithParameter(INTERFACE_SCHOOL, CORE_TRANSITION_PUSH, trainee);
-    for (int32_t frame = 0;
-         frame < 200 && !application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE); ++frame)
-        harness.Frame();
-    return harness.State() == INTERFACE_SCHOOL &&
-           application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE);
-}
 } // namespace
 
 // Without a move asked for, best moves only puts the carried tile back on the rack.

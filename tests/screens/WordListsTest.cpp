@@ -1,8 +1,5 @@
 #include "core/CoreStateMachine.h"
 #include "game/AbstractOrvexEventHandler.h"
-#include "game/OrvexGameEventHandler.h"
-#include "game/PlayerDatabase.h"
-#include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
@@ -11,8 +8,8 @@
 #include "screens/InterfaceStateIds.h"
 #include "screens/WordListFiles.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
 #include "tests/support/TemporaryFolder.h"
-#include "wordgame/GameController.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +22,6 @@ namespace
 {
 constexpr int16_t kChooser = 22;
 
-bool Shown(int16_t menuId, int16_t itemId = 0)
-{
-    int16_t shown = 0;
-    GetMenuAttribute(menuId, itemId, 0, &shown);
-    return shown != 0;
-}
-
-std::string ItemText(int16_t menuId, int16_t itemId)
-{
-    char text[256] = {};
-    GetMenuItemText(menuId, itemId, text, int32_t(sizeof text));
-    return text;
-}
-
 std::string RowText(int16_t menuId, int16_t row)
 {
     const MenuListRow* listed = FindListRow(menuId, row);
@@ -49,29 +32,6 @@ std::string ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-CGameInterface& Interface(CScreenHarness& harness)
-{
-    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
-}
-
-// A best-play round on a fixed deal: a rack to search with.
-bool StartRound(CScreenHarness& harness)
-{
-    if (!harness.StartAtMainMenu())
-        return false;
-    CLexavant2_Application& application = harness.Application();
-    const int32_t trainee = application.GetPlayerDatabase()->AddPlayer("Ann");
-    application.GetGameHandler()->GetGameController()->SeedGenerator(1);
-    application.GetGameHandler()->SetActive(false);
-    application.CreateOrvexSchoolHandler(3);
-    application.GetSchoolHandler()->GetNextGameSetup().m_lesson = 15;
-    harness.RequestWithParameter(INTERFACE_SCHOOL, CORE_TRANSITION_PUSH, trainee);
-    for (int32_t frame = 0;
-         frame < 200 && !application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE); ++frame)
-        harness.Frame();
-    return bool(application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE));
 }
 
 std::string Rack(CScreenHarness& harness)
@@ -138,7 +98,7 @@ TEST(WordListsTest, TheChooserOpensEachFinder)
     } cases[] = {{1, 25, 33, 21}, {2, 26, 39, 28}, {3, 27, 0, 30},  {4, 28, 41, 27},
                  {5, 29, 42, 23}, {6, 30, 42, 23}, {7, 32, 47, 21}, {8, 31, 42, 23}};
     CScreenHarness harness;
-    ASSERT_TRUE(StartRound(harness));
+    ASSERT_TRUE(StartBestPlayRound(harness));
     CGameInterface& ui = Interface(harness);
     for (const auto& finder : cases)
     {
@@ -175,7 +135,7 @@ TEST(WordListsTest, TheChooserOpensEachFinder)
 TEST(WordListsTest, TheSearchCleansItsFields)
 {
     CScreenHarness harness;
-    ASSERT_TRUE(StartRound(harness));
+    ASSERT_TRUE(StartBestPlayRound(harness));
     CGameInterface& ui = Interface(harness);
     ui.OnGuidesMenuEvent(2);
     ui.OnWordListEvent(kChooser, 1);
@@ -205,7 +165,7 @@ TEST(WordListsTest, TheSearchCleansItsFields)
 TEST(WordListsTest, AListIsExportedToTheHome)
 {
     CScreenHarness harness;
-    ASSERT_TRUE(StartRound(harness));
+    ASSERT_TRUE(StartBestPlayRound(harness));
     CGameInterface& ui = Interface(harness);
     ui.OnGuidesMenuEvent(2);
     ui.OnWordListEvent(kChooser, 1);
@@ -230,7 +190,7 @@ TEST(WordListsTest, AListIsExportedToTheHome)
 TEST(WordListsTest, AnExportThatCannotBeWrittenSaysSo)
 {
     CScreenHarness harness;
-    ASSERT_TRUE(StartRound(harness));
+    ASSERT_TRUE(StartBestPlayRound(harness));
     std::ofstream(PlatUserHome() + "/Wordlist") << "in the way";
     CGameInterface& ui = Interface(harness);
     ui.OnGuidesMenuEvent(2);
@@ -247,7 +207,7 @@ TEST(WordListsTest, AnExportThatCannotBeWrittenSaysSo)
 TEST(WordListsTest, LookingUpAWord)
 {
     CScreenHarness harness;
-    ASSERT_TRUE(StartRound(harness));
+    ASSERT_TRUE(StartBestPlayRound(harness));
     CGameInterface& ui = Interface(harness);
     ui.OnGuidesMenuEvent(3);
     ASSERT_TRUE(Shown(21));

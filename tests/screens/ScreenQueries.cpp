@@ -1,0 +1,51 @@
+#include "tests/screens/ScreenQueries.h"
+
+#include "core/CoreStateMachine.h"
+#include "game/AbstractOrvexEventHandler.h"
+#include "game/OrvexGameEventHandler.h"
+#include "game/PlayerDatabase.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysItemCalls.h"
+#include "screens/GameInterface.h"
+#include "screens/InterfaceStateIds.h"
+#include "tests/screens/ScreenHarness.h"
+#include "wordgame/GameController.h"
+
+#include <vector>
+
+bool Shown(int16_t menuId, int16_t itemId)
+{
+    int16_t shown = 0;
+    GetMenuAttribute(menuId, itemId, 0, &shown);
+    return shown != 0;
+}
+
+std::string ItemText(int16_t menuId, int16_t itemId, int32_t capacity)
+{
+    std::vector<char> text(size_t(capacity), '\0');
+    GetMenuItemText(menuId, itemId, text.data(), capacity);
+    return text.data();
+}
+
+CGameInterface& Interface(CScreenHarness& harness)
+{
+    return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
+}
+
+bool StartBestPlayRound(CScreenHarness& harness)
+{
+    if (!harness.StartAtMainMenu())
+        return false;
+    CLexavant2_Application& application = harness.Application();
+    const int32_t trainee = application.GetPlayerDatabase()->AddPlayer("Ann");
+    application.GetGameHandler()->GetGameController()->SeedGenerator(1);
+    application.GetGameHandler()->SetActive(false);
+    application.CreateOrvexSchoolHandler(3);
+    application.GetSchoolHandler()->GetNextGameSetup().m_lesson = 15;
+    harness.RequestWithParameter(INTERFACE_SCHOOL, CORE_TRANSITION_PUSH, trainee);
+    for (int32_t frame = 0;
+         frame < 200 && !application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE); ++frame)
+        harness.Frame();
+    return harness.State() == INTERFACE_SCHOOL &&
+           application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the screens' tests ask of a running screen again and again: whether a menu item is shown,
+// an item's text, the game interface, and a best-play round to start from.
+
+#include <cstdint>
+#include <string>
+
+class CGameInterface;
+class CScreenHarness;
+
+// Attribute 0 of a menu item (of the menu itself for item 0): whether it is shown.
+bool Shown(int16_t menuId, int16_t itemId = 0);
+
+// An item's text, read into capacity bytes: a longer text comes back cut.
+std::string ItemText(int16_t menuId, int16_t itemId, int32_t capacity = 256);
+
+// The game interface of the harness's application.
+CGameInterface& Interface(CScreenHarness& harness);
+
+// From the main menu, a best-play round on a fixed deal for a new trainee, run until the
+// trainee's move is asked for; false unless the school screen asks for it.
+bool StartBestPlayRound(CScreenHarness& harness);
