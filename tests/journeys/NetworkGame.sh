@@ -13,15 +13,14 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LEXAVANT_HEADLESS=1 LEXAVANT_
 export LEXAVANT_NET_DISCOVERY_PORT=$((20000 + $$ % 20000 * 2))
 export LEXAVANT_NET_SESSION_PORT=$((LEXAVANT_NET_DISCOVERY_PORT + 1))
 
-LEXAVANT_HOME="$work/home-join" timeout 120 "$lexavant" --script "$scripts/network-join.script" \
-    --screenshot "$work/join/end.png" >"$work/join.out" 2>"$work/join.err" &
-join=$!
-# The joining machine's search is under way before the host comes up: a search that starts
-# after the session is hosted does not find it today (to be mended in the search).
-sleep "${NETWORK_JOURNEY_DELAY:-3}"
 LEXAVANT_HOME="$work/home-host" timeout 120 "$lexavant" --script "$scripts/network-host.script" \
     --screenshot "$work/host/end.png" >"$work/host.out" 2>"$work/host.err" &
 host=$!
+# Host first, as players do: the joining machine's search starts once the session is hosted.
+sleep "${NETWORK_JOURNEY_DELAY:-3}"
+LEXAVANT_HOME="$work/home-join" timeout 120 "$lexavant" --script "$scripts/network-join.script" \
+    --screenshot "$work/join/end.png" >"$work/join.out" 2>"$work/join.err" &
+join=$!
 status=0
 wait "$host" || { echo "the host's side failed" >&2; tail -n 5 "$work/host.err" >&2; status=1; }
 wait "$join" || { echo "the joining side failed" >&2; tail -n 5 "$work/join.err" >&2; status=1; }
