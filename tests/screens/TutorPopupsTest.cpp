@@ -1,8 +1,11 @@
 #include "core/CoreStateMachine.h"
 #include "game/AbstractOrvexEventHandler.h"
+#include "game/Lexavant2Application.h"
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
 #include "game/Rack.h"
+#include "guisys/GuiSysFieldEdit.h"
+#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
@@ -114,4 +117,36 @@ TEST(TutorPopupsTest, RackOrderSortsTheRack)
     std::erase(letters, '.');
     EXPECT_TRUE(std::is_sorted(letters.begin(), letters.end())) << letters;
     EXPECT_FALSE(Shown(8));
+}
+
+// The game bar's hint button opens the list with its first hint; a second press closes it.
+TEST(TutorPopupsTest, TheHintButtonOpensTheListWithItsFirstHint)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.CloseAllPopups();
+    ui.ClearHintList();
+    ui.OnGameBarButton(10, nullptr);
+    EXPECT_TRUE(Shown(kHintMenu));
+    EXPECT_GT(CountListRows(kHintMenu), 0);
+    ui.OnGameBarButton(10, nullptr);
+    EXPECT_FALSE(Shown(kHintMenu));
+}
+
+// Enter in the look-up looks the word up and does not play the tiles on the board.
+TEST(TutorPopupsTest, EnterGoesToTheLookUpBeforeThePlay)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(3);
+    ASSERT_TRUE(Shown(23));
+    EndTextEdit();
+    SetMenuItemText(23, 1, "cat");
+    harness.Key("Return");
+    harness.Frames(2);
+    EXPECT_NE(ItemText(21, 4), "");
+    EXPECT_TRUE(Shown(23));
+    EXPECT_TRUE(harness.Application().GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE));
 }
