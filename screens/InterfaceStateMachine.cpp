@@ -15,8 +15,11 @@
 #include "screens/LoadGameState.h"
 #include "screens/LoginState.h"
 #include "screens/MainMenuState.h"
+#include "screens/ModemAnswerState.h"
+#include "screens/ModemDialState.h"
 #include "screens/NetworkConnectionState.h"
 #include "screens/NetworkHostState.h"
+#include "screens/NetworkJoinIpxState.h"
 #include "screens/NetworkJoinState.h"
 #include "screens/NetworkLobbyState.h"
 #include "screens/NewGameState.h"
@@ -98,6 +101,12 @@ CCoreState* CInterfaceStateMachine::CreateState(int32_t id)
         return CNetworkHostState::NewTcpIp();
     case INTERFACE_NETWORK_JOIN_TCPIP:
         return new CNetworkJoinTcpIpState();
+    case INTERFACE_NETWORK_JOIN_IPX:
+        return new CNetworkJoinIpxState();
+    case INTERFACE_MODEM_ANSWER:
+        return new CNetworkModemAnswerState();
+    case INTERFACE_MODEM_DIAL:
+        return new CNetworkModemDialState();
     default:
         CoreDebugPrint("CInterfaceStateMachine::CreateState Invalid Interface State");
         return nullptr;

@@ -7,6 +7,7 @@
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysFontMeasure.h"
 #include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysMenuFile.h"
 #include "guisys/GuiSysTextEdit.h"
 #include "screens/Popup.h"
@@ -33,7 +34,11 @@ constexpr STitle kTitles[] = {
     {140, "Dial a modem"},
 };
 
+constexpr size_t kShownModemName = 63;
+constexpr int16_t kShownRowAttribute = 8;
+
 ICoreNetPort* g_screenCoreNet = nullptr;
+CNetworkEngine* g_screenNetworkEngine = nullptr;
 } // namespace
 
 void CNetworkSetupState::ShowSetupMenuFile()
@@ -53,8 +58,15 @@ void CNetworkSetupState::ShowTitle(int16_t picture)
 
 CNetworkEngine* ScreenNetworkEngine()
 {
+    if (g_screenNetworkEngine)
+        return g_screenNetworkEngine;
     CLexavant2_Application* application = ScreenApplication();
     return application ? application->GetNetworkEngine() : nullptr;
+}
+
+void SetScreenNetworkEngine(CNetworkEngine* engine)
+{
+    g_screenNetworkEngine = engine;
 }
 
 ICoreNetPort& ScreenCoreNet()
@@ -105,4 +117,57 @@ void FocusTextBox(uint16_t menuId, uint16_t itemId, int16_t length)
 {
     if (!TextEditHasFocus(menuId, itemId))
         BeginTextEdit(menuId, itemId, -1, length, -999, nullptr, IsPrintableChar);
+}
+
+int16_t FillModemRows(int16_t menu, int16_t lineCount)
+{
+    ClearListRows(menu, -1);
+    ICoreNetPort& coreNet = ScreenCoreNet();
+    int16_t first = -1;
+    for (uint8_t index = 0; index < coreNet.GetConnectionCount(); ++index)
+    {
+        const CoreNetConnectionEntry* entry = coreNet.GetConnection(index);
+        if (!entry || entry->type != CORENET_CONNECTION_MODEM)
+            continue;
+        MenuListRow row;
+        InitListRow(&row);
+        row.m_owner = menu;
+        row.m_rowKey8 = int16_t(index);
+        if (entry->data && entry->dataSize >= sizeof(CoreNetModemData))
+        {
+            const auto* data = static_cast<const CoreNetModemData*>(entry->data);
+            const std::string name = NarrowText(data->modem, 256, kShownModemName);
+            std::strncpy(row.m_rowText, name.c_str(), sizeof row.m_rowText - 1);
+        }
+        AddListRow(&row);
+        if (first < 0)
+            first = int16_t(index);
+    }
+    for (int16_t line = 1; line <= lineCount; ++line)
+        SetMenuItemText(menu, line, "");
+    FillListItems(menu, lineCount);
+    return first;
+}
+
+bool ModemRowOfLine(int16_t menu, int16_t line, std::string* name, int16_t* index)
+{
+    int16_t shown = 0;
+    GetMenuAttribute(menu, line, kShownRowAttribute, &shown);
+    const MenuListRow* row = shown > 0 ? FindListRow(menu, shown) : nullptr;
+    if (!row)
+        return false;
+    *name = row->m_rowText;
+    *index = row->m_rowKey8;
+    return true;
+}
+
+bool CopyModemData(int16_t index, CoreNetModemData* data)
+{
+    const CoreNetConnectionEntry* entry =
+        index >= 0 ? ScreenCoreNet().GetConnection(uint8_t(index)) : nullptr;
+    if (!entry || entry->type != CORENET_CONNECTION_MODEM || !entry->data ||
+        entry->dataSize < sizeof(CoreNetModemData))
+        return false;
+    std::memcpy(data, entry->data, sizeof *data);
+    return true;
 }

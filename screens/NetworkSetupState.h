@@ -6,6 +6,7 @@
 #include <string>
 
 class CNetworkEngine;
+struct CoreNetModemData;
 class ICoreNetPort;
 
 // What the network setup screens share: the one menu file "NetworkSetup.mnu", loaded only when
@@ -22,8 +23,9 @@ protected:
     static void ShowTitle(int16_t picture);
 };
 
-// The running program's network engine; null without one.
+// The running program's network engine (unless a test gave another); null without one.
 CNetworkEngine* ScreenNetworkEngine();
+void SetScreenNetworkEngine(CNetworkEngine* engine);
 // The networking library the screens ask for connection types and sessions: the program's own
 // unless a test gave another.
 ICoreNetPort& ScreenCoreNet();
@@ -42,6 +44,14 @@ void ShowSetupPopup(int16_t button, const char* text);
 bool TextEditHasFocus(uint16_t menuId, uint16_t itemId);
 // Gives the text box the keyboard (unless it has it) for at most length printable characters.
 void FocusTextBox(uint16_t menuId, uint16_t itemId, int16_t length);
+
+// The rows of a modem list menu: one per modem the library reports, in its order, the text the
+// modem's name and row field 8 its connection index. The first modem's index, -1 for none.
+int16_t FillModemRows(int16_t menu, int16_t lineCount);
+// The modem row shown in a line of the list: its name and index; false when the line shows none.
+bool ModemRowOfLine(int16_t menu, int16_t line, std::string* name, int16_t* index);
+// The library's connection data of a modem, copied; false when the modem has no entry or data.
+bool CopyModemData(int16_t index, CoreNetModemData* data);
 
 // UTF-16 text of a fixed field as 8-bit characters, at most limit of them (stops at a zero).
 std::string NarrowText(const char16_t* text, size_t units, size_t limit);

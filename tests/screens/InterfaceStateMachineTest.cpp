@@ -28,9 +28,10 @@ TEST(InterfaceStateMachine, MakesTheScreensOfThisBuildAndRefusesEveryOtherId)
     built.insert(built.end(),
                  {INTERFACE_LOAD_GAME, INTERFACE_SAVE_GAME, INTERFACE_CUSTOM_DICTIONARY});
     built.insert(built.end(), {INTERFACE_CHOOSE_SCHOOL, INTERFACE_SCHOOL});
-    const std::vector<int32_t> network = {INTERFACE_NETWORK_CONNECTION, INTERFACE_NETWORK_LOBBY,
-                                          INTERFACE_NETWORK_HOST_IPX, INTERFACE_NETWORK_HOST_TCPIP,
-                                          INTERFACE_NETWORK_JOIN_TCPIP};
+    const std::vector<int32_t> network = {
+        INTERFACE_NETWORK_CONNECTION, INTERFACE_NETWORK_LOBBY,      INTERFACE_NETWORK_HOST_IPX,
+        INTERFACE_NETWORK_HOST_TCPIP, INTERFACE_NETWORK_JOIN_TCPIP, INTERFACE_NETWORK_JOIN_IPX,
+        INTERFACE_MODEM_ANSWER,       INTERFACE_MODEM_DIAL};
     built.insert(built.end(), network.begin(), network.end());
     CInterfaceStateMachine machine;
     for (int32_t id = -2; id <= INTERFACE_STATE_COUNT + 1; ++id)

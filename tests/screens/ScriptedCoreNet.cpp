@@ -6,7 +6,21 @@
 namespace
 {
 constexpr auto kLongestHold = std::chrono::seconds(1);
+
+void PutText(char16_t* field, size_t units, const std::string& text)
+{
+    for (size_t unit = 0; unit < text.size() && unit + 1 < units; ++unit)
+        field[unit] = char16_t(static_cast<unsigned char>(text[unit]));
+}
 } // namespace
+
+std::string NarrowField(const char16_t* text, size_t units)
+{
+    std::string narrow;
+    for (size_t unit = 0; unit < units && text[unit] != 0; ++unit)
+        narrow += char(text[unit]);
+    return narrow;
+}
 
 CScriptedCoreNet::CScriptedCoreNet()
 {
@@ -21,17 +35,25 @@ CScriptedCoreNet::~CScriptedCoreNet()
 void CScriptedCoreNet::SetConnectionTypes(const std::vector<uint32_t>& types)
 {
     m_tcpipData.assign(types.size(), CoreNetTcpIpData{});
+    m_modemData.assign(types.size(), CoreNetModemData{});
     m_entries.assign(types.size(), CoreNetConnectionEntry{});
+    int32_t modems = 0;
     for (size_t index = 0; index < types.size(); ++index)
     {
-        m_entries[index].type = types[index];
-        if (types[index] != CORENET_CONNECTION_TCPIP)
-            continue;
-        const char* address = "127.0.0.1";
-        for (size_t unit = 0; address[unit] != 0; ++unit)
-            m_tcpipData[index].address[unit] = char16_t(address[unit]);
-        m_entries[index].data = &m_tcpipData[index];
-        m_entries[index].dataSize = sizeof(CoreNetTcpIpData);
+        CoreNetConnectionEntry& entry = m_entries[index];
+        entry.type = types[index];
+        if (types[index] == CORENET_CONNECTION_TCPIP)
+        {
+            PutText(m_tcpipData[index].address, 64, "127.0.0.1");
+            entry.data = &m_tcpipData[index];
+            entry.dataSize = sizeof(CoreNetTcpIpData);
+        }
+        else if (types[index] == CORENET_CONNECTION_MODEM)
+        {
+            PutText(m_modemData[index].modem, 256, "Modem " + std::to_string(++modems));
+            entry.data = &m_modemData[index];
+            entry.dataSize = sizeof(CoreNetModemData);
+        }
     }
 }
 
@@ -39,6 +61,32 @@ void CScriptedCoreNet::SetSessions(const std::vector<CoreNetSessionSettings>& se
 {
     std::lock_guard<std::mutex> hold(m_lock);
     m_sessions = sessions;
+}
+
+void CScriptedCoreNet::SetStillConnecting(int32_t count,
+                                          std::function<void(int32_t)> stillConnecting)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_stillConnecting = count;
+    m_onStillConnecting = std::move(stillConnecting);
+}
+
+void CScriptedCoreNet::SetSearchResult(uint32_t result)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_searchResult = result;
+}
+
+void CScriptedCoreNet::RefuseSelections(bool refuse)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_refuseSelections = refuse;
+}
+
+void CScriptedCoreNet::RefuseHosting(bool refuse)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_refuseHosting = refuse;
 }
 
 void CScriptedCoreNet::HoldSearches()
@@ -56,6 +104,37 @@ void CScriptedCoreNet::ReleaseSearch()
     m_released.notify_all();
 }
 
+std::vector<CScriptedCoreNet::SSelection> CScriptedCoreNet::Selections()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_selections;
+}
+
+std::vector<CoreNetHostRecord> CScriptedCoreNet::Hosts()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_hosts;
+}
+
+std::vector<uint32_t> CScriptedCoreNet::Joins()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_joins;
+}
+
+void CScriptedCoreNet::ReportStatus(uint32_t node, uint32_t status)
+{
+    if (m_statusCallback)
+        m_statusCallback(node, status, m_context);
+}
+
+uint32_t CScriptedCoreNet::Initialize(const CoreNetInitRecord* record)
+{
+    m_statusCallback = record ? record->statusCallback : nullptr;
+    m_context = record ? record->context : nullptr;
+    return CORENET_OK;
+}
+
 uint8_t CScriptedCoreNet::GetConnectionCount()
 {
     return uint8_t(m_entries.size());
@@ -66,20 +145,72 @@ const CoreNetConnectionEntry* CScriptedCoreNet::GetConnection(uint8_t index)
     return index < m_entries.size() ? &m_entries[index] : nullptr;
 }
 
+uint32_t CScriptedCoreNet::SelectConnection(uint8_t index, const void* data)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_refuseSelections || index >= m_entries.size())
+        return CORENET_NOCONNECTIONTYPE;
+    SSelection selection{index, {}};
+    if (m_entries[index].type == CORENET_CONNECTION_MODEM && data)
+        selection.phone = NarrowField(static_cast<const CoreNetModemData*>(data)->phone, 64);
+    m_selections.push_back(selection);
+    return CORENET_OK;
+}
+
 uint32_t CScriptedCoreNet::EnumSessions(const CoreNetSessionSettings*, CoreNetEnumCallback callback,
                                         void* context)
 {
     ++m_searches;
     std::vector<CoreNetSessionSettings> sessions;
+    int32_t stillConnecting = 0;
+    std::function<void(int32_t)> onStillConnecting;
+    uint32_t result = CORENET_OK;
     {
         std::unique_lock<std::mutex> hold(m_lock);
         m_released.wait_for(hold, kLongestHold, [this] { return !m_hold; });
         sessions = m_sessions;
+        stillConnecting = m_stillConnecting;
+        onStillConnecting = m_onStillConnecting;
+        result = m_searchResult;
+        m_lastListed = 0;
     }
+    for (int32_t report = 1; report <= stillConnecting; ++report)
+    {
+        if (onStillConnecting)
+            onStillConnecting(report);
+        if (!callback(nullptr, -2, context))
+            return CORENET_OK;
+    }
+    if (result != CORENET_OK)
+        return result;
     for (size_t index = 0; index < sessions.size(); ++index)
+    {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_lastListed = index + 1;
+        }
         if (!callback(&sessions[index], int32_t(index), context))
             return CORENET_OK;
+    }
     callback(nullptr, -1, context);
+    return CORENET_OK;
+}
+
+uint32_t CScriptedCoreNet::HostSession(const CoreNetHostRecord* record)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_refuseHosting)
+        return CORENET_HOSTFAILED;
+    m_hosts.push_back(*record);
+    return CORENET_OK;
+}
+
+uint32_t CScriptedCoreNet::JoinSession(const CoreNetJoinRecord* record)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (record->sessionIndex >= m_lastListed)
+        return CORENET_NOSESSION;
+    m_joins.push_back(record->sessionIndex);
     return CORENET_OK;
 }
 
@@ -88,8 +219,7 @@ CoreNetSessionSettings ScriptedSession(const char* name, uint32_t major, uint32_
                                        uint8_t joinable)
 {
     CoreNetSessionSettings session{};
-    for (size_t unit = 0; name[unit] != 0 && unit + 1 < CORENET_NAME_UNITS; ++unit)
-        session.name[unit] = char16_t(static_cast<unsigned char>(name[unit]));
+    PutText(session.name, CORENET_NAME_UNITS, name);
     session.userData[0] = major;
     session.userData[1] = minor;
     session.userData[2] = zone;
