@@ -9,8 +9,10 @@ work=$3
 rm -rf "$work"
 mkdir -p "$work/host" "$work/join"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LEXAVANT_HEADLESS=1 LEXAVANT_NET_LOOPBACK_ONLY=1
-# Ports of this run's own, so that other sessions on the machine neither answer nor take them.
-export LEXAVANT_NET_DISCOVERY_PORT=$((20000 + $$ % 20000 * 2))
+# Ports of this run's own, so that other sessions on the machine neither answer nor take them;
+# 20000-31999, below the kernel's ephemeral range (32768 up by default), so that no outgoing
+# connection holds them.
+export LEXAVANT_NET_DISCOVERY_PORT=$((20000 + $$ % 6000 * 2))
 export LEXAVANT_NET_SESSION_PORT=$((LEXAVANT_NET_DISCOVERY_PORT + 1))
 
 LEXAVANT_HOME="$work/home-host" timeout 120 "$lexavant" --script "$scripts/network-host.script" \
