@@ -14,6 +14,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "plat/PlatFile.h"
+#include "plat/PlatNetLobby.h"
 #include "wordgame/GameController.h"
 #include "wordgame/RegistryValue.h"
 
@@ -180,6 +181,14 @@ bool CLexavant2_Application::StartGameStage()
         return false;
     if (m_settings.m_networking)
         CreateNetworkEngine();
+    // Started for a lobby's session that could not be had (its port held, its host gone):
+    // the program was asked for nothing else, so it ends with the error.
+    const SPlatNetLobbyArguments lobby = PlatNetLobbyArguments();
+    if ((lobby.host || lobby.join) && !(m_pNetworkEngine && m_pNetworkEngine->IsLobbyLaunch()))
+    {
+        Fail("CLexavant2_Application::Initialize FAILED to enter the lobby's network session");
+        return false;
+    }
     if (m_pNetworkEngine && m_pNetworkEngine->IsLobbyLaunch())
         StartLobbyLaunch();
     else if (m_pStateMachine)
