@@ -63,6 +63,7 @@ void CNetworkModemDialState::FocusNumberField()
 
 void CNetworkModemDialState::ShowNumberRows()
 {
+    const uint32_t colour = ListRowColour(kNumberListMenu);
     ClearListRows(kNumberListMenu, -1);
     const std::vector<std::string> numbers = m_phoneNumbers.Shown();
     for (size_t k = 0; k < numbers.size(); ++k)
@@ -71,6 +72,7 @@ void CNetworkModemDialState::ShowNumberRows()
         InitListRow(&row);
         row.m_owner = kNumberListMenu;
         row.m_rowKey8 = int16_t(k);
+        row.m_rowColor = colour;
         std::strncpy(row.m_rowText, numbers[k].c_str(), sizeof row.m_rowText - 1);
         AddListRow(&row);
     }

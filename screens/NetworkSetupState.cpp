@@ -36,6 +36,7 @@ constexpr STitle kTitles[] = {
 
 constexpr size_t kShownModemName = 63;
 constexpr int16_t kShownRowAttribute = 8;
+constexpr int16_t kRowColourValue = 25;
 
 ICoreNetPort* g_screenCoreNet = nullptr;
 CNetworkEngine* g_screenNetworkEngine = nullptr;
@@ -119,8 +120,16 @@ void FocusTextBox(uint16_t menuId, uint16_t itemId, int16_t length)
         BeginTextEdit(menuId, itemId, -1, length, -999, nullptr, IsPrintableChar);
 }
 
+uint32_t ListRowColour(int16_t menu)
+{
+    uint32_t colour = 0;
+    GetMenuItemValue(menu, 1, kRowColourValue, &colour);
+    return colour;
+}
+
 int16_t FillModemRows(int16_t menu, int16_t lineCount)
 {
+    const uint32_t colour = ListRowColour(menu);
     ClearListRows(menu, -1);
     ICoreNetPort& coreNet = ScreenCoreNet();
     int16_t first = -1;
@@ -133,6 +142,7 @@ int16_t FillModemRows(int16_t menu, int16_t lineCount)
         InitListRow(&row);
         row.m_owner = menu;
         row.m_rowKey8 = int16_t(index);
+        row.m_rowColor = colour;
         if (entry->data && entry->dataSize >= sizeof(CoreNetModemData))
         {
             const auto* data = static_cast<const CoreNetModemData*>(entry->data);

@@ -45,6 +45,8 @@ bool TextEditHasFocus(uint16_t menuId, uint16_t itemId);
 // Gives the text box the keyboard (unless it has it) for at most length printable characters.
 void FocusTextBox(uint16_t menuId, uint16_t itemId, int16_t length);
 
+// The text colour of a list menu's rows, as its first line gives it.
+uint32_t ListRowColour(int16_t menu);
 // The rows of a modem list menu: one per modem the library reports, in its order, the text the
 // modem's name and row field 8 its connection index. The first modem's index, -1 for none.
 int16_t FillModemRows(int16_t menu, int16_t lineCount);

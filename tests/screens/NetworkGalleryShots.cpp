@@ -5,6 +5,7 @@
 #include "screens/ChatHistory.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/NetworkSetupState.h"
+#include "screens/PhoneNumbers.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScriptedCoreNet.h"
 
@@ -12,6 +13,10 @@ namespace
 {
 constexpr int16_t kJoinListMenu = 9;
 constexpr int32_t kMostSettleFrames = 300;
+constexpr int16_t kAnswerPanelMenu = 6;
+constexpr int16_t kModemListItem = 2;
+constexpr int16_t kDialPanelMenu = 13;
+constexpr int16_t kRememberedNumbersItem = 3;
 
 CScriptedCoreNet& GalleryCoreNet()
 {
@@ -56,6 +61,39 @@ void PrepareLobbySeats(CScreenHarness& harness)
     ScreenChatHistory().Clear();
     ScreenChatHistory().Add(ChatLineText(0, "Hello, ready when you are."));
     ScreenChatHistory().Add(ChatLineText(1, "Ready!"));
+}
+
+void PrepareIpxSessions(CScreenHarness&)
+{
+    UseTypes({CORENET_CONNECTION_IPX});
+    GalleryCoreNet().SetSessions({ScriptedSession("Lunchtime league", 1, 0, 1),
+                                  ScriptedSession("Room", 1, 0, 1),
+                                  ScriptedSession("Old friends", 0, 0, 0)});
+}
+
+void PrepareModems(CScreenHarness&)
+{
+    UseTypes({CORENET_CONNECTION_TCPIP, CORENET_CONNECTION_MODEM, CORENET_CONNECTION_MODEM});
+}
+
+void PrepareModemsAndNumbers(CScreenHarness& harness)
+{
+    PrepareModems(harness);
+    CPhoneNumbers numbers;
+    for (const char* number : {"5551234", "1,8005550199", "*70,5550142"})
+        numbers.RememberPhoneNumber(number);
+    numbers.Save();
+}
+
+void OpenModemList(CScreenHarness& harness)
+{
+    harness.Click(kAnswerPanelMenu, kModemListItem);
+}
+
+void OpenRememberedNumbers(CScreenHarness& harness)
+{
+    harness.Type("5550142");
+    harness.Click(kDialPanelMenu, kRememberedNumbersItem);
 }
 
 void SettleNetworkShot(CScreenHarness& harness, int32_t state)

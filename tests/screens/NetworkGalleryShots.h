@@ -11,6 +11,14 @@ void PrepareTcpIpOnly(CScreenHarness& harness);
 void PrepareIpxAndModem(CScreenHarness& harness);
 void PrepareSessions(CScreenHarness& harness);
 void PrepareLobbySeats(CScreenHarness& harness);
+void PrepareIpxSessions(CScreenHarness& harness);
+// Two modems, and for the dial screen three remembered numbers.
+void PrepareModems(CScreenHarness& harness);
+void PrepareModemsAndNumbers(CScreenHarness& harness);
+// The answer screen's list of modems open.
+void OpenModemList(CScreenHarness& harness);
+// The dial screen with a number typed and the remembered numbers open.
+void OpenRememberedNumbers(CScreenHarness& harness);
 // Frames until the join list shows what its worker found (bounded); nothing for other screens.
 void SettleNetworkShot(CScreenHarness& harness, int32_t state);
 // The screens go back to the program's own library.

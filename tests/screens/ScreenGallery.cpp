@@ -328,6 +328,11 @@ constexpr SGalleryShot kShots[] = {
     {"network-host", INTERFACE_NETWORK_HOST_TCPIP, nullptr, PrepareTcpIpOnly},
     {"network-join", INTERFACE_NETWORK_JOIN_TCPIP, nullptr, PrepareSessions},
     {"network-lobby", INTERFACE_NETWORK_LOBBY, nullptr, PrepareLobbySeats},
+    {"network-join-ipx", INTERFACE_NETWORK_JOIN_IPX, nullptr, PrepareIpxSessions},
+    {"network-modem-answer", INTERFACE_MODEM_ANSWER, nullptr, PrepareModems, -1, true, -1,
+     OpenModemList},
+    {"network-modem-dial", INTERFACE_MODEM_DIAL, nullptr, PrepareModemsAndNumbers, -1, true, -1,
+     OpenRememberedNumbers},
 };
 
 constexpr unsigned kGallerySeed = 1;
