@@ -30,12 +30,6 @@ constexpr int32_t kHostedParameter = 1;
 constexpr uint8_t kModemNodes = 2;
 constexpr int32_t kCallerSeats = 2;
 
-void PutText(char16_t* field, size_t units, const char* text)
-{
-    for (size_t unit = 0; text[unit] != 0 && unit + 1 < units; ++unit)
-        field[unit] = char16_t(static_cast<unsigned char>(text[unit]));
-}
-
 int32_t FilledSeats()
 {
     const COrvexGameEventHandler* game = ScreenGameHandler();
@@ -80,8 +74,8 @@ bool CNetworkModemAnswerState::HostModemSession()
     record.encryption = CORENET_ENCRYPTION_NONE;
     record.maxNodes = kModemNodes;
     record.hostMigration = 0;
-    PutText(record.sessionName, CORENET_NAME_UNITS, "Modem Session");
-    PutText(record.playerName, CORENET_NAME_UNITS, player);
+    PutWideText(record.sessionName, CORENET_NAME_UNITS, "Modem Session");
+    PutWideText(record.playerName, CORENET_NAME_UNITS, player);
     const uint32_t version[3] = {network ? network->GetMajorVersion() : 0,
                                  network ? network->GetMinorVersion() : 0,
                                  network ? network->GetZoneVersion() : 0};

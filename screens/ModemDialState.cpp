@@ -153,9 +153,7 @@ bool CNetworkModemDialState::DialModem()
     CNetworkEngine* network = ScreenNetworkEngine();
     if (!network || !CopyModemData(m_modemIndex, &data))
         return false;
-    std::memset(data.phone, 0, sizeof data.phone);
-    for (size_t unit = 0; m_number[unit] != 0 && unit + 1 < std::size(data.phone); ++unit)
-        data.phone[unit] = char16_t(static_cast<unsigned char>(m_number[unit]));
+    PutWideText(data.phone, std::size(data.phone), m_number);
     if (!network->SelectConnection(uint8_t(m_modemIndex), &data))
         return false;
     const CoreNetSessionSettings criteria = JoinableSessionCriteria();
@@ -190,7 +188,7 @@ void CNetworkModemDialState::Cancel()
     if (CNetworkEngine* network = ScreenNetworkEngine();
         network && CopyModemData(m_modemIndex, &data))
     {
-        std::memset(data.phone, 0, sizeof data.phone);
+        PutWideText(data.phone, std::size(data.phone), "");
         network->SelectConnection(uint8_t(m_modemIndex), &data);
     }
     ShowPopup(POPUP_DIAL_AGAIN, POPUP_DO_NOT_DIAL, GetGameText(kRedialText).c_str(), 1, 0,

@@ -108,6 +108,14 @@ std::string NarrowText(const char16_t* text, size_t units, size_t limit)
     return narrow;
 }
 
+void PutWideText(char16_t* field, size_t units, const char* text)
+{
+    for (size_t unit = 0; unit < units; ++unit)
+        field[unit] = 0;
+    for (size_t unit = 0; text[unit] != 0 && unit + 1 < units; ++unit)
+        field[unit] = char16_t(static_cast<unsigned char>(text[unit]));
+}
+
 bool TextEditHasFocus(uint16_t menuId, uint16_t itemId)
 {
     const SGuiSysItemPlace& field = GuiSysContext().m_editField;

@@ -55,5 +55,8 @@ bool ModemRowOfLine(int16_t menu, int16_t line, std::string* name, int16_t* inde
 // The library's connection data of a modem, copied; false when the modem has no entry or data.
 bool CopyModemData(int16_t index, CoreNetModemData* data);
 
+// 8-bit text into a fixed UTF-16 field of units (cut to leave its zero), the rest zeroed.
+void PutWideText(char16_t* field, size_t units, const char* text);
+
 // UTF-16 text of a fixed field as 8-bit characters, at most limit of them (stops at a zero).
 std::string NarrowText(const char16_t* text, size_t units, size_t limit);
