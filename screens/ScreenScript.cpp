@@ -130,16 +130,17 @@ void Scores(std::string* shown, std::string* referee)
 
 // The letters from a cell on, across or down, as the board shows them and as the referee's
 // board holds them, each upper case with '.' for an empty cell, for "expect board". Rows and
-// columns count from 1 at the top left.
+// columns count from 1 at the top left. A handler without a referee (the review replays a
+// recorded game itself) gives the shown letters as the referee's.
 void BoardLetters(int32_t row, int32_t column, bool across, size_t count, std::string* shown,
                   std::string* referee)
 {
-    COrvexGameEventHandler* game = GameHandler();
-    CGameController* controller = game ? game->GetGameController() : nullptr;
+    CAbstractOrvexEventHandler* handler = ScreenActiveHandler();
+    CGameController* controller = handler ? handler->GetGameController() : nullptr;
     CPlaySurface* surface = ScreenPlaySurface();
-    if (!controller || !surface || !surface->m_board)
+    if (!surface || !surface->m_board)
         return;
-    const CGameState state = controller->GetReferee().CopyGameState();
+    const CGameState state = controller ? controller->GetReferee().CopyGameState() : CGameState();
     const auto letter = [](int32_t code) { return code ? char(std::toupper(code & 127)) : '.'; };
     for (size_t index = 0; index < count; ++index)
     {
@@ -148,7 +149,7 @@ void BoardLetters(int32_t row, int32_t column, bool across, size_t count, std::s
         if (cellRow < 0 || cellColumn < 0 || cellRow >= kBoardCells || cellColumn >= kBoardCells)
             return;
         *shown += letter(surface->m_board->GetLetter(cellRow, cellColumn));
-        *referee += letter(state.GetLetter(cellRow, cellColumn));
+        *referee += controller ? letter(state.GetLetter(cellRow, cellColumn)) : shown->back();
     }
 }
 

@@ -40,7 +40,8 @@ class CCoreApplication;
 //   expect board ROW COLUMN across|down LETTERS
 //                             the board shows LETTERS ('.' an empty cell) from the cell on,
 //                             rows and columns from 1 at the top left, and the referee's
-//                             board holds the same
+//                             board holds the same (a review has no referee: the shown
+//                             board alone)
 //   expect turn NAME          the referee asks NAME to move and the scoreboard marks NAME's row
 //                             alone
 //   expect bag N              the bag counts N tiles and shows N icons
