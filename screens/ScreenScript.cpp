@@ -132,14 +132,15 @@ void Scores(std::string* shown, std::string* referee)
 // board holds them, each upper case with '.' for an empty cell, for "expect board". Rows and
 // columns count from 1 at the top left. A handler without a referee (the review replays a
 // recorded game itself) gives the shown letters as the referee's.
-void BoardLetters(int32_t row, int32_t column, bool across, size_t count, std::string* shown,
+// False when no board is on the screen.
+bool BoardLetters(int32_t row, int32_t column, bool across, size_t count, std::string* shown,
                   std::string* referee)
 {
     CAbstractOrvexEventHandler* handler = ScreenActiveHandler();
     CGameController* controller = handler ? handler->GetGameController() : nullptr;
     CPlaySurface* surface = ScreenPlaySurface();
     if (!surface || !surface->m_board)
-        return;
+        return false;
     const CGameState state = controller ? controller->GetReferee().CopyGameState() : CGameState();
     const auto letter = [](int32_t code) { return code ? char(std::toupper(code & 127)) : '.'; };
     for (size_t index = 0; index < count; ++index)
@@ -147,10 +148,11 @@ void BoardLetters(int32_t row, int32_t column, bool across, size_t count, std::s
         const int32_t cellRow = row - 1 + (across ? 0 : int32_t(index));
         const int32_t cellColumn = column - 1 + (across ? int32_t(index) : 0);
         if (cellRow < 0 || cellColumn < 0 || cellRow >= kBoardCells || cellColumn >= kBoardCells)
-            return;
+            break;
         *shown += letter(surface->m_board->GetLetter(cellRow, cellColumn));
         *referee += controller ? letter(state.GetLetter(cellRow, cellColumn)) : shown->back();
     }
+    return true;
 }
 
 // The name of the seat the referee asks to move, and whether the scoreboard marks that row
@@ -552,8 +554,9 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             std::string expected = words[4], shown, referee;
             for (char& letter : expected)
                 letter = char(std::toupper(uint8_t(letter)));
-            BoardLetters(values[0], values[1], words[3] == "across", expected.size(), &shown,
-                         &referee);
+            if (!BoardLetters(values[0], values[1], words[3] == "across", expected.size(), &shown,
+                              &referee))
+                return *what = "no board on the screen", false;
             std::printf("board %s, referee %s\n", shown.c_str(), referee.c_str());
             return shown == expected && referee == expected
                        ? true
@@ -564,7 +567,8 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             bool marked = false;
             const std::string name = SeatOnTurn(&marked);
             if (name != Joined(words, 1))
-                return *what = "the referee asks " + name + " to move", false;
+                return *what = "the referee asks " + (name.empty() ? "nobody" : name) + " to move",
+                       false;
             return marked ? true : (*what = "the scoreboard marks another row", false);
         }
         if (words[0] == "bag" && Numbers(words, 1, values, 1))
