@@ -136,9 +136,10 @@ void COrvexGameEventHandler::UpdatePlayerPanel(const CGameState& game)
     }
 }
 
-void COrvexGameEventHandler::UpdateBagCount(const CGameState& game, bool show)
+void COrvexGameEventHandler::UpdateBagCount(const CGameState& game, bool show,
+                                            int32_t drawnStillShown)
 {
-    int32_t tiles = kTilesInGame;
+    int32_t tiles = kTilesInGame + drawnStillShown;
     const int32_t size = game.GetBoardSize();
     for (int32_t row = 0; row < size; ++row)
         for (int32_t column = 0; column < size; ++column)

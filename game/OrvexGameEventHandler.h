@@ -117,7 +117,8 @@ public:
     int32_t FindLocalNetworkPlayer() const;
     int32_t GetLocalHumanSeat() const;
     int32_t GetGameType() const;
-    void UpdateBagCount(const CGameState& game, bool show);
+    // The bag of the position, plus drawnStillShown tiles drawn that the display takes off later.
+    void UpdateBagCount(const CGameState& game, bool show, int32_t drawnStillShown = 0);
     bool FormatHistoryRow(int32_t row, CHistoryRow* out) const;
     void UpdateTimers();
     void ShowFinalScores();

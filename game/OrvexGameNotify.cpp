@@ -127,7 +127,15 @@ void COrvexGameEventHandler::ShowOtherRecord(const CMove& record, const CGameSta
         ++m_bingoCounts[mover];
     ShowPlayOnBoard(record, game, mover);
     UpdatePlayerPanel(game);
-    UpdateBagCount(game, false);
+    // The position's racks already hold the drawn tiles, and the draw below takes them off the
+    // bag display one by one: the count starts from the bag before the draw, or the display
+    // would show the draw's tiles missing twice.
+    const int32_t drawer = game.GetLastMover(false);
+    const bool localDrawer = HasRemoteSeat()
+                                 ? drawer == m_localNetworkSeat
+                                 : GetPlayerType(drawer, true) == static_cast<int32_t>(PT_HUMAN);
+    const bool drawShown = localDrawer || (!record.IsPass() && !record.IsDroppedTurn());
+    UpdateBagCount(game, false, drawShown ? record.GetDrawnCount() : 0);
     const std::string name = SeatName(mover);
     std::string text;
     if (record.IsPass())
@@ -167,10 +175,6 @@ void COrvexGameEventHandler::ShowOtherRecord(const CMove& record, const CGameSta
     }
     if (ui && game.HasEmptyRack())
         ui->SetStatusLine("The last play was made. Challenge or Pass to end the game.");
-    const int32_t drawer = game.GetLastMover(false);
-    const bool localDrawer = HasRemoteSeat()
-                                 ? drawer == m_localNetworkSeat
-                                 : GetPlayerType(drawer, true) == static_cast<int32_t>(PT_HUMAN);
     if (localDrawer && record.GetDrawnCount() > 0 && ui)
     {
         ui->BeginTileDraw(

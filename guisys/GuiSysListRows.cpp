@@ -63,15 +63,6 @@ void MarkLineShowing(int16_t menuId, int16_t n)
             item->m_drawn = 0;
 }
 
-void MarkWholeMenu(int16_t menuId)
-{
-    SAttributeTarget target;
-    if (!FindAttributeTarget(menuId, 0, &target))
-        return;
-    MarkMenuBackground(target.m_entry);
-    MarkMenuItems(target.m_menuIndex);
-}
-
 int16_t ItemType(int16_t menuId, int16_t itemId)
 {
     int16_t type = 0;
@@ -371,7 +362,8 @@ int16_t SetListRowCell(int16_t menuId, int16_t n, int16_t code, int16_t value, i
     else if (text)
         GuiSysCopyText(code == 28 ? row->m_cellText[column] : row->m_cellText2[column],
                        GUISYS_CELL_TEXT_SIZE, text);
-    MarkWholeMenu(menuId);
+    // Only the line showing the row: the menu's panel redrawn would cover the menus above it.
+    MarkLineShowing(menuId, n);
     return 1;
 }
 

@@ -47,6 +47,7 @@ enum EMainMenuItem : int16_t
 
 constexpr int32_t kAbandonGameText = 428;
 constexpr int32_t kQuitText = 430;
+constexpr const char* kResumeFailedText = "The saved game could not be loaded.";
 // The ranking's title by criterion: rating, first places, best game, best move.
 constexpr uint32_t kCriterionTitles[kCriteria] = {28, 30, 27, 29};
 
@@ -209,13 +210,7 @@ void CInterfaceMainMenuState::Process(CCoreStateMachine* machine)
         break;
     case ITEM_RESUME_AUTOSAVE:
         PlayScreenSound("GameBarButton");
-        if (CLexavant2_Application* application = ScreenApplication())
-        {
-            application->DeleteSchoolHandler();
-            if (COrvexGameEventHandler* game = application->GetGameHandler())
-                game->LoadGameBlock(COrvexGameEventHandler::AutoSavePath().c_str());
-        }
-        machine->RequestTransition(INTERFACE_GAME, CORE_TRANSITION_CHANGE);
+        ResumeAutoSave(machine);
         break;
     case ITEM_SAVE:
         PlayScreenSound("GameBarButton");
@@ -242,6 +237,20 @@ void CInterfaceMainMenuState::Process(CCoreStateMachine* machine)
         return;
     }
     ForgetItem();
+}
+
+void CInterfaceMainMenuState::ResumeAutoSave(CCoreStateMachine* machine)
+{
+    CLexavant2_Application* application = ScreenApplication();
+    COrvexGameEventHandler* game = application ? application->GetGameHandler() : nullptr;
+    // A damaged automatic save starts nothing and stays on disk; the player is told.
+    if (!game || !game->LoadGameBlock(COrvexGameEventHandler::AutoSavePath().c_str()))
+    {
+        ShowPopup(5, 0, kResumeFailedText, 1, 0, kPopupKeepPlace, kPopupKeepPlace);
+        return;
+    }
+    application->DeleteSchoolHandler();
+    machine->RequestTransition(INTERFACE_GAME, CORE_TRANSITION_CHANGE);
 }
 
 void CInterfaceMainMenuState::RequestNewGame(CCoreStateMachine* machine)
@@ -285,7 +294,7 @@ void CInterfaceMainMenuState::HandlePopupResult(CCoreStateMachine* machine)
         }
         StartNewGameSetup(m_pendingNewGameItem, machine);
     }
-    else if (button != 4)
+    else if (button != 4 && button != 5)
         return;
     m_quitPopupOpen = 0;
     ForgetItem();

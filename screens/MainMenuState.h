@@ -19,6 +19,8 @@ public:
 
     void RefreshPlayerRanking();
     void RequestNewGame(CCoreStateMachine* machine);
+    // Loads the automatic save and changes to the board, or says it could not be loaded.
+    void ResumeAutoSave(CCoreStateMachine* machine);
     void HandlePopupResult(CCoreStateMachine* machine);
 
     int32_t GetRankingCriterion() const { return m_rankingCriterion; }

@@ -167,8 +167,6 @@ void CInterfaceSaveGameState::OpenNameEntry(int16_t line)
 {
     SetMenuItemText(kEntryMenu, kEntryItem, "");
     m_rows.SetLabel(m_chosenRow, "");
-    // A changed cell redraws the whole list menu, panel and all, over the buttons' menu.
-    RefreshMenu(kButtonMenu, -98);
     const int16_t cell = CSavedGameRows::NameCellPicture(line);
     SetMenuAttribute(kEntryMenu, 0, 1, cell);
     SetMenuAttribute(kEntryMenu, kEntryItem, 7, cell);

@@ -3,19 +3,24 @@
 #include "core/CoreApplication.h"
 #include "core/CoreStateMachine.h"
 #include "game/Lexavant2Application.h"
+#include "game/LexavantBoard.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/PlaySurface.h"
 #include "game/PlaySurfaceFiles.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
+#include "screens/BagIcons.h"
+#include "screens/GameInterface.h"
 #include "screens/InterfaceStateMachine.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenServices.h"
 #include "wordgame/GameController.h"
 #include "wordgame/Referee.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +37,8 @@ constexpr int32_t kRepeatRounds = 100;
 constexpr int32_t kMostIncludes = 8;
 constexpr int32_t kScoreboardFirstRow = 11;
 constexpr int16_t kScoreItem = 2;
+constexpr int16_t kTurnMarkerItem = 5;
+constexpr int16_t kBagMenu = 3;
 
 struct SVerb
 {
@@ -118,6 +125,71 @@ void Scores(std::string* shown, std::string* referee)
                         int32_t(sizeof text));
         *shown += (seat ? " " : "") + std::string(text);
         *referee += (seat ? " " : "") + std::to_string(state.GetPlayerScore(seat));
+    }
+}
+
+// The letters from a cell on, across or down, as the board shows them and as the referee's
+// board holds them, each upper case with '.' for an empty cell, for "expect board". Rows and
+// columns count from 1 at the top left. A handler without a referee (the review replays a
+// recorded game itself) gives the shown letters as the referee's.
+// False when no board is on the screen.
+bool BoardLetters(int32_t row, int32_t column, bool across, size_t count, std::string* shown,
+                  std::string* referee)
+{
+    CAbstractOrvexEventHandler* handler = ScreenActiveHandler();
+    CGameController* controller = handler ? handler->GetGameController() : nullptr;
+    CPlaySurface* surface = ScreenPlaySurface();
+    if (!surface || !surface->m_board)
+        return false;
+    const CGameState state = controller ? controller->GetReferee().CopyGameState() : CGameState();
+    const auto letter = [](int32_t code) { return code ? char(std::toupper(code & 127)) : '.'; };
+    for (size_t index = 0; index < count; ++index)
+    {
+        const int32_t cellRow = row - 1 + (across ? 0 : int32_t(index));
+        const int32_t cellColumn = column - 1 + (across ? int32_t(index) : 0);
+        if (cellRow < 0 || cellColumn < 0 || cellRow >= kBoardCells || cellColumn >= kBoardCells)
+            break;
+        *shown += letter(surface->m_board->GetLetter(cellRow, cellColumn));
+        *referee += controller ? letter(state.GetLetter(cellRow, cellColumn)) : shown->back();
+    }
+    return true;
+}
+
+// The name of the seat the referee asks to move, and whether the scoreboard marks that row
+// and no other, for "expect turn".
+std::string SeatOnTurn(bool* marked)
+{
+    COrvexGameEventHandler* game = GameHandler();
+    CGameController* controller = game ? game->GetGameController() : nullptr;
+    if (!controller)
+        return *marked = false, std::string();
+    const CGameState state = controller->GetReferee().CopyGameState();
+    const int32_t onTurn = state.GetSeatOnTurn();
+    *marked = onTurn >= 0;
+    for (int32_t seat = 0; seat < state.GetPlayerCount(); ++seat)
+    {
+        int16_t shown = 0;
+        GetMenuAttribute(int16_t(kScoreboardFirstRow + seat), kTurnMarkerItem, 0, &shown);
+        *marked = *marked && (shown != 0) == (seat == onTurn);
+    }
+    if (onTurn < 0 || onTurn >= kGameSetupSeats)
+        return std::string();
+    return controller->GetSetup().m_seats[onTurn].m_name;
+}
+
+// The bag's count and the number of its icons shown (menu 3, items 1-100), for "expect bag".
+void BagCounts(int32_t* count, int32_t* icons)
+{
+    CLexavant2_Application* application = ScreenApplication();
+    auto* ui =
+        application ? dynamic_cast<CGameInterface*>(application->GetGameInterface()) : nullptr;
+    *count = ui ? ui->GetBagCount() : -1;
+    *icons = 0;
+    for (int16_t icon = 1; icon <= kBagIcons; ++icon)
+    {
+        int16_t shown = 0;
+        GetMenuAttribute(kBagMenu, icon, 0, &shown);
+        *icons += shown != 0 ? 1 : 0;
     }
 }
 
@@ -475,6 +547,39 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             return expected.empty() || Joined(words, 1) == shown
                        ? true
                        : (*what = "scores " + shown, false);
+        }
+        if (words[0] == "board" && words.size() == 5 && Numbers(words, 1, values, 2) &&
+            (words[3] == "across" || words[3] == "down"))
+        {
+            std::string expected = words[4], shown, referee;
+            for (char& letter : expected)
+                letter = char(std::toupper(uint8_t(letter)));
+            if (!BoardLetters(values[0], values[1], words[3] == "across", expected.size(), &shown,
+                              &referee))
+                return *what = "no board on the screen", false;
+            std::printf("board %s, referee %s\n", shown.c_str(), referee.c_str());
+            return shown == expected && referee == expected
+                       ? true
+                       : (*what = "board " + shown + ", referee " + referee, false);
+        }
+        if (words[0] == "turn" && words.size() > 1)
+        {
+            bool marked = false;
+            const std::string name = SeatOnTurn(&marked);
+            if (name != Joined(words, 1))
+                return *what = "the referee asks " + (name.empty() ? "nobody" : name) + " to move",
+                       false;
+            return marked ? true : (*what = "the scoreboard marks another row", false);
+        }
+        if (words[0] == "bag" && Numbers(words, 1, values, 1))
+        {
+            int32_t count = 0, icons = 0;
+            BagCounts(&count, &icons);
+            if (count == values[0] && icons == values[0])
+                return true;
+            return *what = "the bag counts " + std::to_string(count) + " tiles and shows " +
+                           std::to_string(icons) + " icons",
+                   false;
         }
         if (words[0] == "objects" && words.size() > 1 && words[1] == "made")
             return HasGameObjects() ? true : (*what = "no game objects yet", false);

@@ -37,6 +37,14 @@ class CCoreApplication;
 //   expect text MENU ITEM TEXT
 //                             the item's text is TEXT (its words joined by single blanks)
 //   expect scores [SCORE...]  the scoreboard's scores are the referee's (and these, if given)
+//   expect board ROW COLUMN across|down LETTERS
+//                             the board shows LETTERS ('.' an empty cell) from the cell on,
+//                             rows and columns from 1 at the top left, and the referee's
+//                             board holds the same (a review has no referee: the shown
+//                             board alone)
+//   expect turn NAME          the referee asks NAME to move and the scoreboard marks NAME's row
+//                             alone
+//   expect bag N              the bag counts N tiles and shows N icons
 //   clickat X Y               a left click at a point of the picture
 //   drag X1 Y1 X2 Y2          the left button pressed at one point, the pointer moved to the
 //                             other and released there

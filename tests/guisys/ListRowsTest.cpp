@@ -1,4 +1,5 @@
 #include "guisys/GuiSysContext.h"
+#include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysListRows.h"
 
 #include "tests/guisys/MenuTestSupport.h"
@@ -118,6 +119,28 @@ TEST_F(ListRowsTest, FieldsCellsAndSearches)
     ASSERT_EQ(RemoveListRow(7, 1), 1);
     EXPECT_EQ(Text(7, 1).size(), size_t(GUISYS_ROW_TEXT_SIZE - 1));
     EXPECT_EQ(ClearListRows(7, 1499), 0);
+}
+
+TEST_F(ListRowsTest, AChangedCellRedrawsOnlyTheLineShowingItsRow)
+{
+    for (const char* text : {"a", "b", "c"})
+        AddRow(7, text);
+    FillListItems(7, 5);
+    ASSERT_EQ(m_lines[1]->m_state, 2);
+    SDrawStackEntry& entry = GuiSysContext().m_drawStack[whichloc(GUISYS_FIELD_MENU_ID, 7, 1)];
+    for (const bool graphic : {false, true})
+    {
+        SCOPED_TRACE(graphic);
+        for (SMenuItem* item : m_lines)
+            item->m_drawn = 1;
+        m_bar->m_drawn = 1;
+        entry.m_bgDrawn = 1;
+        ASSERT_EQ(SetListRowCell(7, 2, graphic ? 27 : 28, 4, 1, "new"), 1);
+        for (int16_t line = 1; line <= 5; ++line)
+            EXPECT_EQ(m_lines[line - 1]->m_drawn, line == 2 ? 0 : 1) << line;
+        EXPECT_EQ(m_bar->m_drawn, 1);
+        EXPECT_EQ(entry.m_bgDrawn, 1) << "the panel stays, and so do the menus above it";
+    }
 }
 
 TEST_F(ListRowsTest, AFullStackRefusesAndSaysSoOnce)

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,6 +224,37 @@ TEST(GameScreenTest, EnterPlaysOnlyWhilePlayIsShown)
     const CMove* move = game.GetMove(0);
     ASSERT_NE(move, nullptr);
     EXPECT_STREQ(move->m_word, "grid");
+}
+
+// Each draw comes off the bag once: after the person's GRID and draw and the computer's answer
+// the bag counts, and shows as icons, the tiles the bag holds.
+TEST(GameScreenTest, TheBagShowsTheTilesLeftAfterEachDraw)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    harness.ClickAt(kCentreX, kCentreY);
+    harness.Type("GRID");
+    harness.Frames(2);
+    harness.Key("Return");
+    ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); })) << "the picker";
+    harness.Click(3, 101);
+    COrvexGameEventHandler& game = *harness.Application().GetGameHandler();
+    ASSERT_TRUE(WaitFor(
+        harness, [&]
+        { return RefereeGame(harness).GetMoveCount() == 2 && game.GetRequest(REQUEST_GET_MOVE); }))
+        << "the computer answered and the person is asked again";
+    const CGameState state = RefereeGame(harness);
+    int32_t bag = 100;
+    for (int32_t row = 0; row < kBoardCells; ++row)
+        for (int32_t column = 0; column < kBoardCells; ++column)
+            bag -= state.GetLetter(row, column) != 0 ? 1 : 0;
+    for (int32_t seat = 0; seat < state.GetPlayerCount(); ++seat)
+        bag -= int32_t(std::strlen(state.GetRack(seat)));
+    int32_t icons = 0;
+    for (int16_t icon = 1; icon <= kBagIcons; ++icon)
+        icons += Shown(3, icon) ? 1 : 0;
+    EXPECT_EQ(Interface(harness).GetBagCount(), bag);
+    EXPECT_EQ(icons, bag);
 }
 
 // The blank chooser: item 7 makes the blank a "g"; a move notification while it is open makes

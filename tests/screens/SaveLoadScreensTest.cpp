@@ -307,6 +307,38 @@ TEST(LoadScreen, ADamagedSavedGameSaysSoAndChangesNothing)
     }
 }
 
+TEST(MainMenu, ResumingADamagedAutomaticSaveSaysSoAndStartsNothing)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartGame(harness));
+    const std::string sound = SavedGameText(harness);
+    const std::string path = COrvexGameEventHandler::AutoSavePath();
+    for (const std::string& damaged : {std::string(), sound.substr(0, sound.size() / 2)})
+    {
+        SCOPED_TRACE(damaged.size());
+        WriteFile(path, damaged);
+        Push(harness, INTERFACE_MAIN_MENU);
+        ASSERT_TRUE(Shown(2, 26));
+        harness.Click(2, 26);
+        harness.Frames(2);
+        EXPECT_EQ(harness.State(), INTERFACE_MAIN_MENU);
+        EXPECT_TRUE(Shown(kPopup));
+        EXPECT_EQ(PopupText(), "The saved game could not be loaded.");
+        harness.Click(kPopup, 5);
+        EXPECT_FALSE(Shown(kPopup));
+        EXPECT_EQ(ReadFile(path), damaged) << "the file stays as it was";
+        EXPECT_EQ(SavedGameText(harness), sound) << "the running game stays as it was";
+        harness.Click(2, 25);
+        harness.Frames(2);
+        ASSERT_EQ(harness.State(), INTERFACE_GAME);
+    }
+    WriteFile(path, sound);
+    Push(harness, INTERFACE_MAIN_MENU);
+    harness.Click(2, 26);
+    harness.Frames(3);
+    EXPECT_EQ(harness.State(), INTERFACE_GAME) << "a sound automatic save resumes";
+}
+
 TEST(SaveScreen, OnlyValidNamesOfAtMost35CharactersCanBeSaved)
 {
     CScreenHarness harness;

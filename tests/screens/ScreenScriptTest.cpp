@@ -62,6 +62,9 @@ TEST(ScreenScript, AFailedExpectNamesItsLineAndLeavesAPicture)
         {"repeat until shown 3 0\nclick 2 99\nend\n",
          "line 1: repeat: line 2: click: no item 2 99 on the screen"},
         {"expect text 3 1 Some words\n", "line 1: expect: text "},
+        {"expect board 8 8 across GIFT\n", "line 1: expect: no board on the screen"},
+        {"expect board 8 8 sideways GIFT\n", "line 1: expect: not understood: board"},
+        {"expect turn Ann\n", "line 1: expect: the referee asks nobody to move"},
     };
     for (const SCase& failing : cases)
     {
