@@ -13,9 +13,6 @@
 #include "screens/ScreenServices.h"
 #include "wordgame/GameSetup.h"
 
-#include <cctype>
-#include <cstring>
-
 namespace
 {
 constexpr int16_t kShown = 0;
@@ -33,7 +30,6 @@ constexpr uint32_t kNewGameQuestion = 429;
 constexpr int32_t kRestartRound = -1;
 constexpr uint32_t kQuitQuestion = 430;
 constexpr uint32_t kResumedText = 432;
-constexpr size_t kWordsPlayedLimit = 510;
 
 enum EPopupButton : int32_t
 {
@@ -104,18 +100,6 @@ void CGameInterface::ShowFinalScores(int32_t menu, const std::string (&items)[kF
         SetMenuItemText(int16_t(menu), item, items[item - 1].c_str());
     Show(int16_t(menu), true);
     RefreshMenu(int16_t(menu), kEveryItem);
-}
-
-void CGameInterface::AddPlayedWord(const char* word)
-{
-    if (!word)
-        return;
-    size_t length = std::strlen(m_wordsPlayed);
-    for (const char* letter = word; *letter && length < kWordsPlayedLimit; ++letter)
-        m_wordsPlayed[length++] = char(std::toupper(static_cast<unsigned char>(*letter)));
-    if (length < kWordsPlayedLimit)
-        m_wordsPlayed[length++] = ' ';
-    m_wordsPlayed[length] = 0;
 }
 
 char CGameInterface::ChooseBlankLetter()
