@@ -1,6 +1,8 @@
 // The words played in the game and the words popup: the list of the game's words newest first,
 // the definition of the chosen one, and the switch that opens the popup after every play.
 
+#include "game/LexavantBoard.h"
+#include "game/PlaySurface.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
@@ -41,6 +43,13 @@ bool IsAutoUpdateOn()
     int16_t value = 0;
     GetMenuAttribute(kWordsPopup, kAutoUpdate, kValue, &value);
     return value == kSwitchOn;
+}
+
+// The popup lies over the board: its clicks must not also set the board's typing cursor.
+void SkipBoardClick()
+{
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
+        surface->m_board->SkipInputOnce();
 }
 
 void AddWordRow(const std::string& word)
@@ -144,15 +153,18 @@ void CGameInterface::OnWordsPopupEvent(int16_t item)
         ShowItem(kWordsPopup, 0, false);
         break;
     case kListButton:
+        SkipBoardClick();
         PlayScreenSound("PopupButton");
         ShowItem(kWordsList, 0, !IsItemShown(kWordsList, 0));
         break;
     case kClose:
+        SkipBoardClick();
         PlayScreenSound("PopupButton");
         ShowItem(kWordsList, 0, false);
         ShowItem(kWordsPopup, 0, false);
         break;
     case kAutoUpdate:
+        SkipBoardClick();
         PlayScreenSound("PopupButton");
         SetWordsAutoUpdate(!IsAutoUpdateOn());
         break;
@@ -165,6 +177,7 @@ void CGameInterface::OnPlayedWordsListEvent(int16_t item)
 {
     if (item < 1 || item > kListLines)
         return;
+    SkipBoardClick();
     PlayScreenSound("PopupButton");
     int16_t row = 0;
     GetMenuAttribute(kWordsList, item, kShownRow, &row);

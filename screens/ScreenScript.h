@@ -37,6 +37,8 @@ class CCoreApplication;
 //   expect text MENU ITEM TEXT
 //                             the item's text is TEXT (its words joined by single blanks)
 //   expect scores [SCORE...]  the scoreboard's scores are the referee's (and these, if given)
+//   expect file NAME MENU     the file NAME of the user home holds the menu's list rows, one a
+//                             line ended by CR LF
 //   clickat X Y               a left click at a point of the picture
 //   drag X1 Y1 X2 Y2          the left button pressed at one point, the pointer moved to the
 //                             other and released there
