@@ -61,7 +61,8 @@ public:
     void SetRoundPanelLine2(int32_t points, int32_t referencePoints) override;
     void SetRoundPanelLine3(int32_t referenceScore) override;
     void ShowReviewText() override;
-    void CloseBlankChooser() override { CancelBlankLetterChooser(); }
+    // An open chooser closes with an "a" blank, as if the player had picked it.
+    void CloseBlankChooser() override;
     // Opens the chooser; the letter reaches the board when the player picks it (0 now).
     char ChooseBlankLetter() override;
 
@@ -97,7 +98,6 @@ public:
 
     // Popups of the turn and the game menus.
     void ShowBlankLetterChooser();
-    void CancelBlankLetterChooser();
     void ShowExchangeButton(bool shown) override;
     void OpenExchangePopup();
     void OnExchangePopupEvent(int16_t item);
@@ -162,6 +162,8 @@ private:
     void PlayMove(bool onTrainingScreen);
     void EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
     void ChooseBlankLetter(int16_t item);
+    // The chooser away and the letter given to the board's blank.
+    void CloseBlankChooser(char letter);
     void ReturnTurnTilesToRack();
     void SetPlayInput(bool board, bool rack);
     void ShowBestMoves(CAbstractOrvexEventHandler& handler);

@@ -118,30 +118,25 @@ void CGameInterface::ShowBlankLetterChooser()
 
 void CGameInterface::ChooseBlankLetter(int16_t item)
 {
-    if (item < 1 || item > kLetters)
-        return;
-    PlayScreenSound("PopupButton");
-    Show(kBlankMenu, false);
-    m_blankChooserOpen = 0;
-    SetPlayInput(true, true);
-    SkipBoardInput();
-    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->TypeBlankLetter(char('a' + item - 1));
-    m_bar.SetPopupOpen(false);
-    SkipBoardInput();
+    if (item >= 1 && item <= kLetters)
+        CloseBlankChooser(char('a' + item - 1));
 }
 
-void CGameInterface::CancelBlankLetterChooser()
+void CGameInterface::CloseBlankChooser()
 {
-    if (!m_blankChooserOpen)
-        return;
+    if (m_blankChooserOpen)
+        CloseBlankChooser('a');
+}
+
+void CGameInterface::CloseBlankChooser(char letter)
+{
     PlayScreenSound("PopupButton");
     Show(kBlankMenu, false);
     m_blankChooserOpen = 0;
     SetPlayInput(true, true);
     SkipBoardInput();
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->TypeBlankLetter('a');
+        surface->m_board->TypeBlankLetter(letter);
     m_bar.SetPopupOpen(false);
     SkipBoardInput();
 }
