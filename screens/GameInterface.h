@@ -43,7 +43,7 @@ public:
     void SetBagCount(int32_t tiles, bool show) override;
     void TakeFromBag(int32_t tiles) override { RemoveBagTiles(tiles); }
     void AddPlayedWord(const char* word) override;
-    void RefreshWordsPopup(bool accepted) override { m_wordsAdded = accepted ? 1 : 0; }
+    void RefreshWordsPopup(bool accepted) override { UpdateWordsPopup(accepted); }
     // The hints start again: the list emptied, next hint offered.
     void ClearHintList() override;
     void ShowPopup(const char* text, int32_t button) override;
@@ -61,7 +61,8 @@ public:
     void SetRoundPanelLine2(int32_t points, int32_t referencePoints) override;
     void SetRoundPanelLine3(int32_t referenceScore) override;
     void ShowReviewText() override;
-    void CloseBlankChooser() override { CancelBlankLetterChooser(); }
+    // An open chooser closes with an "a" blank, as if the player had picked it.
+    void CloseBlankChooser() override;
     // Opens the chooser; the letter reaches the board when the player picks it (0 now).
     char ChooseBlankLetter() override;
 
@@ -97,7 +98,6 @@ public:
 
     // Popups of the turn and the game menus.
     void ShowBlankLetterChooser();
-    void CancelBlankLetterChooser();
     void ShowExchangeButton(bool shown) override;
     void OpenExchangePopup();
     void OnExchangePopupEvent(int16_t item);
@@ -131,6 +131,17 @@ public:
     // Every finder as closed by its -1: fields hidden, rows let go; the export dialog closed.
     void CloseWordLists();
 
+    // The words played and the words popup (18) with its list (17): the words newest first,
+    // the chosen word's definition, and with the auto-update switch on the popup shown after
+    // every play.
+    void ShowWordsPlayed();
+    void UpdateWordsPopup(bool wordsAdded);
+    // -1 closes the popup silently.
+    void OnWordsPopupEvent(int16_t item);
+    void OnPlayedWordsListEvent(int16_t item);
+    void SetWordsAutoUpdate(bool on);
+    const char* GetWordsPlayed() const { return m_wordsPlayed; }
+
     // Review pages and step buttons of the training screen.
     void ShowRecapOrProfessorPage(int16_t item);
     void OnStepButtonsEvent(int16_t item);
@@ -151,6 +162,8 @@ private:
     void PlayMove(bool onTrainingScreen);
     void EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
     void ChooseBlankLetter(int16_t item);
+    // The chooser away and the letter given to the board's blank.
+    void CloseBlankChooser(char letter);
     void ReturnTurnTilesToRack();
     void SetPlayInput(bool board, bool rack);
     void ShowBestMoves(CAbstractOrvexEventHandler& handler);
@@ -166,6 +179,8 @@ private:
     // Game-bar buttons 22 and 23 of a training round.
     void LetTheComputerPlay();
     void StartNextRound();
+    // Game-bar button 13: the words popup filled and shown, or closed.
+    void ToggleWordsPopup();
     // In a network game the other machines pause and resume with this one.
     static void SendPauseToOtherMachines(bool paused);
     void DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine);

@@ -32,11 +32,6 @@ constexpr uint8_t kEnter = 13;
 constexpr const char* kPausedStatus = "Game Paused";
 constexpr uint32_t kPausedText = 431;
 constexpr int32_t kNetworkGameType = 5;
-// The words popup's auto-update switch, whose value attribute says on or off.
-constexpr int16_t kWordsPopup = 18;
-constexpr int16_t kWordsAutoUpdate = 5;
-constexpr int16_t kValue = 1;
-constexpr int16_t kSwitchOff = 375;
 
 // The popups CloseAllPopups closes besides the legend: the information, guides and rack-order
 // menus, the tutor's and the word tools' popups. The turn's own popups, the game menus, the chat
@@ -106,6 +101,7 @@ void CGameInterface::CloseAllPopups()
     for (int16_t menu : kClosedByCloseAll)
         Show(menu, false);
     CloseWordLists();
+    OnWordsPopupEvent(-1);
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->ClearMarks();
     CloseLegend(-1);
@@ -216,6 +212,9 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
     case 23:
         StartNextRound();
         break;
+    case 13:
+        ToggleWordsPopup();
+        break;
     case 10:
         ToggleHintList();
         break;
@@ -237,7 +236,7 @@ void CGameInterface::LetTheComputerPlay()
 {
     CPlaySurface* surface = ScreenPlaySurface();
     CloseAllPopups();
-    SetMenuAttribute(kWordsPopup, kWordsAutoUpdate, kValue, kSwitchOff);
+    SetWordsAutoUpdate(false);
     if (surface && surface->m_board)
         surface->m_board->ReturnNewTilesToRack();
     if (surface && surface->m_character)
@@ -340,6 +339,12 @@ void CGameInterface::DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachi
         break;
     case 59:
         ShowRecapOrProfessorPage(*item);
+        break;
+    case 17:
+        OnPlayedWordsListEvent(*item);
+        break;
+    case 18:
+        OnWordsPopupEvent(*item);
         break;
     case 5:
     case 6:

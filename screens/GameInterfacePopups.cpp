@@ -13,9 +13,6 @@
 #include "screens/ScreenServices.h"
 #include "wordgame/GameSetup.h"
 
-#include <cctype>
-#include <cstring>
-
 namespace
 {
 constexpr int16_t kShown = 0;
@@ -33,7 +30,6 @@ constexpr uint32_t kNewGameQuestion = 429;
 constexpr int32_t kRestartRound = -1;
 constexpr uint32_t kQuitQuestion = 430;
 constexpr uint32_t kResumedText = 432;
-constexpr size_t kWordsPlayedLimit = 510;
 
 enum EPopupButton : int32_t
 {
@@ -106,18 +102,6 @@ void CGameInterface::ShowFinalScores(int32_t menu, const std::string (&items)[kF
     RefreshMenu(int16_t(menu), kEveryItem);
 }
 
-void CGameInterface::AddPlayedWord(const char* word)
-{
-    if (!word)
-        return;
-    size_t length = std::strlen(m_wordsPlayed);
-    for (const char* letter = word; *letter && length < kWordsPlayedLimit; ++letter)
-        m_wordsPlayed[length++] = char(std::toupper(static_cast<unsigned char>(*letter)));
-    if (length < kWordsPlayedLimit)
-        m_wordsPlayed[length++] = ' ';
-    m_wordsPlayed[length] = 0;
-}
-
 char CGameInterface::ChooseBlankLetter()
 {
     ShowBlankLetterChooser();
@@ -134,30 +118,25 @@ void CGameInterface::ShowBlankLetterChooser()
 
 void CGameInterface::ChooseBlankLetter(int16_t item)
 {
-    if (item < 1 || item > kLetters)
-        return;
-    PlayScreenSound("PopupButton");
-    Show(kBlankMenu, false);
-    m_blankChooserOpen = 0;
-    SetPlayInput(true, true);
-    SkipBoardInput();
-    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->TypeBlankLetter(char('a' + item - 1));
-    m_bar.SetPopupOpen(false);
-    SkipBoardInput();
+    if (item >= 1 && item <= kLetters)
+        CloseBlankChooser(char('a' + item - 1));
 }
 
-void CGameInterface::CancelBlankLetterChooser()
+void CGameInterface::CloseBlankChooser()
 {
-    if (!m_blankChooserOpen)
-        return;
+    if (m_blankChooserOpen)
+        CloseBlankChooser('a');
+}
+
+void CGameInterface::CloseBlankChooser(char letter)
+{
     PlayScreenSound("PopupButton");
     Show(kBlankMenu, false);
     m_blankChooserOpen = 0;
     SetPlayInput(true, true);
     SkipBoardInput();
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->TypeBlankLetter('a');
+        surface->m_board->TypeBlankLetter(letter);
     m_bar.SetPopupOpen(false);
     SkipBoardInput();
 }

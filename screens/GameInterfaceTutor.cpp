@@ -381,6 +381,9 @@ void CGameInterface::OnRackOrderEvent(int16_t item)
 
 void CGameInterface::OnTutorPopupEvent(int16_t menu, int16_t item)
 {
+    // The popups lie over the board: their clicks must not also set its typing cursor.
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
+        surface->m_board->SkipInputOnce();
     switch (menu)
     {
     case kGuidesMenu:

@@ -93,6 +93,15 @@ constexpr CFinderPopup kFinders[] = {
     {31, FINDER_CONSONANT_HEAVY_WORDS, 21, 22, 23, 24, 17, 42, 0, 0, 43, 44, 45, 0, 0},
 };
 
+// Typing goes to the field alone: the board's typing cursor, which would lay the typed letters
+// from the rack, is hidden first.
+void EditField(int16_t menu, int16_t item, int16_t background, int16_t length)
+{
+    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
+        surface->m_board->ShowWordCursor(false);
+    BeginFieldEdit(menu, item, background, length);
+}
+
 const CFinderPopup* FindPopup(int16_t menu)
 {
     for (const CFinderPopup& finder : kFinders)
@@ -289,7 +298,7 @@ void CGameInterface::OnLookUpWordEvent(int16_t item)
         ShowItem(kLookUpMenu, 0, false);
         break;
     case kLookUpField:
-        BeginFieldEdit(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
+        EditField(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
         break;
     case kLookUpButton:
     {
@@ -307,7 +316,7 @@ void CGameInterface::OnLookUpWordEvent(int16_t item)
         PlayScreenSound("PopupButton");
         SetMenuItemText(kLookUpWordMenu, kLookUpField, "");
         SetMenuItemText(kLookUpMenu, kDefinitionItem, "");
-        BeginFieldEdit(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
+        EditField(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
         break;
     case kLookUpClose:
         EndTextEdit();
@@ -342,7 +351,7 @@ bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
     if (menu >= kFirstFieldMenu && menu <= kLastFieldMenu)
     {
         if (item == kFieldItem)
-            BeginFieldEdit(menu, kFieldItem, -1, IsLengthField(menu) ? kLengthDigits : kWordLength);
+            EditField(menu, kFieldItem, -1, IsLengthField(menu) ? kLengthDigits : kWordLength);
         return true;
     }
     if (menu == kExportMenu || menu == kExportNameMenu)
@@ -371,7 +380,7 @@ bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
         ShowItem(kExportMenu, 0, true);
         ShowItem(kExportNameMenu, 0, true);
         m_exportSource = finder->m_popup;
-        BeginFieldEdit(kExportNameMenu, kExportNameItem, -1, kExportNameLength);
+        EditField(kExportNameMenu, kExportNameItem, -1, kExportNameLength);
     }
     return true;
 }
@@ -379,7 +388,7 @@ bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
 void CGameInterface::OnExportWordListEvent(int16_t item)
 {
     if (item == kExportNameItem)
-        BeginFieldEdit(kExportNameMenu, kExportNameItem, -1, kExportNameLength);
+        EditField(kExportNameMenu, kExportNameItem, -1, kExportNameLength);
     else if (item == kExportCancel)
     {
         PlayScreenSound("PopupButton");

@@ -12,6 +12,7 @@
 #include "guisys/GuiSysListRows.h"
 #include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
+#include "plat/PlatUserHome.h"
 #include "screens/BagIcons.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateMachine.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace
@@ -597,6 +599,20 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
                 expected += (expected.empty() ? "" : " ") + words[index];
             std::printf("row %s\n", text);
             return shown == expected ? true : (*what = "row reads " + shown, false);
+        }
+        if (words[0] == "file" && words.size() == 3 && Numbers(words, 2, values, 1))
+        {
+            std::ifstream file(PlatUserHome() + "/" + words[1], std::ios::binary);
+            const std::string held{std::istreambuf_iterator<char>(file),
+                                   std::istreambuf_iterator<char>()};
+            std::string rows;
+            for (int16_t row = 1; const MenuListRow* listed = FindListRow(int16_t(values[0]), row);
+                 ++row)
+                rows += std::string(listed->m_rowText) + "\r\n";
+            std::printf("file %s: %zu bytes\n", words[1].c_str(), held.size());
+            if (!file || rows.empty())
+                return *what = "no file " + words[1] + " or no rows in " + words[2], false;
+            return held == rows ? true : (*what = words[1] + " holds " + held, false);
         }
         if (words[0] == "rows" && Numbers(words, 1, values, 2))
         {

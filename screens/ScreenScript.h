@@ -45,6 +45,8 @@ class CCoreApplication;
 //   expect turn NAME          the referee asks NAME to move and the scoreboard marks NAME's row
 //                             alone
 //   expect bag N              the bag counts N tiles and shows N icons
+//   expect file NAME MENU     the file NAME of the user home holds the menu's list rows, one a
+//                             line ended by CR LF
 //   clickat X Y               a left click at a point of the picture
 //   drag X1 Y1 X2 Y2          the left button pressed at one point, the pointer moved to the
 //                             other and released there

@@ -19,6 +19,7 @@
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
 #include "screens/SavedGameList.h"
+#include "screens/ScreenServices.h"
 #include "tests/screens/NetworkGalleryShots.h"
 #include "tests/screens/ScreenQueries.h"
 #include "wordgame/GameController.h"
@@ -221,6 +222,38 @@ void LookUpCat(CScreenHarness& harness)
     ui.OnLookUpWordEvent(2);
 }
 
+// The words popup after three plays, the newest word chosen and defined; with its list dropped.
+void OpenWordsPopup(CScreenHarness& harness)
+{
+    CGameInterface& ui = Interface(harness);
+    for (const char* word : {"cat", "zebra", "quiz"})
+        ui.AddPlayedWord(word);
+    ui.OnGameBarButton(13, nullptr);
+}
+
+// The same with the switch that shows it after every play on.
+void OpenWordsPopupShownAfterEveryPlay(CScreenHarness& harness)
+{
+    OpenWordsPopup(harness);
+    Interface(harness).OnWordsPopupEvent(5);
+}
+
+void OpenWordsList(CScreenHarness& harness)
+{
+    OpenWordsPopup(harness);
+    Interface(harness).OnWordsPopupEvent(2);
+}
+
+// The legend with the pointer on its double-word kind, whose squares the board marks.
+void PointAtTheLegend(CScreenHarness& harness)
+{
+    Interface(harness).OnInfoMenuEvent(2);
+    harness.Frame();
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (ScreenItemRect(7, 5, &x, &y, &width, &height))
+        harness.MoveTo(x + width / 2, y + height / 2);
+}
+
 // The screen x of the middle of the rack's tile in a slot, and the rack's middle y.
 constexpr int32_t kRackY = 560;
 int32_t SlotX(CScreenHarness& harness, int32_t slot)
@@ -318,6 +351,10 @@ constexpr SGalleryShot kShots[] = {
     {"finder", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenFinderWithResults},
     {"export", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenExportDialog},
     {"look-up", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, LookUpCat},
+    {"words", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0,
+     OpenWordsPopupShownAfterEveryPlay},
+    {"words-list", INTERFACE_SCHOOL, nullptr, PrepareBestPlayRound, -1, true, 0, OpenWordsList},
+    {"legend-marks", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, PointAtTheLegend},
     {"picker", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenPicker},
     {"exchange", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenExchange},
     {"blank", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenBlankChooser},

@@ -1,14 +1,20 @@
 #include "core/CoreStateMachine.h"
 #include "game/AbstractOrvexEventHandler.h"
+#include "game/GameDatabase.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/OrvexGameRecapEventHandler.h"
 #include "game/PlayerDatabase.h"
+#include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenQueries.h"
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 namespace
@@ -181,4 +187,40 @@ TEST(TrainingScreenTest, TheModesShowTheirStepButtonsAndPages)
             EXPECT_FALSE(ItemText(60, 1).empty());
         }
     }
+}
+
+// The review of a recorded game: a step forward shows back, a step back to the first move
+// hides it again.
+TEST(TrainingScreenTest, AStepBackAtMoveTwoHidesBack)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    CLexavant2_Application& application = harness.Application();
+    CGameRulesPtr rules{CreateStandardRulesB()};
+    CGameState game;
+    game.Init(rules.get(), 1);
+    std::ifstream in(std::string(LEXAVANT_FIXTURES) + "/wordgame/game-endgame.txt",
+                     std::ios::binary);
+    ASSERT_TRUE(game.Load(in));
+    ASSERT_GT(game.GetMoveCount(), 2);
+    const int32_t trainee = AddTrainee(harness, "Ann", false);
+    ASSERT_TRUE(application.GetPlayerDatabase()->AppendGameRef(
+        trainee, application.GetGameDatabase()->AppendGame(game), 0));
+    application.CreateOrvexSchoolHandler(5);
+    auto* review = dynamic_cast<COrvexGameRecapEventHandler*>(application.GetSchoolHandler());
+    ASSERT_NE(review, nullptr);
+    review->SetActive(true);
+    review->SetGameIndex(0);
+    harness.RequestWithParameter(INTERFACE_SCHOOL, CORE_TRANSITION_PUSH, trainee);
+    harness.Frames(4);
+    ASSERT_EQ(harness.State(), INTERFACE_SCHOOL);
+    ASSERT_TRUE(review->HasGame());
+    CGameInterface& ui = Interface(harness);
+    ui.OnStepButtonsEvent(2);
+    EXPECT_EQ(review->GetReplayPosition(), 2);
+    EXPECT_TRUE(Shown(kStepMenu, 1));
+    ui.OnStepButtonsEvent(1);
+    EXPECT_EQ(review->GetReplayPosition(), 1);
+    EXPECT_FALSE(Shown(kStepMenu, 1)) << "back at the first move";
+    EXPECT_TRUE(Shown(kStepMenu, 2));
 }

@@ -150,3 +150,22 @@ TEST(TutorPopupsTest, EnterGoesToTheLookUpBeforeThePlay)
     EXPECT_TRUE(Shown(23));
     EXPECT_TRUE(harness.Application().GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE));
 }
+
+// A click on a popup item that lies over the board is the popup's alone, and letters typed
+// into the look-up stay off the board.
+TEST(TutorPopupsTest, TypingALookUpLaysNoTiles)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CLexavantBoard& board = *harness.Application().GetPlaySurface().m_board;
+    CRack& rack = *harness.Application().GetPlaySurface().m_rack;
+    const int32_t tiles = rack.CountTiles();
+    harness.Click(2, 3);
+    ASSERT_TRUE(Shown(5));
+    harness.Click(5, 3);
+    ASSERT_TRUE(Shown(21));
+    EXPECT_FALSE(board.IsWordCursorShown());
+    harness.Type(rack.SlotText().c_str());
+    harness.Frames(2);
+    EXPECT_EQ(rack.CountTiles(), tiles);
+}

@@ -231,3 +231,17 @@ TEST(WordListsTest, LookingUpAWord)
     EXPECT_FALSE(Shown(23));
     EXPECT_EQ(ItemText(21, 4), "");
 }
+
+// A search that finds more than a list holds shows the first 500 words.
+TEST(WordListsTest, AFinderListsAtMost500Words)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(kChooser, 1);
+    SetMenuItemText(33, 1, "???????");
+    ui.OnWordListEvent(25, 19);
+    EXPECT_EQ(CountListRows(25), 500);
+    EXPECT_TRUE(Shown(25, 21));
+}
