@@ -3,6 +3,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "guisys/GuiSysListRows.h"
 #include "screens/ChatHistory.h"
+#include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/NetworkSetupState.h"
 #include "tests/screens/ScreenHarness.h"
@@ -56,6 +57,18 @@ void PrepareLobbySeats(CScreenHarness& harness)
     ScreenChatHistory().Clear();
     ScreenChatHistory().Add(ChatLineText(0, "Hello, ready when you are."));
     ScreenChatHistory().Add(ChatLineText(1, "Ready!"));
+}
+
+void OpenChatPanel(CScreenHarness& harness)
+{
+    ScreenChatHistory().Clear();
+    ScreenChatHistory().Add(ChatLineWithName("Ari", "Hello Ada, good luck!"));
+    ScreenChatHistory().Add(ChatLineWithName("Ada", "Thanks, you too."));
+    ScreenChatHistory().Add(ChatLineWithName(
+        "Ari", "That was a long think: a line this long wraps onto a second row of the list."));
+    ScreenGameInterface()->EnableChat(true);
+    harness.ClickAt(365, 591);
+    harness.Type("Nice move");
 }
 
 void SettleNetworkShot(CScreenHarness& harness, int32_t state)

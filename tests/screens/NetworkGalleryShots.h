@@ -11,6 +11,8 @@ void PrepareTcpIpOnly(CScreenHarness& harness);
 void PrepareIpxAndModem(CScreenHarness& harness);
 void PrepareSessions(CScreenHarness& harness);
 void PrepareLobbySeats(CScreenHarness& harness);
+// The game screen's chat panel opened over a game, with lines in its history and one typed.
+void OpenChatPanel(CScreenHarness& harness);
 // Frames until the join list shows what its worker found (bounded); nothing for other screens.
 void SettleNetworkShot(CScreenHarness& harness, int32_t state);
 // The screens go back to the program's own library.

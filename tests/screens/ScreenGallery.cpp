@@ -328,6 +328,7 @@ constexpr SGalleryShot kShots[] = {
     {"network-host", INTERFACE_NETWORK_HOST_TCPIP, nullptr, PrepareTcpIpOnly},
     {"network-join", INTERFACE_NETWORK_JOIN_TCPIP, nullptr, PrepareSessions},
     {"network-lobby", INTERFACE_NETWORK_LOBBY, nullptr, PrepareLobbySeats},
+    {"game-chat", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenChatPanel},
 };
 
 constexpr unsigned kGallerySeed = 1;
