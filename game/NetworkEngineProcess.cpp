@@ -264,12 +264,13 @@ void CNetworkEngine::ShowLocalChatLine(int32_t player, const char* text)
     const int32_t screen = CurrentScreen();
     IGameInterface* ui =
         m_context.m_handlerContext ? m_context.m_handlerContext->m_interface : nullptr;
-    if (screen == kGameScreenState && ui)
-        ui->AddChatLine(player, text);
     // The lobby keeps the line in the history on any screen (the preferences above it) and
-    // shows it only while it is current.
-    else if (m_lobbyScreen)
+    // shows it only while it is current; without a lobby the in-game interface does the same,
+    // so a line that comes in while the options cover the game is there when the panel opens.
+    if (m_lobbyScreen && screen != kGameScreenState)
         m_lobbyScreen->AddChatLine(player, text);
+    else if (ui)
+        ui->AddChatLine(player, text);
 }
 
 void CNetworkEngine::ChatReceived(const CCheckedNetMessage& message)

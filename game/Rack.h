@@ -62,6 +62,7 @@ public:
     int32_t GetTarget(int32_t slot) const { return m_targets[slot]; }
     const char* GetExchangeLetters() const { return m_exchangeLetters; }
     bool IsExchangeMode() const { return m_exchangeMode != 0; }
+    bool IsRaised() const { return m_raised != 0; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
     int32_t GetLayer() const { return m_layer; }
     void Seed(uint32_t seed) { m_random.seed(seed); }

@@ -48,11 +48,11 @@ bool IsPickerNeeded(const int32_t* databaseIndices, int32_t seats, bool (*hasFla
     return false;
 }
 
-void ChooseBoardMenuFile()
+bool IsRunningGamePickerNeeded()
 {
     CLexavant2_Application* application = ScreenApplication();
     if (!application)
-        return;
+        return false;
     CAbstractOrvexEventHandler* handler = application->GetSchoolHandler();
     if (!handler)
         handler = application->GetGameHandler();
@@ -64,7 +64,15 @@ void ChooseBoardMenuFile()
         seats = kGameSetupSeats;
     for (int32_t seat = 0; seat < seats; ++seat)
         indices[seat] = handler->GetSeatDatabaseIndex(seat);
-    const bool picker = database && IsPickerNeeded(indices, seats, DatabaseHasFlagA, database);
+    return database && IsPickerNeeded(indices, seats, DatabaseHasFlagA, database);
+}
+
+void ChooseBoardMenuFile()
+{
+    CLexavant2_Application* application = ScreenApplication();
+    if (!application)
+        return;
+    const bool picker = IsRunningGamePickerNeeded();
     CPlaySurface& surface = application->GetPlaySurface();
     const int32_t boardType = surface.m_board ? surface.m_board->GetBoardType() : 0;
     const bool light = surface.m_tileSet ? surface.m_tileSet->IsLight() : true;

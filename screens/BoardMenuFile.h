@@ -15,5 +15,9 @@ const char* BoardMenuFileName(bool pickerNeeded, int32_t boardType, bool lightTi
 bool IsPickerNeeded(const int32_t* databaseIndices, int32_t seats, bool (*hasFlagA)(int32_t, void*),
                     void* context);
 
+// Whether a seat of the running game (the training handler's while there is one) draws with the
+// picker: otherwise the board shows the file without it.
+bool IsRunningGamePickerNeeded();
+
 // Loads the file of the running game through the application.
 void ChooseBoardMenuFile();

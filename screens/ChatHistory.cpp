@@ -52,11 +52,18 @@ CChatHistory& ScreenChatHistory()
 
 std::string ChatLineText(int32_t seat, const char* text)
 {
-    std::string line;
     COrvexGameEventHandler* game = ScreenGameHandler();
-    if (game && seat >= 0 && seat < kGameSetupSeats && game->GetPlayerListEntry(seat))
+    const bool filled =
+        game && seat >= 0 && seat < kGameSetupSeats && game->GetPlayerListEntry(seat);
+    return ChatLineWithName(filled ? game->GetNextGameSetup().m_seats[seat].m_name : nullptr, text);
+}
+
+std::string ChatLineWithName(const char* name, const char* text)
+{
+    std::string line;
+    if (name && name[0])
     {
-        line = game->GetNextGameSetup().m_seats[seat].m_name;
+        line = name;
         line += ": ";
     }
     std::string body = text ? text : "";

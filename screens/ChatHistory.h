@@ -28,6 +28,8 @@ CChatHistory& ScreenChatHistory();
 // text alone otherwise (a system line, or a seat a peer made up). Control bytes become blanks
 // and the text is cut at 128 characters.
 std::string ChatLineText(int32_t seat, const char* text);
+// The same with the seat's name given: null or empty for the text alone.
+std::string ChatLineWithName(const char* name, const char* text);
 
 // Adds a line as wrapped rows of a chat list of rowItems lines, first removing the 20 oldest
 // rows once more than 400 are counted; keeps *rows counted and shows the last rows.

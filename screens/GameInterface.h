@@ -147,6 +147,18 @@ public:
     void OnStepButtonsEvent(int16_t item);
     void SetRecapStepButtons(bool back, bool forward, bool shown);
 
+    // The chat panel of a network game: the list of lines (menu 4), the entry (menu 24) and the
+    // quick chats and sounds. The history is the program's one chat history, which the lobby
+    // shows too.
+    void EnableChat(bool on);
+    void AddChatLine(int32_t player, const char* text) override;
+    void AddChatHistoryLine(std::string line);
+    void ShowChatHistory(int16_t menu);
+    void ClearChatHistory();
+    void OnChatPanelEvent(int16_t item);
+    bool IsChatOpen() const { return m_chatOpen != 0; }
+    int32_t GetChatRows() const { return m_chatRows; }
+
     CGameBarState& GetGameBar() { return m_bar; }
     int32_t GetBagCount() const { return m_bag.GetCount(); }
     const char* GetRowText(int32_t row, int32_t column) const;
@@ -184,6 +196,13 @@ private:
     // In a network game the other machines pause and resume with this one.
     static void SendPauseToOtherMachines(bool paused);
     void DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
+    // Enter sends the chat entry while it is shown; false when it is not.
+    bool TakeEnterForChat();
+    // A right click on a quick chat makes the entry its text, stored and sent.
+    void TakeRightClickForChat(int16_t menu, int16_t item);
+    void StoreQuickChat(int16_t item);
+    void CloseQuickLists();
+    void ShowQuickChatLabels();
 
     uint8_t m_autoDraw = 0;
     uint8_t m_pickerPending = 0;
@@ -191,6 +210,12 @@ private:
     uint8_t m_legendOpen = 0;
     uint8_t m_blankChooserOpen = 0;
     uint8_t m_quitPending = 0;
+    uint8_t m_chatOpen = 0;
+    uint8_t m_quickSoundsLoaded = 0;
+    // The list rows added to the chat panel since it opened.
+    int32_t m_chatRows = 0;
+    // The quick chats this machine's player set with a right click.
+    std::string m_quickChats[10];
     // The best-moves row chosen, 0-9; -1 none.
     int32_t m_selectedBestMove = -1;
     // The finder popup whose list the export dialog writes.

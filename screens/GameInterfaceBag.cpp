@@ -6,6 +6,7 @@
 #include "game/PlayerDatabase.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
+#include "screens/BoardMenuFile.h"
 #include "screens/GameInterface.h"
 #include "screens/ScreenServices.h"
 
@@ -79,7 +80,10 @@ void CGameInterface::BeginTileDraw(const char* tiles)
     CRack* rack = surface ? surface->m_rack : nullptr;
     if (surface && surface->m_cursor)
         surface->m_cursor->ReturnTileToRack();
-    m_autoDraw = LocalPlayerDrawsAutomatically() || (m_bar.IsAutoChallenge() && !m_wordsAdded);
+    // A game whose board file has no picker (a network game's seats have no records here)
+    // draws at once, or its tiles would wait for a bag that is not there.
+    m_autoDraw = LocalPlayerDrawsAutomatically() || (m_bar.IsAutoChallenge() && !m_wordsAdded) ||
+                 !IsRunningGamePickerNeeded();
     if (m_notifyTarget)
         m_notifyTarget->SetClockPaused(true);
     const size_t count = tiles ? strnlen(tiles, kMaxDrawn) : 0;

@@ -24,6 +24,7 @@ constexpr int16_t kExchangeMenu = 15;
 constexpr int16_t kBlankMenu = 16;
 constexpr int16_t kGameMenu = 57;
 constexpr int16_t kTrainingMenu = 61;
+constexpr int16_t kChatMenu = 4;
 constexpr int16_t kFinalScoreMenus[] = {58, 558, 658, 758};
 constexpr int16_t kFinalScoreClose = 13;
 constexpr int16_t kTextFieldItem = 1;
@@ -270,7 +271,7 @@ void CGameInterface::EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* m
 {
     *menu = 0;
     *item = 0;
-    if (TakeEnterForWordLists() || !IsShown(kGameBarMenu, 6))
+    if (TakeEnterForWordLists() || TakeEnterForChat() || !IsShown(kGameBarMenu, 6))
         return;
     CPlaySurface* surface = ScreenPlaySurface();
     if (COrvexGameEventHandler* game = ScreenGameHandler())
@@ -299,6 +300,7 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
     }
     if (RightButtonReleased())
     {
+        TakeRightClickForChat(*menu, *item);
         *menu = 0;
         *item = 0;
     }
@@ -318,6 +320,9 @@ void CGameInterface::DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachi
         break;
     case kBagMenu:
         OnTilePickerEvent(*item);
+        break;
+    case kChatMenu:
+        OnChatPanelEvent(*item);
         break;
     case kLegendMenu:
         CloseLegend(*item);

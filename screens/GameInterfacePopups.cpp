@@ -196,6 +196,7 @@ void CGameInterface::OnGameMenuEvent(int16_t item, CCoreStateMachine* machine)
     case 1:
         Show(kGameMenu, false);
         SetPlayInput(false, false);
+        EnableChat(false);
         if (machine)
             machine->RequestTransition(INTERFACE_MAIN_MENU, CORE_TRANSITION_PUSH);
         break;
@@ -210,6 +211,7 @@ void CGameInterface::OnGameMenuEvent(int16_t item, CCoreStateMachine* machine)
     case 4:
     case 5:
         Show(kGameMenu, false);
+        EnableChat(false);
         if (machine)
             machine->RequestTransition(item == 3   ? INTERFACE_SAVE_GAME
                                        : item == 4 ? INTERFACE_LOAD_GAME

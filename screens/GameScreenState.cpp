@@ -88,6 +88,9 @@ void CInterfaceGameState::Enter(CCoreStateTransition*)
     COrvexGameEventHandler* game = application->GetGameHandler();
     if (surface.m_background)
         ShowBackground(*surface.m_background);
+    // The menu file was loaded again, so a panel still marked open from before is opened afresh.
+    ui->EnableChat(false);
+    ui->EnableChat(game && game->GetGameType() == kGameTypeNetwork);
     if (surface.m_board)
     {
         surface.m_board->SetInputEnabled(true);

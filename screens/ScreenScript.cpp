@@ -195,6 +195,19 @@ void BagCounts(int32_t* count, int32_t* icons)
     }
 }
 
+// The score the scoreboard shows for a seat, when the referee has the same; empty otherwise.
+std::string SeatScore(int32_t seat)
+{
+    std::string shown, referee;
+    Scores(&shown, &referee);
+    std::istringstream words(shown == referee ? shown : std::string());
+    std::string word;
+    for (int32_t index = 0; index <= seat && words >> word; ++index)
+        if (index == seat)
+            return word;
+    return {};
+}
+
 std::string Joined(const std::vector<std::string>& words, size_t first, size_t last = SIZE_MAX)
 {
     std::string text;
@@ -456,12 +469,13 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
     {
         const bool state = words[0] == "state", shown = words[0] == "shown",
                    turn = words[0] == "turn", seats = words[0] == "seats",
-                   rows = words[0] == "rows";
-        const size_t numbers = state || seats ? 1 : shown || rows ? 2 : 0;
+                   rows = words[0] == "rows", ticked = words[0] == "ticked",
+                   score = words[0] == "score";
+        const size_t numbers = state || seats ? 1 : shown || rows || ticked || score ? 2 : 0;
         if ((numbers == 0 && !turn && words[0] != "objects") || !Numbers(words, 1, values, numbers))
             return *what = "only 'until state N', 'until shown MENU ITEM', 'until turn', "
-                           "'until seats N', 'until rows MENU N' or 'until objects', each with "
-                           "[FRAMES]",
+                           "'until seats N', 'until rows MENU N', 'until ticked MENU ITEM', "
+                           "'until score SEAT N' or 'until objects', each with [FRAMES]",
                    false;
         const size_t limit = 1 + numbers;
         int32_t most = kUntilFrames;
@@ -477,6 +491,10 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
                 return int32_t(SetupSeats().size()) == values[0];
             if (rows)
                 return CountListRows(int16_t(values[0])) >= values[1];
+            if (ticked)
+                return IsItemValueSet(int16_t(values[0]), int16_t(values[1]));
+            if (score)
+                return SeatScore(values[0]) == std::to_string(values[1]);
             return turn ? IsPersonsTurnOrOver() : HasGameObjects();
         };
         for (int32_t count = 0; count < most && !reached(); ++count)

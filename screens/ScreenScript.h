@@ -23,6 +23,8 @@ class CCoreApplication;
 //   until objects [FRAMES]    frames until the game objects are made (the movies are over)
 //   until seats N [FRAMES]    frames until the next game has N seats filled (network peers)
 //   until rows MENU N [FRAMES]  frames until the menu has at least N list rows
+//   until ticked MENU ITEM [FRAMES]  frames until the check box is ticked (a peer's options)
+//   until score SEAT N [FRAMES]  frames until the scoreboard and the referee give the seat N
 //   expect state N            the current state is N
 //   expect shown MENU ITEM    the item (item 0: the menu) is shown
 //   expect hidden MENU ITEM   the item is hidden or not loaded

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The network game through the screens: two lexavant processes with their own homes on
 # 127.0.0.1, each driven by its script; the host hosts "Room", the other finds and joins it,
-# both chat, the host starts and both reach the board. Both must end with exit code 0.
+# both chat, the host switches Timers on in the game preferences and the other side's boxes
+# follow, the host starts, both reach the board with the chat panel, the host's first move
+# shows on both boards and scoreboards, and a line in the panel's chat goes across. Both must
+# end with exit code 0.
 set -euo pipefail
 lexavant=$1
 scripts=$2

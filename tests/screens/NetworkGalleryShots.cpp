@@ -3,6 +3,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "guisys/GuiSysListRows.h"
 #include "screens/ChatHistory.h"
+#include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/NetworkSetupState.h"
 #include "screens/PhoneNumbers.h"
@@ -94,6 +95,18 @@ void OpenRememberedNumbers(CScreenHarness& harness)
 {
     harness.Type("5550142");
     harness.Click(kDialPanelMenu, kRememberedNumbersItem);
+}
+
+void OpenChatPanel(CScreenHarness& harness)
+{
+    ScreenChatHistory().Clear();
+    ScreenChatHistory().Add(ChatLineWithName("Ari", "Hello Ada, good luck!"));
+    ScreenChatHistory().Add(ChatLineWithName("Ada", "Thanks, you too."));
+    ScreenChatHistory().Add(ChatLineWithName(
+        "Ari", "That was a long think: a line this long wraps onto a second row of the list."));
+    ScreenGameInterface()->EnableChat(true);
+    harness.ClickAt(365, 591);
+    harness.Type("Nice move");
 }
 
 void SettleNetworkShot(CScreenHarness& harness, int32_t state)

@@ -19,6 +19,8 @@ void PrepareModemsAndNumbers(CScreenHarness& harness);
 void OpenModemList(CScreenHarness& harness);
 // The dial screen with a number typed and the remembered numbers open.
 void OpenRememberedNumbers(CScreenHarness& harness);
+// The game screen's chat panel opened over a game, with lines in its history and one typed.
+void OpenChatPanel(CScreenHarness& harness);
 // Frames until the join list shows what its worker found (bounded); nothing for other screens.
 void SettleNetworkShot(CScreenHarness& harness, int32_t state);
 // The screens go back to the program's own library.

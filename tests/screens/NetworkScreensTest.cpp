@@ -6,6 +6,7 @@
 #include "screens/ChatHistory.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/InterfaceStateMachine.h"
+#include "screens/NetworkLobbyState.h"
 #include "screens/NetworkSessionList.h"
 #include "screens/NetworkSetupState.h"
 #include "tests/screens/ScreenHarness.h"
@@ -231,5 +232,49 @@ TEST(ChatLines, TheHistoryKeepsTheLast51Lines)
     ASSERT_EQ(history.Lines().size(), 51u);
     EXPECT_EQ(history.Lines().front(), "2");
     EXPECT_EQ(history.Lines().back(), "52");
+}
+} // namespace
+
+namespace
+{
+CNetworkLobbyState* Lobby(CScreenHarness& harness)
+{
+    auto* machine = dynamic_cast<CInterfaceStateMachine*>(harness.Application().GetStateMachine());
+    return machine ? dynamic_cast<CNetworkLobbyState*>(machine->GetCurrentState()) : nullptr;
+}
+
+TEST_F(NetworkScreens, AClientLobbyHasNoHostControlsAndItsChatStaysBounded)
+{
+    ASSERT_TRUE(m_harness.StartAtMainMenu());
+    COrvexGameEventHandler& game = *m_harness.Application().GetGameHandler();
+    game.ResetPlayerList();
+    game.AddPlayerToList("Hana", int32_t(PT_REMOTE), 0, -1, 7, 0, 0, 0, 0);
+    game.AddPlayerToList("Ari", int32_t(PT_HUMAN), 0, 0, UINT32_MAX, 0, 0, 0, 0);
+    ScreenChatHistory().Clear();
+    m_harness.Request(INTERFACE_NETWORK_LOBBY, CORE_TRANSITION_PUSH);
+    m_harness.Frames(3);
+    ASSERT_EQ(m_harness.State(), INTERFACE_NETWORK_LOBBY);
+    CNetworkLobbyState* lobby = Lobby(m_harness);
+    ASSERT_NE(lobby, nullptr);
+    EXPECT_FALSE(Shown(3, 39));
+    EXPECT_FALSE(Shown(3, 40));
+    m_harness.Click(3, 40);
+    EXPECT_FALSE(lobby->IsRemoveMode());
+
+    lobby->AddChatLine(0, "hi");
+    lobby->AddChatLine(7, "made up");
+    lobby->AddChatLine(0xFFFF, "Bo left.");
+    EXPECT_EQ(RowText(4, 1), "Hana: hi");
+    EXPECT_EQ(RowText(4, 2), "made up");
+    EXPECT_EQ(RowText(4, 3), "Bo left.");
+    for (int32_t line = 4; line <= 401; ++line)
+        lobby->AddChatLine(0xFFFF, std::to_string(line).c_str());
+    EXPECT_EQ(lobby->GetChatRows(), 401);
+    lobby->AddChatLine(0xFFFF, "402");
+    EXPECT_EQ(lobby->GetChatRows(), 382);
+    EXPECT_EQ(CountListRows(4), 382);
+    EXPECT_EQ(RowText(4, 1), "21");
+    EXPECT_EQ(ScreenChatHistory().Lines().size(), 51u);
+    ScreenChatHistory().Clear();
 }
 } // namespace

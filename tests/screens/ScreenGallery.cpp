@@ -370,6 +370,7 @@ constexpr SGalleryShot kShots[] = {
      OpenModemList},
     {"network-modem-dial", INTERFACE_MODEM_DIAL, nullptr, PrepareModemsAndNumbers, -1, true, -1,
      OpenRememberedNumbers},
+    {"game-chat", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenChatPanel},
 };
 
 constexpr unsigned kGallerySeed = 1;

@@ -1,0 +1,193 @@
+#include "core/CoreStateMachine.h"
+#include "game/Lexavant2Application.h"
+#include "game/NetworkEngine.h"
+#include "game/Rack.h"
+#include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysListRows.h"
+#include "screens/ChatHistory.h"
+#include "screens/GameInterface.h"
+#include "screens/InterfaceStateIds.h"
+#include "screens/LocalGameStart.h"
+#include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenQueries.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int16_t kChatMenu = 4;
+constexpr int16_t kEntryMenu = 24;
+// A point of the entry field, which has no picture of its own to find it by.
+constexpr int32_t kEntryX = 365, kEntryY = 591;
+
+std::string Row(int16_t n)
+{
+    char text[GUISYS_ROW_TEXT_SIZE] = {};
+    GetListRowText(kChatMenu, n, text);
+    return text;
+}
+
+int32_t CountQuickSounds(const std::vector<std::string>& sounds)
+{
+    return int32_t(std::count_if(sounds.begin(), sounds.end(),
+                                 [](const std::string& sound)
+                                 { return sound.rfind("QuickSound", 0) == 0; }));
+}
+
+// The chat panel over a game of Ada against the computer: the panel's behaviour does not
+// depend on the other seats being on other machines.
+class GameChat : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ScreenChatHistory().Clear();
+        ASSERT_TRUE(m_harness.StartAtMainMenu());
+        ASSERT_TRUE(
+            StartLocalGameAgainstComputer(m_harness.Application().GetStateMachine(), "Ada", 20));
+        m_harness.Frames(3);
+        ASSERT_EQ(m_harness.State(), INTERFACE_GAME);
+    }
+    void TearDown() override { ScreenChatHistory().Clear(); }
+
+    CGameInterface& Chat() { return Interface(m_harness); }
+    CRack& Rack() { return *m_harness.Application().GetPlaySurface().m_rack; }
+    void TypeInEntry(const char* text)
+    {
+        m_harness.ClickAt(kEntryX, kEntryY);
+        m_harness.Type(text);
+    }
+
+    CScreenHarness m_harness;
+};
+
+TEST_F(GameChat, ALocalGameHasNoPanelAndOpeningShowsTheHistoryOverTheRaisedRack)
+{
+    EXPECT_FALSE(Chat().IsChatOpen());
+    EXPECT_FALSE(Shown(kChatMenu));
+    ScreenChatHistory().Add("Ari: first");
+    ScreenChatHistory().Add("Ari: second");
+    m_harness.TakeSounds();
+    Chat().EnableChat(true);
+    EXPECT_TRUE(Shown(kChatMenu));
+    EXPECT_TRUE(Shown(kEntryMenu));
+    EXPECT_TRUE(Rack().IsRaised());
+    EXPECT_EQ(CountListRows(kChatMenu), 3);
+    EXPECT_EQ(Row(1), "Entering chat.");
+    EXPECT_EQ(Row(3), "Ari: second");
+    EXPECT_EQ(CountQuickSounds(m_harness.TakeSounds()), 10);
+    EXPECT_STREQ(ItemText(kChatMenu, 22).c_str(), "Hello!");
+    EXPECT_FALSE(Shown(kChatMenu, 22));
+
+    Chat().EnableChat(false);
+    EXPECT_FALSE(Shown(kChatMenu));
+    EXPECT_FALSE(Shown(kEntryMenu));
+    EXPECT_FALSE(Rack().IsRaised());
+    // The second opening neither loads the quick chats nor plays the quick sounds again.
+    Chat().EnableChat(true);
+    EXPECT_EQ(CountQuickSounds(m_harness.TakeSounds()), 0);
+    EXPECT_EQ(CountListRows(kChatMenu), 3);
+}
+
+TEST_F(GameChat, ReceivedLinesAreNamedOnlyForASeatOfTheGameAndKeptOnEveryScreen)
+{
+    Chat().EnableChat(true);
+    Chat().AddChatLine(0, "hi");
+    Chat().AddChatLine(7, "from nowhere");
+    Chat().AddChatLine(0xFFFF, "Ari left the game.");
+    EXPECT_EQ(Row(2), "Ada: hi");
+    EXPECT_EQ(Row(3), "from nowhere");
+    EXPECT_EQ(Row(4), "Ari left the game.");
+    EXPECT_EQ(Chat().GetChatRows(), 4);
+
+    // Options over the game: the line only enters the history, and shows at the next opening.
+    m_harness.Click(2, 1);
+    m_harness.Click(57, 5);
+    m_harness.Frames(3);
+    ASSERT_EQ(m_harness.State(), INTERFACE_OPTIONS_MAIN);
+    EXPECT_FALSE(Chat().IsChatOpen());
+    Chat().AddChatLine(0xFFFF, "while away");
+    EXPECT_EQ(ScreenChatHistory().Lines().back(), "while away");
+    m_harness.Request(-1, CORE_TRANSITION_POP);
+    m_harness.Frames(3);
+    ASSERT_EQ(m_harness.State(), INTERFACE_GAME);
+    Chat().EnableChat(true);
+    EXPECT_EQ(Row(CountListRows(kChatMenu)), "while away");
+}
+
+TEST_F(GameChat, PastFourHundredRowsTheOldestTwentyGoAtOnce)
+{
+    Chat().EnableChat(true);
+    for (int32_t line = 1; line <= 400; ++line)
+        Chat().AddChatLine(0xFFFF, std::to_string(line).c_str());
+    EXPECT_EQ(Chat().GetChatRows(), 401);
+    EXPECT_EQ(CountListRows(kChatMenu), 401);
+    Chat().AddChatLine(0xFFFF, "next");
+    EXPECT_EQ(Chat().GetChatRows(), 382);
+    EXPECT_EQ(CountListRows(kChatMenu), 382);
+    EXPECT_EQ(Row(1), "20");
+    EXPECT_EQ(Row(382), "next");
+    EXPECT_EQ(ScreenChatHistory().Lines().size(), 51u);
+}
+
+TEST_F(GameChat, SendingEmptiesTheEntryAndAnEmptyEntryOnlyPlaysTheSound)
+{
+    Chat().EnableChat(true);
+    m_harness.TakeSounds();
+    m_harness.Click(kChatMenu, 10);
+    EXPECT_EQ(m_harness.TakeSounds(), std::vector<std::string>{"PopupButton"});
+    EXPECT_EQ(ItemText(kEntryMenu, 1), "");
+
+    TypeInEntry("Well done");
+    EXPECT_EQ(ItemText(kEntryMenu, 1), "Well done");
+    m_harness.Click(kChatMenu, 10);
+    EXPECT_EQ(ItemText(kEntryMenu, 1), "");
+
+    // Enter sends the entry instead of playing the move.
+    TypeInEntry("Again");
+    m_harness.Key("Return");
+    EXPECT_EQ(ItemText(kEntryMenu, 1), "");
+    EXPECT_EQ(m_harness.State(), INTERFACE_GAME);
+}
+
+TEST_F(GameChat, TheQuickListsOpenInTheListsPlaceAndARightClickStoresTheEntry)
+{
+    Chat().EnableChat(true);
+    m_harness.Click(kChatMenu, 8);
+    EXPECT_TRUE(Shown(kChatMenu, 11));
+    EXPECT_TRUE(Shown(kChatMenu, 22));
+    EXPECT_FALSE(Shown(kChatMenu, 12));
+    EXPECT_FALSE(Shown(kChatMenu, 1));
+    m_harness.Click(kChatMenu, 9);
+    EXPECT_TRUE(Shown(kChatMenu, 12));
+    EXPECT_FALSE(Shown(kChatMenu, 22));
+    m_harness.Click(kChatMenu, 9);
+    EXPECT_FALSE(Shown(kChatMenu, 11));
+    EXPECT_TRUE(Shown(kChatMenu, 1));
+
+    TypeInEntry("Back soon");
+    m_harness.Click(kChatMenu, 8);
+    m_harness.Click(kChatMenu, 25, 3);
+    CNetworkEngine* network = m_harness.Application().GetNetworkEngine();
+    ASSERT_NE(network, nullptr);
+    EXPECT_STREQ(network->GetQuickChat(3), "Back soon");
+    EXPECT_EQ(ItemText(kChatMenu, 25), "Back soon");
+    EXPECT_EQ(ItemText(kEntryMenu, 1), "");
+    EXPECT_FALSE(Shown(kChatMenu, 22));
+}
+
+TEST_F(GameChat, TheGameMenuClosesThePanelBeforeItLeavesTheBoard)
+{
+    Chat().EnableChat(true);
+    m_harness.Click(2, 1);
+    m_harness.Click(57, 1);
+    m_harness.Frames(3);
+    EXPECT_EQ(m_harness.State(), INTERFACE_MAIN_MENU);
+    EXPECT_FALSE(Chat().IsChatOpen());
+    EXPECT_FALSE(Rack().IsRaised());
+}
+} // namespace
