@@ -22,7 +22,11 @@ function(lexavant_list_data_targets)
 endfunction()
 
 function(lexavant_share_data build)
-  load_cache("${build}" READ_WITH_PREFIX shared_ LEXAVANT_PROGRAM_DIR)
+  load_cache("${build}" READ_WITH_PREFIX shared_ LEXAVANT_PROGRAM_DIR LEXAVANT_FONT_DIR
+             LEXAVANT_DEJAVU_DIR)
+  # The font folders the data was made from, for the tests that run the data tools again.
+  set(LEXAVANT_FONT_DIR "${shared_LEXAVANT_FONT_DIR}" CACHE PATH "The DejaVu fonts")
+  set(LEXAVANT_DEJAVU_DIR "${shared_LEXAVANT_DEJAVU_DIR}" CACHE PATH "The DejaVu fonts")
   set(list "${build}/data/DataTargets.txt")
   if(NOT shared_LEXAVANT_PROGRAM_DIR OR NOT EXISTS "${list}")
     message(FATAL_ERROR "LEXAVANT_DATA_BUILD: ${build} is not a configured build of this tree")
