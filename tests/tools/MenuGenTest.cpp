@@ -1,6 +1,7 @@
 #include "tools/menugen/MenuGenBuilder.h"
 #include "tools/menugen/MenuGenDescription.h"
 #include "tools/menugen/MenuGenDump.h"
+#include "tools/menugen/MenuGenMenuText.h"
 
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"

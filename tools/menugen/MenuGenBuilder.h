@@ -5,18 +5,11 @@
 #include <string>
 #include <vector>
 
-// Turns a checked description into its menu file and pictures: NAME.mnu, whose value lines
-// name their fields and whose items each carry a comment, and NAME.gra with every picture at
-// its screen position in the order the menu file counts them (a button's up, pressed and
-// disabled pictures in a row). Optionally a contact sheet of the pictures and a preview of the
-// screen as it first shows, with the texts where the menu system will draw them.
-
-// The archive names of a font list (the first word of each line that is not a comment).
-std::vector<std::string> ReadFontList(const std::string& path);
-
-// The menu file's text.
-std::string MenuFileText(const SMenuGenDescription& description,
-                         const std::vector<std::string>& fonts);
+// Turns a checked description into its menu file and pictures: NAME.mnu (see MenuGenMenuText.h)
+// and NAME.gra with every picture at its screen position in the order the menu file counts them
+// (a button's up, pressed and disabled pictures in a row). Optionally a contact sheet of the
+// pictures and a preview of the screen as it first shows, with the texts where the menu system
+// will draw them.
 
 // Writes NAME.mnu and NAME.gra into folder and, when sheetFolder is not empty,
 // NAME-sheet.png and NAME-preview.png into it. Throws std::runtime_error on failure.

@@ -6,6 +6,7 @@
 #include "tools/menugen/MenuGenBuilder.h"
 #include "tools/menugen/MenuGenDescription.h"
 #include "tools/menugen/MenuGenDump.h"
+#include "tools/menugen/MenuGenMenuText.h"
 
 #include "core/CoreDirectDraw.h"
 
