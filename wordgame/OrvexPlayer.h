@@ -75,6 +75,8 @@ class COrvexPlayer : public CPlayer
 public:
     // Consulted for every scored move; may set the evaluation and may refuse the move.
     using AcceptMove = bool (*)(COrvexPlayer* player, const char* word, int32_t start);
+    // The working state of one deeper search, owned by the call that runs it.
+    class CSearchContext;
 
     explicit COrvexPlayer(uint32_t delayMs);
     ~COrvexPlayer() override;
@@ -108,9 +110,12 @@ public:
     // Move generation and the candidate list.
     void PrepareSearch(const char* rack, int32_t capacity);
     void EvaluatePassAndExchange();
-    void GenerateMoves(AcceptMove accept, const uint32_t* lineMasks);
+    // The context, when given, is the working state of the search the callback belongs to.
+    void GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
+                       CSearchContext* context = nullptr);
     void GenerateLine(int32_t line, bool across, uint32_t squareMask);
-    void GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply);
+    void GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply,
+                              CSearchContext* context = nullptr);
     void RecordMove(const char* word, int32_t start);
     bool RejectMove(const char* word, int32_t start, bool across);
     void InsertCandidate(const char* word, int32_t start);
@@ -138,13 +143,6 @@ public:
     // fills the candidate list ranked by pessimistic value. In bounded mode it only settles
     // whether the side can reach more than the target spread.
     void SearchMoveTree(bool bounded, int32_t targetSpread);
-    void ExpandRoot(CSearchNode* leaf);
-    // Bounds one own move (recorded in the current-move state, its leave the evaluator's
-    // current subset) by the opponent's best reply that does not conflict with it; true on a
-    // cut-off (both bounds below the thresholds).
-    bool EvaluateReplies(const char* word, int32_t line, int32_t start, bool across, int32_t score,
-                         int32_t ownLeavePoints, int32_t hiThreshold, int32_t loThreshold,
-                         int32_t* hi, int32_t* lo);
 
     // Pre-endgame search (bag empty) for the side to move in the private copy: one move in
     // entry 0 of the candidate list, with its chance of winning in m_wins. The search keeps the
@@ -273,7 +271,25 @@ private:
     };
     struct CMoveTreeSearch;
     class CCandidateListScope;
-    class CEndgameSearchScope;
+
+    // Sets the callback that EvaluateMove and RecordMove consult, with its search's state.
+    void SetAcceptMove(AcceptMove accept, CSearchContext* context)
+    {
+        m_acceptMove = accept;
+        m_acceptContext = context;
+    }
+    // The state of the search whose accept callback is running.
+    template <class TSearch> static TSearch& AcceptContext(COrvexPlayer* player)
+    {
+        return static_cast<TSearch&>(*player->m_acceptContext);
+    }
+    void ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf);
+    // Bounds one own move (recorded in the current-move state, its leave the evaluator's
+    // current subset) by the opponent's best reply that does not conflict with it; true on a
+    // cut-off (both bounds below the thresholds).
+    bool EvaluateReplies(CEndgameReplies& replies, const char* word, int32_t line, int32_t start,
+                         bool across, int32_t score, int32_t ownLeavePoints, int32_t hiThreshold,
+                         int32_t loThreshold, int32_t* hi, int32_t* lo);
 
     static bool CountMove(COrvexPlayer* player, const char* word, int32_t start);
     static bool KeepOpponentMove(COrvexPlayer* player, const char* word, int32_t start);
@@ -291,11 +307,13 @@ private:
     static bool OnReplyMax(COrvexPlayer* player, const char* word, int32_t start);
     static bool OnLeavePointsMove(COrvexPlayer* player, const char* word, int32_t start);
     bool UpdateSamePlacement(const CMove& move);
-    void BoundCurrentMove(const char* word, int32_t start, bool placement);
-    void ChooseSingledOutLetter(int32_t opponentMoves);
-    void RefineCandidates(CMove* candidates, int32_t count);
-    void AddRefutation(const CMove& reply, CMove* candidates, int32_t count);
-    void DeepenCandidates();
+    void BoundCurrentMove(CPreEndgameSearch& search, const char* word, int32_t start,
+                          bool placement);
+    void ChooseSingledOutLetter(CPreEndgameSearch& search, int32_t opponentMoves);
+    void RefineCandidates(CPreEndgameSearch& search, CMove* candidates, int32_t count);
+    void AddRefutation(CPreEndgameSearch& search, const CMove& reply, CMove* candidates,
+                       int32_t count);
+    void DeepenCandidates(CPreEndgameSearch& search);
     // One line of the three-ply look: the own move, its answers and what the replies showed.
     struct CLine
     {
@@ -307,20 +325,21 @@ private:
         bool m_refuted;
         bool m_opponentGoesOut;
     };
-    bool TryReply(CLine* line, const CMove& reply, bool relocate);
-    int32_t SearchEndgame(int32_t beta, const CMove& own, const CMove& reply, const CMove* answers,
-                          int32_t answerCount, int32_t* bestAnswer);
-    int32_t SearchRelocatedGoOut(int32_t beta, const CMove& own, const CMove& reply,
-                                 const CMove* answers, int32_t answerCount, int32_t value,
-                                 int32_t* bestAnswer);
+    bool TryReply(const CPreEndgameSearch& search, CLine* line, const CMove& reply, bool relocate);
+    int32_t SearchEndgame(const CPreEndgameSearch& search, int32_t beta, const CMove& own,
+                          const CMove& reply, const CMove* answers, int32_t answerCount,
+                          int32_t* bestAnswer);
+    int32_t SearchRelocatedGoOut(const CPreEndgameSearch& search, int32_t beta, const CMove& own,
+                                 const CMove& reply, const CMove* answers, int32_t answerCount,
+                                 int32_t value, int32_t* bestAnswer);
     bool IsPlayableHere(const CMove& move);
     int32_t RackPoints(const char* rack) const;
     // False when a halt came while the tables were built.
-    bool BuildCandidateTables();
+    bool BuildCandidateTables(CMoveTreeSearch& tree);
     // The letter points of the rack tiles the move being recorded does not use.
     int32_t CurrentLeavePoints() const;
-    void AddBoundedChild(const CMove& move, int32_t leavePoints);
-    void TightenChildren(CSearchNode* leaf);
+    void AddBoundedChild(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints);
+    void TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf);
     void SecondLook(CSearchNode* leaf);
     CSearchNode* ChooseNextExpansion(CSearchNode* root, CSearchNode* from);
     bool TimeIsUp(uint32_t startMs, uint32_t limitMs) const;
@@ -400,6 +419,7 @@ private:
     int32_t m_candidateCapacity = 0;
     CMove* m_candidates = nullptr;
     AcceptMove m_acceptMove = nullptr;
+    CSearchContext* m_acceptContext = nullptr;
     float m_exchangeBias = 0;
     int32_t m_movesConsidered = 0;
     int32_t m_rating = kDefaultRating;
@@ -418,9 +438,6 @@ private:
     uint32_t m_delayMs;
     COrvexSearchLimits m_limits;
     COrvexSearchStats m_stats;
-    CEndgameReplies m_replies;
-    CMoveTreeSearch* m_tree = nullptr;
-    CPreEndgameSearch* m_preEndgame = nullptr;
     EOrvexStrategy m_lastStrategy = EOrvexStrategy::Static;
     CEvent* m_searchStarted = nullptr;
     CMove m_quickMove;

@@ -52,9 +52,11 @@ bool SamePlacement(const CMove& a, const CMove& b)
 }
 } // namespace
 
-// Everything one pre-endgame search keeps.
-struct COrvexPlayer::CPreEndgameSearch
+// Everything one pre-endgame search keeps; its call owns it.
+struct COrvexPlayer::CPreEndgameSearch : CSearchContext
 {
+    using CSearchContext::CSearchContext;
+
     struct CDeep
     {
         CMove m_move;
@@ -66,6 +68,7 @@ struct COrvexPlayer::CPreEndgameSearch
     int32_t m_ownCount = 0;
     CMove m_opponentList[kListSize];
     CEndgameReplyTables m_replies;
+    CEndgameReplies m_replyList;
     CDeep m_deep[kListSize];
     int32_t m_deepCount = 0;
     CMoveEntry m_refutations[kListSize];
@@ -145,7 +148,7 @@ bool COrvexPlayer::UpdateSamePlacement(const CMove& move)
 
 bool COrvexPlayer::OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
 {
-    CPreEndgameSearch& search = *player->m_preEndgame;
+    CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     player->m_current.m_evaluation = player->m_current.m_wholeRack
                                          ? static_cast<float>(2 * search.m_opponentPoints)
                                          : static_cast<float>(-player->CurrentLeavePoints());
@@ -158,7 +161,7 @@ bool COrvexPlayer::OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, i
 // back to the whole own rack.
 bool COrvexPlayer::OnOpponentPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
 {
-    CPreEndgameSearch& search = *player->m_preEndgame;
+    CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     CRackEvaluator& evaluator = *player->m_evaluator;
     if (search.m_answering)
         evaluator.m_currentSubset =
@@ -187,22 +190,23 @@ bool COrvexPlayer::OnLeavePointsMove(COrvexPlayer* player, const char*, int32_t)
 
 bool COrvexPlayer::BoundPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
 {
-    player->BoundCurrentMove(word, start, true);
+    player->BoundCurrentMove(AcceptContext<CPreEndgameSearch>(player), word, start, true);
     return false;
 }
 
 // An own move at the squares of a reply that plays out, valued by its bounds.
 bool COrvexPlayer::BoundWithLetter(COrvexPlayer* player, const char* word, int32_t start)
 {
-    player->BoundCurrentMove(word, start, true);
-    player->m_current.m_evaluation = static_cast<float>(player->m_preEndgame->m_lower);
+    CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
+    player->BoundCurrentMove(search, word, start, true);
+    player->m_current.m_evaluation = static_cast<float>(search.m_lower);
     return true;
 }
 
 // An own move at the squares of a reply, kept when it lays a tile on the reply's word.
 bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t start)
 {
-    const CPreEndgameSearch& search = *player->m_preEndgame;
+    const CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     const CMove& reply = *search.refuted;
     const bool across = player->m_current.m_across != 0;
     const int32_t length = static_cast<int32_t>(std::strlen(word));
@@ -229,9 +233,10 @@ bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t s
 
 // The bounds of the own move in the current-move state (its leave the evaluator's current
 // subset): its value against the opponent's best reply that it leaves possible.
-void COrvexPlayer::BoundCurrentMove(const char* word, int32_t start, bool placement)
+void COrvexPlayer::BoundCurrentMove(CPreEndgameSearch& search, const char* word, int32_t start,
+                                    bool placement)
 {
-    CPreEndgameSearch& search = *m_preEndgame;
+    const CEndgameReplies& replies = search.m_replyList;
     const int32_t score = m_current.m_score;
     const uint16_t leave = m_evaluator->m_currentSubset & kWholeRack;
     search.m_leavePoints = CurrentLeavePoints();
@@ -247,9 +252,9 @@ void COrvexPlayer::BoundCurrentMove(const char* word, int32_t start, bool placem
     const int32_t bestTotal = TruncatedTotal(search.m_best);
     int32_t hi = CSearchNode::kUnbounded;
     int32_t lo = CSearchNode::kUnbounded;
-    EvaluateReplies(word, m_current.m_line, start, m_current.m_across != 0, score,
-                    search.m_leavePoints, bestTotal, bestTotal, &hi, &lo);
-    search.refuting = m_replies.m_refuting;
+    EvaluateReplies(search.m_replyList, word, m_current.m_line, start, m_current.m_across != 0,
+                    score, search.m_leavePoints, bestTotal, bestTotal, &hi, &lo);
+    search.refuting = replies.m_refuting;
     search.m_upper = hi - score;
     search.m_lower = lo - score;
     if (!placement)
@@ -259,13 +264,13 @@ void COrvexPlayer::BoundCurrentMove(const char* word, int32_t start, bool placem
     }
     const bool refutedWithoutLetter =
         !search.refuting ||
-        (search.refuting->m_rackSlots & ~m_replies.m_withoutLetter & kWholeRack) != 0;
-    if (m_replies.m_letter != 0 && refutedWithoutLetter)
+        (search.refuting->m_rackSlots & ~replies.m_withoutLetter & kWholeRack) != 0;
+    if (replies.m_letter != 0 && refutedWithoutLetter)
     {
         search.m_boundedByLetter = true;
         search.m_lower = search.m_upper;
     }
-    else if (m_replies.m_compatible && !m_replies.m_goOutSeen && m_evaluator->m_onlyMove[leave])
+    else if (replies.m_compatible && !replies.m_goOutSeen && m_evaluator->m_onlyMove[leave])
         search.m_deeper = true;
     else
         search.m_deeper = search.m_upper - search.m_lower > kDeeperLookGap;
@@ -273,7 +278,7 @@ void COrvexPlayer::BoundCurrentMove(const char* word, int32_t start, bool placem
 
 bool COrvexPlayer::OnReplyMax(COrvexPlayer* player, const char*, int32_t)
 {
-    CPreEndgameSearch& search = *player->m_preEndgame;
+    CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     int32_t reach;
     if (player->m_current.m_wholeRack)
     {
@@ -303,10 +308,10 @@ bool COrvexPlayer::IsPlayableHere(const CMove& move)
     return acceptable;
 }
 
-void COrvexPlayer::ChooseSingledOutLetter(int32_t opponentMoves)
+void COrvexPlayer::ChooseSingledOutLetter(CPreEndgameSearch& search, int32_t opponentMoves)
 {
-    CPreEndgameSearch& search = *m_preEndgame;
-    m_replies.m_letter = 0;
+    CEndgameReplies& replies = search.m_replyList;
+    replies.m_letter = 0;
     if (opponentMoves < kListSize)
     {
         // A letter that exactly one of the opponent's moves that do not play out uses.
@@ -324,7 +329,7 @@ void COrvexPlayer::ChooseSingledOutLetter(int32_t opponentMoves)
             }
             if (users == 1)
             {
-                m_replies.m_letter = *letter;
+                replies.m_letter = *letter;
                 break;
             }
         }
@@ -332,24 +337,23 @@ void COrvexPlayer::ChooseSingledOutLetter(int32_t opponentMoves)
     for (char heavy : {'j', 'z', 'q'})
     {
         if (search.m_opponentCounts[static_cast<unsigned char>(heavy)] > 0)
-            m_replies.m_letter = heavy;
+            replies.m_letter = heavy;
     }
-    if (m_replies.m_letter)
-        m_replies.m_withoutLetter =
-            m_evaluator->m_slotMask[static_cast<unsigned char>(m_replies.m_letter)][0] & kWholeRack;
+    if (replies.m_letter)
+        replies.m_withoutLetter =
+            m_evaluator->m_slotMask[static_cast<unsigned char>(replies.m_letter)][0] & kWholeRack;
 }
 
-void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
+void COrvexPlayer::RefineCandidates(CPreEndgameSearch& search, CMove* candidates, int32_t count)
 {
-    CPreEndgameSearch& search = *m_preEndgame;
+    const CEndgameReplies& replies = search.m_replyList;
     std::vector<int32_t> leavePoints(static_cast<size_t>(count), 0);
     std::vector<bool> remaining(static_cast<size_t>(count), true);
-    const CCandidateListScope caller(*this);
 
     for (int32_t index = 0; index < count && !ShouldStop();)
     {
         CMove& candidate = candidates[index];
-        m_acceptMove = BoundPreEndgameMove;
+        SetAcceptMove(BoundPreEndgameMove, &search);
         m_current.m_across = candidate.m_across;
         m_current.m_line = candidate.m_line;
         RecordMove(candidate.m_word, candidate.m_start);
@@ -360,8 +364,8 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
         const bool deeper = search.m_deeper;
         if (deeper)
             search.AddDeep(candidate, search.m_upper);
-        if (m_replies.m_letter && search.refuting &&
-            (search.refuting->m_rackSlots & ~m_replies.m_withoutLetter & kWholeRack) != 0)
+        if (replies.m_letter && search.refuting &&
+            (search.refuting->m_rackSlots & ~replies.m_withoutLetter & kWholeRack) != 0)
         {
             if (Total(candidate) > Total(search.m_best))
             {
@@ -426,7 +430,7 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
                     if (!IsPlayableHere(*reply))
                         continue;
                     m_candidateCount = 0;
-                    m_acceptMove = OnReplyMax;
+                    SetAcceptMove(OnReplyMax, &search);
                     m_current.m_across = reply->m_across;
                     m_current.m_line = reply->m_line;
                     RecordMove(reply->m_word, reply->m_start);
@@ -449,7 +453,7 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
         {
             m_candidateCount = 0;
             search.m_reachMax = -1000000;
-            GenerateRepliesAfter(candidate, OnReplyMax, true);
+            GenerateRepliesAfter(candidate, OnReplyMax, true, &search);
             if (m_candidateCount > 0)
             {
                 const CMove reply = search.m_one[0];
@@ -492,37 +496,36 @@ void COrvexPlayer::RefineCandidates(CMove* candidates, int32_t count)
 
 // The own moves at the squares a reply uses: for a reply that plays out, every one bounded
 // against the replies; otherwise those that block it.
-void COrvexPlayer::AddRefutation(const CMove& reply, CMove* candidates, int32_t count)
+void COrvexPlayer::AddRefutation(CPreEndgameSearch& search, const CMove& reply, CMove* candidates,
+                                 int32_t count)
 {
-    CPreEndgameSearch& search = *m_preEndgame;
     CMove found[kAnswerListSize];
     int32_t foundCount = 0;
+    PrepareSearch(search.m_ownRack.c_str(), kAnswerListSize);
+    m_evaluator->SetRack(search.m_ownCounts);
+    m_candidates = search.m_work;
+    search.refuted = &reply;
+    GenerateRepliesAfter(reply, reply.m_emptiesRack ? BoundWithLetter : TouchesMove, false,
+                         &search);
+    search.refuted = nullptr;
+    for (int32_t index = 0; index < m_candidateCount; ++index)
     {
-        const CCandidateListScope caller(*this);
-        PrepareSearch(search.m_ownRack.c_str(), kAnswerListSize);
-        m_evaluator->SetRack(search.m_ownCounts);
-        m_candidates = search.m_work;
-        search.refuted = &reply;
-        GenerateRepliesAfter(reply, reply.m_emptiesRack ? BoundWithLetter : TouchesMove, false);
-        search.refuted = nullptr;
-        for (int32_t index = 0; index < m_candidateCount; ++index)
-        {
-            bool known = false;
-            for (int32_t other = 0; other < count && !known; ++other)
-                known = candidates[other].IsSameMove(search.m_work[index]);
-            if (!known)
-                found[foundCount++] = search.m_work[index];
-        }
-        PrepareSearch(search.m_ownRack.c_str(), 1);
+        bool known = false;
+        for (int32_t other = 0; other < count && !known; ++other)
+            known = candidates[other].IsSameMove(search.m_work[index]);
+        if (!known)
+            found[foundCount++] = search.m_work[index];
     }
+    PrepareSearch(search.m_ownRack.c_str(), 1);
     if (foundCount > 0)
-        RefineCandidates(found, foundCount);
+        RefineCandidates(search, found, foundCount);
 }
 
-int32_t COrvexPlayer::SearchEndgame(int32_t beta, const CMove& own, const CMove& reply,
-                                    const CMove* answers, int32_t answerCount, int32_t* bestAnswer)
+int32_t COrvexPlayer::SearchEndgame(const CPreEndgameSearch& search, int32_t beta, const CMove& own,
+                                    const CMove& reply, const CMove* answers, int32_t answerCount,
+                                    int32_t* bestAnswer)
 {
-    const int32_t ownSeat = m_preEndgame->m_ownSeat;
+    const int32_t ownSeat = search.m_ownSeat;
     CMove played = reply;
     CUndoRecord undo;
     if (m_game->DoMove(&played, &undo) != MOVE_APPLIED)
@@ -573,11 +576,11 @@ int32_t COrvexPlayer::SearchEndgame(int32_t beta, const CMove& own, const CMove&
 
 // A reply that played out through one board tile and cannot be played after the own move may
 // still play out through the same letter of the own move's word, laid across it.
-int32_t COrvexPlayer::SearchRelocatedGoOut(int32_t beta, const CMove& own, const CMove& reply,
+int32_t COrvexPlayer::SearchRelocatedGoOut(const CPreEndgameSearch& search, int32_t beta,
+                                           const CMove& own, const CMove& reply,
                                            const CMove* answers, int32_t answerCount, int32_t value,
                                            int32_t* bestAnswer)
 {
-    CPreEndgameSearch& search = *m_preEndgame;
     const int32_t length = reply.GetWordLength();
     if (value <= kImpossibleLine || !reply.m_emptiesRack || length != reply.m_tileCount + 1)
         return value;
@@ -630,7 +633,7 @@ int32_t COrvexPlayer::SearchRelocatedGoOut(int32_t beta, const CMove& own, const
                     free = false;
             }
             if (free && holding == 1)
-                value = SearchEndgame(beta, own, moved, answers, answerCount, bestAnswer);
+                value = SearchEndgame(search, beta, own, moved, answers, answerCount, bestAnswer);
         }
     }
     return value;
@@ -638,13 +641,14 @@ int32_t COrvexPlayer::SearchRelocatedGoOut(int32_t beta, const CMove& own, const
 
 // One reply against the own move on the board: the line value with the best own answer. A
 // line below beta sets the move's value.
-bool COrvexPlayer::TryReply(CLine* line, const CMove& reply, bool relocate)
+bool COrvexPlayer::TryReply(const CPreEndgameSearch& search, CLine* line, const CMove& reply,
+                            bool relocate)
 {
     int32_t answer = -1;
-    int32_t value = SearchEndgame(line->m_beta, *line->m_move, reply, line->m_answers,
+    int32_t value = SearchEndgame(search, line->m_beta, *line->m_move, reply, line->m_answers,
                                   line->m_answerCount, &answer);
     if (relocate)
-        value = SearchRelocatedGoOut(line->m_beta, *line->m_move, reply, line->m_answers,
+        value = SearchRelocatedGoOut(search, line->m_beta, *line->m_move, reply, line->m_answers,
                                      line->m_answerCount, value, &answer);
     if (value >= line->m_beta)
         return false;
@@ -658,11 +662,9 @@ bool COrvexPlayer::TryReply(CLine* line, const CMove& reply, bool relocate)
 }
 
 // The three-ply look (own move, reply, own answer) at the moves that could still be best.
-void COrvexPlayer::DeepenCandidates()
+void COrvexPlayer::DeepenCandidates(CPreEndgameSearch& search)
 {
-    CPreEndgameSearch& search = *m_preEndgame;
     const int32_t ownSeat = search.m_ownSeat;
-    const CCandidateListScope caller(*this);
     auto aboveBest = [&](const CMove& move) { return Total(move) > Total(search.m_best); };
     const int32_t passes = search.m_deepCount;
     for (int32_t pass = 0; pass < passes && !ShouldStop(); ++pass)
@@ -714,13 +716,13 @@ void COrvexPlayer::DeepenCandidates()
         m_candidates = answers;
         search.m_answering = true;
         search.m_answeredLeave = move.m_rackSlots & kWholeRack;
-        GenerateMoves(OnOpponentPreEndgameMove, nullptr);
+        GenerateMoves(OnOpponentPreEndgameMove, nullptr, &search);
         search.m_answering = false;
         CLine line{&move, answers, m_candidateCount, kNoLine, -1, false, false};
-        for (const CMoveEntry* reply = m_replies.m_first; reply && !ShouldStop();
+        for (const CMoveEntry* reply = search.m_replyList.m_first; reply && !ShouldStop();
              reply = reply->m_next)
         {
-            TryReply(&line, *reply, false);
+            TryReply(search, &line, *reply, false);
             if (!aboveBest(move))
                 break;
         }
@@ -731,7 +733,7 @@ void COrvexPlayer::DeepenCandidates()
             for (const CMoveEntry* reply = search.FirstRefutation(); reply && !ShouldStop();
                  reply = reply->m_next)
             {
-                TryReply(&line, *reply, true);
+                TryReply(search, &line, *reply, true);
                 if (!aboveBest(move))
                     break;
             }
@@ -746,7 +748,7 @@ void COrvexPlayer::DeepenCandidates()
             PrepareSearch(search.m_opponentRack.c_str(), kAnswerListSize);
             m_evaluator->SetRack(search.m_opponentCounts);
             m_candidates = replies;
-            GenerateRepliesAfter(move, OnLeavePointsMove, true);
+            GenerateRepliesAfter(move, OnLeavePointsMove, true, &search);
             const int32_t replyCount = m_candidateCount;
             CMove again = move;
             CUndoRecord againUndo;
@@ -754,7 +756,7 @@ void COrvexPlayer::DeepenCandidates()
             {
                 for (int32_t index = 0; index < replyCount; ++index)
                 {
-                    TryReply(&line, replies[index], false);
+                    TryReply(search, &line, replies[index], false);
                     if (!aboveBest(move))
                     {
                         search.AddRefutation(replies[index]);
@@ -764,10 +766,11 @@ void COrvexPlayer::DeepenCandidates()
                 if (aboveBest(move) && line.m_bestAnswer >= 0)
                 {
                     m_candidateCount = 0;
-                    GenerateRepliesAfter(answers[line.m_bestAnswer], OnLeavePointsMove, false);
+                    GenerateRepliesAfter(answers[line.m_bestAnswer], OnLeavePointsMove, false,
+                                         &search);
                     const int32_t nearCount = m_candidateCount;
                     for (int32_t index = 0; index < nearCount && aboveBest(move); ++index)
-                        TryReply(&line, replies[index], false);
+                        TryReply(search, &line, replies[index], false);
                 }
                 if (aboveBest(move))
                 {
@@ -785,10 +788,11 @@ void COrvexPlayer::DeepenCandidates()
 
 void COrvexPlayer::EndgameSearch(int32_t mover)
 {
-    const CEndgameSearchScope caller(*this);
-    auto owned = std::make_unique<CPreEndgameSearch>();
+    // The answer goes to the list the caller gave; the search fills lists of its own meanwhile.
+    CMove* const answerList = m_candidates;
+    const int32_t answerCapacity = m_candidateCapacity;
+    auto owned = std::make_unique<CPreEndgameSearch>(*this);
     CPreEndgameSearch& search = *owned;
-    m_preEndgame = &search;
     CPositionGuard guard(*m_game);
     search.m_ownSeat = mover;
     search.m_otherSeat = 1 - mover;
@@ -802,7 +806,7 @@ void COrvexPlayer::EndgameSearch(int32_t mover)
     PrepareSearch(search.m_ownRack.c_str(), kListSize);
     m_candidates = search.m_own;
     m_evaluator->InitSubsets(search.m_ownCounts);
-    GenerateMoves(OnOwnPreEndgameMove, nullptr);
+    GenerateMoves(OnOwnPreEndgameMove, nullptr, &search);
     search.m_ownCount = m_candidateCount;
 
     CMove answer;
@@ -824,14 +828,14 @@ void COrvexPlayer::EndgameSearch(int32_t mover)
         m_candidates = search.m_opponentList;
         search.m_replies.Clear();
         m_evaluator->InitSubsets(search.m_opponentCounts);
-        GenerateMoves(OnOpponentPreEndgameMove, nullptr);
+        GenerateMoves(OnOpponentPreEndgameMove, nullptr, &search);
         const int32_t opponentMoves = m_movesConsidered;
         m_evaluator->BuildSubsetTables(0, false);
-        m_replies = CEndgameReplies();
-        m_replies.m_first =
+        CEndgameReplies& replies = search.m_replyList;
+        replies.m_first =
             search.m_replies.Link(search.m_opponentList, m_candidateCount, m_game.get());
-        m_replies.m_map = &search.m_replies.m_map;
-        ChooseSingledOutLetter(opponentMoves);
+        replies.m_map = &search.m_replies.m_map;
+        ChooseSingledOutLetter(search, opponentMoves);
 
         PrepareSearch(search.m_ownRack.c_str(), 1);
         m_evaluator->InitSubsets(search.m_ownCounts);
@@ -840,35 +844,35 @@ void COrvexPlayer::EndgameSearch(int32_t mover)
         m_current.m_score = 0;
         m_current.m_wholeRack = 0;
         m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
-        BoundCurrentMove("", -1, false);
+        BoundCurrentMove(search, "", -1, false);
         search.m_best.m_value = static_cast<float>(search.m_lower);
         search.m_best.m_wins = static_cast<float>(search.m_upper);
         search.m_best.m_sourceTag = kCodeBounded;
         if (!ShouldStop())
-            RefineCandidates(search.m_own, search.m_ownCount);
+            RefineCandidates(search, search.m_own, search.m_ownCount);
 
-        if (m_replies.m_first && !ShouldStop())
+        if (replies.m_first && !ShouldStop())
         {
-            const CMoveEntry* first = m_replies.m_first;
+            const CMoveEntry* first = replies.m_first;
             const CMove firstReply = *first;
-            AddRefutation(firstReply, search.m_own, search.m_ownCount);
+            AddRefutation(search, firstReply, search.m_own, search.m_ownCount);
             const CMoveEntry* lettered = nullptr;
-            if (m_replies.m_letter)
+            if (replies.m_letter)
             {
-                for (const CMoveEntry* reply = m_replies.m_first; reply && !lettered;
+                for (const CMoveEntry* reply = replies.m_first; reply && !lettered;
                      reply = reply->m_next)
                 {
-                    if ((reply->m_rackSlots & ~m_replies.m_withoutLetter & kWholeRack) == 0)
+                    if ((reply->m_rackSlots & ~replies.m_withoutLetter & kWholeRack) == 0)
                         lettered = reply;
                 }
                 if (lettered && !lettered->IsSameMove(firstReply))
-                    AddRefutation(*lettered, search.m_own, search.m_ownCount);
+                    AddRefutation(search, *lettered, search.m_own, search.m_ownCount);
             }
             // The best again: what refutes it now is answered too.
             m_current.m_score = search.m_best.m_score;
             if (search.m_best.IsPlacement())
             {
-                m_acceptMove = BoundPreEndgameMove;
+                SetAcceptMove(BoundPreEndgameMove, &search);
                 m_current.m_across = search.m_best.m_across;
                 m_current.m_line = search.m_best.m_line;
                 RecordMove(search.m_best.m_word, search.m_best.m_start);
@@ -877,14 +881,14 @@ void COrvexPlayer::EndgameSearch(int32_t mover)
             {
                 m_current.m_wholeRack = 0;
                 m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
-                BoundCurrentMove("", -1, false);
+                BoundCurrentMove(search, "", -1, false);
             }
             const CMoveEntry* refuting = search.refuting;
             if (refuting && !refuting->IsSameMove(firstReply) &&
                 !(lettered && refuting->IsSameMove(*lettered)))
-                AddRefutation(*refuting, search.m_own, search.m_ownCount);
+                AddRefutation(search, *refuting, search.m_own, search.m_ownCount);
         }
-        DeepenCandidates();
+        DeepenCandidates(search);
         answer = search.m_best;
     }
 
@@ -895,8 +899,8 @@ void COrvexPlayer::EndgameSearch(int32_t mover)
     const int32_t final = TruncatedTotal(answer) + spread;
     answer.m_wins = GetWinProbability(code, final);
     answer.m_value = GetWinProbabilityOffset(code, answer.m_value);
-    PrepareSearch(search.m_ownRack.c_str(), caller.Capacity());
-    m_candidates = caller.List();
+    PrepareSearch(search.m_ownRack.c_str(), answerCapacity);
+    m_candidates = answerList;
     m_candidates[0] = answer;
     m_candidateCount = 1;
 }

@@ -65,35 +65,23 @@ private:
     int32_t m_capacity;
 };
 
-// The state of one endgame search (tree or pre-endgame) lives for one scope: the search points
-// the player at its own tables and reply list, and on leaving the caller's search, if any, is in
-// place again together with the caller's candidate list.
-class COrvexPlayer::CEndgameSearchScope
+// The working state of one deeper search: owned by the call that runs it, handed down to its
+// helpers as a parameter and to its accept callbacks with each generation. When the call ends
+// the generator holds no pointer to it.
+class COrvexPlayer::CSearchContext
 {
 public:
-    explicit CEndgameSearchScope(COrvexPlayer& player)
-        : m_player(player), m_list(player), m_tree(player.m_tree),
-          m_preEndgame(player.m_preEndgame), m_replies(player.m_replies)
+    explicit CSearchContext(COrvexPlayer& player) : m_player(player) {}
+    ~CSearchContext()
     {
+        if (m_player.m_acceptContext == this)
+            m_player.m_acceptContext = nullptr;
     }
-    ~CEndgameSearchScope()
-    {
-        m_player.m_tree = m_tree;
-        m_player.m_preEndgame = m_preEndgame;
-        m_player.m_replies = m_replies;
-    }
-    CEndgameSearchScope(const CEndgameSearchScope&) = delete;
-    CEndgameSearchScope& operator=(const CEndgameSearchScope&) = delete;
-
-    CMove* List() const { return m_list.List(); }
-    int32_t Capacity() const { return m_list.Capacity(); }
+    CSearchContext(const CSearchContext&) = delete;
+    CSearchContext& operator=(const CSearchContext&) = delete;
 
 private:
     COrvexPlayer& m_player;
-    CCandidateListScope m_list;
-    CMoveTreeSearch* m_tree;
-    CPreEndgameSearch* m_preEndgame;
-    CEndgameReplies m_replies;
 };
 
 #include "wordgame/MoveEntry.h"
