@@ -139,7 +139,7 @@ void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
     SetAcceptMove(accept, context);
     // A reply table, the longest single generation of a search, heeds a halt line by line; after
     // a halt its replies are not weighed.
-    const bool halts = m_lookAhead.m_building != nullptr;
+    const bool halts = context && context->HeedsHaltEachLine();
     for (int32_t row = size - 1; row >= 0 && !(halts && ShouldStop()); --row)
         GenerateLine(row, true, lineMasks ? lineMasks[row] : kAllLetters);
     for (int32_t column = size - 1; column >= 0 && !(halts && ShouldStop()); --column)

@@ -65,25 +65,6 @@ private:
     int32_t m_capacity;
 };
 
-// The working state of one deeper search: owned by the call that runs it, handed down to its
-// helpers as a parameter and to its accept callbacks with each generation. When the call ends
-// the generator holds no pointer to it.
-class COrvexPlayer::CSearchContext
-{
-public:
-    explicit CSearchContext(COrvexPlayer& player) : m_player(player) {}
-    ~CSearchContext()
-    {
-        if (m_player.m_acceptContext == this)
-            m_player.m_acceptContext = nullptr;
-    }
-    CSearchContext(const CSearchContext&) = delete;
-    CSearchContext& operator=(const CSearchContext&) = delete;
-
-private:
-    COrvexPlayer& m_player;
-};
-
 #include "wordgame/MoveEntry.h"
 #include "wordgame/RackEvaluator.h"
 #include "wordgame/SquareMoveMap.h"
