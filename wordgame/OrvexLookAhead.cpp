@@ -309,10 +309,6 @@ void COrvexPlayer::ValueOwnMove(CLookAheadState& state, const COwnMove& move, fl
 void COrvexPlayer::AddToExtraLists(CLookAheadExtraLists* extra, const char* word, int32_t start,
                                    const CMove* record, float expectedReply, float risk)
 {
-    CMove* const list = m_candidates;
-    const int32_t count = m_candidateCount;
-    const int32_t capacity = m_candidateCapacity;
-    const float evaluation = m_current.m_evaluation;
     struct
     {
         CMove* moves;
@@ -322,26 +318,16 @@ void COrvexPlayer::AddToExtraLists(CLookAheadExtraLists* extra, const char* word
                   {extra->m_byRisk, &extra->m_byRiskCount, risk * kRiskWeight}};
     for (auto& target : lists)
     {
-        m_candidates = target.moves;
-        m_candidateCount = *target.count;
-        m_candidateCapacity = CLookAheadExtraLists::kSize;
         if (record)
         {
             CMove ranked = *record;
             ranked.m_value = target.evaluation;
-            InsertMoveRecord(ranked);
+            InsertMoveRecordInto(target.moves, target.count, CLookAheadExtraLists::kSize, ranked);
         }
         else
-        {
-            m_current.m_evaluation = target.evaluation;
-            InsertCandidate(word, start);
-        }
-        *target.count = m_candidateCount;
+            InsertCandidateInto(target.moves, target.count, CLookAheadExtraLists::kSize, word,
+                                start, target.evaluation);
     }
-    m_candidates = list;
-    m_candidateCount = count;
-    m_candidateCapacity = capacity;
-    m_current.m_evaluation = evaluation;
 }
 
 bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t start)
@@ -368,7 +354,9 @@ bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t s
 
 bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
 {
-    const CCandidateListScope caller(*this);
+    // The answer goes to the list the caller gave; the look-ahead fills a list of its own.
+    CMove* const answerList = m_candidates;
+    const int32_t answerCapacity = m_candidateCapacity;
     CLookAheadState state(*this);
     char ownRack[sizeof m_rack];
     std::memcpy(ownRack, m_rack, sizeof ownRack);
@@ -387,8 +375,8 @@ bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     BuildReplyTable(state, &tables.m_first, nullptr);
     if (tables.m_first.m_count == 0)
     {
-        m_candidates = caller.List();
-        PrepareSearch(ownRack, caller.Capacity());
+        m_candidates = answerList;
+        PrepareSearch(ownRack, answerCapacity);
         FindStaticBestMove();
         return false;
     }
@@ -439,8 +427,10 @@ bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     }
 
     SortMovesByTotal(own, m_candidateCount);
-    const int32_t filled = std::min(m_candidateCount, caller.Capacity());
-    std::copy(own, own + filled, caller.List());
+    const int32_t filled = std::min(m_candidateCount, answerCapacity);
+    std::copy(own, own + filled, answerList);
+    m_candidates = answerList;
+    m_candidateCapacity = answerCapacity;
     m_candidateCount = filled;
     return true;
 }

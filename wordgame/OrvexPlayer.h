@@ -193,6 +193,7 @@ public:
     // search and to the endgame tree.
     EOrvexStrategy Simulate();
     int32_t GatherSimulationCandidates(CMove* candidates);
+    // Ranks the candidates into the candidate list, at most capacity of them.
     void RunSimulation(CMove* candidates, int32_t count, int32_t capacity);
     float Rollout(CMove* candidate, const char* opponentRack, const char* ownDraw, int32_t plyLimit,
                   bool exact, float weight, CSubtractiveRng& rng);
@@ -276,7 +277,6 @@ private:
     struct CMoveTreeSearch;
     struct CPreEndgameSearch;
     struct CReplyTableBuild;
-    class CCandidateListScope;
 
     // The working state of one look-ahead: tile evaluations and key letters of the pool, its
     // slots, the reply tables with their rack classes and square map, and what valuing the own
@@ -353,6 +353,11 @@ private:
                      int32_t wordFactor);
     float LeaveValue() const;
     EOrvexStrategy ChooseStrategy() const;
+    // Insertion into a given list: the candidate list or one of the look-ahead's extra lists.
+    void InsertCandidateInto(CMove* list, int32_t* count, int32_t capacity, const char* word,
+                             int32_t start, float evaluation);
+    static void InsertMoveRecordInto(CMove* list, int32_t* count, int32_t capacity,
+                                     const CMove& move);
     // Sets the callback that EvaluateMove and RecordMove consult, with its search's state.
     void SetAcceptMove(AcceptMove accept, CSearchContext* context)
     {
@@ -439,6 +444,7 @@ private:
     void AddRackClass(const CLookAheadState& state, CRackClasses* classes, uint16_t mask) const;
     void SetReplyClasses(CRackClasses* classes, CReplyTable* table) const;
     COwnMove DescribeOwnMove(const char* word, int32_t start, bool placement, uint16_t leave) const;
+    void RunSimulation(CMove* candidates, int32_t count, CMove* answer, int32_t capacity);
     void ValueOwnMove(CLookAheadState& state, const COwnMove& move, float* value,
                       float* expectedReply, float* risk);
     float ReplyValue(const CLookAheadState& state, const COwnMove& move,
