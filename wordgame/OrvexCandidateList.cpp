@@ -63,12 +63,19 @@ bool COrvexPlayer::AcceptFirstMove(COrvexPlayer* player, const char* word, int32
 
 void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
 {
-    const float total = static_cast<float>(m_current.m_score) + m_current.m_evaluation;
+    InsertCandidateInto(m_candidates, &m_candidateCount, m_candidateCapacity, word, start,
+                        m_current.m_evaluation);
+}
+
+void COrvexPlayer::InsertCandidateInto(CMove* list, int32_t* count, int32_t listCapacity,
+                                       const char* word, int32_t start, float evaluation)
+{
+    const float total = static_cast<float>(m_current.m_score) + evaluation;
     const bool across = m_current.m_across != 0;
+    int32_t listed = *count;
     if (m_pickIndex < 0)
     {
-        if (m_candidateCount >= m_candidateCapacity &&
-            Total(m_candidates[m_candidateCount - 1]) >= total)
+        if (listed >= listCapacity && Total(list[listed - 1]) >= total)
             return;
     }
     else
@@ -77,35 +84,34 @@ void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
         if (drawn >= kSampleSize)
             return;
         // A move already in the sample is not drawn twice, and does not cost the sample a move.
-        for (int32_t index = 0; index < m_candidateCount; ++index)
+        for (int32_t index = 0; index < listed; ++index)
         {
-            if (SamePlacement(m_candidates[index], word, m_current.m_line, start, across))
+            if (SamePlacement(list[index], word, m_current.m_line, start, across))
                 return;
         }
-        if (m_candidateCount >= kSampleSize)
+        if (listed >= kSampleSize)
         {
-            std::move(m_candidates + drawn + 1, m_candidates + m_candidateCount,
-                      m_candidates + drawn);
-            --m_candidateCount;
+            std::move(list + drawn + 1, list + listed, list + drawn);
+            *count = --listed;
         }
     }
     int32_t place = 0;
-    for (; place < m_candidateCount; ++place)
+    for (; place < listed; ++place)
     {
-        const CMove& listed = m_candidates[place];
-        if (SamePlacement(listed, word, m_current.m_line, start, across))
+        const CMove& entry = list[place];
+        if (SamePlacement(entry, word, m_current.m_line, start, across))
             return;
-        if (Total(listed) < total)
+        if (Total(entry) < total)
             break;
     }
-    const int32_t capacity =
-        m_pickIndex < 0 ? m_candidateCapacity : std::min(m_candidateCapacity, kSampleSize);
+    const int32_t capacity = m_pickIndex < 0 ? listCapacity : std::min(listCapacity, kSampleSize);
     if (place >= capacity)
         return;
-    const int32_t last = std::min(m_candidateCount, capacity - 1);
-    std::move_backward(m_candidates + place, m_candidates + last, m_candidates + last + 1);
-    m_candidateCount = std::min(m_candidateCount + 1, capacity);
-    m_candidates[place] = CurrentMoveRecord(word, start);
+    const int32_t last = std::min(listed, capacity - 1);
+    std::move_backward(list + place, list + last, list + last + 1);
+    *count = std::min(listed + 1, capacity);
+    list[place] = CurrentMoveRecord(word, start);
+    list[place].m_value = evaluation;
 }
 
 CMove COrvexPlayer::CurrentMoveRecord(const char* word, int32_t start) const
@@ -123,16 +129,22 @@ CMove COrvexPlayer::CurrentMoveRecord(const char* word, int32_t start) const
 
 void COrvexPlayer::InsertMoveRecord(const CMove& move)
 {
+    InsertMoveRecordInto(m_candidates, &m_candidateCount, m_candidateCapacity, move);
+}
+
+void COrvexPlayer::InsertMoveRecordInto(CMove* list, int32_t* count, int32_t capacity,
+                                        const CMove& move)
+{
     const float total = Total(move);
     int32_t place = 0;
-    while (place < m_candidateCount && Total(m_candidates[place]) >= total)
+    while (place < *count && Total(list[place]) >= total)
         ++place;
-    if (place >= m_candidateCapacity)
+    if (place >= capacity)
         return;
-    const int32_t last = std::min(m_candidateCount, m_candidateCapacity - 1);
-    std::move_backward(m_candidates + place, m_candidates + last, m_candidates + last + 1);
-    m_candidateCount = std::min(m_candidateCount + 1, m_candidateCapacity);
-    m_candidates[place] = move;
+    const int32_t last = std::min(*count, capacity - 1);
+    std::move_backward(list + place, list + last, list + last + 1);
+    *count = std::min(*count + 1, capacity);
+    list[place] = move;
 }
 
 // Values a given move as the generator would, through the accept callback of the search in

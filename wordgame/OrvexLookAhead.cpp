@@ -42,32 +42,23 @@ bool SameShape(const CReplyEntry& a, const CReplyEntry& b)
 }
 } // namespace
 
-struct COrvexPlayer::CLookAheadScope::CSaved
+COrvexPlayer::CLookAheadState::CLookAheadState(COrvexPlayer& player)
+    : CSearchContext(player), m_seenSetStore(new (std::nothrow) uint64_t[kSeenSetWords])
 {
-    CLookAheadState m_state;
-    AcceptMove m_accept;
-};
+    m_seenSets = m_seenSetStore.get();
+    m_lowestReplyValue = kNotComputed;
+    std::fill(std::begin(m_fallback), std::end(m_fallback), kNotComputed);
+}
 
 COrvexPlayer::CLookAheadScope::CLookAheadScope(COrvexPlayer& player)
-    : m_player(player), m_saved(new (std::nothrow) CSaved{player.m_lookAhead, player.m_acceptMove}),
-      m_seenSets(new (std::nothrow) uint64_t[kSeenSetWords])
+    : m_player(player), m_state(player), m_outer(player.m_openLookAhead)
 {
-    CLookAheadState& state = player.m_lookAhead;
-    state = CLookAheadState{};
-    state.m_seenSets = m_seenSets.get();
-    state.m_lowestReplyValue = kNotComputed;
-    std::fill(std::begin(state.m_fallback), std::end(state.m_fallback), kNotComputed);
+    player.m_openLookAhead = &m_state;
 }
 
 COrvexPlayer::CLookAheadScope::~CLookAheadScope()
 {
-    if (m_saved)
-    {
-        m_player.m_lookAhead = m_saved->m_state;
-        m_player.m_acceptMove = m_saved->m_accept;
-    }
-    else
-        m_player.m_lookAhead = CLookAheadState{};
+    m_player.m_openLookAhead = m_outer;
 }
 
 COrvexPlayer::COwnMove COrvexPlayer::DescribeOwnMove(const char* word, int32_t start,
@@ -105,9 +96,9 @@ COrvexPlayer::COwnMove COrvexPlayer::DescribeOwnMove(const char* word, int32_t s
 
 // The expected outcome of an own move once the opponent has replied and both have drawn, with
 // the timing tables standing for what is left of the game.
-float COrvexPlayer::ReplyValue(const COwnMove& move, const CReplyEntry& reply) const
+float COrvexPlayer::ReplyValue(const CLookAheadState& state, const COwnMove& move,
+                               const CReplyEntry& reply) const
 {
-    const CLookAheadState& state = m_lookAhead;
     const CRackEvaluator& evaluator = *m_evaluator;
     const float unseen = static_cast<float>(m_unseenCount);
     const int32_t bag = state.m_bag;
@@ -237,10 +228,9 @@ float COrvexPlayer::ReplyValue(const COwnMove& move, const CReplyEntry& reply) c
 
 // Every opponent rack is assumed to play its best reply that the own move leaves possible: the
 // replies are taken best first, each by as many racks as it has and its classes still hold.
-void COrvexPlayer::ValueOwnMove(const COwnMove& move, float* value, float* expectedReply,
-                                float* risk)
+void COrvexPlayer::ValueOwnMove(CLookAheadState& state, const COwnMove& move, float* value,
+                                float* expectedReply, float* risk)
 {
-    CLookAheadState& state = m_lookAhead;
     const CReplyTable& first = *state.m_first;
     const CRackClasses& classes = *state.m_classes;
     int32_t remaining[CRackClasses::kMostClasses];
@@ -289,7 +279,7 @@ void COrvexPlayer::ValueOwnMove(const COwnMove& move, float* value, float* expec
         do
             remaining[*number] -= racks;
         while (*number++ != 0);
-        sumValue += static_cast<double>(racks) * ReplyValue(move, *reply);
+        sumValue += static_cast<double>(racks) * ReplyValue(state, move, *reply);
         sumReply += static_cast<double>(racks) * Total(*reply);
         last = Total(*reply);
         if (reply->m_score > kBigReply)
@@ -300,7 +290,8 @@ void COrvexPlayer::ValueOwnMove(const COwnMove& move, float* value, float* expec
         float& fallback =
             state.m_fallback[std::min(move.m_qPlayed, 1) + 2 * std::clamp(move.m_tiles, 0, 7)];
         if (fallback == kNotComputed)
-            fallback = ReplyValue(move, first.m_entries[first.m_count - 1]) + 3.0f - move.m_leave;
+            fallback =
+                ReplyValue(state, move, first.m_entries[first.m_count - 1]) + 3.0f - move.m_leave;
         sumValue += static_cast<double>(remaining[0]) * (fallback + move.m_leave);
         sumReply += static_cast<double>(remaining[0]) * move.m_leave;
         if (move.m_leave > static_cast<float>(kBigReply))
@@ -315,14 +306,9 @@ void COrvexPlayer::ValueOwnMove(const COwnMove& move, float* value, float* expec
 
 // The simulation's further candidates: ranked by score less the expected reply, and by how
 // many racks could answer with a reply over 60 points.
-void COrvexPlayer::AddToExtraLists(const char* word, int32_t start, const CMove* record,
-                                   float expectedReply, float risk)
+void COrvexPlayer::AddToExtraLists(CLookAheadExtraLists* extra, const char* word, int32_t start,
+                                   const CMove* record, float expectedReply, float risk)
 {
-    CLookAheadExtraLists* extra = m_lookAhead.m_extra;
-    CMove* const list = m_candidates;
-    const int32_t count = m_candidateCount;
-    const int32_t capacity = m_candidateCapacity;
-    const float evaluation = m_current.m_evaluation;
     struct
     {
         CMove* moves;
@@ -332,55 +318,46 @@ void COrvexPlayer::AddToExtraLists(const char* word, int32_t start, const CMove*
                   {extra->m_byRisk, &extra->m_byRiskCount, risk * kRiskWeight}};
     for (auto& target : lists)
     {
-        m_candidates = target.moves;
-        m_candidateCount = *target.count;
-        m_candidateCapacity = CLookAheadExtraLists::kSize;
         if (record)
         {
             CMove ranked = *record;
             ranked.m_value = target.evaluation;
-            InsertMoveRecord(ranked);
+            InsertMoveRecordInto(target.moves, target.count, CLookAheadExtraLists::kSize, ranked);
         }
         else
-        {
-            m_current.m_evaluation = target.evaluation;
-            InsertCandidate(word, start);
-        }
-        *target.count = m_candidateCount;
+            InsertCandidateInto(target.moves, target.count, CLookAheadExtraLists::kSize, word,
+                                start, target.evaluation);
     }
-    m_candidates = list;
-    m_candidateCount = count;
-    m_candidateCapacity = capacity;
-    m_current.m_evaluation = evaluation;
 }
 
 bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t start)
 {
-    CLookAheadState& state = player->m_lookAhead;
     // Outside a look-ahead there are no replies to weigh; after a halt they are not weighed,
     // the answer is not used: the leave alone.
-    if (!state.m_first || !state.m_classes || !state.m_squareMap || player->ShouldStop())
+    if (!player->m_acceptContext || player->ShouldStop())
     {
         player->m_current.m_evaluation = player->LeaveValue();
         return true;
     }
+    CLookAheadState& state = AcceptContext<CLookAheadState>(player);
     const COwnMove move =
         player->DescribeOwnMove(word, start, true, player->m_evaluator->m_currentSubset);
     float value = 0;
     float expectedReply = 0;
     float risk = 0;
-    player->ValueOwnMove(move, &value, &expectedReply, &risk);
+    player->ValueOwnMove(state, move, &value, &expectedReply, &risk);
     player->m_current.m_evaluation = value;
     if (state.m_extra)
-        player->AddToExtraLists(word, start, nullptr, expectedReply, risk);
+        player->AddToExtraLists(state.m_extra, word, start, nullptr, expectedReply, risk);
     return true;
 }
 
 bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
 {
-    const CCandidateListScope caller(*this);
-    CLookAheadScope scope(*this);
-    CLookAheadState& state = m_lookAhead;
+    // The answer goes to the list the caller gave; the look-ahead fills a list of its own.
+    CMove* const answerList = m_candidates;
+    const int32_t answerCapacity = m_candidateCapacity;
+    CLookAheadState state(*this);
     char ownRack[sizeof m_rack];
     std::memcpy(ownRack, m_rack, sizeof ownRack);
     if (extra)
@@ -393,20 +370,20 @@ bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
         CRackClasses m_classes;
         CSquareMoveMap m_squareMap;
     } tables;
-    ComputeTileEvaluations();
-    SelectKeyLetters();
-    BuildReplyTable(&tables.m_first, nullptr);
+    ComputeTileEvaluations(state);
+    SelectKeyLetters(state);
+    BuildReplyTable(state, &tables.m_first, nullptr);
     if (tables.m_first.m_count == 0)
     {
-        m_candidates = caller.List();
-        PrepareSearch(ownRack, caller.Capacity());
+        m_candidates = answerList;
+        PrepareSearch(ownRack, answerCapacity);
         FindStaticBestMove();
         return false;
     }
-    WeightAndLinkReplies(&tables.m_first);
+    WeightAndLinkReplies(state, &tables.m_first);
     tables.m_squareMap.SetGame(m_game.get());
     tables.m_squareMap.Build(tables.m_first.m_first);
-    BuildRackClasses(&tables.m_classes, &tables.m_first, nullptr);
+    BuildRackClasses(state, &tables.m_classes, &tables.m_first, nullptr);
     state.m_first = &tables.m_first;
     state.m_classes = &tables.m_classes;
     state.m_squareMap = &tables.m_squareMap;
@@ -421,11 +398,11 @@ bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
         const COwnMove seed = DescribeOwnMove(own[0].m_word, -1, false, own[0].m_rackSlots);
         float expectedReply = 0;
         float risk = 0;
-        ValueOwnMove(seed, &own[0].m_value, &expectedReply, &risk);
+        ValueOwnMove(state, seed, &own[0].m_value, &expectedReply, &risk);
         if (extra)
-            AddToExtraLists(nullptr, -1, &own[0], expectedReply, risk);
+            AddToExtraLists(extra, nullptr, -1, &own[0], expectedReply, risk);
     }
-    GenerateMoves(TwoPlyValue, nullptr);
+    GenerateMoves(TwoPlyValue, nullptr, &state);
 
     // The leaders are valued again with the replies that they themselves make possible.
     for (int32_t index = 0; index < m_candidateCount && !ShouldStop(); ++index)
@@ -434,14 +411,14 @@ bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
         if (!candidate.IsPlacement() || Total(candidate) + kRefineMargin < Total(own[0]))
             continue;
         const int32_t count = m_candidateCount;
-        BuildReplyTable(&tables.m_second, &candidate);
-        WeightAndLinkReplies(&tables.m_second);
-        BuildRackClasses(&tables.m_classes, &tables.m_first, &tables.m_second);
+        BuildReplyTable(state, &tables.m_second, &candidate);
+        WeightAndLinkReplies(state, &tables.m_second);
+        BuildRackClasses(state, &tables.m_classes, &tables.m_first, &tables.m_second);
         state.m_second = &tables.m_second;
         PrepareSearch(ownRack, kOwnList);
         m_candidateCount = count;
         m_evaluator->EvaluateLeavesForLookAhead(m_rackCounts, m_unseenCounts);
-        m_acceptMove = TwoPlyValue;
+        SetAcceptMove(TwoPlyValue, &state);
         m_current.m_wholeRack = candidate.m_emptiesRack;
         EvaluateMove(&candidate);
         state.m_second = nullptr;
@@ -450,8 +427,10 @@ bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     }
 
     SortMovesByTotal(own, m_candidateCount);
-    const int32_t filled = std::min(m_candidateCount, caller.Capacity());
-    std::copy(own, own + filled, caller.List());
+    const int32_t filled = std::min(m_candidateCount, answerCapacity);
+    std::copy(own, own + filled, answerList);
+    m_candidates = answerList;
+    m_candidateCapacity = answerCapacity;
     m_candidateCount = filled;
     return true;
 }

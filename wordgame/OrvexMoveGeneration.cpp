@@ -119,7 +119,8 @@ int32_t COrvexPlayer::OnFirstMoveWord(const char* word, void* argument)
     return 0;
 }
 
-void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks)
+void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
+                                 CSearchContext* context)
 {
     if (!m_cursor)
         return;
@@ -127,7 +128,7 @@ void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks)
     if (m_game->IsBoardEmpty())
     {
         // The first move lies across the start square; vertical openings mirror these.
-        m_acceptMove = AcceptFirstMove;
+        SetAcceptMove(AcceptFirstMove, context);
         m_current.m_across = 1;
         m_current.m_line = m_rules->m_startLine;
         ReadLineSquares(&m_lineSquares, m_current.m_line, true);
@@ -135,10 +136,10 @@ void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks)
         m_lineSquares.m_valid = false;
         return;
     }
-    m_acceptMove = accept;
+    SetAcceptMove(accept, context);
     // A reply table, the longest single generation of a search, heeds a halt line by line; after
     // a halt its replies are not weighed.
-    const bool halts = m_lookAhead.m_building != nullptr;
+    const bool halts = context && context->HeedsHaltEachLine();
     for (int32_t row = size - 1; row >= 0 && !(halts && ShouldStop()); --row)
         GenerateLine(row, true, lineMasks ? lineMasks[row] : kAllLetters);
     for (int32_t column = size - 1; column >= 0 && !(halts && ShouldStop()); --column)
@@ -434,7 +435,8 @@ bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
 // the lines beside it (parallel plays). Every square from which a move of the searched rack
 // could reach a square of the word, the squares just before and after it or the squares beside
 // it is marked in both its row and its column, and generation runs only at the marked anchors.
-void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply)
+void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply,
+                                        CSearchContext* context)
 {
     const int32_t size = m_rules->m_boardSize;
     const int32_t reach = std::min(m_rackLength, kRackTiles);
@@ -493,7 +495,7 @@ void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bo
             }
         }
     }
-    GenerateMoves(accept, masks);
+    GenerateMoves(accept, masks, context);
     if (apply)
         m_game->UndoPlacement(undo);
 }

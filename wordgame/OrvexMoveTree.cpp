@@ -39,10 +39,13 @@ void AddToTopTen(int32_t* top, int32_t value)
 
 } // namespace
 
-// Everything one tree search keeps while it expands its nodes.
-struct COrvexPlayer::CMoveTreeSearch
+// Everything one tree search keeps while it expands its nodes; its call owns it.
+struct COrvexPlayer::CMoveTreeSearch : CSearchContext
 {
+    using CSearchContext::CSearchContext;
+
     CEndgameReplyTables m_replies;
+    CEndgameReplies m_replyList;
     CMove m_opponentList[kListSize];
     CMove m_ownList[kListSize];
 
@@ -71,7 +74,7 @@ bool COrvexPlayer::TimeIsUp(uint32_t startMs, uint32_t limitMs) const
 
 bool COrvexPlayer::CountMove(COrvexPlayer* player, const char*, int32_t)
 {
-    ++player->m_tree->m_legalMoves;
+    ++AcceptContext<CMoveTreeSearch>(player).m_legalMoves;
     return false;
 }
 
@@ -84,7 +87,7 @@ bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int3
     move.m_value = move.m_emptiesRack ? kGoOutBonus : 0.0f;
     CMove displaced;
     bool hasDisplaced = false;
-    switch (player->m_tree->m_replies.Keep(move, &displaced, &hasDisplaced))
+    switch (AcceptContext<CMoveTreeSearch>(player).m_replies.Keep(move, &displaced, &hasDisplaced))
     {
     case CEndgameReplyTables::EKept::Yes:
         if (hasDisplaced)
@@ -106,9 +109,8 @@ bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char*, int32_t)
     return true;
 }
 
-bool COrvexPlayer::BuildCandidateTables()
+bool COrvexPlayer::BuildCandidateTables(CMoveTreeSearch& tree)
 {
-    CMoveTreeSearch& tree = *m_tree;
     const int32_t mover = m_game->GetSeatOnTurn();
     const std::string own = m_game->GetRack(mover);
     const std::string opponent = m_game->GetRack(1 - mover);
@@ -119,42 +121,43 @@ bool COrvexPlayer::BuildCandidateTables()
     PrepareSearch(opponent.c_str(), kListSize);
     m_candidates = tree.m_opponentList;
     m_evaluator->InitSubsets(m_rackCounts);
-    GenerateMoves(KeepOpponentMove, nullptr);
+    GenerateMoves(KeepOpponentMove, nullptr, &tree);
     m_evaluator->BuildSubsetTables(0, false);
-    m_replies = CEndgameReplies();
-    m_replies.m_first = tree.m_replies.Link(tree.m_opponentList, m_candidateCount, m_game.get());
-    m_replies.m_map = &tree.m_replies.m_map;
+    tree.m_replyList = CEndgameReplies();
+    tree.m_replyList.m_first =
+        tree.m_replies.Link(tree.m_opponentList, m_candidateCount, m_game.get());
+    tree.m_replyList.m_map = &tree.m_replies.m_map;
     if (ShouldStop())
         return false;
 
     PrepareSearch(own.c_str(), kListSize);
     m_candidates = tree.m_ownList;
     m_evaluator->InitSubsets(m_rackCounts);
-    GenerateMoves(KeepOwnMove, nullptr);
+    GenerateMoves(KeepOwnMove, nullptr, &tree);
     m_evaluator->BuildSubsetTables(1, false);
     return !ShouldStop();
 }
 
-bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start, bool across,
-                                   int32_t score, int32_t ownLeavePoints, int32_t hiThreshold,
-                                   int32_t loThreshold, int32_t* hi, int32_t* lo)
+bool COrvexPlayer::EvaluateReplies(CEndgameReplies& replies, const char* word, int32_t line,
+                                   int32_t start, bool across, int32_t score,
+                                   int32_t ownLeavePoints, int32_t hiThreshold, int32_t loThreshold,
+                                   int32_t* hi, int32_t* lo)
 {
-    m_replies.m_refuting = nullptr;
-    m_replies.m_compatible = false;
-    m_replies.m_goOutSeen = false;
-    if (m_replies.m_map)
-        m_replies.m_map->ResetCache();
+    replies.m_refuting = nullptr;
+    replies.m_compatible = false;
+    replies.m_goOutSeen = false;
+    if (replies.m_map)
+        replies.m_map->ResetCache();
     bool compatible = false;
     CMoveEntry* previous = nullptr;
-    for (CMoveEntry* reply = m_replies.m_first; reply; previous = reply, reply = reply->m_next)
+    for (CMoveEntry* reply = replies.m_first; reply; previous = reply, reply = reply->m_next)
     {
-        if (word[0] && m_replies.m_map &&
-            m_replies.m_map->Conflicts(*reply, word, line, start, across))
+        if (word[0] && replies.m_map && replies.m_map->Conflicts(*reply, word, line, start, across))
             continue;
         compatible = true;
         int32_t optimistic;
         int32_t pessimistic;
-        m_replies.m_goOutSeen = m_replies.m_goOutSeen || reply->m_emptiesRack;
+        replies.m_goOutSeen = replies.m_goOutSeen || reply->m_emptiesRack;
         if (reply->m_emptiesRack)
             optimistic = pessimistic = score - reply->m_score - 2 * ownLeavePoints;
         else
@@ -163,23 +166,23 @@ bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start
             int32_t b = 0;
             const uint16_t leave = reply->m_rackSlots & kWholeRack;
             const bool keepsLetter =
-                m_replies.m_letter != 0 && (leave & ~m_replies.m_withoutLetter & kWholeRack) != 0;
-            const int32_t v =
-                keepsLetter ? m_evaluator->SpreadWithOutBonus(leave, m_replies.m_letter, &a, &b)
-                            : m_evaluator->SpreadAgainstCurrent(leave, &a, &b);
+                replies.m_letter != 0 && (leave & ~replies.m_withoutLetter & kWholeRack) != 0;
+            const int32_t v = keepsLetter
+                                  ? m_evaluator->SpreadWithOutBonus(leave, replies.m_letter, &a, &b)
+                                  : m_evaluator->SpreadAgainstCurrent(leave, &a, &b);
             optimistic = score - reply->m_score + v + a;
             pessimistic = score - reply->m_score + v - b;
         }
         if (optimistic < *hi)
         {
             *hi = optimistic;
-            m_replies.m_refuting = reply;
+            replies.m_refuting = reply;
         }
         if (pessimistic < *lo)
         {
             *lo = pessimistic;
-            if (!m_replies.m_refuting)
-                m_replies.m_refuting = reply;
+            if (!replies.m_refuting)
+                replies.m_refuting = reply;
         }
         if (*hi < hiThreshold && *lo < loThreshold)
         {
@@ -187,13 +190,13 @@ bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start
             if (previous)
             {
                 previous->m_next = reply->m_next;
-                reply->m_next = m_replies.m_first;
-                m_replies.m_first = reply;
+                reply->m_next = replies.m_first;
+                replies.m_first = reply;
             }
             return true;
         }
     }
-    m_replies.m_compatible = compatible;
+    replies.m_compatible = compatible;
     if (!compatible)
     {
         int32_t a = 0;
@@ -209,7 +212,7 @@ bool COrvexPlayer::EvaluateReplies(const char* word, int32_t line, int32_t start
 // is exact), any other is bounded by the replies and becomes a child unless it is cut off.
 bool COrvexPlayer::EvaluateAndAddChild(COrvexPlayer* player, const char* word, int32_t start)
 {
-    CMoveTreeSearch& tree = *player->m_tree;
+    CMoveTreeSearch& tree = AcceptContext<CMoveTreeSearch>(player);
     const int32_t score = player->m_current.m_score;
     if (player->m_current.m_wholeRack)
     {
@@ -227,19 +230,18 @@ bool COrvexPlayer::EvaluateAndAddChild(COrvexPlayer* player, const char* word, i
         if (child->m_move.IsSameMove(move))
             return false;
     }
-    player->AddBoundedChild(move, player->CurrentLeavePoints());
+    player->AddBoundedChild(tree, move, player->CurrentLeavePoints());
     return false;
 }
 
-void COrvexPlayer::AddBoundedChild(const CMove& move, int32_t leavePoints)
+void COrvexPlayer::AddBoundedChild(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints)
 {
-    CMoveTreeSearch& tree = *m_tree;
     const int32_t score = move.m_score;
     int32_t hi = kUnbounded;
     int32_t lo = kUnbounded;
-    if (EvaluateReplies(move.m_word, move.m_line, move.m_start, move.m_across != 0, score,
-                        leavePoints, tree.hiTop[kListSize - 1], tree.loTop[kListSize - 1], &hi,
-                        &lo))
+    if (EvaluateReplies(tree.m_replyList, move.m_word, move.m_line, move.m_start,
+                        move.m_across != 0, score, leavePoints, tree.hiTop[kListSize - 1],
+                        tree.loTop[kListSize - 1], &hi, &lo))
         return;
     if (!move.IsPlacement())
     {
@@ -261,7 +263,7 @@ void COrvexPlayer::AddBoundedChild(const CMove& move, int32_t leavePoints)
 
 bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
 {
-    CMoveTreeSearch& tree = *player->m_tree;
+    CMoveTreeSearch& tree = AcceptContext<CMoveTreeSearch>(player);
     CSearchNode& child = *tree.tightened;
     const int32_t score = player->m_current.m_score;
     if (player->m_current.m_wholeRack)
@@ -289,9 +291,8 @@ bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
 }
 
 // The opponent's actual replies after the promising children can only make them worse.
-void COrvexPlayer::TightenChildren(CSearchNode* leaf)
+void COrvexPlayer::TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf)
 {
-    CMoveTreeSearch& tree = *m_tree;
     struct CChild
     {
         CSearchNode* node;
@@ -318,7 +319,7 @@ void COrvexPlayer::TightenChildren(CSearchNode* leaf)
             continue;
         tree.tightened = child.node;
         tree.tightenedLeavePoints = child.leavePoints;
-        GenerateRepliesAfter(child.node->m_move, TightenWithReply, true);
+        GenerateRepliesAfter(child.node->m_move, TightenWithReply, true, &tree);
         bestPessimistic = std::max(bestPessimistic, child.node->Pessimistic());
     }
 }
@@ -373,13 +374,12 @@ void COrvexPlayer::SecondLook(CSearchNode* leaf)
         child->m_lower -= child->m_pendingCorrection;
 }
 
-void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
+void COrvexPlayer::ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf)
 {
-    CMoveTreeSearch& tree = *m_tree;
     tree.m_leaf = leaf;
     // A halt ends the search after this expansion, whose bounds then no longer matter: it is
     // heeded between the move generations, so that the turn ends promptly.
-    if (!BuildCandidateTables())
+    if (!BuildCandidateTables(tree))
         return;
     const int32_t ownCount = m_candidateCount;
     if (ownCount == 0)
@@ -404,7 +404,7 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
     // The best ten first, so that the thresholds cut the rest off early.
     CMove first[kListSize];
     std::copy(tree.m_ownList, tree.m_ownList + ownCount, first);
-    m_acceptMove = EvaluateAndAddChild;
+    SetAcceptMove(EvaluateAndAddChild, &tree);
     for (int32_t index = 0; index < ownCount; ++index)
     {
         m_current.m_across = first[index].m_across;
@@ -412,7 +412,7 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
         RecordMove(first[index].m_word, first[index].m_start);
     }
     if (ownCount == kListSize && !ShouldStop())
-        GenerateMoves(EvaluateAndAddChild, nullptr);
+        GenerateMoves(EvaluateAndAddChild, nullptr, &tree);
     if (tree.hasGoOut)
     {
         CSearchNode* child =
@@ -425,8 +425,8 @@ void COrvexPlayer::ExpandRoot(CSearchNode* leaf)
         leaf->AddChild(child);
     }
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
-    AddBoundedChild(CMove(""), tree.m_ownPoints);
-    TightenChildren(leaf);
+    AddBoundedChild(tree, CMove(""), tree.m_ownPoints);
+    TightenChildren(tree, leaf);
     SecondLook(leaf);
 }
 
@@ -450,20 +450,22 @@ CSearchNode* COrvexPlayer::ChooseNextExpansion(CSearchNode* root, CSearchNode* f
 void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
 {
     const uint32_t startMs = PlatTickCount();
-    const CEndgameSearchScope caller(*this);
+    // The answer goes to the list the caller gave; the search fills lists of its own meanwhile.
+    CMove* const answerList = m_candidates;
+    const int32_t answerCapacity = m_candidateCapacity;
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
     m_stats.m_treeExpansions = 0;
     m_stats.m_treeNodes = 0;
     m_stats.m_treeDecided = false;
 
-    auto tree = std::make_unique<CMoveTreeSearch>();
-    m_tree = tree.get();
+    auto tree = std::make_unique<CMoveTreeSearch>(*this);
     PrepareSearch(rack.c_str(), 1);
     EvaluatePassAndExchange();
-    GenerateMoves(CountMove, nullptr);
+    GenerateMoves(CountMove, nullptr, tree.get());
     if (tree->m_legalMoves == 0)
     {
-        PrepareSearch(rack.c_str(), caller.Capacity());
+        m_candidates = answerList;
+        PrepareSearch(rack.c_str(), answerCapacity);
         FindStaticBestMove();
         return;
     }
@@ -508,7 +510,7 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
         CSearchNode* expandedFrom = nullptr;
         if (node->IsLeaf() && !node->m_move.m_emptiesRack)
         {
-            ExpandRoot(node);
+            ExpandRoot(*tree, node);
             expandedFrom = node;
         }
         for (auto undo = line.rbegin(); undo != line.rend(); ++undo)
@@ -584,8 +586,8 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     }
     guard.Restore();
 
-    m_candidates = caller.List();
-    m_candidateCapacity = caller.Capacity();
+    m_candidates = answerList;
+    m_candidateCapacity = answerCapacity;
     m_candidateCount = 0;
     // The chosen move first, then every other root move, each valued pessimistically.
     struct CInsertion
@@ -612,7 +614,7 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     CInsertion rest{this, chosen};
     root->ForEachChild(insert, &rest);
     const int32_t filled = m_candidateCount;
-    PrepareSearch(rack.c_str(), caller.Capacity());
+    PrepareSearch(rack.c_str(), answerCapacity);
     m_candidateCount = filled;
     CSearchNode::DeleteTree(root);
 }

@@ -64,7 +64,7 @@ void SortMovesByTotal(CMove* moves, int32_t count)
 
 // The whole pool is the rack: its tiles are the evaluator's rack slots, and the generator may
 // lay any seven of them.
-void COrvexPlayer::PreparePoolSearch()
+void COrvexPlayer::PreparePoolSearch(CLookAheadState& state)
 {
     char pool[sizeof m_unseenText];
     std::memcpy(pool, m_unseenText, sizeof pool);
@@ -76,13 +76,29 @@ void COrvexPlayer::PreparePoolSearch()
     for (const char* c = m_rack; *c; ++c)
         m_rackLetterMask |= *c == kBlankTile ? 0xFFFFFFFFu : 1u << (*c - 'a');
     m_evaluator->SetRack(m_rackCounts);
-    ComputeUnseenLetters();
+    ComputeUnseenLetters(state);
 }
 
-bool COrvexPlayer::EstimateReply(float* estimate, float* leftover) const
+// One build of a reply table: the table, the look-ahead whose tile evaluations and key letters
+// it reads, and per start square the entry found last. A build heeds a halt line by line.
+struct COrvexPlayer::CReplyTableBuild : CSearchContext
 {
-    const CLookAheadState& state = m_lookAhead;
-    const float threshold = state.m_building->m_threshold;
+    CReplyTableBuild(COrvexPlayer& player, CLookAheadState& state, CReplyTable* table)
+        : CSearchContext(player, true), m_state(state), m_table(table)
+    {
+        std::fill(std::begin(m_lastFound), std::end(m_lastFound), -1);
+    }
+
+    CLookAheadState& m_state;
+    CReplyTable* m_table;
+    int32_t m_lastFound[16];
+};
+
+bool COrvexPlayer::EstimateReply(const CReplyTableBuild& build, float* estimate,
+                                 float* leftover) const
+{
+    const CLookAheadState& state = build.m_state;
+    const float threshold = build.m_table->m_threshold;
     const int32_t score = m_current.m_score;
     if (static_cast<float>(score) + state.m_tileEvalSum <= threshold)
         return false;
@@ -104,12 +120,13 @@ bool COrvexPlayer::EstimateReply(float* estimate, float* leftover) const
 
 // The reply of the same shape as the move being recorded: the one found last for its start
 // square when it still matches, else the first that does.
-CReplyEntry* COrvexPlayer::FindReplyEntry(CReplyTable* table, int32_t start)
+CReplyEntry* COrvexPlayer::FindReplyEntry(CReplyTableBuild& build, int32_t start)
 {
+    CReplyTable* table = build.m_table;
     int32_t keys[kKeyLetters];
     for (int32_t key = 0; key < kKeyLetters; ++key)
     {
-        const char letter = m_lookAhead.m_keyLetters[key];
+        const char letter = build.m_state.m_keyLetters[key];
         keys[key] = letter ? m_usedCounts[Code(letter)] : 0;
     }
     auto matches = [&](const CReplyEntry& entry)
@@ -119,7 +136,7 @@ CReplyEntry* COrvexPlayer::FindReplyEntry(CReplyTable* table, int32_t start)
                entry.m_tilesPlaced == m_current.m_tilesPlaced &&
                std::equal(keys, keys + kKeyLetters, entry.m_keyCounts);
     };
-    int32_t& last = m_lookAhead.m_lastFound[std::clamp(start, 0, 15)];
+    int32_t& last = build.m_lastFound[std::clamp(start, 0, 15)];
     if (last >= 0 && last < table->m_count && matches(table->m_entries[last]))
         return &table->m_entries[last];
     for (int32_t index = 0; index < table->m_count; ++index)
@@ -136,12 +153,13 @@ CReplyEntry* COrvexPlayer::FindReplyEntry(CReplyTable* table, int32_t start)
 // Keeps the best opponent moves by estimate, one per shape; never fills the candidate list.
 bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t start)
 {
+    CReplyTableBuild& build = AcceptContext<CReplyTableBuild>(player);
     float estimate = 0;
     float leftover = 0;
-    if (!player->EstimateReply(&estimate, &leftover))
+    if (!player->EstimateReply(build, &estimate, &leftover))
         return false;
-    CReplyTable* table = player->m_lookAhead.m_building;
-    CReplyEntry* found = player->FindReplyEntry(table, start);
+    CReplyTable* table = build.m_table;
+    CReplyEntry* found = player->FindReplyEntry(build, start);
     if (found && Total(*found) > estimate)
         return false;
     int32_t from = found ? static_cast<int32_t>(found - table->m_entries) : table->m_count;
@@ -167,7 +185,7 @@ bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t s
     entry.m_tilesPlaced = current.m_tilesPlaced;
     for (int32_t key = 0; key < kKeyLetters; ++key)
     {
-        const char letter = player->m_lookAhead.m_keyLetters[key];
+        const char letter = build.m_state.m_keyLetters[key];
         entry.m_keyCounts[key] = letter ? player->m_usedCounts[Code(letter)] : 0;
     }
     if (current.m_tilesPlaced == kRackTiles)
@@ -179,15 +197,15 @@ bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t s
             points += player->m_rules->m_letterValue[Code(*c)];
         entry.m_sevenTileMark = current.m_score + 2 * points != 0 ? 1 : 0;
     }
-    player->m_lookAhead.m_lastFound[std::clamp(start, 0, 15)] = to;
+    build.m_lastFound[std::clamp(start, 0, 15)] = to;
     if (table->m_count == CReplyTable::kCapacity)
         table->m_threshold = Total(table->m_entries[CReplyTable::kCapacity - 1]);
     return false;
 }
 
-int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t tag)
+int32_t COrvexPlayer::CountReplyRacks(CLookAheadState& state, const char* word, int32_t start,
+                                      int32_t tag)
 {
-    const CLookAheadState& state = m_lookAhead;
     TileCounts used;
     std::memcpy(used, m_usedCounts, sizeof used);
     int32_t product = 1;
@@ -237,7 +255,7 @@ int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t t
                 const uint16_t blankSlot =
                     full & ~m_evaluator->m_slotMask[Code(kBlankTile)][blanksUsed];
                 const uint16_t left = static_cast<uint16_t>((unused | letterSlot) & ~blankSlot);
-                if (MarkSetCounted(tag, left))
+                if (MarkSetCounted(state, tag, left))
                     extra += copies;
             }
         }
@@ -247,10 +265,10 @@ int32_t COrvexPlayer::CountReplyRacks(const char* word, int32_t start, int32_t t
 
 // A set of pool slots is named by the slots it leaves unused; the bits of one reply follow those
 // of the one before it.
-bool COrvexPlayer::MarkSetCounted(int32_t tag, uint16_t slots)
+bool COrvexPlayer::MarkSetCounted(CLookAheadState& state, int32_t tag, uint16_t slots)
 {
     const size_t bit = (static_cast<size_t>(tag) << m_unseenCount) | slots;
-    uint64_t& word = m_lookAhead.m_seenSets[bit / 64];
+    uint64_t& word = state.m_seenSets[bit / 64];
     const uint64_t mask = uint64_t{1} << (bit % 64);
     if (word & mask)
         return false;
@@ -263,24 +281,30 @@ bool COrvexPlayer::MarkSetCounted(int32_t tag, uint16_t slots)
 // the lexicon walk can take up another reply between two words of the same one.
 bool COrvexPlayer::AddReplyRacks(COrvexPlayer* player, const char* word, int32_t start)
 {
+    CReplyTableBuild& build = AcceptContext<CReplyTableBuild>(player);
+    CLookAheadState& state = build.m_state;
     float estimate = 0;
     float leftover = 0;
-    if (!player->EstimateReply(&estimate, &leftover))
+    if (!player->EstimateReply(build, &estimate, &leftover))
         return false;
-    CReplyEntry* entry = player->FindReplyEntry(player->m_lookAhead.m_building, start);
+    CReplyEntry* entry = player->FindReplyEntry(build, start);
     if (!entry)
         return false;
     const uint16_t unused = player->m_evaluator->m_currentSubset;
-    if (player->m_lookAhead.m_seenSets && !player->MarkSetCounted(entry->m_index, unused))
+    if (state.m_seenSets && !player->MarkSetCounted(state, entry->m_index, unused))
         return false;
-    entry->m_weight += player->CountReplyRacks(word, start, entry->m_index);
-    entry->m_requiredTiles &= static_cast<uint16_t>(~unused & player->m_lookAhead.m_poolSlots);
+    entry->m_weight += player->CountReplyRacks(state, word, start, entry->m_index);
+    entry->m_requiredTiles &= static_cast<uint16_t>(~unused & state.m_poolSlots);
     return false;
 }
 
 void COrvexPlayer::BuildReplyTable(CReplyTable* table, const CMove* move)
 {
-    CLookAheadState& state = m_lookAhead;
+    BuildReplyTable(*m_openLookAhead, table, move);
+}
+
+void COrvexPlayer::BuildReplyTable(CLookAheadState& state, CReplyTable* table, const CMove* move)
+{
     table->m_count = 0;
     table->m_first = nullptr;
     table->m_threshold = move ? state.m_lowestReplyValue : kNoThreshold;
@@ -288,14 +312,10 @@ void COrvexPlayer::BuildReplyTable(CReplyTable* table, const CMove* move)
         return;
     if (state.m_seenSets)
         std::memset(state.m_seenSets, 0, (size_t{CReplyTable::kCapacity} << m_unseenCount) / 8);
-    std::fill(std::begin(state.m_lastFound), std::end(state.m_lastFound), -1);
-    // The replies are never candidates: the list is only set aside while they are generated.
-    CMove* const list = m_candidates;
-    const int32_t count = m_candidateCount;
-    const int32_t capacity = m_candidateCapacity;
-    PreparePoolSearch();
-    CReplyTable* const outer = state.m_building;
-    state.m_building = table;
+    // The replies are never candidates: the generator is prepared for the pool, and the caller
+    // prepares it for its own rack again.
+    PreparePoolSearch(state);
+    CReplyTableBuild build(*this, state, table);
     // The own move is played on the private copy to see the replies it opens. Taking a play
     // back leaves its tiles at the end of the rack and its words as the last ones formed, so
     // the copy is put back whole afterwards.
@@ -303,10 +323,10 @@ void COrvexPlayer::BuildReplyTable(CReplyTable* table, const CMove* move)
     if (move)
     {
         before = std::make_unique<CGameState>(*m_game);
-        GenerateRepliesAfter(*move, InsertReply, true);
+        GenerateRepliesAfter(*move, InsertReply, true, &build);
     }
     else
-        GenerateMoves(InsertReply, nullptr);
+        GenerateMoves(InsertReply, nullptr, &build);
 
     if (table->m_count > 0)
     {
@@ -327,21 +347,22 @@ void COrvexPlayer::BuildReplyTable(CReplyTable* table, const CMove* move)
             if (anchor >= 0)
                 anchors[entry.m_across ? entry.m_line : size + entry.m_line] |= 1u << anchor;
         }
-        GenerateMoves(AddReplyRacks, anchors);
+        GenerateMoves(AddReplyRacks, anchors, &build);
         if (move)
             m_game->UndoPlacement(undo);
     }
     if (before)
         *m_game = *before;
-    state.m_building = outer;
-    m_candidates = list;
-    m_candidateCount = count;
-    m_candidateCapacity = capacity;
     state.m_totalRacks = Binomial(m_unseenCount, kRackTiles);
     state.m_bag = m_unseenCount - kRackTiles;
 }
 
 void COrvexPlayer::WeightAndLinkReplies(CReplyTable* table) const
+{
+    WeightAndLinkReplies(*m_openLookAhead, table);
+}
+
+void COrvexPlayer::WeightAndLinkReplies(const CLookAheadState& state, CReplyTable* table) const
 {
     const int32_t unseen = m_unseenCount;
     const int32_t racks = Binomial(unseen, kRackTiles);
@@ -352,7 +373,7 @@ void COrvexPlayer::WeightAndLinkReplies(CReplyTable* table) const
         const int64_t completed =
             static_cast<int64_t>(entry.m_weight) * Binomial(unseen - tiles, kRackTiles - tiles);
         entry.m_weight = static_cast<int32_t>(std::min<int64_t>(completed, racks));
-        entry.m_value -= static_cast<float>(tiles) * m_lookAhead.m_qPenalty;
+        entry.m_value -= static_cast<float>(tiles) * state.m_qPenalty;
     }
     SortReplyTable(table->m_entries, table->m_count);
     for (int32_t index = 0; index < table->m_count; ++index)
@@ -364,14 +385,15 @@ void COrvexPlayer::WeightAndLinkReplies(CReplyTable* table) const
     table->m_first = table->m_count > 0 ? &table->m_entries[0] : nullptr;
 }
 
-void COrvexPlayer::AddRackClass(CRackClasses* classes, uint16_t mask) const
+void COrvexPlayer::AddRackClass(const CLookAheadState& state, CRackClasses* classes,
+                                uint16_t mask) const
 {
     if (classes->m_count >= CRackClasses::kMostClasses ||
         std::find(classes->m_masks, classes->m_masks + classes->m_count, mask) !=
             classes->m_masks + classes->m_count)
         return;
     classes->m_masks[classes->m_count] = mask;
-    classes->m_weights[classes->m_count] = CountDrawsForMask(mask);
+    classes->m_weights[classes->m_count] = CountDrawsForMask(state, mask);
     ++classes->m_count;
 }
 
@@ -393,25 +415,25 @@ void COrvexPlayer::SetReplyClasses(CRackClasses* classes, CReplyTable* table) co
     }
 }
 
-int32_t COrvexPlayer::BuildRackClasses(CRackClasses* classes, CReplyTable* first,
-                                       CReplyTable* second) const
+int32_t COrvexPlayer::BuildRackClasses(const CLookAheadState& state, CRackClasses* classes,
+                                       CReplyTable* first, CReplyTable* second) const
 {
     classes->m_count = 0;
     classes->m_listsUsed = 0;
-    AddRackClass(classes, 0);
-    for (const char letter : m_lookAhead.m_keyLetters)
+    AddRackClass(state, classes, 0);
+    for (const char letter : state.m_keyLetters)
     {
-        const uint16_t slots = letter ? m_lookAhead.m_letterSlots[Code(letter)] : 0;
+        const uint16_t slots = letter ? state.m_letterSlots[Code(letter)] : 0;
         if (slots)
-            AddRackClass(classes, static_cast<uint16_t>(slots & -slots));
+            AddRackClass(state, classes, static_cast<uint16_t>(slots & -slots));
     }
     for (CReplyTable* table : {first, second})
     {
         for (int32_t index = 0; table && index < table->m_count; ++index)
         {
             if (table->m_entries[index].IsPlacement())
-                AddRackClass(classes,
-                             table->m_entries[index].m_requiredTiles & m_lookAhead.m_poolSlots);
+                AddRackClass(state, classes,
+                             table->m_entries[index].m_requiredTiles & state.m_poolSlots);
         }
     }
     for (CReplyTable* table : {first, second})

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "wordgame/GameState.h"
+#include "wordgame/MoveEntry.h"
 #include "wordgame/OrvexPlayer.h"
+#include "wordgame/RackEvaluator.h"
+#include "wordgame/SquareMoveMap.h"
 
 #include <cstdint>
 #include <cstring>
@@ -36,69 +39,6 @@ private:
     int32_t m_moveCount;
     char m_racks[kSeats][kRackSize] = {};
 };
-
-// Lends the player's candidate list to a nested step for one scope: on leaving, the caller's list
-// and capacity are in place again. The candidate count is the step's answer and stays as the step
-// left it.
-class COrvexPlayer::CCandidateListScope
-{
-public:
-    explicit CCandidateListScope(COrvexPlayer& player)
-        : m_player(player), m_list(player.m_candidates), m_capacity(player.m_candidateCapacity)
-    {
-    }
-    ~CCandidateListScope()
-    {
-        m_player.m_candidates = m_list;
-        m_player.m_candidateCapacity = m_capacity;
-    }
-    CCandidateListScope(const CCandidateListScope&) = delete;
-    CCandidateListScope& operator=(const CCandidateListScope&) = delete;
-
-    // The caller's list, which receives the step's answer.
-    CMove* List() const { return m_list; }
-    int32_t Capacity() const { return m_capacity; }
-
-private:
-    COrvexPlayer& m_player;
-    CMove* m_list;
-    int32_t m_capacity;
-};
-
-// The state of one endgame search (tree or pre-endgame) lives for one scope: the search points
-// the player at its own tables and reply list, and on leaving the caller's search, if any, is in
-// place again together with the caller's candidate list.
-class COrvexPlayer::CEndgameSearchScope
-{
-public:
-    explicit CEndgameSearchScope(COrvexPlayer& player)
-        : m_player(player), m_list(player), m_tree(player.m_tree),
-          m_preEndgame(player.m_preEndgame), m_replies(player.m_replies)
-    {
-    }
-    ~CEndgameSearchScope()
-    {
-        m_player.m_tree = m_tree;
-        m_player.m_preEndgame = m_preEndgame;
-        m_player.m_replies = m_replies;
-    }
-    CEndgameSearchScope(const CEndgameSearchScope&) = delete;
-    CEndgameSearchScope& operator=(const CEndgameSearchScope&) = delete;
-
-    CMove* List() const { return m_list.List(); }
-    int32_t Capacity() const { return m_list.Capacity(); }
-
-private:
-    COrvexPlayer& m_player;
-    CCandidateListScope m_list;
-    CMoveTreeSearch* m_tree;
-    CPreEndgameSearch* m_preEndgame;
-    CEndgameReplies m_replies;
-};
-
-#include "wordgame/MoveEntry.h"
-#include "wordgame/RackEvaluator.h"
-#include "wordgame/SquareMoveMap.h"
 
 // The opponent's replies of an endgame search: per leave its best and second-best scoring
 // placement, linked after a list of further moves into the reply list the bounds walk, with

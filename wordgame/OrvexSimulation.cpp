@@ -70,20 +70,21 @@ EOrvexStrategy COrvexPlayer::Simulate()
         SearchMoveTree(false, 0);
         return EOrvexStrategy::TreeEndgame;
     }
-    const CCandidateListScope caller(*this);
+    // The answer goes to the list the caller gave; the steps fill lists of their own meanwhile.
+    CMove* const answerList = m_candidates;
+    const int32_t answerCapacity = m_candidateCapacity;
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
     CMove candidates[kMostCandidates];
     const int32_t count = GatherSimulationCandidates(candidates);
-    RunSimulation(candidates, count, caller.Capacity());
-    const int32_t filled = std::min(count, caller.Capacity());
-    PrepareSearch(rack.c_str(), caller.Capacity());
+    RunSimulation(candidates, count, answerList, answerCapacity);
+    const int32_t filled = std::min(count, answerCapacity);
+    PrepareSearch(rack.c_str(), answerCapacity);
     m_candidateCount = filled;
     return EOrvexStrategy::Simulation;
 }
 
 int32_t COrvexPlayer::GatherSimulationCandidates(CMove* candidates)
 {
-    const CCandidateListScope caller(*this);
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
     int32_t count = 0;
     auto take = [&](const CMove* moves, int32_t available, int32_t most, int16_t tag)
@@ -117,6 +118,9 @@ int32_t COrvexPlayer::GatherSimulationCandidates(CMove* candidates)
     m_candidates = local;
     FindStaticBestMove();
     take(local, m_candidateCount, kGatherListSize, kStaticCandidate);
+    // The lists were this step's own.
+    m_candidates = nullptr;
+    m_candidateCapacity = 0;
     return count;
 }
 
@@ -151,7 +155,6 @@ bool COrvexPlayer::IsDominated(const CMove& a, CMove* b, int32_t iterations, dou
 float COrvexPlayer::Rollout(CMove* candidate, const char* opponentRack, const char* ownDraw,
                             int32_t plyLimit, bool exact, float weight, CSubtractiveRng& rng)
 {
-    const CCandidateListScope caller(*this);
     const int32_t own = m_game->GetSeatOnTurn();
     const int32_t other = 1 - own;
     CPositionGuard guard(*m_game);
@@ -205,6 +208,9 @@ float COrvexPlayer::Rollout(CMove* candidate, const char* opponentRack, const ch
         }
     }
     guard.Restore();
+    // The one-move list was the rollout's own.
+    m_candidates = nullptr;
+    m_candidateCapacity = 0;
     return points[own] + values[own] - points[other] - values[other];
 }
 
@@ -235,6 +241,11 @@ bool COrvexPlayer::OnOpponentRack(const char* rack, int32_t multiplicity, void* 
 }
 
 void COrvexPlayer::RunSimulation(CMove* candidates, int32_t count, int32_t capacity)
+{
+    RunSimulation(candidates, count, m_candidates, capacity);
+}
+
+void COrvexPlayer::RunSimulation(CMove* candidates, int32_t count, CMove* answer, int32_t capacity)
 {
     const uint32_t startMs = PlatTickCount();
     capacity = std::min(capacity, count);
@@ -325,8 +336,8 @@ void COrvexPlayer::RunSimulation(CMove* candidates, int32_t count, int32_t capac
                 }
             }
             capacity = std::min(capacity, count);
-            std::copy(candidates, candidates + capacity, m_candidates);
-            SortByTotal(m_candidates, capacity);
+            std::copy(candidates, candidates + capacity, answer);
+            SortByTotal(answer, capacity);
             if (ShouldStop() || iterations >= mostIterations || count == 1 ||
                 PlatTickCount() - startMs > kSimulationTimeLimitMs)
                 break;
@@ -356,5 +367,6 @@ void COrvexPlayer::RunSimulation(CMove* candidates, int32_t count, int32_t capac
     m_stats.m_simulationIterations = iterations;
     m_stats.m_simulationCandidates = count;
     capacity = std::min(capacity, count);
-    std::copy(candidates, candidates + capacity, m_candidates);
+    std::copy(candidates, candidates + capacity, answer);
+    m_candidates = answer;
 }

@@ -22,19 +22,48 @@ unsigned char Code(char c)
 
 float COrvexPlayer::GetTileEvaluation(char letter) const
 {
-    return m_lookAhead.m_tileEval[Code(letter)];
+    return m_openLookAhead ? m_openLookAhead->m_tileEval[Code(letter)] : 0.0f;
+}
+
+float COrvexPlayer::GetTileEvaluationSum() const
+{
+    return m_openLookAhead ? m_openLookAhead->m_tileEvalSum : 0.0f;
 }
 
 char COrvexPlayer::GetKeyLetter(int32_t index) const
 {
-    return index >= 0 && index < 4 ? m_lookAhead.m_keyLetters[index] : 0;
+    return m_openLookAhead && index >= 0 && index < 4 ? m_openLookAhead->m_keyLetters[index] : 0;
+}
+
+float COrvexPlayer::GetQPenalty() const
+{
+    return m_openLookAhead ? m_openLookAhead->m_qPenalty : 0.0f;
+}
+
+void COrvexPlayer::ComputeTileEvaluations()
+{
+    ComputeTileEvaluations(*m_openLookAhead);
+}
+
+void COrvexPlayer::SelectKeyLetters()
+{
+    SelectKeyLetters(*m_openLookAhead);
+}
+
+void COrvexPlayer::ComputeUnseenLetters()
+{
+    ComputeUnseenLetters(*m_openLookAhead);
+}
+
+int32_t COrvexPlayer::CountDrawsForMask(uint16_t mask) const
+{
+    return CountDrawsForMask(*m_openLookAhead, mask);
 }
 
 // What the copies of a letter on an opponent's rack are worth, averaged over the racks of the
 // pool that hold any: k copies weigh as the racks holding exactly k.
-void COrvexPlayer::ComputeTileEvaluations()
+void COrvexPlayer::ComputeTileEvaluations(CLookAheadState& state)
 {
-    CLookAheadState& state = m_lookAhead;
     std::fill(std::begin(state.m_tileEval), std::end(state.m_tileEval), 0.0f);
     state.m_tileEvalSum = 0;
     const int32_t unseen = m_unseenCount;
@@ -70,7 +99,7 @@ void COrvexPlayer::ComputeTileEvaluations()
 
 // The most valuable unseen letters split the opponent's racks into classes: key letter 0 has
 // the highest key. With many tiles unseen only letters worth more than a few points count.
-void COrvexPlayer::SelectKeyLetters()
+void COrvexPlayer::SelectKeyLetters(CLookAheadState& state)
 {
     struct Keyed
     {
@@ -87,7 +116,7 @@ void COrvexPlayer::SelectKeyLetters()
     }
     std::stable_sort(std::begin(keyed), std::end(keyed),
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    char* keys = m_lookAhead.m_keyLetters;
+    char* keys = state.m_keyLetters;
     std::fill(keys, keys + 4, 0);
     for (const Keyed& entry : keyed)
     {
@@ -112,9 +141,8 @@ void COrvexPlayer::SelectKeyLetters()
 
 // The pool's slots are those of the evaluator's rack once the pool is its rack: the tiles in
 // tile-count order, so that the copies of a letter stand side by side.
-void COrvexPlayer::ComputeUnseenLetters()
+void COrvexPlayer::ComputeUnseenLetters(CLookAheadState& state)
 {
-    CLookAheadState& state = m_lookAhead;
     std::fill(std::begin(state.m_letterSlots), std::end(state.m_letterSlots), 0);
     const int32_t slots = std::min<int32_t>(static_cast<int32_t>(std::strlen(m_unseenText)), 16);
     for (int32_t slot = 0; slot < slots; ++slot)
@@ -142,9 +170,8 @@ int32_t COrvexPlayer::CountDraws(const int32_t* copies, const int32_t* required,
     return count;
 }
 
-int32_t COrvexPlayer::CountDrawsForMask(uint16_t mask) const
+int32_t COrvexPlayer::CountDrawsForMask(const CLookAheadState& state, uint16_t mask) const
 {
-    const CLookAheadState& state = m_lookAhead;
     mask &= state.m_poolSlots;
     const int32_t singles = std::popcount(static_cast<uint16_t>(mask & state.m_singleSlots));
     int32_t copies[kTileCodes];

@@ -3,7 +3,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/OrvexHandlerContext.h"
 #include "game/RecordingGameInterface.h"
-#include "wordgame/GameServices.h"
+#include "wordgame/NullGameServices.h"
 
 #include <deque>
 #include <functional>
@@ -14,8 +14,8 @@
 
 // One machine for the normal-game handler without the application: the referee's posts queue
 // up until the test pumps them into the handler on its own thread, which is the user-interface
-// thread; sent messages reach the handler at once.
-class CHarnessServices : public IGameServices
+// thread; sent messages reach the handler at once. No network, no player database.
+class CHarnessServices : public CNullGameServices
 {
 public:
     CAbstractOrvexEventHandler* m_handler = nullptr;
@@ -27,20 +27,11 @@ public:
     void Drop();
     std::vector<uint32_t> m_sent;
 
-    int32_t RemoteMessageSend(uint32_t, uint32_t, uint32_t, const void*, uint32_t, int32_t) override
-    {
-        return 2;
-    }
-    bool TakeNetMessage(CNetMessagePtr&, int32_t) override { return false; }
-    bool DeliverNetMessage(int32_t, CNetMessagePtr) override { return false; }
     void PostGameMessage(uint32_t message, std::shared_ptr<CPlayerRequest> request) override;
     void SendGameMessage(uint32_t message) override;
     void CopySetupFromActiveHandler(CGameSetup& setup) override;
     void WriteGameSetup(const CGameSetup& setup, std::ostream& stream) override;
     bool ReadGameSetup(CGameSetup& setup, std::istream& stream) override;
-    int32_t FindPlayerProfile(const char*) override { return -1; }
-    int32_t GetPlayerGameCount(int32_t) override { return 0; }
-    bool LoadProfileGame(int32_t, int32_t, CGameState*, int32_t*) override { return false; }
 
 private:
     mutable std::mutex m_lock;

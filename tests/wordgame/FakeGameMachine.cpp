@@ -292,21 +292,6 @@ bool CFakeMachine::ReadGameSetup(CGameSetup& setup, std::istream& stream)
     return true;
 }
 
-int32_t CFakeMachine::FindPlayerProfile(const char*)
-{
-    return -1;
-}
-
-int32_t CFakeMachine::GetPlayerGameCount(int32_t)
-{
-    return 0;
-}
-
-bool CFakeMachine::LoadProfileGame(int32_t, int32_t, CGameState*, int32_t*)
-{
-    return false;
-}
-
 bool WaitUntil(const std::function<bool()>& condition, uint32_t timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wordgame/GameServices.h"
 #include "wordgame/GameSetup.h"
+#include "wordgame/NullGameServices.h"
 #include "wordgame/PlayerRequest.h"
 
 #include <condition_variable>
@@ -36,10 +36,10 @@ private:
 };
 
 // One machine for the engine: a mailbox, a game window served by a user-interface thread of
-// its own, the next game's setup and an empty player database. The window answers requests
-// through the handlers below; by default move and challenge requests are never answered,
-// notifications are acknowledged and no time has been used.
-class CFakeMachine : public IGameServices
+// its own and the next game's setup; the player database is the null services' empty one. The
+// window answers requests through the handlers below; by default move and challenge requests are
+// never answered, notifications are acknowledged and no time has been used.
+class CFakeMachine : public CNullGameServices
 {
 public:
     CFakeMachine(uint32_t node, CFakeNetwork* network);
@@ -79,9 +79,6 @@ public:
     void CopySetupFromActiveHandler(CGameSetup& setup) override;
     void WriteGameSetup(const CGameSetup& setup, std::ostream& stream) override;
     bool ReadGameSetup(CGameSetup& setup, std::istream& stream) override;
-    int32_t FindPlayerProfile(const char* name) override;
-    int32_t GetPlayerGameCount(int32_t playerId) override;
-    bool LoadProfileGame(int32_t playerId, int32_t k, CGameState* game, int32_t* seat) override;
 
 private:
     struct CWindowItem
