@@ -168,8 +168,7 @@ TEST_F(NetworkScreens, TheChosenSessionStaysChosenAcrossSearchesAndGoesWithIt)
 {
     m_coreNet.SetSessions({ScriptedSession("Room", 1, 0, 1), ScriptedSession("Newer", 1, 2, 0)});
     ASSERT_TRUE(StartAt(INTERFACE_NETWORK_JOIN_TCPIP));
-    for (int32_t frame = 0; frame < 200 && CountListRows(kJoinMenu) < 2; ++frame)
-        m_harness.Frame();
+    m_harness.FramesUntil([] { return CountListRows(kJoinMenu) >= 2; }, 1000);
     ASSERT_EQ(CountListRows(kJoinMenu), 2);
     EXPECT_EQ(RowText(kJoinMenu, 2), "Room      V1.0.1");
     m_harness.Click(kJoinMenu, 1);
@@ -179,12 +178,10 @@ TEST_F(NetworkScreens, TheChosenSessionStaysChosenAcrossSearchesAndGoesWithIt)
     m_harness.Click(kJoinMenu, 2);
     EXPECT_TRUE(Shown(kJoinMenu, 17));
     const int32_t searches = m_coreNet.SearchCount();
-    for (int32_t frame = 0; frame < 200 && m_coreNet.SearchCount() < searches + 2; ++frame)
-        m_harness.Frame();
+    m_harness.FramesUntil([&] { return m_coreNet.SearchCount() >= searches + 2; }, 1000);
     EXPECT_TRUE(Shown(kJoinMenu, 17));
     m_coreNet.SetSessions({ScriptedSession("Newer", 1, 2, 0)});
-    for (int32_t frame = 0; frame < 200 && CountListRows(kJoinMenu) != 1; ++frame)
-        m_harness.Frame();
+    m_harness.FramesUntil([] { return CountListRows(kJoinMenu) == 1; }, 1000);
     m_harness.Frames(2);
     EXPECT_FALSE(Shown(kJoinMenu, 17));
 }
@@ -193,8 +190,7 @@ TEST_F(NetworkScreens, LeavingDuringASearchEndsTheWorker)
 {
     m_coreNet.HoldSearches();
     ASSERT_TRUE(StartAt(INTERFACE_NETWORK_JOIN_TCPIP));
-    for (int32_t frame = 0; frame < 200 && m_coreNet.SearchCount() == 0; ++frame)
-        m_harness.Frame();
+    m_harness.FramesUntil([&] { return m_coreNet.SearchCount() != 0; }, 1000);
     ASSERT_EQ(m_coreNet.SearchCount(), 1);
     m_harness.Click(kJoinMenu, 18);
     m_coreNet.ReleaseSearch();

@@ -15,8 +15,10 @@
 #include "wordgame/RegistryValue.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace
 {
@@ -153,6 +155,16 @@ void CScreenHarness::Frame()
 
     m_application->PostFrame();
     m_clock.Advance(kHarnessFrameMs);
+}
+
+bool CScreenHarness::FramesUntil(const std::function<bool()>& reached, int32_t frames)
+{
+    for (int32_t frame = 0; frame < frames && !reached(); ++frame)
+    {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return reached();
 }
 
 void CScreenHarness::Frames(int32_t count)

@@ -10,6 +10,7 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ public:
 
     void Frame();
     void Frames(int32_t count);
+    // Frames until `reached` holds, at most `frames` of them. Each frame is followed by a
+    // millisecond of real time, so a thread the condition waits for gets to run on a loaded
+    // machine before the frames are used up.
+    bool FramesUntil(const std::function<bool()>& reached, int32_t frames);
     void Click(int16_t menuId, int16_t itemId, uint32_t button = 1);
     // A left or right click at a point.
     void ClickAt(int32_t x, int32_t y, uint32_t button = 1);

@@ -43,9 +43,8 @@ bool StartBestPlayRound(CScreenHarness& harness)
     application.CreateOrvexSchoolHandler(3);
     application.GetSchoolHandler()->GetNextGameSetup().m_lesson = 15;
     harness.RequestWithParameter(INTERFACE_SCHOOL, CORE_TRANSITION_PUSH, trainee);
-    for (int32_t frame = 0;
-         frame < 200 && !application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE); ++frame)
-        harness.Frame();
-    return harness.State() == INTERFACE_SCHOOL &&
-           application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE);
+    return harness.FramesUntil(
+               [&] { return bool(application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE)); },
+               1000) &&
+           harness.State() == INTERFACE_SCHOOL;
 }
