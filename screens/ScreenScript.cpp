@@ -10,6 +10,7 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
+#include "plat/PlatClock.h"
 #include "plat/PlatInput.h"
 #include "plat/PlatMessageQueue.h"
 #include "plat/PlatUserHome.h"
@@ -497,8 +498,15 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
                 return SeatScore(values[0]) == std::to_string(values[1]);
             return turn ? IsPersonsTurnOrOver() : HasGameObjects();
         };
+        // A frame that leaves the wait unreached is followed by a millisecond's pause: what is
+        // waited for often happens on another thread or machine, which a loaded computer runs
+        // late, and headless frames are far shorter than a millisecond.
         for (int32_t count = 0; count < most && !reached(); ++count)
+        {
             frame();
+            if (!reached())
+                PlatSleep(1);
+        }
         if (reached())
             return true;
         return *what = Joined(words, 0, limit) + " not reached in " + std::to_string(most) +

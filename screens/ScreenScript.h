@@ -16,7 +16,8 @@ class CCoreApplication;
 //   clickat X Y               a left click at a point of the 800 x 600 screen (a board square)
 //   key NAME                  a key down and up (the window system's key names: "Escape")
 //   type TEXT                 typed text (its words joined by one blank)
-//   until state N [FRAMES]    frames until state N is current, at most FRAMES (600)
+//   until state N [FRAMES]    frames until state N is current, at most FRAMES (600), each
+//                             unreached one followed by a pause of a millisecond
 //   until shown MENU ITEM [FRAMES]
 //                             frames until the item (item 0: the menu) is shown
 //   until turn [FRAMES]       frames until a person is asked for a move, or no game runs
