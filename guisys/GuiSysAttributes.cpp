@@ -20,11 +20,10 @@ void ShowOrHideMenu(SAttributeTarget& target, int16_t value)
     if (!IsWindowKind(entry->m_kind))
     {
         if (wasVisible && !entry->m_visible)
-        {
             g_GuiSysGraphicsManager.RestoreBackground(header->m_savedX, header->m_savedY, 1,
                                                       &header->m_savedBackground);
-            MarkMenuItems(target.m_menuIndex);
-        }
+        // Shown again while shown, its background is drawn again over its items: they follow.
+        MarkMenuItems(target.m_menuIndex);
         return;
     }
     if (!entry->m_visible)

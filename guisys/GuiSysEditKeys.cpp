@@ -2,6 +2,7 @@
 
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysAttributesSupport.h"
+#include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysItemBehaviours.h"
@@ -173,6 +174,14 @@ bool TabToNextField()
     return true;
 }
 
+// A field draws itself only over its menu's drawn picture: drawn before its menu is, it would be
+// in what the menu saves as the picture under it, and stay on the screen once the menu is hidden.
+bool FieldMenuDrawn(int16_t menuId)
+{
+    const SDrawStackEntry* entry = DrawStackEntryAt(whichloc(GUISYS_FIELD_MENU_ID, menuId, 1));
+    return entry && entry->m_visible && entry->m_bgDrawn == 1;
+}
+
 } // namespace
 
 int16_t ProcessEditFieldKeys(uint8_t scanCode, uint8_t virtualKey, uint8_t character,
@@ -187,7 +196,7 @@ int16_t ProcessEditFieldKeys(uint8_t scanCode, uint8_t virtualKey, uint8_t chara
         SelectEditLayer(field.m_stackIndex);
         if (box)
             UpdateEditCaret(tick);
-        else
+        else if (FieldMenuDrawn(field.m_menuId))
             g_GuiSysGraphicsManager.BlinkTextCaret();
         return GUISYS_EDIT_KEY_GO_ON;
     }
@@ -201,7 +210,7 @@ int16_t ProcessEditFieldKeys(uint8_t scanCode, uint8_t virtualKey, uint8_t chara
     SelectEditLayer(field.m_stackIndex);
     if (box)
         HandleEditKey(character, virtualKey);
-    else
+    else if (FieldMenuDrawn(field.m_menuId))
         g_GuiSysGraphicsManager.DrawActiveTextField(0);
     int16_t result = GUISYS_EDIT_KEY_GO_ON;
     const SMenuItem* item = MenuItemAt(field.m_menuIndex, field.m_itemIndex);

@@ -231,13 +231,14 @@ void EmptyList(const CFinderPopup& finder)
     FillListItems(finder.m_popup, int16_t(finder.m_rows));
 }
 
-// The popup and its fields away; its rows go too, so that the shared row stack holds only the
-// lists on the screen.
+// The popup and its fields away, the fields first: each puts back the popup it was drawn over,
+// then the popup puts back the board. Its rows go too, so that the shared row stack holds only
+// the lists on the screen.
 void HideFinder(const CFinderPopup& finder)
 {
-    ShowItem(finder.m_popup, 0, false);
     for (int16_t field : FieldsOf(finder))
         ShowItem(field, 0, false);
+    ShowItem(finder.m_popup, 0, false);
     ClearListRows(finder.m_popup, -1);
 }
 

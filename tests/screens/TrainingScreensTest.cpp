@@ -189,32 +189,44 @@ TEST(TrainingScreenTest, TheModesShowTheirStepButtonsAndPages)
     }
 }
 
-// The review of a recorded game: a step forward shows back, a step back to the first move
-// hides it again.
-TEST(TrainingScreenTest, AStepBackAtMoveTwoHidesBack)
+namespace
 {
-    CScreenHarness harness;
-    ASSERT_TRUE(harness.StartAtMainMenu());
+// The review of a recorded game of several moves on the training screen, at its first move.
+COrvexGameRecapEventHandler* StartReview(CScreenHarness& harness)
+{
+    if (!harness.StartAtMainMenu())
+        return nullptr;
     CLexavant2_Application& application = harness.Application();
     CGameRulesPtr rules{CreateStandardRulesB()};
     CGameState game;
     game.Init(rules.get(), 1);
     std::ifstream in(std::string(LEXAVANT_FIXTURES) + "/wordgame/game-endgame.txt",
                      std::ios::binary);
-    ASSERT_TRUE(game.Load(in));
-    ASSERT_GT(game.GetMoveCount(), 2);
+    if (!game.Load(in) || game.GetMoveCount() <= 2)
+        return nullptr;
     const int32_t trainee = AddTrainee(harness, "Ann", false);
-    ASSERT_TRUE(application.GetPlayerDatabase()->AppendGameRef(
-        trainee, application.GetGameDatabase()->AppendGame(game), 0));
+    if (!application.GetPlayerDatabase()->AppendGameRef(
+            trainee, application.GetGameDatabase()->AppendGame(game), 0))
+        return nullptr;
     application.CreateOrvexSchoolHandler(5);
     auto* review = dynamic_cast<COrvexGameRecapEventHandler*>(application.GetSchoolHandler());
-    ASSERT_NE(review, nullptr);
+    if (!review)
+        return nullptr;
     review->SetActive(true);
     review->SetGameIndex(0);
     harness.RequestWithParameter(INTERFACE_SCHOOL, CORE_TRANSITION_PUSH, trainee);
     harness.Frames(4);
-    ASSERT_EQ(harness.State(), INTERFACE_SCHOOL);
-    ASSERT_TRUE(review->HasGame());
+    return harness.State() == INTERFACE_SCHOOL && review->HasGame() ? review : nullptr;
+}
+} // namespace
+
+// The review of a recorded game: a step forward shows back, a step back to the first move
+// hides it again.
+TEST(TrainingScreenTest, AStepBackAtMoveTwoHidesBack)
+{
+    CScreenHarness harness;
+    COrvexGameRecapEventHandler* review = StartReview(harness);
+    ASSERT_NE(review, nullptr);
     CGameInterface& ui = Interface(harness);
     ui.OnStepButtonsEvent(2);
     EXPECT_EQ(review->GetReplayPosition(), 2);
@@ -223,4 +235,35 @@ TEST(TrainingScreenTest, AStepBackAtMoveTwoHidesBack)
     EXPECT_EQ(review->GetReplayPosition(), 1);
     EXPECT_FALSE(Shown(kStepMenu, 1)) << "back at the first move";
     EXPECT_TRUE(Shown(kStepMenu, 2));
+}
+
+// A step redraws the buttons' panel: the buttons still shown are drawn again over it, and the
+// professor's title stays away from the game review.
+TEST(TrainingScreenTest, TheStepButtonsStayDrawnAfterAStep)
+{
+    CScreenHarness harness;
+    ASSERT_NE(StartReview(harness), nullptr);
+    // A part of the screen, 0xRRGGBB row by row.
+    const auto part = [&harness](uint32_t left, uint32_t top, uint32_t right, uint32_t bottom)
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const std::vector<uint32_t> picture = harness.Picture(&width, &height);
+        std::vector<uint32_t> pixels;
+        for (uint32_t y = top; y < bottom && y < height; ++y)
+            for (uint32_t x = left; x < right && x < width; ++x)
+                pixels.push_back(picture[y * width + x]);
+        return pixels;
+    };
+    const auto next = [&part] { return part(82, 232, 146, 268); };
+    const auto title = [&part] { return part(652, 24, 792, 42); };
+    harness.Frames(3);
+    ASSERT_TRUE(Shown(kStepMenu, 2));
+    const std::vector<uint32_t> nextDrawn = next();
+    const std::vector<uint32_t> noTitle = title();
+    Interface(harness).OnStepButtonsEvent(2);
+    harness.Frames(3);
+    ASSERT_TRUE(Shown(kStepMenu, 2));
+    EXPECT_EQ(next(), nextDrawn);
+    EXPECT_EQ(title(), noTitle);
 }

@@ -245,3 +245,46 @@ TEST(WordListsTest, AFinderListsAtMost500Words)
     EXPECT_EQ(CountListRows(25), 500);
     EXPECT_TRUE(Shown(25, 21));
 }
+
+// A closed popup leaves the board as it was before it opened: neither the look-up's word field
+// nor a finder's entry fields stay painted over it.
+TEST(WordListsTest, AClosedPopupLeavesTheBoardAsItWas)
+{
+    const struct
+    {
+        int16_t guide;
+        int16_t finder;
+        int16_t popup;
+        int16_t close;
+    } cases[] = {{3, 0, 21, 5}, {2, 1, 25, 20}};
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    // The board's part the popups cover.
+    const auto board = [&harness]
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const std::vector<uint32_t> picture = harness.Picture(&width, &height);
+        std::vector<uint32_t> part;
+        for (uint32_t y = 20; y < 504 && y < height; ++y)
+            for (uint32_t x = 170; x < 630 && x < width; ++x)
+                part.push_back(picture[y * width + x]);
+        return part;
+    };
+    for (const auto& popup : cases)
+    {
+        SCOPED_TRACE(popup.popup);
+        harness.Frames(3);
+        const std::vector<uint32_t> before = board();
+        ui.OnGuidesMenuEvent(popup.guide);
+        if (popup.finder)
+            ui.OnWordListEvent(kChooser, popup.finder);
+        harness.Frames(3);
+        ASSERT_TRUE(Shown(popup.popup));
+        EXPECT_NE(board(), before) << "the popup is drawn";
+        ui.OnWordListEvent(popup.popup, popup.close);
+        harness.Frames(3);
+        EXPECT_EQ(board(), before);
+    }
+}

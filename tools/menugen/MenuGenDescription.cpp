@@ -249,7 +249,7 @@ struct SWidgetKind
 
 const SWidgetKind kWidgetKinds[] = {
     {"button", EMenuGenWidget::Button, 3, {3, 50, 55, 60, 61, 200, 400, 405}},
-    {"label", EMenuGenWidget::Label, 60, {60}},
+    {"label", EMenuGenWidget::Label, 60, {60, 61}},
     {"picture", EMenuGenWidget::Picture, 20, {20}},
     {"hotspot", EMenuGenWidget::Hotspot, 70, {70}},
     {"checkbox", EMenuGenWidget::CheckBox, 90, {90, 91, 92}},
