@@ -33,7 +33,7 @@
 
 namespace
 {
-constexpr int32_t kUntilFrames = 600;
+constexpr int32_t kUntilFrames = 3000;
 constexpr int32_t kMostInputFrames = 64;
 constexpr int32_t kRepeatRounds = 100;
 // Scripts that include each other stop here instead of reading forever.
@@ -194,6 +194,13 @@ void BagCounts(int32_t* count, int32_t* icons)
         GetMenuAttribute(kBagMenu, icon, 0, &shown);
         *icons += shown != 0 ? 1 : 0;
     }
+}
+
+std::string ItemText(int16_t menu, int16_t item)
+{
+    char text[512] = {};
+    GetMenuItemText(menu, item, text, int32_t(sizeof text));
+    return text;
 }
 
 // The score the scoreboard shows for a seat, when the referee has the same; empty otherwise.
@@ -471,16 +478,19 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         const bool state = words[0] == "state", shown = words[0] == "shown",
                    turn = words[0] == "turn", seats = words[0] == "seats",
                    rows = words[0] == "rows", ticked = words[0] == "ticked",
-                   score = words[0] == "score";
-        const size_t numbers = state || seats ? 1 : shown || rows || ticked || score ? 2 : 0;
+                   score = words[0] == "score", text = words[0] == "text";
+        const size_t numbers = state || seats                             ? 1
+                               : shown || rows || ticked || score || text ? 2
+                                                                          : 0;
         if ((numbers == 0 && !turn && words[0] != "objects") || !Numbers(words, 1, values, numbers))
             return *what = "only 'until state N', 'until shown MENU ITEM', 'until turn', "
                            "'until seats N', 'until rows MENU N', 'until ticked MENU ITEM', "
-                           "'until score SEAT N' or 'until objects', each with [FRAMES]",
+                           "'until score SEAT N' or 'until objects', each with [FRAMES], or "
+                           "'until text MENU ITEM TEXT'",
                    false;
         const size_t limit = 1 + numbers;
         int32_t most = kUntilFrames;
-        if (words.size() > limit && (!Number(words[limit], &most) || most < 0))
+        if (!text && words.size() > limit && (!Number(words[limit], &most) || most < 0))
             return *what = "not a frame count: " + words[limit], false;
         const auto reached = [&]
         {
@@ -496,6 +506,8 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
                 return IsItemValueSet(int16_t(values[0]), int16_t(values[1]));
             if (score)
                 return SeatScore(values[0]) == std::to_string(values[1]);
+            if (text)
+                return ItemText(int16_t(values[0]), int16_t(values[1])) == Joined(words, limit);
             return turn ? IsPersonsTurnOrOver() : HasGameObjects();
         };
         // A frame that leaves the wait unreached is followed by a millisecond's pause: what is
@@ -559,10 +571,8 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         }
         if (words[0] == "text" && Numbers(words, 1, values, 2))
         {
-            char text[512] = {};
-            GetMenuItemText(int16_t(values[0]), int16_t(values[1]), text, int32_t(sizeof text));
-            const std::string expected = Joined(words, 3);
-            return expected == text ? true : (*what = std::string("text ") + text, false);
+            const std::string text = ItemText(int16_t(values[0]), int16_t(values[1]));
+            return Joined(words, 3) == text ? true : (*what = "text " + text, false);
         }
         if (words[0] == "scores")
         {

@@ -16,7 +16,7 @@ class CCoreApplication;
 //   clickat X Y               a left click at a point of the 800 x 600 screen (a board square)
 //   key NAME                  a key down and up (the window system's key names: "Escape")
 //   type TEXT                 typed text (its words joined by one blank)
-//   until state N [FRAMES]    frames until state N is current, at most FRAMES (600), each
+//   until state N [FRAMES]    frames until state N is current, at most FRAMES (3000), each
 //                             unreached one followed by a pause of a millisecond
 //   until shown MENU ITEM [FRAMES]
 //                             frames until the item (item 0: the menu) is shown
@@ -26,6 +26,7 @@ class CCoreApplication;
 //   until rows MENU N [FRAMES]  frames until the menu has at least N list rows
 //   until ticked MENU ITEM [FRAMES]  frames until the check box is ticked (a peer's options)
 //   until score SEAT N [FRAMES]  frames until the scoreboard and the referee give the seat N
+//   until text MENU ITEM TEXT  frames until the item's text is TEXT, at most 3000
 //   expect state N            the current state is N
 //   expect shown MENU ITEM    the item (item 0: the menu) is shown
 //   expect hidden MENU ITEM   the item is hidden or not loaded

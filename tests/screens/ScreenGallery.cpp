@@ -182,6 +182,7 @@ void PrepareBestPlayRound(CScreenHarness& harness)
 
 void OpenBestMoves(CScreenHarness& harness)
 {
+    AwaitTraineeMoveRequest(harness);
     Interface(harness).OnGuidesMenuEvent(1);
 }
 
@@ -192,6 +193,7 @@ void OpenUnseenTiles(CScreenHarness& harness)
 
 void OpenTwoHints(CScreenHarness& harness)
 {
+    AwaitTraineeMoveRequest(harness);
     CGameInterface& ui = Interface(harness);
     ui.CloseAllPopups();
     SetMenuAttribute(56, 0, 0, 1);

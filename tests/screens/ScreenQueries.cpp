@@ -43,8 +43,17 @@ bool StartBestPlayRound(CScreenHarness& harness)
     application.CreateOrvexSchoolHandler(3);
     application.GetSchoolHandler()->GetNextGameSetup().m_lesson = 15;
     harness.RequestWithParameter(INTERFACE_SCHOOL, CORE_TRANSITION_PUSH, trainee);
+    return AwaitTraineeMoveRequest(harness) && harness.State() == INTERFACE_SCHOOL;
+}
+
+bool AwaitTraineeMoveRequest(CScreenHarness& harness)
+{
+    CLexavant2_Application& application = harness.Application();
     return harness.FramesUntil(
-               [&] { return bool(application.GetSchoolHandler()->GetRequest(REQUEST_GET_MOVE)); },
-               1000) &&
-           harness.State() == INTERFACE_SCHOOL;
+        [&]
+        {
+            const auto* school = application.GetSchoolHandler();
+            return school && bool(school->GetRequest(REQUEST_GET_MOVE));
+        },
+        1000);
 }

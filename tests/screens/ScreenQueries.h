@@ -21,3 +21,5 @@ CGameInterface& Interface(CScreenHarness& harness);
 // From the main menu, a best-play round on a fixed deal for a new trainee, run until the
 // trainee's move is asked for; false unless the school screen asks for it.
 bool StartBestPlayRound(CScreenHarness& harness);
+// Frames until the training round's referee, on its own thread, asks for the trainee's move.
+bool AwaitTraineeMoveRequest(CScreenHarness& harness);
