@@ -22,7 +22,6 @@ constexpr int16_t kJoinItem = 15;
 constexpr int16_t kBackItem = 16;
 constexpr uint32_t kRefreshMs = 5000;
 constexpr int32_t kJoinedParameter = 0;
-constexpr uint32_t kIncompatibleText = 83;
 } // namespace
 
 CNetworkJoinIpxState::CNetworkJoinIpxState() : CNetworkSetupState(INTERFACE_NETWORK_JOIN_IPX) {}
@@ -137,17 +136,7 @@ void CNetworkJoinIpxState::OnClick(CCoreStateMachine* machine)
     }
     const int16_t item = m_itemId;
     if (item >= 1 && item <= kLineCount)
-    {
-        int32_t index = -1;
-        bool compatible = false;
-        if (SelectSessionRow(kMenu, item, &m_selectedText, &index, &compatible))
-        {
-            ShowItem(kMenu, kJoinItem, compatible);
-            PlayScreenSound("PopupButton");
-            if (!compatible)
-                ShowSetupPopup(5, GetGameText(kIncompatibleText).c_str());
-        }
-    }
+        ChooseSessionRow(kMenu, item, kJoinItem, &m_selectedText);
     else if (item == kJoinItem)
     {
         PlayScreenSound("PopupButton");

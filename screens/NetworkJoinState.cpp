@@ -28,7 +28,6 @@ constexpr int16_t kTypedChosenFrame = 130;
 constexpr uint8_t kEnterCharacter = 13;
 constexpr uint32_t kSearchNotPossible = 7;
 constexpr int32_t kJoinedParameter = 0;
-constexpr uint32_t kIncompatibleText = 83;
 constexpr const char* kLocalAddress = "0.0.0.0";
 // The worker looks for its orders at least this often.
 constexpr auto kWorkerWake = std::chrono::milliseconds(100);
@@ -292,17 +291,7 @@ void CNetworkJoinTcpIpState::OnClick(CCoreStateMachine* machine)
     }
     const int16_t item = m_itemId;
     if (item >= 1 && item <= kLineCount)
-    {
-        int32_t index = -1;
-        bool compatible = false;
-        if (SelectSessionRow(kListMenu, item, &m_selectedText, &index, &compatible))
-        {
-            ShowItem(kListMenu, ITEM_JOIN, compatible);
-            PlayScreenSound("PopupButton");
-            if (!compatible)
-                ShowSetupPopup(5, GetGameText(kIncompatibleText).c_str());
-        }
-    }
+        ChooseSessionRow(kListMenu, item, ITEM_JOIN, &m_selectedText);
     else if (item == ITEM_LOCAL_SEARCH)
     {
         SelectAddress(kLocalAddress);

@@ -1,11 +1,14 @@
 #include "screens/NetworkSessionList.h"
 
 #include "core/CoreFormat.h"
+#include "game/GameTexts.h"
 #include "game/NetworkEngine.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "screens/NetworkSetupState.h"
+#include "screens/ScreenItems.h"
+#include "screens/ScreenServices.h"
 
 #include <cstring>
 
@@ -17,6 +20,8 @@ constexpr int16_t kCompatibleField = 11;
 constexpr int16_t kSelectedField = 25;
 constexpr int16_t kShownRowAttribute = 8;
 constexpr int16_t kRowColourValue = 25;
+// "This game was hosted by another version of Lexavant and cannot be joined."
+constexpr uint32_t kIncompatibleText = 83;
 } // namespace
 
 std::string SFoundSession::RowText() const
@@ -121,6 +126,18 @@ bool SelectSessionRow(int16_t menu, int16_t line, std::string* selectedText, int
     *index = row->m_rowValue10;
     *compatible = row->m_rowKey11 == 1;
     return true;
+}
+
+void ChooseSessionRow(int16_t menu, int16_t line, int16_t joinItem, std::string* selectedText)
+{
+    int32_t index = -1;
+    bool compatible = false;
+    if (!SelectSessionRow(menu, line, selectedText, &index, &compatible))
+        return;
+    ShowItem(menu, joinItem, compatible);
+    PlayScreenSound("PopupButton");
+    if (!compatible)
+        ShowSetupPopup(5, GetGameText(kIncompatibleText).c_str());
 }
 
 int32_t SelectedSessionIndex(int16_t menu)

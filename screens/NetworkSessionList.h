@@ -66,5 +66,8 @@ bool FillSessionRows(int16_t menu, int16_t lineCount, const std::vector<SFoundSe
 // the session can be joined.
 bool SelectSessionRow(int16_t menu, int16_t line, std::string* selectedText, int32_t* index,
                       bool* compatible);
+// A click on a list line chooses the row it shows: the join button shows for a compatible
+// session only, and an incompatible one says so.
+void ChooseSessionRow(int16_t menu, int16_t line, int16_t joinItem, std::string* selectedText);
 // The session index of the selected row, -1 when none.
 int32_t SelectedSessionIndex(int16_t menu);
