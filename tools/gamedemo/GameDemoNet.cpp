@@ -46,7 +46,7 @@ bool FramesUntil(CLexavant2_Application& application, uint32_t ms, Condition con
     return true;
 }
 
-bool SelectTcpIp(CNetworkEngine& network, const std::string& address)
+bool SelectTcpIp(CNetworkEngine& network, const std::string& address, int32_t discoveryPort)
 {
     for (uint8_t index = 0; index < CoreNet_GetConnectionCount(); ++index)
     {
@@ -56,6 +56,7 @@ bool SelectTcpIp(CNetworkEngine& network, const std::string& address)
         CoreNetTcpIpData data{};
         for (size_t unit = 0; unit < address.size() && unit + 1 < 64; ++unit)
             data.address[unit] = static_cast<unsigned char>(address[unit]);
+        data.port = static_cast<uint16_t>(discoveryPort);
         return network.SelectConnection(index, &data);
     }
     return false;
@@ -120,7 +121,8 @@ bool HostMachine(CLexavant2_Application& application, CNetworkEngine& network,
                  const CDemoOptions& options)
 {
     application.GetGameHandler()->ResetPlayerList();
-    if (!SelectTcpIp(network, "") || !network.HostSession(options.m_netName.c_str()) ||
+    if (!SelectTcpIp(network, "", options.m_discoveryPort) ||
+        !network.HostSession(options.m_netName.c_str()) ||
         !FramesUntil(application, kConnectWaitMs,
                      [&network] { return network.GetConnectState() == kConnectConnected; }))
     {
@@ -163,7 +165,7 @@ bool OnSession(const CoreNetSessionSettings* session, int32_t, void* context)
 bool JoinMachine(CLexavant2_Application& application, CNetworkEngine& network,
                  const CDemoOptions& options)
 {
-    if (!SelectTcpIp(network, options.m_netName))
+    if (!SelectTcpIp(network, options.m_netName, options.m_discoveryPort))
         return false;
     CoreNetSessionSettings criteria{};
     std::memcpy(criteria.application, CNetworkEngine::kApplicationId, 16);
