@@ -21,7 +21,7 @@ namespace
 constexpr uint32_t kConnectWaitMs = 15000;
 constexpr uint32_t kGatherWaitMs = 60000;
 constexpr uint32_t kGameWaitMs = 600000;
-// After its game a machine stays a moment, so that what it sent last reaches the others.
+// After its game a client stays a moment, so that what it sent last reaches the others.
 constexpr uint32_t kLingerMs = 1500;
 
 // One frame of the application.
@@ -226,7 +226,13 @@ bool PlayNetworkGame(CLexavant2_Application& application, const std::string& sav
     const CGameState game = controller.GetReferee().CopyGameState();
     std::ostringstream text;
     game.Save(text);
-    FramesUntil(application, kLingerMs, [] { return false; });
+    // The host stays until every other machine has ended the game and left: a machine still
+    // playing when the host leaves would take the game over and play on without its last moves,
+    // however long it lags behind on a loaded machine.
+    if (application.GetNetworkEngine()->IsHost())
+        FramesUntil(application, kGameWaitMs, [] { return CoreNet_GetNodeCount() <= 1; });
+    else
+        FramesUntil(application, kLingerMs, [] { return false; });
     if (!save.empty())
     {
         std::ofstream file(save, std::ios::binary);
