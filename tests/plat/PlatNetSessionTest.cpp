@@ -53,8 +53,9 @@ TEST_F(PlatNetSessionTest, SearchListsEveryHostWithItsValuesButNoPassword)
 
     CPlatNetSession searcher(m_settings);
     ASSERT_EQ(searcher.InitializeConnection({PLATNET_PROVIDER_TCPIP, {}}), PLATNET_OK);
-    std::vector<SPlatNetSessionDesc> all = NetFindSessions(
-        searcher, m_application, PLATNET_ENUM_ALL | PLATNET_ENUM_PASSWORDREQUIRED, 3, 2000);
+    std::vector<SPlatNetSessionDesc> all =
+        NetFindSessions(searcher, m_application, PLATNET_ENUM_ALL | PLATNET_ENUM_PASSWORDREQUIRED,
+                        3, NET_TEST_DELIVERY_MS);
     ASSERT_EQ(all.size(), 3u);
     for (const SPlatNetSessionDesc& desc : all)
     {
@@ -73,7 +74,7 @@ TEST_F(PlatNetSessionTest, SearchListsEveryHostWithItsValuesButNoPassword)
             EXPECT_EQ(desc.name, u"Full room");
     }
     std::vector<SPlatNetSessionDesc> available =
-        NetFindSessions(searcher, m_application, PLATNET_ENUM_AVAILABLE, 1, 2000);
+        NetFindSessions(searcher, m_application, PLATNET_ENUM_AVAILABLE, 1, NET_TEST_DELIVERY_MS);
     ASSERT_EQ(available.size(), 1u) << "neither full nor needing a password";
     EXPECT_EQ(available[0].name, u"Open room");
 }
@@ -90,6 +91,12 @@ TEST_F(PlatNetSessionTest, JoinsReachEveryMemberOnceBeforeTheirMessages)
         ASSERT_EQ(members[i]->Join(m_application, instance), PLATNET_OK);
         // Each new player talks at once: its announcement must still come first everywhere.
         ASSERT_EQ(members[i]->SendText(PLATNET_ALL_PLAYERS, "hello"), PLATNET_OK);
+        // A player is created on its own way to the host after the join: only once the host has
+        // it is it there for the next to join, however the threads of a loaded machine run.
+        ASSERT_TRUE(members[0]->WaitFor(
+            [&]
+            { return members[0]->CountSystem(PLATNET_SYS_CREATEPLAYER, members[i]->player) == 1; },
+            NET_TEST_DELIVERY_MS));
     }
     for (int i = 0; i < 4; ++i)
     {
@@ -416,7 +423,9 @@ TEST_F(PlatNetSessionTest, SessionChangesReachTheMembers)
     EXPECT_NE(seen.flags & PLATNET_SESSION_JOINDISABLED, 0u);
     CPlatNetSession searcher(m_settings);
     searcher.InitializeConnection({PLATNET_PROVIDER_TCPIP, {}});
-    EXPECT_EQ(NetFindSessions(searcher, m_application, PLATNET_ENUM_ALL, 1, 2000).size(), 1u);
+    EXPECT_EQ(
+        NetFindSessions(searcher, m_application, PLATNET_ENUM_ALL, 1, NET_TEST_DELIVERY_MS).size(),
+        1u);
     EXPECT_TRUE(NetFindSessions(searcher, m_application, PLATNET_ENUM_AVAILABLE, 1, 600).empty());
 }
 } // namespace
