@@ -120,6 +120,12 @@ CPlatSocket PlatNetOpenUdp(uint32_t ip, uint16_t port, bool reuse)
     return socket;
 }
 
+uint16_t PlatNetFreeUdpPort()
+{
+    CPlatSocket socket = PlatNetOpenUdp(PLATNET_IP_ANY, 0, false);
+    return socket.IsOpen() ? BoundPort(socket.Fd()) : 0;
+}
+
 CPlatSocket PlatNetAccept(int listener, uint32_t* peerIp)
 {
     sockaddr_in address{};

@@ -54,6 +54,10 @@ CPlatSocket PlatNetListen(uint32_t ip, uint16_t port, bool fallback, uint16_t* b
 // port, and all of them hear a broadcast.
 CPlatSocket PlatNetOpenUdp(uint32_t ip, uint16_t port, bool reuse);
 
+// A UDP port no socket of this machine holds just now, from the kernel's ephemeral range: no
+// fixed or randomly picked port of another program is it. 0 when none could be had.
+uint16_t PlatNetFreeUdpPort();
+
 CPlatSocket PlatNetAccept(int listener, uint32_t* peerIp);
 
 enum EPlatNetWait

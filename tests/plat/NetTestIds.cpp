@@ -1,5 +1,7 @@
 #include "tests/plat/NetTestIds.h"
 
+#include "plat/PlatNetSocket.h"
+
 #include <chrono>
 #include <random>
 #include <thread>
@@ -17,8 +19,9 @@ SPlatNetSettings NetTestSettings()
 {
     SPlatNetSettings settings;
     settings.loopbackOnly = true;
-    // Below the kernel's ephemeral range, so that no socket of its own takes the port.
-    settings.discoveryPort = static_cast<uint16_t>(20000 + Random()() % 12000);
+    // A port the kernel gives, which no other test's fixed or random port can be; a port shared
+    // with a test running beside this one takes the searches meant for the other's host.
+    settings.discoveryPort = PlatNetFreeUdpPort();
     settings.sessionPort = 0;
     settings.keepAliveMs = 100;
     settings.lostAfterMs = 1000;

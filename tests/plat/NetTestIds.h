@@ -1,7 +1,7 @@
 #pragma once
 
 // What every network test needs to keep to itself and to wait without hanging: service
-// settings of its own (a random discovery port, loopback only, short timers), a random
+// settings of its own (a discovery port the kernel gives, loopback only, short timers), a random
 // application id and its hex form for a peer process's command line, and a bounded wait.
 
 #include "plat/PlatNetSettings.h"

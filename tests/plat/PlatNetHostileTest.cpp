@@ -175,6 +175,8 @@ TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)
 
     CPlatNetSession searcher(settings);
     ASSERT_EQ(searcher.InitializeConnection({PLATNET_PROVIDER_TCPIP, {}}), PLATNET_OK);
-    EXPECT_EQ(NetFindSessions(searcher, application, PLATNET_ENUM_ALL, 1, 2000).size(), 1u);
+    EXPECT_EQ(
+        NetFindSessions(searcher, application, PLATNET_ENUM_ALL, 1, NET_TEST_DELIVERY_MS).size(),
+        1u);
 }
 } // namespace

@@ -47,8 +47,8 @@ int NetPeerMain(int argc, char** argv)
     }
     else
     {
-        std::vector<SPlatNetSessionDesc> found =
-            NetFindSessions(member.session, application, PLATNET_ENUM_AVAILABLE, 1, 3000);
+        std::vector<SPlatNetSessionDesc> found = NetFindSessions(
+            member.session, application, PLATNET_ENUM_AVAILABLE, 1, NET_TEST_DELIVERY_MS);
         if (!found.empty())
             result = member.Join(application, found.front().instance);
     }

@@ -41,8 +41,8 @@ TEST(PlatNetPeers, KillingTheHostLeavesExactlyOneNewHostTheOldest)
     EXPECT_TRUE(younger.WaitLine("msg " + std::to_string(olderId) + " still talking", 2000));
 
     CNetMember newcomer(settings);
-    std::vector<SPlatNetSessionDesc> found =
-        NetFindSessions(newcomer.session, application, PLATNET_ENUM_AVAILABLE, 1, 2500);
+    std::vector<SPlatNetSessionDesc> found = NetFindSessions(
+        newcomer.session, application, PLATNET_ENUM_AVAILABLE, 1, NET_TEST_DELIVERY_MS);
     ASSERT_EQ(found.size(), 1u);
     ASSERT_EQ(newcomer.Join(application, found[0].instance), PLATNET_OK);
     for (CNetPeerProcess* survivor : {&older, &younger})
@@ -77,7 +77,7 @@ TEST(PlatNetPeers, ASessionWithoutMigrationStopsBeingListed)
     ASSERT_NE(hostId, 0u);
     CNetMember guest(settings);
     std::vector<SPlatNetSessionDesc> found =
-        NetFindSessions(guest.session, application, PLATNET_ENUM_ALL, 1, 2000);
+        NetFindSessions(guest.session, application, PLATNET_ENUM_ALL, 1, NET_TEST_DELIVERY_MS);
     ASSERT_EQ(found.size(), 1u);
     ASSERT_EQ(guest.Join(application, found[0].instance), PLATNET_OK);
 

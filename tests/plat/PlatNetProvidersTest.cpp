@@ -146,7 +146,7 @@ TEST(PlatNetSearch, TypedAddressFindsTheHostThereWhichStaysJoinableAndAnEmptySea
                   {PLATNET_PROVIDER_TCPIP, {{PLATNET_ADDRESS_INET, u"localhost", 0, {}}}}),
               PLATNET_OK);
     std::vector<SPlatNetSessionDesc> found =
-        NetFindSessions(typed, application, PLATNET_ENUM_ALL, 1, 2000);
+        NetFindSessions(typed, application, PLATNET_ENUM_ALL, 1, NET_TEST_DELIVERY_MS);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].name, u"Typed");
 

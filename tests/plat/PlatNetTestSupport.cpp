@@ -41,7 +41,7 @@ EPlatNetResult CNetMember::Join(const SPlatNetGuid& application, const SPlatNetG
             }
             return false;
         },
-        2000);
+        NET_TEST_DELIVERY_MS);
     if (!found)
         return PLATNETERR_NOSESSIONS;
     EPlatNetResult result = session.Open(wanted, PLATNET_OPEN_JOIN);

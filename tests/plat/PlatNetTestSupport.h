@@ -34,7 +34,8 @@ public:
                         const SPlatNetAddress& address = {PLATNET_PROVIDER_TCPIP, {}});
 
     EPlatNetResult Host(SPlatNetSessionDesc desc, const std::u16string& name = u"host");
-    // Searches until the session shows (at most 2 s), joins it and creates the player.
+    // Searches until the session shows (at most NET_TEST_DELIVERY_MS), joins it and creates the
+    // player.
     EPlatNetResult Join(const SPlatNetGuid& application, const SPlatNetGuid& instance,
                         const std::u16string& password = u"",
                         const std::u16string& name = u"guest");

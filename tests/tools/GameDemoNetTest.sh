@@ -48,10 +48,18 @@ grep -q 'KUJM_MIGRATE_HOST' "$work/host-killed.err" || {
     echo "host-killed: no machine took the game over" >&2
     exit 1
 }
+# The lobby's machines on ports the kernel gives, which no other test or game on this machine
+# holds: on a shared port the joiner can reach another's host.
+free_port() {
+    python3 -c "import socket; s = socket.socket(socket.AF_INET, socket.$1); s.bind(('127.0.0.1', 0)); print(s.getsockname()[1])"
+}
+export LEXAVANT_NET_DISCOVERY_PORT=$(free_port SOCK_DGRAM)
+export LEXAVANT_NET_SESSION_PORT=$(free_port SOCK_STREAM)
 "$gamedemo" --install "$install" --home "$work/lobby-host" net --lobby-host Room \
     --lobby-player Hana >"$work/lobby-host.out" 2>"$work/lobby-host.err" &
 host=$!
-"$gamedemo" --install "$install" --home "$work/lobby-join" net --lobby-join 127.0.0.1 \
+"$gamedemo" --install "$install" --home "$work/lobby-join" net \
+    --lobby-join "127.0.0.1:$LEXAVANT_NET_SESSION_PORT" \
     --lobby-player Ari >"$work/lobby-join.out" 2>"$work/lobby-join.err"
 wait "$host"
 for side in host join; do

@@ -6,52 +6,108 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <future>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
 namespace
 {
-// The promise the referee relies on: a halt ends the turn this soon.
-constexpr auto kPromptly = std::chrono::milliseconds(250);
 // Every wait of these tests has this bound.
 constexpr auto kAtMost = std::chrono::seconds(60);
 constexpr uint32_t kAtMostMs = 60000;
+// The steps a search takes before the clock halts it.
+constexpr int32_t kStepsBeforeHalt = 10;
+// A halted search reads the clock at most once more; the rest is the referee's own messages.
+constexpr int32_t kFewReads = 4;
 
-// A clock that takes a while to read and never moves: every expansion of a tree search, which
-// reads it once, lasts at least that long and no time limit ever ends the search.
-class CSlowClock : public IPlatClock
+// A clock that never moves, so no time limit ends a search, and that halts the search it is
+// read by: the first read once the search has taken enough steps sets the halt. The search
+// reads it between its steps, so what it still does afterwards is counted in its own steps,
+// however fast or loaded the machine is.
+class CHaltingClock : public IPlatClock
+{
+public:
+    CHaltingClock(std::function<int32_t()> steps, int32_t haltAfter, CEvent* halt)
+        : m_steps(std::move(steps)), m_haltAfter(haltAfter), m_halt(halt)
+    {
+    }
+
+    uint32_t Milliseconds() override
+    {
+        if (m_stepsAtHalt < 0 && m_steps() >= m_haltAfter)
+        {
+            m_stepsAtHalt = m_steps();
+            m_halt->Set();
+        }
+        return 0;
+    }
+
+    bool Halted() const { return m_stepsAtHalt >= 0; }
+    int32_t StepsAfterHalt() const { return m_steps() - m_stepsAtHalt; }
+
+private:
+    std::function<int32_t()> m_steps;
+    int32_t m_haltAfter;
+    CEvent* m_halt;
+    int32_t m_stepsAtHalt = -1;
+};
+
+// Asks the player for its move with the clock halting its search; how many steps the search
+// took after the halt.
+int32_t StepsAfterHalt(COrvexPlayer& player, const std::function<int32_t()>& steps,
+                       int32_t haltAfter)
+{
+    CEvent endOfMove(false, false);
+    CEvent endOfGame(false, false);
+    CHaltingClock clock(steps, haltAfter, &endOfGame);
+    CClockOverride halting(&clock);
+    CMove move;
+    player.GetMove(&move, &endOfMove, &endOfGame);
+    EXPECT_TRUE(clock.Halted()) << "the search ended before the halt";
+    return clock.StepsAfterHalt();
+}
+
+// A clock that follows the real one and counts its reads on each thread while a halt is on its
+// way: a search reads it between its steps, so a search that went on after the halt shows up
+// as a thread with many reads.
+class CReadCountingClock : public IPlatClock
 {
 public:
     uint32_t Milliseconds() override
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-        return 0;
+        if (m_counting.load())
+        {
+            std::lock_guard lock(m_lock);
+            ++m_reads[std::this_thread::get_id()];
+        }
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
     }
-};
 
-// Asks the player for its move on a thread of its own, ends the game once its search has
-// started and measures how long the answer then takes.
-std::chrono::steady_clock::duration HaltDuringMove(COrvexPlayer& player)
-{
-    CEvent endOfMove(false, false);
-    CEvent endOfGame(false, false);
-    CEvent started(true, false);
-    player.SetSearchStartedEvent(&started);
-    CMove move;
-    auto answer = std::async(std::launch::async,
-                             [&] { return player.GetMove(&move, &endOfMove, &endOfGame); });
-    EXPECT_TRUE(started.Wait(kAtMostMs)) << "the search did not start";
-    const auto halted = std::chrono::steady_clock::now();
-    endOfGame.Set();
-    EXPECT_EQ(answer.wait_for(kAtMost), std::future_status::ready);
-    const auto taken = std::chrono::steady_clock::now() - halted;
-    std::printf("the turn ended %.1f ms after the halt\n",
-                std::chrono::duration<double, std::milli>(taken).count());
-    return taken;
-}
+    void Count(bool counting) { m_counting.store(counting); }
+
+    int32_t MostReadsOnAThread()
+    {
+        std::lock_guard lock(m_lock);
+        int32_t most = 0;
+        for (const auto& [thread, reads] : m_reads)
+            most = std::max(most, reads);
+        return most;
+    }
+
+private:
+    std::atomic<bool> m_counting{false};
+    std::mutex m_lock;
+    std::map<std::thread::id, int32_t> m_reads;
+};
 
 CGameState FirstPosition(CGameRules* rules, const std::function<bool(const CGameState&)>& keep)
 {
@@ -66,7 +122,9 @@ CGameState FirstPosition(CGameRules* rules, const std::function<bool(const CGame
 }
 } // namespace
 
-TEST(SearchHalt, AHaltDuringASimulationEndsTheTurnPromptly)
+// The search checks for the halt after every rollout and every ply of one, so only the rollout
+// under way when the halt came is finished.
+TEST(SearchHalt, AHaltDuringASimulationEndsTheTurnAfterTheRolloutUnderWay)
 {
     CSearchInstallation installation;
     // Late enough for rollouts that play the game out.
@@ -77,12 +135,17 @@ TEST(SearchHalt, AHaltDuringASimulationEndsTheTurnPromptly)
                                               return unseen > 9 && unseen <= 16;
                                           });
     auto player = SearchingPlayer(game, installation.Rules(), false, false, true);
-    EXPECT_LE(HaltDuringMove(*player), kPromptly);
+    const COrvexPlayer& searching = *player;
+    const int32_t after = StepsAfterHalt(
+        *player, [&] { return searching.GetLastSearchStats().m_rollouts; }, kStepsBeforeHalt);
+    std::printf("%d rollouts after the halt\n", after);
+    EXPECT_LE(after, 1);
     EXPECT_EQ(player->GetLastStrategy(), EOrvexStrategy::Simulation);
-    EXPECT_LT(player->GetLastSearchStats().m_simulationIterations, 1000);
 }
 
-TEST(SearchHalt, AHaltDuringATreeSearchEndsTheTurnPromptly)
+// The tree search checks for the halt after every expansion, so at most the one under way
+// when the halt came is finished.
+TEST(SearchHalt, AHaltDuringATreeSearchEndsTheTurnAfterTheExpansionUnderWay)
 {
     CSearchInstallation installation;
     // An endgame that takes the search a good many expansions.
@@ -97,24 +160,28 @@ TEST(SearchHalt, AHaltDuringATreeSearchEndsTheTurnPromptly)
             auto probe = SearchingPlayer(g, installation.Rules(), false, true, false);
             CMove move;
             probe->Think(&move, nullptr, nullptr, 1);
-            return probe->GetLastSearchStats().m_treeExpansions >= 20;
+            return probe->GetLastSearchStats().m_treeExpansions >= 2 * kStepsBeforeHalt;
         });
-    CSlowClock clock;
-    CClockOverride slow(&clock);
     auto player = SearchingPlayer(game, installation.Rules(), false, true, false);
-    EXPECT_LE(HaltDuringMove(*player), kPromptly);
+    const COrvexPlayer& searching = *player;
+    const int32_t after = StepsAfterHalt(
+        *player, [&] { return searching.GetLastSearchStats().m_treeExpansions; }, kStepsBeforeHalt);
+    std::printf("%d expansions after the halt\n", after);
+    EXPECT_LE(after, 1);
     EXPECT_EQ(player->GetLastStrategy(), EOrvexStrategy::TreeEndgame);
     EXPECT_FALSE(player->GetLastSearchStats().m_treeDecided);
 }
 
 // The referee's own halt, with both seats played by the strongest computer, returns as soon as
-// the searches see their requests end.
-TEST(SearchHalt, TheRefereeHaltsTwoSearchingComputersPromptly)
+// the searches see their requests end: no search goes on reading the clock meanwhile.
+TEST(SearchHalt, TheRefereeHaltsTwoSearchingComputersBeforeTheirSearchesGoOn)
 {
     CSearchInstallation installation;
     const CGameState game =
         FirstPosition(installation.Rules(), [](const CGameState& g)
                       { return g.GetMoveCount() > 2 && UnseenBy(g, g.GetSeatOnTurn()) > 30; });
+    CReadCountingClock clock;
+    CClockOverride counting(&clock);
     CFakeMachine machine(1, nullptr);
     machine.StartUi();
     {
@@ -134,10 +201,14 @@ TEST(SearchHalt, TheRefereeHaltsTwoSearchingComputersPromptly)
         ASSERT_TRUE(referee.ResumeGame());
         ASSERT_TRUE(started.Wait(kAtMostMs)) << "no search started";
         ASSERT_TRUE(referee.IsRunning());
+        clock.Count(true);
         auto halt = std::async(std::launch::async, [&] { return referee.Halt(false); });
-        EXPECT_EQ(halt.wait_for(kPromptly), std::future_status::ready);
         ASSERT_EQ(halt.wait_for(kAtMost), std::future_status::ready);
         EXPECT_TRUE(halt.get());
+        clock.Count(false);
     }
     machine.StopUi();
+    std::printf("at most %d reads of the clock on a thread during the halt\n",
+                clock.MostReadsOnAThread());
+    EXPECT_LE(clock.MostReadsOnAThread(), kFewReads);
 }

@@ -61,6 +61,8 @@ struct CDemoOptions
     int32_t m_machines = 2;
     int32_t m_killClientAfter = -1;
     int32_t m_killHostAfter = -1;
+    // The port on which the host answers searches and the others search; 0: the default.
+    int32_t m_discoveryPort = 0;
     // This program, started again for each machine of netgame.
     std::string m_self;
 };

@@ -11,8 +11,10 @@
 //   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto|script F] [--player NAME]
 //            [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
 //   gamedemo [...] net host NAME --machines N --seats SEAT,... --player NAME --seed S
-//   gamedemo [...] net join ADDRESS --player NAME
+//            [--discovery-port P]
+//   gamedemo [...] net join ADDRESS --player NAME [--discovery-port P]
 //   gamedemo [...] netgame --machines N --seed S [--kill-client-after K | --kill-host-after K]
+//            [--discovery-port P]
 //
 // --answers script F types the trainee's answers of the file F (tools/gamedemo/GameDemoAnswers.h)
 // and leaves the rest to the automatic player.
@@ -36,7 +38,8 @@
 // with its player's moves made automatically and prints "final:", the checksum of the final
 // game text and whether an autosave was left. netgame runs a host and N - 1 clients on
 // 127.0.0.1, each with its own home below --home, kills the last client or the host after the
-// host showed K moves when asked, and prints each machine's lines.
+// host showed K moves when asked, and prints each machine's lines; its machines search and
+// answer on a port of their own that the kernel gives, unless --discovery-port names one.
 
 #include "plat/PlatNetLobby.h"
 #include "tools/gamedemo/GameDemo.h"
@@ -65,8 +68,8 @@ int Usage()
                  "       gamedemo [...] train MODE LESSON [--rounds N] [--answers A] "
                  "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
                  "       gamedemo [...] net host NAME --machines N --seats SEAT,... --player "
-                 "NAME --seed S\n"
-                 "       gamedemo [...] net join ADDRESS --player NAME\n"
+                 "NAME --seed S [--discovery-port P]\n"
+                 "       gamedemo [...] net join ADDRESS --player NAME [--discovery-port P]\n"
                  "       gamedemo [...] netgame --machines N --seed S [--kill-client-after K | "
                  "--kill-host-after K]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
@@ -238,6 +241,9 @@ int main(int argc, char** argv)
         else if (word == "--kill-client-after" && hasValue)
             usable = ParseNumber(argv[++index], &options.m_killClientAfter) &&
                      options.m_killClientAfter >= 0;
+        else if (word == "--discovery-port" && hasValue)
+            usable = ParseNumber(argv[++index], &options.m_discoveryPort) &&
+                     options.m_discoveryPort > 0 && options.m_discoveryPort <= 65535;
         else if (word == "--kill-host-after" && hasValue)
             usable = ParseNumber(argv[++index], &options.m_killHostAfter) &&
                      options.m_killHostAfter >= 0;

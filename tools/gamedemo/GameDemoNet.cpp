@@ -21,7 +21,7 @@ namespace
 constexpr uint32_t kConnectWaitMs = 15000;
 constexpr uint32_t kGatherWaitMs = 60000;
 constexpr uint32_t kGameWaitMs = 600000;
-// After its game a machine stays a moment, so that what it sent last reaches the others.
+// After its game a client stays a moment, so that what it sent last reaches the others.
 constexpr uint32_t kLingerMs = 1500;
 
 // One frame of the application.
@@ -46,7 +46,7 @@ bool FramesUntil(CLexavant2_Application& application, uint32_t ms, Condition con
     return true;
 }
 
-bool SelectTcpIp(CNetworkEngine& network, const std::string& address)
+bool SelectTcpIp(CNetworkEngine& network, const std::string& address, int32_t discoveryPort)
 {
     for (uint8_t index = 0; index < CoreNet_GetConnectionCount(); ++index)
     {
@@ -56,6 +56,7 @@ bool SelectTcpIp(CNetworkEngine& network, const std::string& address)
         CoreNetTcpIpData data{};
         for (size_t unit = 0; unit < address.size() && unit + 1 < 64; ++unit)
             data.address[unit] = static_cast<unsigned char>(address[unit]);
+        data.port = static_cast<uint16_t>(discoveryPort);
         return network.SelectConnection(index, &data);
     }
     return false;
@@ -120,7 +121,8 @@ bool HostMachine(CLexavant2_Application& application, CNetworkEngine& network,
                  const CDemoOptions& options)
 {
     application.GetGameHandler()->ResetPlayerList();
-    if (!SelectTcpIp(network, "") || !network.HostSession(options.m_netName.c_str()) ||
+    if (!SelectTcpIp(network, "", options.m_discoveryPort) ||
+        !network.HostSession(options.m_netName.c_str()) ||
         !FramesUntil(application, kConnectWaitMs,
                      [&network] { return network.GetConnectState() == kConnectConnected; }))
     {
@@ -163,7 +165,7 @@ bool OnSession(const CoreNetSessionSettings* session, int32_t, void* context)
 bool JoinMachine(CLexavant2_Application& application, CNetworkEngine& network,
                  const CDemoOptions& options)
 {
-    if (!SelectTcpIp(network, options.m_netName))
+    if (!SelectTcpIp(network, options.m_netName, options.m_discoveryPort))
         return false;
     CoreNetSessionSettings criteria{};
     std::memcpy(criteria.application, CNetworkEngine::kApplicationId, 16);
@@ -224,7 +226,13 @@ bool PlayNetworkGame(CLexavant2_Application& application, const std::string& sav
     const CGameState game = controller.GetReferee().CopyGameState();
     std::ostringstream text;
     game.Save(text);
-    FramesUntil(application, kLingerMs, [] { return false; });
+    // The host stays until every other machine has ended the game and left: a machine still
+    // playing when the host leaves would take the game over and play on without its last moves,
+    // however long it lags behind on a loaded machine.
+    if (application.GetNetworkEngine()->IsHost())
+        FramesUntil(application, kGameWaitMs, [] { return CoreNet_GetNodeCount() <= 1; });
+    else
+        FramesUntil(application, kLingerMs, [] { return false; });
     if (!save.empty())
     {
         std::ofstream file(save, std::ios::binary);

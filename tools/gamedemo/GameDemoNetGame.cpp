@@ -1,5 +1,6 @@
 #include "plat/PlatChildProcess.h"
 #include "plat/PlatClock.h"
+#include "plat/PlatNetSocket.h"
 #include "tools/gamedemo/GameDemo.h"
 
 #include <cstdio>
@@ -70,9 +71,11 @@ std::string LineStarting(const SMachine& machine, const std::string& prefix)
     return "";
 }
 
-std::vector<std::string> CommonArguments(const CDemoOptions& options, const std::string& home)
+std::vector<std::string> CommonArguments(const CDemoOptions& options, const std::string& home,
+                                         uint16_t discoveryPort)
 {
-    return {"--install", options.m_install, "--home", home, "--tuning", options.m_tuning};
+    return {"--install", options.m_install, "--home",           home,
+            "--tuning",  options.m_tuning,  "--discovery-port", std::to_string(discoveryPort)};
 }
 } // namespace
 
@@ -85,6 +88,16 @@ int32_t RunNetGame(const CDemoOptions& options)
                                     ("gamedemo-netgame-" + std::to_string(PlatTickCount())))
                                        .string()
                                  : options.m_home;
+    // A port of this game alone: with one shared with another game or test on the machine, a
+    // search can reach the other's host instead, and a machine joins the wrong game or none.
+    const uint16_t discoveryPort = options.m_discoveryPort != 0
+                                       ? static_cast<uint16_t>(options.m_discoveryPort)
+                                       : PlatNetFreeUdpPort();
+    if (discoveryPort == 0)
+    {
+        std::fprintf(stderr, "gamedemo: no free port for the game\n");
+        return 1;
+    }
     std::vector<std::unique_ptr<SMachine>> machines;
     for (int32_t index = 0; index < count; ++index)
     {
@@ -92,7 +105,7 @@ int32_t RunNetGame(const CDemoOptions& options)
         machine->m_name = kNames[index];
         const std::string home = root + "/" + machine->m_name;
         std::filesystem::create_directories(home, error);
-        std::vector<std::string> arguments = CommonArguments(options, home);
+        std::vector<std::string> arguments = CommonArguments(options, home, discoveryPort);
         arguments.push_back("--save");
         arguments.push_back(home + "/final-game.txt");
         if (index == 0)
