@@ -80,7 +80,11 @@ std::string WordDefinition(const char* word)
     if (lower.empty() || !LookupWordInfo(lower.c_str(), text, sizeof text))
         return "(No definition available) ";
     text[sizeof text - 1] = 0;
-    const std::string entry = text;
+    return DefinitionFromEntry(text);
+}
+
+std::string DefinitionFromEntry(const std::string& entry)
+{
     const size_t head = entry.find_first_of(kLineBreaks);
     const size_t start = head == std::string::npos ? 0 : std::min(head + 2, entry.size());
     const size_t end = entry.find_first_of(kLineBreaks, start);

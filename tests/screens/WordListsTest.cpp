@@ -87,6 +87,24 @@ TEST(WordListFilesTest, TheFileIsUpperCaseWithCrLf)
 
 // Every finder opens with the rack in its letters field and its export hidden; the one without
 // fields lists at once.
+TEST(WordListFilesTest, DefinitionsFromEntries)
+{
+    const std::string end = ".                 ";
+    const struct
+    {
+        std::string entry, shown;
+    } tests[] = {
+        {"CAT n.\r\na small furred animal\r\nCATS", "a small furred animal" + end},
+        {"CAT n.\\na small furred animal\\nCATS", "a small furred animal" + end},
+        {"a small furred animal", "a small furred animal" + end},
+        {"CAT\r\n", end},
+        {"CAT\r\n" + std::string(300, 'x'), std::string(255, 'x')},
+        {"CAT\r\n" + std::string(240, 'x'), std::string(240, 'x') + end.substr(0, 15)},
+    };
+    for (const auto& test : tests)
+        EXPECT_EQ(DefinitionFromEntry(test.entry), test.shown) << test.entry;
+}
+
 TEST(WordListsTest, TheChooserOpensEachFinder)
 {
     const struct
