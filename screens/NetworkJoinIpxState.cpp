@@ -62,11 +62,8 @@ void CNetworkJoinIpxState::Enter(CCoreStateTransition*)
 {
     ShowSetupMenuFile();
     ShowTitle(kTitle);
-    CNetworkEngine* network = ScreenNetworkEngine();
     if (!m_sessions)
-        m_sessions = std::make_unique<CNetworkSessionList>(network ? network->GetMajorVersion() : 0,
-                                                           network ? network->GetMinorVersion() : 0,
-                                                           network ? network->GetZoneVersion() : 0);
+        m_sessions = MakeSessionList();
     ICoreNetPort& coreNet = ScreenCoreNet();
     for (uint8_t index = 0; index < coreNet.GetConnectionCount(); ++index)
         if (const CoreNetConnectionEntry* entry = coreNet.GetConnection(index);
@@ -80,6 +77,7 @@ void CNetworkJoinIpxState::Enter(CCoreStateTransition*)
                             std::min<size_t>(entry->dataSize, m_connectionData.size()));
         }
     // Without an IPX type the selection is refused and the list stays empty.
+    CNetworkEngine* network = ScreenNetworkEngine();
     if (network && m_ipxIndex >= 0)
         network->SelectConnection(uint8_t(m_ipxIndex),
                                   m_hasConnectionData ? m_connectionData.data() : nullptr);

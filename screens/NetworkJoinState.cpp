@@ -146,11 +146,8 @@ void CNetworkJoinTcpIpState::Enter(CCoreStateTransition*)
 {
     ShowSetupMenuFile();
     ShowTitle(kTitle);
-    CNetworkEngine* network = ScreenNetworkEngine();
     if (!m_sessions)
-        m_sessions = std::make_unique<CNetworkSessionList>(network ? network->GetMajorVersion() : 0,
-                                                           network ? network->GetMinorVersion() : 0,
-                                                           network ? network->GetZoneVersion() : 0);
+        m_sessions = MakeSessionList();
     ICoreNetPort& coreNet = ScreenCoreNet();
     for (uint8_t index = 0; index < coreNet.GetConnectionCount(); ++index)
         if (const CoreNetConnectionEntry* entry = coreNet.GetConnection(index);

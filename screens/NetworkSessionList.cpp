@@ -111,6 +111,14 @@ bool FillSessionRows(int16_t menu, int16_t lineCount, const std::vector<SFoundSe
     return selected;
 }
 
+std::unique_ptr<CNetworkSessionList> MakeSessionList()
+{
+    CNetworkEngine* network = ScreenNetworkEngine();
+    return std::make_unique<CNetworkSessionList>(network ? network->GetMajorVersion() : 0,
+                                                 network ? network->GetMinorVersion() : 0,
+                                                 network ? network->GetZoneVersion() : 0);
+}
+
 bool SelectSessionRow(int16_t menu, int16_t line, std::string* selectedText, int32_t* index,
                       bool* compatible)
 {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ private:
     std::deque<SFoundSession> m_sessions;
     std::vector<SFoundSession> m_published;
 };
+
+// An empty list of sessions judged against the network engine's version (0.0.0 without one).
+std::unique_ptr<CNetworkSessionList> MakeSessionList();
 
 // The search record of this program's joinable sessions.
 CoreNetSessionSettings JoinableSessionCriteria();

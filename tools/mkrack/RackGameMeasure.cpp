@@ -77,18 +77,9 @@ double CTableView::RackValue(const std::string& rack, const uint16_t* unseen, in
         else if (pattern == "q" && countQ)
             value += std::min((patternSum - total) / total, -1.0);
     }
-    int vowels = 0;
-    int consonants = 0;
-    int blanks = 0;
-    for (char c : rack)
-        (c == '?' ? blanks : IsVowel(c) ? vowels : consonants) += 1;
-    int unseenVowels = 0;
-    int unseenConsonants = 0;
-    UnseenSplit(unseen, total, &unseenVowels, &unseenConsonants);
     double weights[8];
     int row = 0;
-    LeaveBalanceWeights(vowels, consonants, blanks, 0, unseenVowels, unseenConsonants, m_table,
-                        weights, &row);
+    TilesBalanceWeights(rack, 0, unseen, total, m_table, weights, &row);
     return value + DotRow(weights, m_table.m_vcb[row]);
 }
 

@@ -98,18 +98,9 @@ void CLeaveModel::Features(const std::string& leave, const uint16_t* unseen,
     }
     const int unseenU = std::min(TileCount(unseen, 'u'), 4);
     (*x)[m_ulessq + 4 * 5 + unseenU] += static_cast<double>(drawn) / total;
-    int vowels = 0;
-    int consonants = 0;
-    int blanks = 0;
-    for (char c : leave)
-        (c == '?' ? blanks : IsVowel(c) ? vowels : consonants) += 1;
-    int unseenVowels = 0;
-    int unseenConsonants = 0;
-    UnseenSplit(unseen, total, &unseenVowels, &unseenConsonants);
     double weights[8];
     int row = 0;
-    LeaveBalanceWeights(vowels, consonants, blanks, drawn, unseenVowels, unseenConsonants, m_table,
-                        weights, &row);
+    TilesBalanceWeights(leave, drawn, unseen, total, m_table, weights, &row);
     for (int k = 0; k < 8; ++k)
     {
         if (weights[k] != 0)

@@ -1,5 +1,7 @@
 #include "tools/mkrack/RackLeaveTerms.h"
 
+#include "wordgame/TileCounts.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -124,4 +126,19 @@ void LeaveBalanceWeights(int v, int c, int b, int drawn, int unseenVowels, int u
         return;
     }
     *row = BalanceWeights(v, c, drawn, unseenVowels, unseenConsonants, out);
+}
+
+void TilesBalanceWeights(const std::string& tiles, int drawn, const uint16_t* unseen, int total,
+                         const CRackTableValues& table, double* out, int* row)
+{
+    int vowels = 0;
+    int consonants = 0;
+    int blanks = 0;
+    for (char c : tiles)
+        (c == '?' ? blanks : IsVowel(c) ? vowels : consonants) += 1;
+    int unseenVowels = 0;
+    int unseenConsonants = 0;
+    UnseenSplit(unseen, total, &unseenVowels, &unseenConsonants);
+    LeaveBalanceWeights(vowels, consonants, blanks, drawn, unseenVowels, unseenConsonants, table,
+                        out, row);
 }

@@ -37,3 +37,6 @@ double DotRow(const double* weights, const double* row);
 // row *row (blanks as the evaluator takes them: the mean of both ways, or the best of three).
 void LeaveBalanceWeights(int v, int c, int b, int drawn, int unseenVowels, int unseenConsonants,
                          const CRackTableValues& table, double* out, int* row);
+// The same for the tiles of a rack or leave, counted, against the unseen tiles' split.
+void TilesBalanceWeights(const std::string& tiles, int drawn, const uint16_t* unseen, int total,
+                         const CRackTableValues& table, double* out, int* row);
