@@ -9,6 +9,11 @@
 #include "screens/PhoneNumbers.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScriptedCoreNet.h"
+#include "tests/screens/ScriptedHostSession.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace
 {
@@ -23,6 +28,13 @@ CScriptedCoreNet& GalleryCoreNet()
 {
     static CScriptedCoreNet coreNet;
     return coreNet;
+}
+
+// The lobby's session, hosted for its shot.
+std::unique_ptr<CScriptedHostSession>& GalleryHostSession()
+{
+    static std::unique_ptr<CScriptedHostSession> session;
+    return session;
 }
 
 void UseTypes(const std::vector<uint32_t>& types)
@@ -54,11 +66,13 @@ void PrepareSessions(CScreenHarness&)
 
 void PrepareLobbySeats(CScreenHarness& harness)
 {
-    UseTypes({CORENET_CONNECTION_TCPIP});
     COrvexGameEventHandler* game = harness.Application().GetGameHandler();
     game->ResetPlayerList();
-    game->AddPlayerToList("Hana", int32_t(PT_HUMAN), 0, 0, UINT32_MAX, 312, 3, 86, 1340);
-    game->AddPlayerToList("Ari", int32_t(PT_REMOTE), 0, -1, 7, 255, 1, 64, 1180);
+    GalleryHostSession() = std::make_unique<CScriptedHostSession>(harness, "Hana");
+    const int32_t hostFigures[4] = {312, 3, 86, 1340};
+    std::copy(std::begin(hostFigures), std::end(hostFigures),
+              game->GetNextGameSetup().m_seats[0].m_statistics);
+    GalleryHostSession()->Join(7, "Ari", 0, {255, 1, 64, 1180});
     ScreenChatHistory().Clear();
     ScreenChatHistory().Add(ChatLineText(0, "Hello, ready when you are."));
     ScreenChatHistory().Add(ChatLineText(1, "Ready!"));
@@ -120,6 +134,7 @@ void SettleNetworkShot(CScreenHarness& harness, int32_t state)
 
 void EndNetworkShot()
 {
+    GalleryHostSession().reset();
     SetScreenCoreNet(nullptr);
     ScreenChatHistory().Clear();
 }

@@ -10,6 +10,7 @@ class CScreenHarness;
 void PrepareTcpIpOnly(CScreenHarness& harness);
 void PrepareIpxAndModem(CScreenHarness& harness);
 void PrepareSessions(CScreenHarness& harness);
+// The host's lobby of a scripted session that a second machine has joined.
 void PrepareLobbySeats(CScreenHarness& harness);
 void PrepareIpxSessions(CScreenHarness& harness);
 // Two modems, and for the dial screen three remembered numbers.

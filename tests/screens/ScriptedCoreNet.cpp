@@ -1,5 +1,10 @@
 #include "tests/screens/ScriptedCoreNet.h"
 
+#include "game/NetworkMessages.h"
+#include "wordgame/LittleEndian.h"
+
+#include <algorithm>
+
 #include <chrono>
 #include <cstring>
 
@@ -131,6 +136,8 @@ void CScriptedCoreNet::ReportStatus(uint32_t node, uint32_t status)
 uint32_t CScriptedCoreNet::Initialize(const CoreNetInitRecord* record)
 {
     m_statusCallback = record ? record->statusCallback : nullptr;
+    m_nodeAdded = record ? record->nodeAddedCallback : nullptr;
+    m_nodeRemoved = record ? record->nodeRemovedCallback : nullptr;
     m_context = record ? record->context : nullptr;
     return CORENET_OK;
 }
@@ -202,7 +209,153 @@ uint32_t CScriptedCoreNet::HostSession(const CoreNetHostRecord* record)
     if (m_refuseHosting)
         return CORENET_HOSTFAILED;
     m_hosts.push_back(*record);
+    m_hosting = true;
+    m_hosted = CoreNetSessionSettings{};
+    std::memcpy(m_hosted.application, record->application, sizeof m_hosted.application);
+    std::memcpy(m_hosted.name, record->sessionName, sizeof m_hosted.name);
+    m_hosted.maxNodes = uint8_t(record->maxNodes);
+    m_hosted.joinable = 1;
+    m_hosted.hostMigration = record->hostMigration;
+    std::memcpy(m_hosted.userData, record->userData, sizeof m_hosted.userData);
     return CORENET_OK;
+}
+
+uint32_t CScriptedCoreNet::GetSessionSettings(CoreNetSessionSettings* settings)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_hosting)
+        return CORENET_NOSESSION;
+    *settings = m_hosted;
+    settings->currentNodes = uint8_t(m_nodes.size());
+    return CORENET_OK;
+}
+
+uint32_t CScriptedCoreNet::SetSessionSettings(const CoreNetSessionSettings* settings,
+                                              uint32_t flags)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_hosting)
+        return CORENET_NOSESSION;
+    if (flags & CORENET_SETTINGS_JOINABLE)
+        m_hosted.joinable = settings->joinable;
+    if (flags & CORENET_SETTINGS_MAXNODES)
+        m_hosted.maxNodes = settings->maxNodes;
+    return CORENET_OK;
+}
+
+CoreNetSessionSettings CScriptedCoreNet::HostedSession()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_hosted;
+}
+
+void CScriptedCoreNet::AddNode(uint32_t id, const char* name, bool host, bool local,
+                               uint32_t major, uint32_t minor, uint32_t zone)
+{
+    CoreNetNodeRecord record{};
+    record.id = id;
+    record.host = host ? 1 : 0;
+    record.local = local ? 1 : 0;
+    PutText(record.name, CORENET_NAME_UNITS, name);
+    PutLe32(record.playerData + 0, major);
+    PutLe32(record.playerData + 4, minor);
+    PutLe32(record.playerData + 8, zone);
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_nodes.push_back(record);
+    }
+    if (m_nodeAdded)
+        m_nodeAdded(&record, m_context);
+}
+
+void CScriptedCoreNet::RemoveNode(uint32_t id)
+{
+    CoreNetNodeRecord record{};
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto node = std::find_if(m_nodes.begin(), m_nodes.end(),
+                                       [id](const CoreNetNodeRecord& each) { return each.id == id; });
+        if (node == m_nodes.end())
+            return;
+        record = *node;
+        m_nodes.erase(node);
+    }
+    if (m_nodeRemoved)
+        m_nodeRemoved(&record, m_context);
+}
+
+uint8_t CScriptedCoreNet::GetNodeCount()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return uint8_t(m_nodes.size());
+}
+
+bool CScriptedCoreNet::CopyNodeByIndex(int32_t index, CoreNetNodeRecord* record)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (index < 0 || size_t(index) >= m_nodes.size())
+        return false;
+    *record = m_nodes[size_t(index)];
+    return true;
+}
+
+bool CScriptedCoreNet::CopyNodeById(uint32_t id, CoreNetNodeRecord* record)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    for (const CoreNetNodeRecord& node : m_nodes)
+        if (node.id == id)
+        {
+            *record = node;
+            return true;
+        }
+    return false;
+}
+
+uint32_t CScriptedCoreNet::Send(uint32_t, uint32_t to, bool, bool, uint32_t size, const void* data)
+{
+    CCheckedNetMessage message;
+    const char* reason = nullptr;
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (CheckReceivedNetMessage(static_cast<const uint8_t*>(data), size, &message, &reason) &&
+        message.m_game)
+        m_sent.push_back({to, message.m_header.m_type, message.m_text});
+    return CORENET_OK;
+}
+
+void CScriptedCoreNet::Deliver(uint32_t from, std::vector<uint8_t> bytes)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_deliveries.push_back({from, std::move(bytes)});
+}
+
+uint32_t CScriptedCoreNet::GetMessageSize(uint32_t* size)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_deliveries.empty())
+        return CORENET_NOMESSAGE;
+    *size = uint32_t(m_deliveries.front().bytes.size());
+    return CORENET_OK;
+}
+
+uint32_t CScriptedCoreNet::Receive(uint32_t* from, uint32_t* to, uint32_t size, void* buffer)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_deliveries.empty())
+        return CORENET_NOMESSAGE;
+    const SDelivery& delivery = m_deliveries.front();
+    if (delivery.bytes.size() > size)
+        return CORENET_BUFFERTOOSMALL;
+    std::memcpy(buffer, delivery.bytes.data(), delivery.bytes.size());
+    *from = delivery.from;
+    *to = 0;
+    m_deliveries.pop_front();
+    return CORENET_OK;
+}
+
+std::vector<CScriptedCoreNet::SSentMessage> CScriptedCoreNet::SentMessages()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_sent;
 }
 
 uint32_t CScriptedCoreNet::JoinSession(const CoreNetJoinRecord* record)

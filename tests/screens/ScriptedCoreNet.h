@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -49,6 +50,23 @@ public:
     // thread would call it.
     void ReportStatus(uint32_t node, uint32_t status);
 
+    // The hosted session's machines, announced to the engine as the library's threads would.
+    void AddNode(uint32_t id, const char* name, bool host, bool local, uint32_t major,
+                 uint32_t minor, uint32_t zone);
+    void RemoveNode(uint32_t id);
+    // The hosted session as the engine last set it (zeros before hosting).
+    CoreNetSessionSettings HostedSession();
+    // The game messages sent: receiver (0: every machine), type and a chat line's text.
+    struct SSentMessage
+    {
+        uint32_t to;
+        uint32_t type;
+        std::string text;
+    };
+    std::vector<SSentMessage> SentMessages();
+    // A message from another machine, received at the engine's next frame.
+    void Deliver(uint32_t from, std::vector<uint8_t> bytes);
+
     uint32_t Initialize(const CoreNetInitRecord* record) override;
     uint32_t Kill() override { return CORENET_OK; }
     uint8_t GetConnectionCount() override;
@@ -60,20 +78,16 @@ public:
     uint32_t HostSession(const CoreNetHostRecord* record) override;
     // Refused for an index the last search did not report.
     uint32_t JoinSession(const CoreNetJoinRecord* record) override;
-    uint32_t GetSessionSettings(CoreNetSessionSettings*) override { return CORENET_NOSESSION; }
-    uint32_t SetSessionSettings(const CoreNetSessionSettings*, uint32_t) override
-    {
-        return CORENET_OK;
-    }
-    uint8_t GetNodeCount() override { return 0; }
-    bool CopyNodeByIndex(int32_t, CoreNetNodeRecord*) override { return false; }
-    bool CopyNodeById(uint32_t, CoreNetNodeRecord*) override { return false; }
-    uint32_t Send(uint32_t, uint32_t, bool, bool, uint32_t, const void*) override
-    {
-        return CORENET_OK;
-    }
-    uint32_t GetMessageSize(uint32_t*) override { return CORENET_NOMESSAGE; }
-    uint32_t Receive(uint32_t*, uint32_t*, uint32_t, void*) override { return CORENET_NOMESSAGE; }
+    // No session until one is hosted.
+    uint32_t GetSessionSettings(CoreNetSessionSettings* settings) override;
+    uint32_t SetSessionSettings(const CoreNetSessionSettings* settings, uint32_t flags) override;
+    uint8_t GetNodeCount() override;
+    bool CopyNodeByIndex(int32_t index, CoreNetNodeRecord* record) override;
+    bool CopyNodeById(uint32_t id, CoreNetNodeRecord* record) override;
+    uint32_t Send(uint32_t from, uint32_t to, bool encrypt, bool guaranteed, uint32_t size,
+                  const void* data) override;
+    uint32_t GetMessageSize(uint32_t* size) override;
+    uint32_t Receive(uint32_t* from, uint32_t* to, uint32_t size, void* buffer) override;
 
 private:
     std::vector<CoreNetConnectionEntry> m_entries;
@@ -93,7 +107,19 @@ private:
     std::vector<SSelection> m_selections;
     std::vector<CoreNetHostRecord> m_hosts;
     std::vector<uint32_t> m_joins;
+    bool m_hosting = false;
+    CoreNetSessionSettings m_hosted{};
+    std::vector<CoreNetNodeRecord> m_nodes;
+    std::vector<SSentMessage> m_sent;
+    struct SDelivery
+    {
+        uint32_t from;
+        std::vector<uint8_t> bytes;
+    };
+    std::deque<SDelivery> m_deliveries;
     CoreNetStatusCallback m_statusCallback = nullptr;
+    CoreNetNodeCallback m_nodeAdded = nullptr;
+    CoreNetNodeCallback m_nodeRemoved = nullptr;
     void* m_context = nullptr;
 };
 
