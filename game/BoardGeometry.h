@@ -52,9 +52,13 @@ constexpr int32_t UPRIGHT_FACE_HEIGHT = 27;
 // The rack strip and its tile pictures, the pointer's layer and the board effects' layer.
 constexpr int32_t RACK_X = 208;
 constexpr int32_t RACK_Y = 541;
-constexpr int32_t RACK_RAISED_Y = 467;
 constexpr int32_t RACK_WIDTH = 387;
 constexpr int32_t RACK_HEIGHT = 41;
+// While the chat panel takes the rack's place the rack stands on the board's lower frame,
+// below the last row of cells and just above the panel (data/menus/board/MainChat.part).
+constexpr int32_t CHAT_PANEL_TOP = 537;
+constexpr int32_t RACK_RAISED_Y = CHAT_PANEL_TOP - RACK_HEIGHT;
+static_assert(RACK_RAISED_Y >= FLAT_TOP + FLAT_SIZE && RACK_RAISED_Y >= UPRIGHT_BOTTOM);
 constexpr int32_t RACK_PITCH = 43;
 constexpr int32_t RACK_TILE_WIDTH = 40;
 constexpr int32_t RACK_TILE_HEIGHT = 41;
