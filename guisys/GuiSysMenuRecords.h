@@ -18,6 +18,9 @@ constexpr int32_t GUISYS_MAX_LIST_ROWS = 1500;
 constexpr int32_t GUISYS_MAX_ANIM_POINTS = 10500;
 constexpr int32_t GUISYS_OVERLAYS = 14;
 constexpr int32_t GUISYS_ROW_TEXT_SIZE = 256;
+// A list line's text keeps this many pixels from each side of its line, and wrapped rows
+// are broken to fit between them.
+constexpr int32_t GUISYS_ROW_TEXT_MARGIN = 4;
 constexpr int32_t GUISYS_CELL_TEXT_SIZE = 128;
 constexpr int32_t GUISYS_ITEM_TEXT_SIZE = 1024;
 constexpr int32_t GUISYS_NONE = -999;

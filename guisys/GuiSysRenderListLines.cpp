@@ -73,9 +73,13 @@ int16_t DrawTextLine(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex, i
                             x, y);
     }
     if (ShowsText(line))
-        DrawItemTextIn(stackIndex, menuIndex, itemIndex, FontOf(line, LineFont(row)),
-                       MenuRelativeRect(target.m_entry, line.m_graphic2, line.m_graphic2Area),
+    {
+        CCoreRect text = MenuRelativeRect(target.m_entry, line.m_graphic2, line.m_graphic2Area);
+        text.left += GUISYS_ROW_TEXT_MARGIN;
+        text.right -= GUISYS_ROW_TEXT_MARGIN;
+        DrawItemTextIn(stackIndex, menuIndex, itemIndex, FontOf(line, LineFont(row)), text,
                        row->m_rowText, LineAlignment(row), LineColour(line, row));
+    }
     return 1;
 }
 

@@ -29,7 +29,7 @@ int16_t AddRows(int16_t menuId, int16_t itemId, const MenuListRow& lineRow,
     GetMenuAttribute(menuId, itemId, 4, &font);
     SGuiSysBreakRules rules;
     rules.m_font = g_GuiSysGraphicsManager.TranslateFont(font);
-    rules.m_room = room;
+    rules.m_room = int16_t(std::max<int32_t>(room - 2 * GUISYS_ROW_TEXT_MARGIN, 1));
     rules.m_controlCodes = true;
     rules.m_timeDigits = kRowTimeDigits;
     rules.m_mostChars = kMostRowChars;

@@ -80,8 +80,8 @@ protected:
     void PointAtSeat(int32_t seat)
     {
         int32_t x = 0, y = 0, width = 0, height = 0;
-        ASSERT_TRUE(ScreenItemRect(kSeatMenu, int16_t(seat * kSeatItems + 1), &x, &y, &width,
-                                   &height));
+        ASSERT_TRUE(
+            ScreenItemRect(kSeatMenu, int16_t(seat * kSeatItems + 1), &x, &y, &width, &height));
         m_harness.MoveTo(x + width / 2, y + height / 2);
         m_harness.Frames(2);
     }

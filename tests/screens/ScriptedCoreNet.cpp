@@ -249,8 +249,8 @@ CoreNetSessionSettings CScriptedCoreNet::HostedSession()
     return m_hosted;
 }
 
-void CScriptedCoreNet::AddNode(uint32_t id, const char* name, bool host, bool local,
-                               uint32_t major, uint32_t minor, uint32_t zone)
+void CScriptedCoreNet::AddNode(uint32_t id, const char* name, bool host, bool local, uint32_t major,
+                               uint32_t minor, uint32_t zone)
 {
     CoreNetNodeRecord record{};
     record.id = id;
@@ -273,8 +273,9 @@ void CScriptedCoreNet::RemoveNode(uint32_t id)
     CoreNetNodeRecord record{};
     {
         std::lock_guard<std::mutex> hold(m_lock);
-        const auto node = std::find_if(m_nodes.begin(), m_nodes.end(),
-                                       [id](const CoreNetNodeRecord& each) { return each.id == id; });
+        const auto node =
+            std::find_if(m_nodes.begin(), m_nodes.end(),
+                         [id](const CoreNetNodeRecord& each) { return each.id == id; });
         if (node == m_nodes.end())
             return;
         record = *node;

@@ -181,7 +181,7 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
             item->enabled = true;
         else if (word == "cells-first")
             item->cellsFirst = true;
-        else if (word == "arrows" || word == "scrollbar")
+        else if (word == "arrows" || word == "scrollbar" || word == "page")
             item->paint += " " + word;
         else
             reader.Fail("unknown option " + word);
@@ -338,7 +338,7 @@ void AddList(SMenuGenMenu& menu, const SMenuGenItem& list, const SReader& reader
         item.id = line;
         item.type = list.type;
         item.y = list.y + (line - 1) * list.height;
-        item.paint = "line";
+        item.paint = list.paint.find("page") != std::string::npos ? "page" : "line";
         item.text.clear();
         menu.items.push_back(item);
     }

@@ -25,8 +25,9 @@
 //                                   with frame=N it shows frame N (attributes 1 and 7) and has
 //                                   no picture of its own
 //   hotspot ID at X,Y WxH ["TEXT"] [paint=LOOK]     one picture, clear unless painted
-//   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar] [type=41|40|205] [columns=N]
-//                                   lines 1..V of type 41, WxH each, one under the other; the
+//   list at X,Y WxH lines=V [font=N] [arrows] [scrollbar] [page] [type=41|40|205] [columns=N]
+//                                   lines 1..V of type 41, WxH each, one under the other (with
+//                                   page plain, so that they read as one page of text); the
 //                                   arrows 400/405 and the scroll bar 45 take the next free ids;
 //                                   type 40 shows N columns, type 205 a mark at each line's end;
 //                                   with cells-first the cells of every line are the first

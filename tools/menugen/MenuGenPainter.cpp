@@ -14,6 +14,8 @@ struct SColour
     double r, g, b;
 };
 
+constexpr SColour kPaperFace = {0.97, 0.94, 0.87};
+
 SColour Mix(SColour a, SColour b, double t)
 {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -147,7 +149,15 @@ void PaintClear(cairo_t* cr)
     cairo_paint(cr);
 }
 
-// A square socket (or a round one) of the picture's height at its left; the rest is clear.
+// A check box's socket is a little smaller than its row, so that the label, which starts a
+// row's height to the right, keeps clear of it; the marks are centred on the socket.
+double SocketSide(double h)
+{
+    return h - 5;
+}
+
+// A square socket (or a round one) at the left of a picture of its row's height, centred
+// down; the rest is clear.
 void PaintSocket(cairo_t* cr, double h, bool round, bool disabled)
 {
     PaintClear(cr);
@@ -160,10 +170,12 @@ void PaintSocket(cairo_t* cr, double h, bool round, bool disabled)
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_restore(cr);
+    const double side = SocketSide(h);
+    const double top = (h - side) / 2;
     if (round)
-        cairo_arc(cr, h / 2, h / 2, h / 2 - 1.5, 0, 2 * M_PI);
+        cairo_arc(cr, side / 2, h / 2, side / 2 - 1.5, 0, 2 * M_PI);
     else
-        RoundedRectangle(cr, 1.5, 1.5, h - 3, h - 3, h / 6);
+        RoundedRectangle(cr, 1.5, top + 1.5, side - 3, side - 3, side / 6);
     Set(cr, ivory);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2);
@@ -171,23 +183,26 @@ void PaintSocket(cairo_t* cr, double h, bool round, bool disabled)
     cairo_stroke(cr);
 }
 
-void PaintCheck(cairo_t* cr, double w, double h)
+void PaintCheck(cairo_t* cr, double h)
 {
-    cairo_move_to(cr, w * 0.22, h * 0.52);
-    cairo_line_to(cr, w * 0.42, h * 0.74);
-    cairo_line_to(cr, w * 0.80, h * 0.26);
-    cairo_set_line_width(cr, std::max(2.0, h / 7));
+    const double side = SocketSide(h);
+    const double top = (h - side) / 2;
+    cairo_move_to(cr, side * 0.22, top + side * 0.52);
+    cairo_line_to(cr, side * 0.42, top + side * 0.74);
+    cairo_line_to(cr, side * 0.84, top + side * 0.20);
+    cairo_set_line_width(cr, std::max(2.0, side / 7));
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     Set(cr, {0.10, 0.36, 0.12});
     cairo_stroke(cr);
 }
 
-void PaintDot(cairo_t* cr, double w, double h, bool on)
+void PaintDot(cairo_t* cr, double h, bool on)
 {
     if (!on)
         return;
-    cairo_arc(cr, w / 2, h / 2, std::min(w, h) / 4.5, 0, 2 * M_PI);
+    const double side = SocketSide(h);
+    cairo_arc(cr, side / 2, h / 2, side / 4.5, 0, 2 * M_PI);
     Set(cr, {0.45, 0.12, 0.08});
     cairo_fill(cr);
 }
@@ -257,7 +272,7 @@ void PaintGroove(cairo_t* cr, double w, double h, bool disabled)
 void PaintPaper(cairo_t* cr, double w, double h)
 {
     cairo_rectangle(cr, 0, 0, w, h);
-    Set(cr, {0.97, 0.94, 0.87});
+    Set(cr, kPaperFace);
     cairo_fill(cr);
     cairo_set_line_width(cr, 1);
     cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
@@ -268,6 +283,14 @@ void PaintPaper(cairo_t* cr, double w, double h)
     cairo_line_to(cr, w - 1.5, 1.5);
     Set(cr, {0.78, 0.72, 0.62});
     cairo_stroke(cr);
+}
+
+// A strip of the paper's face without its edge: lines of it one under another read as a page.
+void PaintPage(cairo_t* cr, double w, double h)
+{
+    cairo_rectangle(cr, 0, 0, w, h);
+    Set(cr, kPaperFace);
+    cairo_fill(cr);
 }
 
 // One frame of a turning wheel: "K/N" lights the K-th of N spokes.
@@ -341,6 +364,8 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
         PaintPlate(cr, w, h, face, pressed, round);
     else if (look == "line")
         PaintPlate(cr, w, h, ivory, true, false);
+    else if (look == "page")
+        PaintPage(cr, w, h);
     else if (look == "track")
         PaintPlate(cr, w, h, Mix(ivory, {0, 0, 0}, 0.2), true, false);
     else if (look == "up" || look == "down")
@@ -353,9 +378,9 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
     else if (look == "box" || look == "socket")
         PaintSocket(cr, h, look == "socket", state == EMenuGenState::Disabled);
     else if (look == "check")
-        PaintCheck(cr, w, h);
+        PaintCheck(cr, h);
     else if (look == "dot-off" || look == "dot-on")
-        PaintDot(cr, w, h, look == "dot-on");
+        PaintDot(cr, h, look == "dot-on");
     else if (look == "frame")
         PaintPlate(cr, w, h, state == EMenuGenState::Disabled ? grey : ivory, false, false);
     else if (look == "gem")
