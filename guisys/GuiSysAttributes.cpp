@@ -136,7 +136,7 @@ void MarkEntry(SDrawStackEntry* entry, int16_t code)
     {
         if (!item)
             continue;
-        if (code == -98 || code == -99)
+        if (code == GUISYS_REFRESH_EVERY_ITEM || code == -99)
             item->m_drawn = 0;
         else if (code == 1 && item->m_type == 20)
             item->m_drawn = 0;

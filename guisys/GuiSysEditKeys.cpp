@@ -287,7 +287,7 @@ void UpdateEditCaret(bool tick)
         {
             item->m_drawn = 0;
             if (!text.empty())
-                RefreshMenu(field.m_menuId, -98);
+                RefreshMenu(field.m_menuId, GUISYS_REFRESH_EVERY_ITEM);
         }
         return;
     }

@@ -254,7 +254,7 @@ int16_t DrawItemPart(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex, i
         CellPosition(stackIndex, menuIndex, itemIndex, &cellX, &cellY);
         CoreSetRect(&rect, cellX, cellY, cellX + (rect.right - rect.left),
                     cellY + (rect.bottom - rect.top));
-        RefreshMenu(entry->m_menuId, -98);
+        RefreshMenu(entry->m_menuId, GUISYS_REFRESH_EVERY_ITEM);
     }
     DrawItemTextIn(stackIndex, menuIndex, itemIndex, item->m_font, rect, text, alignment, colour);
     return 1;
@@ -354,7 +354,7 @@ int16_t DrawSlidingMenuBackground(int16_t stackIndex, int16_t menuIndex, int16_t
         }
         DrawItemGraphic(stackIndex, picture, header->m_area, -1, x, y, &header->m_clipRect);
     }
-    RefreshMenu(entry->m_menuId, -98);
+    RefreshMenu(entry->m_menuId, GUISYS_REFRESH_EVERY_ITEM);
     entry->m_x = x;
     entry->m_y = y;
     return 1;

@@ -304,8 +304,8 @@ void CInterfaceCustomDictionaryState::HandlePopup()
     else if (button == 4)
     {
         ShowItem(kButtons, kDeleteButton, true);
-        RefreshMenu(kButtons, -98);
-        RefreshMenu(kFieldMenu, -98);
+        RefreshMenu(kButtons, GUISYS_REFRESH_EVERY_ITEM);
+        RefreshMenu(kFieldMenu, GUISYS_REFRESH_EVERY_ITEM);
     }
     else if (button != 5)
         return;
@@ -329,7 +329,7 @@ void CInterfaceCustomDictionaryState::ConfirmDelete()
     FillListItems(kDictionaryList, kDictionaryLines);
     ShowItem(kButtons, kAddButton, false);
     ShowItem(kButtons, kDeleteButton, false);
-    RefreshMenu(kButtons, -98);
+    RefreshMenu(kButtons, GUISYS_REFRESH_EVERY_ITEM);
     m_dictionaryPath.clear();
     m_backupPath.clear();
     m_selectedWordRow = -1;
@@ -344,7 +344,7 @@ void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
         m_popupOpen = true;
         ShowItem(kButtons, kAddButton, false);
         ShowItem(kButtons, kDeleteButton, false);
-        RefreshMenu(kButtons, -98);
+        RefreshMenu(kButtons, GUISYS_REFRESH_EVERY_ITEM);
     }
     else if (m_menuId == kButtons && m_itemId == kAddButton)
         AddTypedWord(false);
@@ -396,7 +396,7 @@ void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
                 m_selectedWordRow = row;
                 SetListRowField(kWordList, row, kHighlightField, 1, nullptr);
             }
-            RefreshMenu(kWordList, -98);
+            RefreshMenu(kWordList, GUISYS_REFRESH_EVERY_ITEM);
         }
     }
     else if (m_menuId == kWordEntry)
@@ -404,7 +404,7 @@ void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
         if (!FieldText().empty())
         {
             DropSelection();
-            RefreshMenu(kWordList, -98);
+            RefreshMenu(kWordList, GUISYS_REFRESH_EVERY_ITEM);
             StartEditing(kWordEntry, kWordLength);
         }
         m_selectedWordRow = -1;

@@ -22,7 +22,6 @@ constexpr int16_t kExchangeCancel = 2;
 constexpr int16_t kBlankMenu = 16;
 constexpr int16_t kGameMenu = 57;
 constexpr int16_t kTrainingMenu = 61;
-constexpr int16_t kEveryItem = -98;
 constexpr int16_t kLetters = 26;
 constexpr uint32_t kLeaveReviewQuestion = 428;
 constexpr uint32_t kNewGameQuestion = 429;
@@ -99,7 +98,7 @@ void CGameInterface::ShowFinalScores(int32_t menu, const std::string (&items)[kF
     for (int16_t item = 1; item <= kFinalScoreItems; ++item)
         SetMenuItemText(int16_t(menu), item, items[item - 1].c_str());
     Show(int16_t(menu), true);
-    RefreshMenu(int16_t(menu), kEveryItem);
+    RefreshMenu(int16_t(menu), GUISYS_REFRESH_EVERY_ITEM);
 }
 
 char CGameInterface::ChooseBlankLetter()

@@ -18,7 +18,6 @@ constexpr int16_t kFirstRowMenu = 11;
 constexpr int16_t kTurnMarker = 5;
 constexpr int16_t kTrainingPanel = 51;
 constexpr int16_t kShown = 0;
-constexpr int16_t kEveryItem = -98;
 constexpr uint32_t kScoreText = 38;
 constexpr uint32_t kNumberText = 39;
 constexpr uint32_t kRemovedPlayerText = 82;
@@ -170,7 +169,7 @@ void CGameInterface::HighlightCurrentPlayer(int32_t seat)
     for (int32_t row = 0; row < kRows; ++row)
     {
         SetMenuAttribute(RowMenu(row), kTurnMarker, kShown, 0);
-        RefreshMenu(RowMenu(row), kEveryItem);
+        RefreshMenu(RowMenu(row), GUISYS_REFRESH_EVERY_ITEM);
     }
     if (ValidRow(seat))
         SetMenuAttribute(RowMenu(seat), kTurnMarker, kShown, 1);

@@ -35,7 +35,6 @@ constexpr int16_t kHintMenu = 56;
 constexpr int16_t kChooserMenu = 22;
 constexpr int16_t kLookUpMenu = 21;
 constexpr int16_t kLookUpWordMenu = 23;
-constexpr int16_t kEveryItem = -98;
 constexpr int16_t kListColour = 25;
 constexpr int16_t kListAlignment = 26;
 constexpr uint16_t kListLines = 16;
@@ -168,7 +167,7 @@ void CGameInterface::SelectBestMove(CAbstractOrvexEventHandler& handler, int32_t
     if (m_selectedBestMove >= 0)
     {
         ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + m_selectedBestMove), false);
-        RefreshMenu(kBestMovesMenu, kEveryItem);
+        RefreshMenu(kBestMovesMenu, GUISYS_REFRESH_EVERY_ITEM);
     }
     ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + row), true);
     m_selectedBestMove = row;
@@ -186,7 +185,7 @@ void CGameInterface::OnBestMovesEvent(int16_t item)
         if (m_selectedBestMove >= 0)
         {
             ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + m_selectedBestMove), false);
-            RefreshMenu(kBestMovesMenu, kEveryItem);
+            RefreshMenu(kBestMovesMenu, GUISYS_REFRESH_EVERY_ITEM);
         }
         m_selectedBestMove = -1;
         ShowItem(kBestMovesMenu, 0, false);

@@ -8,6 +8,7 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysHitTests.h"
+#include "guisys/GuiSysItemBehaviours.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysTextEdit.h"
@@ -130,6 +131,21 @@ void CNetworkLobbyState::RefreshPlayerStats()
 }
 
 void CNetworkLobbyState::UpdateHostControls()
+{
+    const bool startShown = IsItemShown(kSeatMenu, ITEM_START);
+    const bool removeShown = IsItemShown(kSeatMenu, ITEM_REMOVE);
+    ShowHostControls();
+    // A hidden button draws nothing: the menu is drawn again without it, and the chat's
+    // menus over it after it.
+    if ((startShown && !IsItemShown(kSeatMenu, ITEM_START)) ||
+        (removeShown && !IsItemShown(kSeatMenu, ITEM_REMOVE)))
+    {
+        RefreshMenu(kSeatMenu, GUISYS_REFRESH_EVERY_ITEM);
+        RedrawMenusAbove(kSeatMenu);
+    }
+}
+
+void CNetworkLobbyState::ShowHostControls()
 {
     CNetworkEngine* network = ScreenNetworkEngine();
     COrvexGameEventHandler* game = ScreenGameHandler();

@@ -29,6 +29,7 @@ public:
 
 private:
     bool IsBeingHost() const;
+    void ShowHostControls();
     void OnHostButton(CCoreStateMachine* machine);
     void TrackRemoveHover();
     void OnChatEntry();

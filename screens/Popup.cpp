@@ -15,7 +15,6 @@ constexpr int16_t kState = 8;
 constexpr int16_t kX = 12;
 constexpr int16_t kY = 13;
 constexpr int16_t kTextStyle = 28;
-constexpr int16_t kEveryItem = -98;
 
 bool IsButton(int32_t button)
 {
@@ -42,7 +41,7 @@ void ShowPopup(int32_t firstButton, int32_t secondButton, const char* text, uint
         SetMenuAttribute(kPopupMenu, 0, kX, int16_t(x));
     if (y != kPopupKeepPlace)
         SetMenuAttribute(kPopupMenu, 0, kY, int16_t(y));
-    RefreshMenu(kPopupMenu, kEveryItem);
+    RefreshMenu(kPopupMenu, GUISYS_REFRESH_EVERY_ITEM);
 }
 
 int32_t PopupResult(int16_t menuId, int16_t itemId)

@@ -287,8 +287,8 @@ TEST_F(AttributesTest, ItemTextsCheckBoxesAndHoverTiming)
     SetHoverDelay(-5);
     EXPECT_EQ(GuiSysContext().m_hoverDelay, 2);
     EXPECT_EQ(RefreshMenu(-99, 1), 0);
-    EXPECT_EQ(RefreshMenu(2, -98), 1);
-    EXPECT_EQ(RefreshMenu(77, -98), 0);
+    EXPECT_EQ(RefreshMenu(2, GUISYS_REFRESH_EVERY_ITEM), 1);
+    EXPECT_EQ(RefreshMenu(77, GUISYS_REFRESH_EVERY_ITEM), 0);
 }
 
 } // namespace

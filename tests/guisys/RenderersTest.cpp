@@ -121,7 +121,7 @@ TEST_F(CRenderersTest, AMovedMenuMovesEveryPictureWithIt)
     SDrawStackEntry& entry = GuiSysContext().m_drawStack[whichloc(GUISYS_FIELD_MENU_ID, 2, 1)];
     entry.m_x = 100 + 15;
     entry.m_y = 100 - 7;
-    RefreshMenu(2, -98);
+    RefreshMenu(2, GUISYS_REFRESH_EVERY_ITEM);
     EXPECT_EQ(still, (Strings{"graphic 10 area 0 at 120,130", "graphic 20 area 0 at 300,200",
                               "graphic 21 area 0 at 310,210"}));
     EXPECT_EQ(Draw(), (Strings{"graphic 10 area 0 at 135,123", "graphic 20 area 0 at 315,193",

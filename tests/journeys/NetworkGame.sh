@@ -4,11 +4,13 @@
 # both chat, the host switches Timers on in the game preferences and the other side's boxes
 # follow, the host starts, both reach the board with the chat panel, the host's first move
 # shows on both boards and scoreboards, and a line in the panel's chat goes across. Both must
-# end with exit code 0.
+# end with exit code 0. Other scripts for the two sides can be named after the work folder.
 set -euo pipefail
 lexavant=$1
 scripts=$2
 work=$3
+host_script=${4:-network-host.script}
+join_script=${5:-network-join.script}
 rm -rf "$work"
 mkdir -p "$work/host" "$work/join"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LEXAVANT_HEADLESS=1 LEXAVANT_NET_LOOPBACK_ONLY=1
@@ -18,15 +20,21 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LEXAVANT_HEADLESS=1 LEXAVANT_
 export LEXAVANT_NET_DISCOVERY_PORT=$((20000 + $$ % 6000 * 2))
 export LEXAVANT_NET_SESSION_PORT=$((LEXAVANT_NET_DISCOVERY_PORT + 1))
 
-LEXAVANT_HOME="$work/home-host" timeout 120 "$lexavant" --script "$scripts/network-host.script" \
+LEXAVANT_HOME="$work/home-host" timeout 120 "$lexavant" --script "$scripts/$host_script" \
     --screenshot "$work/host/end.png" >"$work/host.out" 2>"$work/host.err" &
 host=$!
 # Host first, as players do: the joining machine's search starts once the session is hosted.
 sleep "${NETWORK_JOURNEY_DELAY:-3}"
-LEXAVANT_HOME="$work/home-join" timeout 120 "$lexavant" --script "$scripts/network-join.script" \
+LEXAVANT_HOME="$work/home-join" timeout 120 "$lexavant" --script "$scripts/$join_script" \
     --screenshot "$work/join/end.png" >"$work/join.out" 2>"$work/join.err" &
 join=$!
 status=0
-wait "$host" || { echo "the host's side failed" >&2; tail -n 5 "$work/host.err" >&2; status=1; }
+# A side that failed leaves the other waiting for it: that one is stopped.
+wait "$host" || {
+    echo "the host's side failed" >&2
+    tail -n 5 "$work/host.err" >&2
+    status=1
+    kill "$join" 2>/dev/null || true
+}
 wait "$join" || { echo "the joining side failed" >&2; tail -n 5 "$work/join.err" >&2; status=1; }
 exit $status

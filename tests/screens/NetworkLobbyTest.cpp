@@ -99,6 +99,29 @@ protected:
 
     int32_t Seats() { return Lobby(m_harness)->GetSeatCount(); }
 
+    // The screen's pixels from an item's top left corner, as wide as asked and as high as the
+    // item.
+    std::vector<uint32_t> AreaFrom(int16_t itemId, int32_t width)
+    {
+        int32_t x = 0, y = 0, itemWidth = 0, height = 0;
+        EXPECT_TRUE(ScreenItemRect(kSeatMenu, itemId, &x, &y, &itemWidth, &height));
+        uint32_t screenWidth = 0, screenHeight = 0;
+        const std::vector<uint32_t> screen = m_harness.Picture(&screenWidth, &screenHeight);
+        std::vector<uint32_t> area;
+        for (int32_t row = y; row < y + height && row < int32_t(screenHeight); ++row)
+            for (int32_t column = x; column < x + width && column < int32_t(screenWidth); ++column)
+                area.push_back(screen[size_t(row) * screenWidth + size_t(column)]);
+        return area;
+    }
+
+    // The Remove button and Start to its right.
+    std::vector<uint32_t> HostButtonsArea() { return AreaFrom(kRemoveItem, 340); }
+    // The strip beside a seat's row that lights for removal.
+    std::vector<uint32_t> SeatStripArea(int32_t seat)
+    {
+        return AreaFrom(int16_t(kFirstHighlight + seat), 14);
+    }
+
     CScreenHarness m_harness;
     std::unique_ptr<CScriptedHostSession> m_session;
 };
@@ -113,8 +136,12 @@ TEST_F(HostLobby, TheHostRemovesAnotherMachineButNeverItsOwnSeat)
     EXPECT_TRUE(Shown(kSeatMenu, kStartItem));
     ASSERT_TRUE(Shown(kSeatMenu, kRemoveItem));
 
+    const std::vector<uint32_t> offered = HostButtonsArea();
+    const std::vector<uint32_t> unlit = SeatStripArea(1);
     m_harness.Click(kSeatMenu, kRemoveItem);
     ASSERT_TRUE(Lobby(m_harness)->IsRemoveMode());
+    m_harness.Frames(2);
+    EXPECT_NE(HostButtonsArea(), offered) << "remove mode lights the Remove button";
     PointAtSeat(0);
     EXPECT_TRUE(LitSeats().empty()) << "the host's own row is never lit";
     ClickSeat(0);
@@ -124,11 +151,15 @@ TEST_F(HostLobby, TheHostRemovesAnotherMachineButNeverItsOwnSeat)
 
     PointAtSeat(1);
     EXPECT_EQ(LitSeats(), std::vector<int32_t>{1});
+    EXPECT_NE(SeatStripArea(1), unlit);
     PointAtSeat(0);
     EXPECT_EQ(LitSeats(), std::vector<int32_t>{1}) << "the highlight stays off the host's row";
     ClickSeat(1);
     EXPECT_FALSE(Lobby(m_harness)->IsRemoveMode());
     EXPECT_TRUE(LitSeats().empty());
+    m_harness.Frames(2);
+    EXPECT_EQ(HostButtonsArea(), offered) << "the light goes with remove mode";
+    EXPECT_EQ(SeatStripArea(1), unlit) << "and so does the seat's";
     const auto toAri = SentTo(7);
     ASSERT_EQ(toAri.size(), 1u);
     EXPECT_EQ(toAri[0].type, kLexavantNetworkRemovedMessage);
@@ -142,6 +173,21 @@ TEST_F(HostLobby, TheHostRemovesAnotherMachineButNeverItsOwnSeat)
     EXPECT_FALSE(Shown(kSeatMenu, kRemoveItem));
     ASSERT_FALSE(ScreenChatHistory().Lines().empty());
     EXPECT_EQ(ScreenChatHistory().Lines().back(), "Ari has left the game.");
+}
+
+TEST_F(HostLobby, StartAndRemoveComeWithTheFirstOtherMachineAndGoWithTheLast)
+{
+    ASSERT_TRUE(EnterLobby());
+    EXPECT_FALSE(Shown(kSeatMenu, kStartItem));
+    const std::vector<uint32_t> alone = HostButtonsArea();
+    m_session->Join(7, "Ari");
+    m_harness.Frames(3);
+    ASSERT_TRUE(Shown(kSeatMenu, kStartItem));
+    EXPECT_NE(HostButtonsArea(), alone);
+    m_session->Leave(7);
+    m_harness.Frames(3);
+    EXPECT_FALSE(Shown(kSeatMenu, kStartItem));
+    EXPECT_EQ(HostButtonsArea(), alone) << "the buttons are gone from the screen too";
 }
 
 TEST_F(HostLobby, RemovingFromAFullSessionOpensItAgain)
