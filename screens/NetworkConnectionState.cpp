@@ -144,6 +144,8 @@ void CNetworkConnectionState::Enter(CCoreStateTransition* record)
 void CNetworkConnectionState::ShowTypeButtons()
 {
     for (int32_t type = 0; type < 3; ++type)
+        ShowItem(kMenu, kTypeItems[type], IsAvailable(type));
+    for (int32_t type = 0; type < 3; ++type)
         ShowItemFrame(kMenu, kTypeItems[type],
                       type == m_chosenType && IsAvailable(type) ? kTypeFrames[type].chosen
                       : IsAvailable(type)                       ? kTypeFrames[type].offered

@@ -72,6 +72,8 @@ TEST_F(NetworkScreens, TcpIpOnlyPreselectsHostingOverItAndTheOtherTypesShowNothi
     EXPECT_EQ(Frame(kChoiceMenu, 3), -1);
     EXPECT_EQ(Frame(kChoiceMenu, 4), 16);
     EXPECT_EQ(Frame(kChoiceMenu, 5), -1);
+    EXPECT_FALSE(Shown(kChoiceMenu, 3));
+    EXPECT_FALSE(Shown(kChoiceMenu, 5));
     // The chosen button and a type the library does not have change nothing but the sound.
     for (int16_t item : {1, 4})
     {
@@ -92,6 +94,8 @@ TEST_F(NetworkScreens, IpxAndModemOnlyPreselectIpxAndJoiningOverItPushesTheIpxLi
     EXPECT_EQ(Frame(kChoiceMenu, 3), 12);
     EXPECT_EQ(Frame(kChoiceMenu, 4), -1);
     EXPECT_EQ(Frame(kChoiceMenu, 5), 17);
+    EXPECT_FALSE(Shown(kChoiceMenu, 4));
+    EXPECT_TRUE(Shown(kChoiceMenu, 3) && Shown(kChoiceMenu, 5));
     m_harness.Click(kChoiceMenu, 2);
     EXPECT_EQ(Frame(kChoiceMenu, 1), 1);
     EXPECT_EQ(Frame(kChoiceMenu, 2), 8);

@@ -179,6 +179,8 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
             item->disabled = true;
         else if (word == "enabled")
             item->enabled = true;
+        else if (word == "centred")
+            item->centred = true;
         else if (word == "cells-first")
             item->cellsFirst = true;
         else if (word == "arrows" || word == "scrollbar" || word == "page")
@@ -582,6 +584,8 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
                 reader.Fail("only a picture or a label shows a frame");
             if (item.enabled && item.widget != EMenuGenWidget::Label)
                 reader.Fail("only a label is made enabled; the others are unless disabled");
+            if (item.centred && item.widget != EMenuGenWidget::Label)
+                reader.Fail("only a label is centred; buttons are already");
             if (item.widget == EMenuGenWidget::Hotspot &&
                 std::none_of(words.begin(), words.end(),
                              [](const std::string& word) { return word.rfind("paint=", 0) == 0; }))

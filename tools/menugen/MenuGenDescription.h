@@ -17,10 +17,11 @@
 //   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate)
 //   button ID at X,Y WxH ["TEXT"] [type=3|50|200|400|405] [font=N] [key=N] [color=#RRGGBB]
 //          [rollover=#RRGGBB] [round] [disabled]
-//   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB] [enabled] [frame=N]
+//   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB] [enabled] [frame=N] [centred]
 //                                   labels are disabled, and a disabled label shows the plate
 //                                   two after its own: one whose plate a screen sets is marked
-//                                   enabled; frame=N makes frame N its plate
+//                                   enabled; frame=N makes frame N its plate; the text starts
+//                                   at the left unless centred
 //   picture ID at X,Y WxH [paint=LOOK] [frame=N]
 //                                   with frame=N it shows frame N (attributes 1 and 7) and has
 //                                   no picture of its own
@@ -105,6 +106,7 @@ struct SMenuGenItem
     bool round = false;
     bool disabled = false;
     bool enabled = false; // labels only
+    bool centred = false; // labels only
     // Scroll bars: the ids of the arrows and the lines they serve.
     int32_t upArrow = -999, downArrow = -999, lines = 0;
     int32_t line = 0;

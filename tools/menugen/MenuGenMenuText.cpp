@@ -102,9 +102,10 @@ void WriteItem(CMenuText& out, const SMenuGenItem& item, const SMenuGenPlacedIte
                                : 0;
     const int64_t colour = item.colour == -1 ? kMenuGenDarkText : item.colour;
     const bool leftAligned =
-        item.widget == EMenuGenWidget::Label || item.widget == EMenuGenWidget::ListLine ||
-        item.widget == EMenuGenWidget::CheckBox || item.widget == EMenuGenWidget::Option ||
-        item.widget == EMenuGenWidget::TextBox || item.widget == EMenuGenWidget::TextField;
+        (item.widget == EMenuGenWidget::Label && !item.centred) ||
+        item.widget == EMenuGenWidget::ListLine || item.widget == EMenuGenWidget::CheckBox ||
+        item.widget == EMenuGenWidget::Option || item.widget == EMenuGenWidget::TextBox ||
+        item.widget == EMenuGenWidget::TextField;
     out.Values("Id,Attr55,Attr56,Attr58", item.id, item.targetMenu, item.targetItem, item.speed);
     out.Values("Type,RepeatDelay,RepeatRamp,VisibleLines", item.type, repeatDelay, repeatRamp,
                arrow || bar ? item.lines : 0);
