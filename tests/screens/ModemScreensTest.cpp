@@ -191,7 +191,7 @@ TEST_F(IpxAndModemScreens, TheSecondModemChosenAnswersAndTheCallerSeatedOpensThe
     EXPECT_EQ(LastSelection(), "3:");
     m_harness.Click(kAnswerMenu, 3);
     EXPECT_EQ(m_coreNet.Hosts().size(), 2u);
-    m_coreNet.ReportStatus(1, CORENET_OK);
+    m_coreNet.Connect(1, CORENET_OK);
     m_engine->Process();
     PlaceSeats(1);
     m_harness.Frames(2);
@@ -213,7 +213,7 @@ TEST_F(IpxAndModemScreens, AnswerDoesNothingWhenRefusedAndStopsWhenTheSessionFai
     m_coreNet.RefuseSelections(false);
     m_harness.Click(kAnswerMenu, 3);
     ASSERT_EQ(PopupText(), "Waiting for incoming call.");
-    m_coreNet.ReportStatus(1, CORENET_HOSTFAILED);
+    m_coreNet.Connect(1, CORENET_HOSTFAILED);
     m_engine->Process();
     m_harness.Frames(2);
     EXPECT_EQ(PopupText(), "") << "the wait ended with the session";

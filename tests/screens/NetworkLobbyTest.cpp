@@ -2,7 +2,6 @@
 #include "game/GameTexts.h"
 #include "game/NetworkMessages.h"
 #include "game/OrvexGameEventHandler.h"
-#include "guisys/GuiSysAttributes.h"
 #include "screens/ChatHistory.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/InterfaceStateMachine.h"
@@ -27,19 +26,12 @@ constexpr int16_t kLitHighlight = 73;
 constexpr int16_t kStartItem = 39;
 constexpr int16_t kRemoveItem = 40;
 
-int16_t Frame(int16_t menuId, int16_t itemId)
-{
-    int16_t frame = 0;
-    GetMenuAttribute(menuId, itemId, 1, &frame);
-    return frame;
-}
-
 // The seat rows lit for removal, as seat numbers.
 std::vector<int32_t> LitSeats()
 {
     std::vector<int32_t> lit;
     for (int16_t seat = 0; seat < 4; ++seat)
-        if (Frame(kSeatMenu, int16_t(kFirstHighlight + seat)) == kLitHighlight)
+        if (ShownFrame(kSeatMenu, int16_t(kFirstHighlight + seat)) == kLitHighlight)
             lit.push_back(seat);
     return lit;
 }
@@ -88,10 +80,10 @@ protected:
 
     void ClickSeat(int32_t seat) { m_harness.Click(kSeatMenu, int16_t(seat * kSeatItems + 1)); }
 
-    std::vector<CScriptedCoreNet::SSentMessage> SentTo(uint32_t node)
+    std::vector<CScriptedCoreNet::SGameMessage> SentTo(uint32_t node)
     {
-        std::vector<CScriptedCoreNet::SSentMessage> sent;
-        for (const auto& message : m_session->CoreNet().SentMessages())
+        std::vector<CScriptedCoreNet::SGameMessage> sent;
+        for (const auto& message : m_session->CoreNet().SentGameMessages())
             if (message.to == node)
                 sent.push_back(message);
         return sent;

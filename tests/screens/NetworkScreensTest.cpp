@@ -1,6 +1,5 @@
 #include "core/CoreStateMachine.h"
 #include "game/OrvexGameEventHandler.h"
-#include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "screens/ChatHistory.h"
@@ -22,13 +21,6 @@ namespace
 {
 constexpr int16_t kChoiceMenu = 2;
 constexpr int16_t kJoinMenu = 9;
-
-int16_t Frame(int16_t menuId, int16_t itemId)
-{
-    int16_t frame = 0;
-    GetMenuAttribute(menuId, itemId, 1, &frame);
-    return frame;
-}
 
 std::string RowText(int16_t menuId, int16_t n)
 {
@@ -67,11 +59,11 @@ protected:
 TEST_F(NetworkScreens, TcpIpOnlyPreselectsHostingOverItAndTheOtherTypesShowNothing)
 {
     ASSERT_TRUE(StartAt(INTERFACE_NETWORK_CONNECTION));
-    EXPECT_EQ(Frame(kChoiceMenu, 1), 4);
-    EXPECT_EQ(Frame(kChoiceMenu, 2), 5);
-    EXPECT_EQ(Frame(kChoiceMenu, 3), -1);
-    EXPECT_EQ(Frame(kChoiceMenu, 4), 16);
-    EXPECT_EQ(Frame(kChoiceMenu, 5), -1);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 1), 4);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 2), 5);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 3), -1);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 4), 16);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 5), -1);
     EXPECT_FALSE(Shown(kChoiceMenu, 3));
     EXPECT_FALSE(Shown(kChoiceMenu, 5));
     // The chosen button and a type the library does not have change nothing but the sound.
@@ -80,8 +72,8 @@ TEST_F(NetworkScreens, TcpIpOnlyPreselectsHostingOverItAndTheOtherTypesShowNothi
         m_harness.Click(kChoiceMenu, item);
         EXPECT_EQ(m_harness.TakeSounds(), std::vector<std::string>{"PopupButton"});
     }
-    EXPECT_EQ(Frame(kChoiceMenu, 1), 4);
-    EXPECT_EQ(Frame(kChoiceMenu, 4), 16);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 1), 4);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 4), 16);
     m_harness.Click(kChoiceMenu, 6);
     m_harness.Frames(2);
     EXPECT_EQ(m_harness.State(), INTERFACE_NETWORK_HOST_TCPIP);
@@ -91,14 +83,14 @@ TEST_F(NetworkScreens, IpxAndModemOnlyPreselectIpxAndJoiningOverItPushesTheIpxLi
 {
     m_coreNet.SetConnectionTypes({CORENET_CONNECTION_MODEM, CORENET_CONNECTION_IPX});
     ASSERT_TRUE(StartAt(INTERFACE_NETWORK_CONNECTION));
-    EXPECT_EQ(Frame(kChoiceMenu, 3), 12);
-    EXPECT_EQ(Frame(kChoiceMenu, 4), -1);
-    EXPECT_EQ(Frame(kChoiceMenu, 5), 17);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 3), 12);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 4), -1);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 5), 17);
     EXPECT_FALSE(Shown(kChoiceMenu, 4));
     EXPECT_TRUE(Shown(kChoiceMenu, 3) && Shown(kChoiceMenu, 5));
     m_harness.Click(kChoiceMenu, 2);
-    EXPECT_EQ(Frame(kChoiceMenu, 1), 1);
-    EXPECT_EQ(Frame(kChoiceMenu, 2), 8);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 1), 1);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 2), 8);
     m_harness.Click(kChoiceMenu, 6);
     m_harness.Frames(2);
     EXPECT_EQ(LastAsked(m_harness), INTERFACE_NETWORK_JOIN_IPX);
@@ -114,7 +106,7 @@ TEST_F(NetworkScreens, HostingOverIpxContinuesToItsHostScreenAndBackPopsToThePic
     m_harness.Click(3, 3);
     m_harness.Frames(2);
     ASSERT_EQ(m_harness.State(), INTERFACE_NETWORK_CONNECTION);
-    EXPECT_EQ(Frame(kChoiceMenu, 3), 12);
+    EXPECT_EQ(ShownFrame(kChoiceMenu, 3), 12);
     m_harness.Click(kChoiceMenu, 7);
     m_harness.Frames(2);
     EXPECT_EQ(m_harness.State(), INTERFACE_MAIN_MENU);

@@ -20,6 +20,13 @@ bool Shown(int16_t menuId, int16_t itemId)
     return shown != 0;
 }
 
+int16_t ShownFrame(int16_t menuId, int16_t itemId)
+{
+    int16_t frame = 0;
+    GetMenuAttribute(menuId, itemId, 1, &frame);
+    return frame;
+}
+
 std::string ItemText(int16_t menuId, int16_t itemId, int32_t capacity)
 {
     std::vector<char> text(size_t(capacity), '\0');

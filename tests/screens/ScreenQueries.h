@@ -1,7 +1,7 @@
 #pragma once
 
 // What the screens' tests ask of a running screen again and again: whether a menu item is shown,
-// an item's text, the game interface, and a best-play round to start from.
+// the frame it shows, an item's text, the game interface, and a best-play round to start from.
 
 #include <cstdint>
 #include <string>
@@ -11,6 +11,9 @@ class CScreenHarness;
 
 // Attribute 0 of a menu item (of the menu itself for item 0): whether it is shown.
 bool Shown(int16_t menuId, int16_t itemId = 0);
+
+// Attribute 1 of a menu item: the frame it shows, -1 for its own picture.
+int16_t ShownFrame(int16_t menuId, int16_t itemId);
 
 // An item's text, read into capacity bytes: a longer text comes back cut.
 std::string ItemText(int16_t menuId, int16_t itemId, int32_t capacity = 256);

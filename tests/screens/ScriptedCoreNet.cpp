@@ -3,8 +3,6 @@
 #include "game/NetworkMessages.h"
 #include "wordgame/LittleEndian.h"
 
-#include <algorithm>
-
 #include <chrono>
 #include <cstring>
 
@@ -127,18 +125,9 @@ std::vector<uint32_t> CScriptedCoreNet::Joins()
     return m_joins;
 }
 
-void CScriptedCoreNet::ReportStatus(uint32_t node, uint32_t status)
-{
-    if (m_statusCallback)
-        m_statusCallback(node, status, m_context);
-}
-
 uint32_t CScriptedCoreNet::Initialize(const CoreNetInitRecord* record)
 {
-    m_statusCallback = record ? record->statusCallback : nullptr;
-    m_nodeAdded = record ? record->nodeAddedCallback : nullptr;
-    m_nodeRemoved = record ? record->nodeRemovedCallback : nullptr;
-    m_context = record ? record->context : nullptr;
+    m_init = record ? *record : CoreNetInitRecord{};
     return CORENET_OK;
 }
 
@@ -222,11 +211,12 @@ uint32_t CScriptedCoreNet::HostSession(const CoreNetHostRecord* record)
 
 uint32_t CScriptedCoreNet::GetSessionSettings(CoreNetSessionSettings* settings)
 {
+    const uint8_t nodes = GetNodeCount();
     std::lock_guard<std::mutex> hold(m_lock);
     if (!m_hosting)
         return CORENET_NOSESSION;
     *settings = m_hosted;
-    settings->currentNodes = uint8_t(m_nodes.size());
+    settings->currentNodes = nodes;
     return CORENET_OK;
 }
 
@@ -260,103 +250,21 @@ void CScriptedCoreNet::AddNode(uint32_t id, const char* name, bool host, bool lo
     PutLe32(record.playerData + 0, major);
     PutLe32(record.playerData + 4, minor);
     PutLe32(record.playerData + 8, zone);
+    AddNode(record);
+}
+
+std::vector<CScriptedCoreNet::SGameMessage> CScriptedCoreNet::SentGameMessages()
+{
+    std::vector<SGameMessage> messages;
+    for (const SSentMessage& sent : m_sent)
     {
-        std::lock_guard<std::mutex> hold(m_lock);
-        m_nodes.push_back(record);
+        CCheckedNetMessage message;
+        const char* reason = nullptr;
+        if (CheckReceivedNetMessage(sent.m_bytes.data(), sent.m_bytes.size(), &message, &reason) &&
+            message.m_game)
+            messages.push_back({sent.m_to, message.m_header.m_type, message.m_text});
     }
-    if (m_nodeAdded)
-        m_nodeAdded(&record, m_context);
-}
-
-void CScriptedCoreNet::RemoveNode(uint32_t id)
-{
-    CoreNetNodeRecord record{};
-    {
-        std::lock_guard<std::mutex> hold(m_lock);
-        const auto node =
-            std::find_if(m_nodes.begin(), m_nodes.end(),
-                         [id](const CoreNetNodeRecord& each) { return each.id == id; });
-        if (node == m_nodes.end())
-            return;
-        record = *node;
-        m_nodes.erase(node);
-    }
-    if (m_nodeRemoved)
-        m_nodeRemoved(&record, m_context);
-}
-
-uint8_t CScriptedCoreNet::GetNodeCount()
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    return uint8_t(m_nodes.size());
-}
-
-bool CScriptedCoreNet::CopyNodeByIndex(int32_t index, CoreNetNodeRecord* record)
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (index < 0 || size_t(index) >= m_nodes.size())
-        return false;
-    *record = m_nodes[size_t(index)];
-    return true;
-}
-
-bool CScriptedCoreNet::CopyNodeById(uint32_t id, CoreNetNodeRecord* record)
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    for (const CoreNetNodeRecord& node : m_nodes)
-        if (node.id == id)
-        {
-            *record = node;
-            return true;
-        }
-    return false;
-}
-
-uint32_t CScriptedCoreNet::Send(uint32_t, uint32_t to, bool, bool, uint32_t size, const void* data)
-{
-    CCheckedNetMessage message;
-    const char* reason = nullptr;
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (CheckReceivedNetMessage(static_cast<const uint8_t*>(data), size, &message, &reason) &&
-        message.m_game)
-        m_sent.push_back({to, message.m_header.m_type, message.m_text});
-    return CORENET_OK;
-}
-
-void CScriptedCoreNet::Deliver(uint32_t from, std::vector<uint8_t> bytes)
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_deliveries.push_back({from, std::move(bytes)});
-}
-
-uint32_t CScriptedCoreNet::GetMessageSize(uint32_t* size)
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (m_deliveries.empty())
-        return CORENET_NOMESSAGE;
-    *size = uint32_t(m_deliveries.front().bytes.size());
-    return CORENET_OK;
-}
-
-uint32_t CScriptedCoreNet::Receive(uint32_t* from, uint32_t* to, uint32_t size, void* buffer)
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (m_deliveries.empty())
-        return CORENET_NOMESSAGE;
-    const SDelivery& delivery = m_deliveries.front();
-    if (delivery.bytes.size() > size)
-        return CORENET_BUFFERTOOSMALL;
-    std::memcpy(buffer, delivery.bytes.data(), delivery.bytes.size());
-    *from = delivery.from;
-    *to = 0;
-    m_deliveries.pop_front();
-    return CORENET_OK;
-}
-
-std::vector<CScriptedCoreNet::SSentMessage> CScriptedCoreNet::SentMessages()
-{
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_sent;
+    return messages;
 }
 
 uint32_t CScriptedCoreNet::JoinSession(const CoreNetJoinRecord* record)

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "game/CoreNetPort.h"
+#include "tests/game/network/ScriptedSessionPort.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -15,7 +14,7 @@
 // reports (IPX and modem ones too), the sessions a search reports and the still-connecting
 // answers before them, and what it was asked to select, host and join. A search can be held
 // until the test lets it end, to leave a screen while its worker is searching.
-class CScriptedCoreNet : public ICoreNetPort
+class CScriptedCoreNet : public CScriptedSessionPort
 {
 public:
     CScriptedCoreNet();
@@ -46,26 +45,20 @@ public:
     std::vector<SSelection> Selections();
     std::vector<CoreNetHostRecord> Hosts();
     std::vector<uint32_t> Joins();
-    // The status callback of the engine that initialized this library, as the library's
-    // thread would call it.
-    void ReportStatus(uint32_t node, uint32_t status);
-
-    // The hosted session's machines, announced to the engine as the library's threads would.
+    // A machine of this program's version joins the hosted session.
+    using CScriptedSessionPort::AddNode;
     void AddNode(uint32_t id, const char* name, bool host, bool local, uint32_t major,
                  uint32_t minor, uint32_t zone);
-    void RemoveNode(uint32_t id);
     // The hosted session as the engine last set it (zeros before hosting).
     CoreNetSessionSettings HostedSession();
     // The game messages sent: receiver (0: every machine), type and a chat line's text.
-    struct SSentMessage
+    struct SGameMessage
     {
         uint32_t to;
         uint32_t type;
         std::string text;
     };
-    std::vector<SSentMessage> SentMessages();
-    // A message from another machine, received at the engine's next frame.
-    void Deliver(uint32_t from, std::vector<uint8_t> bytes);
+    std::vector<SGameMessage> SentGameMessages();
 
     uint32_t Initialize(const CoreNetInitRecord* record) override;
     uint32_t Kill() override { return CORENET_OK; }
@@ -81,13 +74,6 @@ public:
     // No session until one is hosted.
     uint32_t GetSessionSettings(CoreNetSessionSettings* settings) override;
     uint32_t SetSessionSettings(const CoreNetSessionSettings* settings, uint32_t flags) override;
-    uint8_t GetNodeCount() override;
-    bool CopyNodeByIndex(int32_t index, CoreNetNodeRecord* record) override;
-    bool CopyNodeById(uint32_t id, CoreNetNodeRecord* record) override;
-    uint32_t Send(uint32_t from, uint32_t to, bool encrypt, bool guaranteed, uint32_t size,
-                  const void* data) override;
-    uint32_t GetMessageSize(uint32_t* size) override;
-    uint32_t Receive(uint32_t* from, uint32_t* to, uint32_t size, void* buffer) override;
 
 private:
     std::vector<CoreNetConnectionEntry> m_entries;
@@ -109,18 +95,6 @@ private:
     std::vector<uint32_t> m_joins;
     bool m_hosting = false;
     CoreNetSessionSettings m_hosted{};
-    std::vector<CoreNetNodeRecord> m_nodes;
-    std::vector<SSentMessage> m_sent;
-    struct SDelivery
-    {
-        uint32_t from;
-        std::vector<uint8_t> bytes;
-    };
-    std::deque<SDelivery> m_deliveries;
-    CoreNetStatusCallback m_statusCallback = nullptr;
-    CoreNetNodeCallback m_nodeAdded = nullptr;
-    CoreNetNodeCallback m_nodeRemoved = nullptr;
-    void* m_context = nullptr;
 };
 
 // A session record as a host of this program writes it.

@@ -26,7 +26,7 @@ CScriptedHostSession::CScriptedHostSession(CScreenHarness& harness, const char* 
     SetScreenNetworkEngine(m_engine.get());
     if (!m_engine->Initialize() || !m_engine->HostSession("Room"))
         return;
-    m_coreNet.ReportStatus(kHostNode, CORENET_OK);
+    m_coreNet.Connect(kHostNode, CORENET_OK);
     m_coreNet.AddNode(kHostNode, hostName, true, true, kMajorVersion, 0, kZoneVersion);
     Process();
 }
@@ -46,8 +46,8 @@ void CScriptedHostSession::Join(uint32_t node, const char* name, uint32_t minorV
                                figures.rating};
     for (int32_t index = 0; index < 4; ++index)
         PutLe32(payload + 4 * index, uint32_t(values[index]));
-    m_coreNet.Deliver(node, BuildGameMessage(kLexavantNetworkStatisticsMessage, 0, 1, node, 0,
-                                             payload, sizeof payload));
+    m_coreNet.Arrive(node, BuildGameMessage(kLexavantNetworkStatisticsMessage, 0, 1, node, 0,
+                                            payload, sizeof payload));
     Process();
 }
 

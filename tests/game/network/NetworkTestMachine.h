@@ -11,23 +11,15 @@
 #include "game/PlayerDatabase.h"
 #include "net/CoreNetEngine.h"
 #include "tests/game/HandlerHarness.h"
+#include "tests/game/network/ScriptedSessionPort.h"
 #include "tests/support/TemporaryFolder.h"
 
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-struct SSentMessage
-{
-    uint32_t m_from = 0;
-    uint32_t m_to = 0;
-    std::vector<uint8_t> m_bytes;
-};
-
 // The library as a script: the test names the nodes, queues arrivals and reads what was sent.
-class CScriptedCoreNet : public ICoreNetPort
+class CScriptedCoreNet : public CScriptedSessionPort
 {
 public:
     uint32_t Initialize(const CoreNetInitRecord* record) override;
@@ -44,33 +36,14 @@ public:
     uint32_t JoinSession(const CoreNetJoinRecord*) override { return CORENET_OK; }
     uint32_t GetSessionSettings(CoreNetSessionSettings* settings) override;
     uint32_t SetSessionSettings(const CoreNetSessionSettings* settings, uint32_t flags) override;
-    uint8_t GetNodeCount() override;
-    bool CopyNodeByIndex(int32_t index, CoreNetNodeRecord* record) override;
-    bool CopyNodeById(uint32_t id, CoreNetNodeRecord* record) override;
-    uint32_t Send(uint32_t from, uint32_t to, bool encrypt, bool guaranteed, uint32_t size,
-                  const void* data) override;
-    uint32_t GetMessageSize(uint32_t* size) override;
-    uint32_t Receive(uint32_t* from, uint32_t* to, uint32_t size, void* buffer) override;
 
-    // A node joins (the library's add callback runs) or leaves.
-    void AddNode(uint32_t id, const char* name, bool host, bool local);
-    void RemoveNode(uint32_t id);
-    void Connect(uint32_t local, uint32_t status = CORENET_OK);
-    void MigrateToHere(uint32_t local);
-    void Arrive(uint32_t from, std::vector<uint8_t> bytes);
-
-    CoreNetInitRecord m_init{};
     // CORENET_LOBBYSESSION: the program was started by a lobby.
     uint32_t m_initResult = CORENET_OK;
     uint32_t m_connectionType = CORENET_CONNECTION_TCPIP;
     uint8_t m_joinable = 1;
-    std::vector<SSentMessage> m_sent;
 
 private:
     CoreNetConnectionEntry m_entry{};
-    std::recursive_mutex m_lock;
-    std::vector<CoreNetNodeRecord> m_nodes;
-    std::deque<SSentMessage> m_arrivals;
 };
 
 // The library engine of this machine alone, on the test's own loopback settings.
