@@ -138,9 +138,11 @@ void CGameInterface::CloseQuickLists()
 void CGameInterface::AddChatLine(int32_t player, const char* text)
 {
     COrvexGameEventHandler* game = ScreenGameHandler();
-    // Only a seat of the running game has a name; a peer can send any number.
-    const bool seated = game && player >= 0 && player < kRows && game->GetPlayerType(player, false);
-    const std::string line = ChatLineWithName(seated ? game->GetPlayerName(player) : nullptr, text);
+    // Only a filled seat has a name; a peer can send any number. A game that is over keeps its
+    // seats' names; without a game the seats are those of the next one, the same machines.
+    const bool seated = game && player >= 0 && player < kRows && game->GetPlayerType(player, true);
+    const std::string line =
+        seated ? ChatLineWithName(game->GetPlayerName(player), text) : ChatLineText(player, text);
     AddChatHistoryLine(line);
     const int32_t screen = CurrentScreen();
     if ((screen == INTERFACE_NETWORK_LOBBY || screen == INTERFACE_GAME) &&
