@@ -231,4 +231,33 @@ TEST_F(HostLobby, AnotherVersionKeepsStartHiddenAndTellsEveryone)
                 message.text == FormatGameText(84, "Ari");
     EXPECT_TRUE(told);
 }
+
+TEST_F(HostLobby, EnterSendsTheTypedLineFromTheOwnSeatAndAnEmptyOneNotAtAll)
+{
+    m_session->Join(7, "Ari");
+    ASSERT_TRUE(EnterLobby());
+    const auto chats = [this]
+    {
+        std::vector<std::string> texts;
+        for (const auto& message : SentTo(0))
+            if (message.type == kLexavantNetworkChatMessage)
+                texts.push_back(message.text);
+        return texts;
+    };
+    const size_t before = chats().size();
+    m_harness.Key("Return");
+    m_harness.Frames(2);
+    EXPECT_EQ(chats().size(), before) << "an empty line is not sent";
+    m_harness.Type("hello");
+    m_harness.Key("Return");
+    m_harness.Frames(2);
+    ASSERT_EQ(chats().size(), before + 1);
+    EXPECT_EQ(chats().back(), "hello");
+    EXPECT_EQ(ItemText(2, 1), "") << "the entry is emptied";
+    // The library hands the sender its own line too: it shows under the host's name.
+    m_session->Process();
+    m_harness.Frames(2);
+    ASSERT_FALSE(ScreenChatHistory().Lines().empty());
+    EXPECT_EQ(ScreenChatHistory().Lines().back(), "Hana: hello");
+}
 } // namespace
