@@ -26,7 +26,6 @@ constexpr int16_t kModemNameItem = 1;
 constexpr int16_t kListItem = 2;
 constexpr int16_t kAnswerItem = 3;
 constexpr int16_t kBackItem = 4;
-constexpr int32_t kHostedParameter = 1;
 constexpr uint8_t kModemNodes = 2;
 constexpr int32_t kCallerSeats = 2;
 
@@ -112,7 +111,7 @@ void CNetworkModemAnswerState::Process(CCoreStateMachine* machine)
         {
             ShowItem(kPopupMenu, 0, false);
             StopAnswering();
-            PushScreen(machine, INTERFACE_NETWORK_LOBBY, kHostedParameter);
+            PushLobby(machine, true);
             return;
         }
         m_sawSession = m_sawSession || inSession;

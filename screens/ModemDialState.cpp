@@ -35,7 +35,6 @@ constexpr int16_t kNumberListItem = 3;
 constexpr int16_t kDialItem = 4;
 constexpr int16_t kBackItem = 5;
 constexpr int16_t kShownRowAttribute = 8;
-constexpr int32_t kJoinedParameter = 0;
 constexpr uint32_t kIncompatibleText = 83;
 constexpr uint32_t kRedialText = 434;
 constexpr uint32_t kDefaultCaretColour = 0xFFFFFFFF;
@@ -208,7 +207,7 @@ void CNetworkModemDialState::HandlePopupResult(CCoreStateMachine* machine)
         ShowSetupPopup(POPUP_CANCEL, kDialingText);
         ForgetItem();
         if (DialModem())
-            PushScreen(machine, INTERFACE_NETWORK_LOBBY, kJoinedParameter);
+            PushLobby(machine, false);
         else if (m_cancelled)
             ShowPopup(POPUP_DIAL_AGAIN, POPUP_DO_NOT_DIAL, GetGameText(kRedialText).c_str(), 1, 0,
                       kPopupKeepPlace, kPopupKeepPlace);
@@ -234,7 +233,7 @@ void CNetworkModemDialState::Dial(CCoreStateMachine* machine)
     RememberPhoneNumber(m_number);
     ShowSetupPopup(POPUP_CANCEL, kDialingText);
     if (DialModem())
-        PushScreen(machine, INTERFACE_NETWORK_LOBBY, kJoinedParameter);
+        PushLobby(machine, false);
 }
 
 void CNetworkModemDialState::OnClick(CCoreStateMachine* machine)

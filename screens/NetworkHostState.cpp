@@ -12,7 +12,6 @@ namespace
 constexpr int16_t kNameItem = 1;
 constexpr int16_t kNameLength = 60;
 constexpr uint8_t kEnterCharacter = 13;
-constexpr int32_t kHostedParameter = 1;
 } // namespace
 
 CNetworkHostState::CNetworkHostState(const SLayout& layout)
@@ -52,7 +51,7 @@ bool CNetworkHostState::Host(CCoreStateMachine* machine)
     // A refused host leaves the screen as it is, to try again.
     if (!network || !network->HostSession(m_sessionName))
         return false;
-    PushScreen(machine, INTERFACE_NETWORK_LOBBY, kHostedParameter);
+    PushLobby(machine, true);
     return true;
 }
 

@@ -21,7 +21,6 @@ constexpr int16_t kTitle = 77;
 constexpr int16_t kJoinItem = 15;
 constexpr int16_t kBackItem = 16;
 constexpr uint32_t kRefreshMs = 5000;
-constexpr int32_t kJoinedParameter = 0;
 } // namespace
 
 CNetworkJoinIpxState::CNetworkJoinIpxState() : CNetworkSetupState(INTERFACE_NETWORK_JOIN_IPX) {}
@@ -87,21 +86,6 @@ void CNetworkJoinIpxState::Enter(CCoreStateTransition*)
     m_nextRefresh = PlatTickCount() + kRefreshMs;
 }
 
-void CNetworkJoinIpxState::HandleConnectState(CCoreStateMachine* machine)
-{
-    CNetworkEngine* network = ScreenNetworkEngine();
-    if (!network)
-        return;
-    if (network->GetConnectState() == kConnectConnected)
-    {
-        network->SetConnectState(kConnectIdle);
-        network->SetGameStarted(false);
-        PushScreen(machine, INTERFACE_NETWORK_LOBBY, kJoinedParameter);
-    }
-    else if (network->GetConnectState() == kConnectFailed && !IsItemShown(kPopupMenu, 0))
-        ShowSetupPopup(5, "Error joining session.");
-}
-
 void CNetworkJoinIpxState::Process(CCoreStateMachine* machine)
 {
     if (int32_t(PlatTickCount() - m_nextRefresh) >= 0)
@@ -114,7 +98,7 @@ void CNetworkJoinIpxState::Process(CCoreStateMachine* machine)
                  FillSessionRows(kMenu, kLineCount, m_sessions->Copy(), m_selectedText));
     }
     ProcessMenus();
-    HandleConnectState(machine);
+    FollowJoin(machine);
     if (LeftButtonReleased())
         OnClick(machine);
 }

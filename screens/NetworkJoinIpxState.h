@@ -27,7 +27,6 @@ private:
     static bool CNetworkSessionListCallback(const CoreNetSessionSettings* session, int32_t index,
                                             void* state);
     void Search();
-    void HandleConnectState(CCoreStateMachine* machine);
     void OnClick(CCoreStateMachine* machine);
 
     std::string m_selectedText;

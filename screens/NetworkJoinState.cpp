@@ -27,7 +27,6 @@ constexpr int16_t kLocalChosenFrame = 128;
 constexpr int16_t kTypedChosenFrame = 130;
 constexpr uint8_t kEnterCharacter = 13;
 constexpr uint32_t kSearchNotPossible = 7;
-constexpr int32_t kJoinedParameter = 0;
 constexpr const char* kLocalAddress = "0.0.0.0";
 // The worker looks for its orders at least this often.
 constexpr auto kWorkerWake = std::chrono::milliseconds(100);
@@ -181,21 +180,6 @@ void CNetworkJoinTcpIpState::RefreshSessionList()
     ShowItem(kListMenu, ITEM_JOIN, selected);
 }
 
-void CNetworkJoinTcpIpState::HandleConnectState(CCoreStateMachine* machine)
-{
-    CNetworkEngine* network = ScreenNetworkEngine();
-    if (!network)
-        return;
-    if (network->GetConnectState() == kConnectConnected)
-    {
-        network->SetConnectState(kConnectIdle);
-        network->SetGameStarted(false);
-        PushScreen(machine, INTERFACE_NETWORK_LOBBY, kJoinedParameter);
-    }
-    else if (network->GetConnectState() == kConnectFailed && !IsItemShown(kPopupMenu, 0))
-        ShowSetupPopup(5, "Error joining session.");
-}
-
 void CNetworkJoinTcpIpState::TakeTypedAddress()
 {
     if (!IsItemShown(kAddressMenu, kAddressItem) || CharacterTyped() != kEnterCharacter)
@@ -261,7 +245,7 @@ void CNetworkJoinTcpIpState::Process(CCoreStateMachine* machine)
         }
     }
     ProcessMenus();
-    HandleConnectState(machine);
+    FollowJoin(machine);
     if (LeftButtonReleased())
         OnClick(machine);
     TakeTypedAddress();

@@ -42,7 +42,6 @@ private:
     void ChooseLocalSearch();
     void RefreshSessionList();
     void OnClick(CCoreStateMachine* machine);
-    void HandleConnectState(CCoreStateMachine* machine);
     void TakeTypedAddress();
     void JoinWhenIdle();
     bool IsJoining() const;

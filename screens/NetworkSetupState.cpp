@@ -3,6 +3,7 @@
 #include "core/CoreStateMachine.h"
 #include "game/CoreNetPort.h"
 #include "game/Lexavant2Application.h"
+#include "game/NetworkEngine.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysFontMeasure.h"
@@ -10,6 +11,7 @@
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysMenuFile.h"
 #include "guisys/GuiSysTextEdit.h"
+#include "screens/InterfaceStateIds.h"
 #include "screens/Popup.h"
 #include "screens/ScreenItems.h"
 #include "screens/ScreenServices.h"
@@ -86,10 +88,25 @@ std::string& LocalAddressText()
     return text;
 }
 
-void PushScreen(CCoreStateMachine* machine, int32_t state, int32_t parameter)
+void PushLobby(CCoreStateMachine* machine, bool hosted)
 {
-    machine->RequestTransition(state, CORE_TRANSITION_PUSH);
-    machine->SetTransitionUserData(parameter);
+    machine->RequestTransition(INTERFACE_NETWORK_LOBBY, CORE_TRANSITION_PUSH);
+    machine->SetTransitionUserData(hosted ? 1 : 0);
+}
+
+void FollowJoin(CCoreStateMachine* machine)
+{
+    CNetworkEngine* network = ScreenNetworkEngine();
+    if (!network)
+        return;
+    if (network->GetConnectState() == kConnectConnected)
+    {
+        network->SetConnectState(kConnectIdle);
+        network->SetGameStarted(false);
+        PushLobby(machine, false);
+    }
+    else if (network->GetConnectState() == kConnectFailed && !IsItemShown(kPopupMenu, 0))
+        ShowSetupPopup(5, "Error joining session.");
 }
 
 void ShowSetupPopup(int16_t button, const char* text)

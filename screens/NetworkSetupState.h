@@ -34,8 +34,11 @@ void SetScreenCoreNet(ICoreNetPort* port);
 // This machine's TCP/IP address as the library reported it once; empty until then.
 std::string& LocalAddressText();
 
-// Pushes a screen with its one parameter.
-void PushScreen(CCoreStateMachine* machine, int32_t state, int32_t parameter);
+// Pushes the lobby for a machine that hosts the session or one that joined it.
+void PushLobby(CCoreStateMachine* machine, bool hosted);
+// The join screens' watch on a join under way: once connected the lobby comes; once refused
+// the join error shows (once).
+void FollowJoin(CCoreStateMachine* machine);
 
 // The generic popup of the setup screens with one button and a text.
 void ShowSetupPopup(int16_t button, const char* text);
