@@ -52,6 +52,16 @@ std::unique_ptr<COrvexPlayer> LookAheadPlayer(const CPosition& position, const C
     return player;
 }
 
+std::unique_ptr<COrvexPlayer> SearchingPlayer(const CPosition& position, const CGameRules* rules,
+                                              CMove (&list)[10])
+{
+    std::unique_ptr<COrvexPlayer> player = LookAheadPlayer(position, rules);
+    player->ApplyRating();
+    player->SetCandidateList(list, 10);
+    player->PrepareSearch(position.game.GetRack(position.seat), 10);
+    return player;
+}
+
 std::vector<std::string>* CLookAheadFixture::s_words = nullptr;
 CTestLexicon* CLookAheadFixture::s_lexicon = nullptr;
 CGameRules* CLookAheadFixture::s_rules = nullptr;

@@ -32,6 +32,10 @@ std::vector<std::string> FixtureWords();
 std::vector<CPosition> LateMiddleGames(CGameRules* rules, uint32_t firstSeed, uint32_t seeds);
 // A full-strength player that is never sampled and never simulates, on the position.
 std::unique_ptr<COrvexPlayer> LookAheadPlayer(const CPosition& position, const CGameRules* rules);
+// That player rated, with the list for its ten best moves, its search prepared over the rack
+// of the seat on turn.
+std::unique_ptr<COrvexPlayer> SearchingPlayer(const CPosition& position, const CGameRules* rules,
+                                              CMove (&list)[10]);
 
 class CLookAheadFixture : public ::testing::Test
 {

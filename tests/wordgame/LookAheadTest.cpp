@@ -81,11 +81,8 @@ TEST_F(CLookAheadFixture, TheExtraListsRankByExpectedReplyAndRisk)
     for (size_t index = 1; index < s_positions->size(); index += 5)
     {
         const CPosition& position = (*s_positions)[index];
-        std::unique_ptr<COrvexPlayer> player = LookAheadPlayer(position, s_rules);
         CMove list[10];
-        player->ApplyRating();
-        player->SetCandidateList(list, 10);
-        player->PrepareSearch(position.game.GetRack(position.seat), 10);
+        std::unique_ptr<COrvexPlayer> player = SearchingPlayer(position, s_rules, list);
         CLookAheadExtraLists extra;
         player->LookAhead(&extra);
         ASSERT_GT(player->GetCandidateCount(), 0);
@@ -113,11 +110,8 @@ TEST_F(CLookAheadFixture, TheExtraListsRankByExpectedReplyAndRisk)
 TEST_F(CLookAheadFixture, ANestedLookAheadLeavesTheOuterTablesInPlace)
 {
     const CPosition& position = s_positions->front();
-    std::unique_ptr<COrvexPlayer> player = LookAheadPlayer(position, s_rules);
     CMove list[10];
-    player->ApplyRating();
-    player->SetCandidateList(list, 10);
-    player->PrepareSearch(position.game.GetRack(position.seat), 10);
+    std::unique_ptr<COrvexPlayer> player = SearchingPlayer(position, s_rules, list);
     COrvexPlayer::CLookAheadScope scope(*player);
     player->ComputeTileEvaluations();
     player->SelectKeyLetters();

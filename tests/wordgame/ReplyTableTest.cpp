@@ -218,11 +218,8 @@ TEST_F(CLookAheadFixture, ReplyCountsEqualABruteForceCountOverEveryRack)
         // Pools without blanks, whose racks the brute force below can name by their tiles.
         if (position.pool.find('?') != std::string::npos)
             continue;
-        std::unique_ptr<COrvexPlayer> player = LookAheadPlayer(position, s_rules);
         CMove list[10];
-        player->ApplyRating();
-        player->SetCandidateList(list, 10);
-        player->PrepareSearch(position.game.GetRack(position.seat), 10);
+        std::unique_ptr<COrvexPlayer> player = SearchingPlayer(position, s_rules, list);
         COrvexPlayer::CLookAheadScope scope(*player);
         player->ComputeTileEvaluations();
         player->SelectKeyLetters();
@@ -320,11 +317,8 @@ TEST_F(CLookAheadFixture, DrawsForAMaskCountTheRacksHoldingItsTiles)
     for (size_t index = 0; index < s_positions->size(); index += 4)
     {
         const CPosition& position = (*s_positions)[index];
-        std::unique_ptr<COrvexPlayer> player = LookAheadPlayer(position, s_rules);
         CMove list[10];
-        player->ApplyRating();
-        player->SetCandidateList(list, 10);
-        player->PrepareSearch(position.game.GetRack(position.seat), 10);
+        std::unique_ptr<COrvexPlayer> player = SearchingPlayer(position, s_rules, list);
         COrvexPlayer::CLookAheadScope scope(*player);
         player->ComputeUnseenLetters();
         const uint32_t slots = static_cast<uint32_t>(position.pool.size());
@@ -361,11 +355,8 @@ TEST_F(CLookAheadFixture, KeyLettersAreTheMostValuableUnseenLetters)
     int compared = 0;
     for (const CPosition& position : *s_positions)
     {
-        std::unique_ptr<COrvexPlayer> player = LookAheadPlayer(position, s_rules);
         CMove list[10];
-        player->ApplyRating();
-        player->SetCandidateList(list, 10);
-        player->PrepareSearch(position.game.GetRack(position.seat), 10);
+        std::unique_ptr<COrvexPlayer> player = SearchingPlayer(position, s_rules, list);
         COrvexPlayer::CLookAheadScope scope(*player);
         player->SelectKeyLetters();
         TileCounts unseen{};
