@@ -8,6 +8,7 @@
 #include "guisys/GuiSysHitTests.h"
 #include "guisys/GuiSysItemBehaviours.h"
 #include "guisys/GuiSysListScrolling.h"
+#include "guisys/GuiSysMenuAccess.h"
 #include "guisys/GuiSysTextBoxes.h"
 #include "guisys/GuiSysTextField.h"
 
@@ -192,7 +193,10 @@ void MoveWindows(const SPointer& pointer, int16_t* menuId)
         frame.m_dragStackIndex = found;
         *menuId = entry->m_menuId;
     }
-    if (SDrawStackEntry* entry = DrawStackEntryAt(frame.m_dragStackIndex))
+    // Only a window moves: an ordinary menu shares the menu layer with every other menu, and
+    // moving that layer would carry the whole screen away from where its hit tests are.
+    SDrawStackEntry* entry = DrawStackEntryAt(frame.m_dragStackIndex);
+    if (entry && OwnsLayer(*entry))
     {
         entry->m_curX = int16_t(pointer.x - frame.m_dragOffsetX);
         entry->m_curY = int16_t(pointer.y - frame.m_dragOffsetY);
