@@ -6,6 +6,7 @@
 #include "guisys/GuiSysHoverTextBox.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysMenuAccess.h"
+#include "guisys/GuiSysProcessMenus.h"
 #include "guisys/GuiSysTextField.h"
 
 #include "core/CoreGraphic.h"
@@ -18,6 +19,7 @@ namespace
 
 constexpr uint32_t kLayerDepth = 4;
 constexpr int32_t kRolloverSlot = 13;
+constexpr int16_t kPopupLabel = 80;
 
 bool IsRunningPicture(const SMenuItem& item)
 {
@@ -158,6 +160,9 @@ int16_t FreeAllMenus()
 int16_t ResetMenuInput()
 {
     SGuiSysContext& context = GuiSysContext();
+    int16_t resetMenu = GUISYS_NONE;
+    int16_t resetItem = GUISYS_NONE;
+    ProcessMenus(&resetMenu, &resetItem);
     for (int32_t i = 0; i <= context.m_drawTop; ++i)
     {
         SDrawStackEntry& entry = context.m_drawStack[i];
@@ -171,7 +176,8 @@ int16_t ResetMenuInput()
             if (!item)
                 continue;
             item->m_drawn = 0;
-            if (IsButtonType(item->m_type))
+            // A popup label keeps the id of its popup menu in State.
+            if (IsButtonType(item->m_type) && item->m_type != kPopupLabel)
                 item->m_state = 0;
             if (IsIndicatorType(item->m_type))
                 item->m_pressOffset = 0;

@@ -389,6 +389,9 @@ int16_t ProcessMenus(int16_t* menuId, int16_t* itemId)
     if (*menuId == GUISYS_NONE && *itemId == GUISYS_NONE)
     {
         ClearDragAndShortcut();
+        // As after a reset of the menus, the next frame also forgets the pair its caller
+        // tracks, whose press the reset ended.
+        frame.m_dragStackIndex = GUISYS_NONE;
         *menuId = *itemId = 0;
         return 1;
     }
