@@ -165,12 +165,7 @@ bool TabToNextField()
     if (context.m_sharedField)
         g_GuiSysGraphicsManager.DrawTextField(context.m_sharedField.get(), false, 0);
     EndTextEdit();
-    SAttributeTarget target;
-    const int16_t most = FindAttributeTarget(int16_t(menuId), int16_t(itemId), &target) &&
-                                 target.m_item->m_maxLength > 0
-                             ? target.m_item->m_maxLength
-                             : int16_t(-1);
-    BeginFieldEdit(int16_t(menuId), int16_t(itemId), -1, most);
+    BeginFieldEditWithinItsLength(int16_t(menuId), int16_t(itemId));
     return true;
 }
 

@@ -23,6 +23,15 @@ CGuiSysTextField* SharedField()
 
 } // namespace
 
+int16_t BeginFieldEditWithinItsLength(int16_t menuId, int16_t itemId)
+{
+    SAttributeTarget target;
+    if (itemId == 0 || !FindAttributeTarget(menuId, itemId, &target))
+        return 0;
+    const int16_t most = target.m_item->m_maxLength;
+    return BeginFieldEdit(menuId, itemId, -1, most > 0 ? most : int16_t(-1));
+}
+
 int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength)
 {
     SGuiSysContext& context = GuiSysContext();

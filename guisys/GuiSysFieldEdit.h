@@ -9,6 +9,9 @@
 // Starts editing a type-100 field (the shared text field, on a buffer of the menu system's) or
 // the row a list line shows. A background of -1 puts the item's Graphic2 behind the text.
 int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength);
+// Tab's way into a field: editing it over its Graphic2 within its own MaxLength (without a
+// limit when it has none).
+int16_t BeginFieldEditWithinItsLength(int16_t menuId, int16_t itemId);
 // The screens' name for BeginFieldEdit.
 int16_t SetItemNumber(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength);
 // Takes the keyboard focus from whichever field has it (the menu and item are not needed),

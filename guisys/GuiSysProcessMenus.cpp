@@ -307,9 +307,7 @@ bool ProcessShortcuts(uint8_t scanCode, int16_t* menuId, int16_t* itemId)
         uint16_t fieldItem = 0;
         if (scanCode == kTabScanCode && FindNextTextField(&fieldMenu, &fieldItem))
         {
-            const SMenuItem* field = TrackedItem(int16_t(fieldMenu), int16_t(fieldItem));
-            BeginFieldEdit(int16_t(fieldMenu), int16_t(fieldItem), -1,
-                           field && field->m_maxLength > 0 ? field->m_maxLength : int16_t(-1));
+            BeginFieldEditWithinItsLength(int16_t(fieldMenu), int16_t(fieldItem));
             return true;
         }
         if (FindShortcutItem(scanCode, menuId, itemId))

@@ -5,6 +5,7 @@
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysListRows.h"
+#include "guisys/GuiSysListScrolling.h"
 #include "guisys/GuiSysProcessMenus.h"
 
 #include "tests/guisys/DrawRecorder.h"
@@ -176,6 +177,30 @@ TEST_F(CListScrollTest, HeldDownArrowRepeatsOnTheRampThenEveryTick)
     const SMenuItem* arrow = GuiSysContext().m_menuTable[1]->m_items[5];
     EXPECT_EQ(arrow->m_repeatCount, 5);
     EXPECT_EQ(arrow->m_repeatRamp, 5);
+}
+
+TEST_F(CListScrollTest, ScrollsAnswerWhetherTheyMovedAndStopAtEitherEnd)
+{
+    const auto shown = []
+    {
+        std::vector<int16_t> rows;
+        for (int16_t line = 1; line <= 4; ++line)
+        {
+            int16_t row = 0;
+            GetMenuAttribute(3, line, 8, &row);
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    EXPECT_EQ(ScrollListLines(1, 3, 4), GUISYS_SCROLL_AT_TOP);
+    for (int32_t step = 0; step < 6; ++step)
+        EXPECT_EQ(ScrollListLines(0, 3, 4), GUISYS_SCROLL_BOTH) << step;
+    EXPECT_EQ(shown(), (std::vector<int16_t>{7, 8, 9, 10}));
+    EXPECT_EQ(ScrollListLines(0, 3, 4), GUISYS_SCROLL_AT_END) << "the last row already shows";
+    EXPECT_EQ(shown(), (std::vector<int16_t>{7, 8, 9, 10}));
+    EXPECT_EQ(ScrollListLines(1, 3, 4), GUISYS_SCROLL_BOTH);
+    EXPECT_EQ(shown(), (std::vector<int16_t>{6, 7, 8, 9}));
+    EXPECT_EQ(ScrollListLines(0, 3, 10), GUISYS_SCROLL_NONE) << "every row fits";
 }
 
 TEST_F(CListScrollTest, ShortClickScrollsOnceAtTheRelease)

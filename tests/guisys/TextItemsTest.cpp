@@ -137,6 +137,30 @@ TEST(TextFieldRendererTest, AFieldWithoutTheKeyboardBorrowsTheSharedFieldAndGive
     EXPECT_EQ(GuiSysContext().m_activeTextField, nullptr);
 }
 
+// Tab moves the keyboard into the next field, from no field and from another, and the field
+// then takes no more characters than its own MaxLength.
+TEST(TextFieldRendererTest, TabGivesEachFieldItsOwnLength)
+{
+    CTextBoxFixture box{10, 4};
+    box.Box().m_type = 100;
+    box.Box().m_maxLength = 12;
+    SMenuItem* second = box.m_menus.AddItem(2, 100, -1, 1);
+    second->m_font = 1;
+    second->m_maxLength = 3;
+    CMenuInputHarness input;
+    const SGuiSysItemPlace& field = GuiSysContext().m_editField;
+    input.Run("key 15 9; frame; keyup 15 9; frame");
+    ASSERT_EQ(field.m_itemId, 1) << "from no field, into the first";
+    CGuiSysTextField* shared = GuiSysContext().m_sharedField.get();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetMaxChars(), 12u);
+    input.Run("key 15 9; frame; keyup 15 9; frame");
+    ASSERT_EQ(field.m_itemId, 2) << "from the first field into the second";
+    EXPECT_EQ(shared->GetMaxChars(), 3u);
+    EXPECT_EQ(second->m_maxLength, 3);
+    EndTextEdit();
+}
+
 // Hover boxes on a menu of two hover items and a column list line, through the frame.
 class HoverTextBoxTest : public ::testing::Test
 {
