@@ -172,6 +172,36 @@ TEST_F(CRenderersTest, DisabledLooksFollowEachKind)
     }
 }
 
+// The game bar's three looks of a text button: usable, unusable, and standing by (hidden).
+TEST_F(CRenderersTest, ATextButtonIsDrawnAgainInEachNewLook)
+{
+    for (int16_t state = 0; state < 3; ++state)
+        Picture(int16_t(10 + state), 120, 130, 60, 30);
+    m_menus.AddItem(1, 50, 10, 0);
+    m_menus.Build();
+    EXPECT_EQ(Draw(), (Strings{"graphic 10 area 0 at 120,130"}));
+    struct SStep
+    {
+        int16_t enabled;
+        int16_t graphic2;
+        Strings drawn;
+    };
+    const SStep steps[] = {
+        {0, 0, {"graphic 12 area 0 at 120,130"}},
+        {1, 0, {"graphic 10 area 0 at 120,130"}},
+        {0, 1, {}},
+        {0, 0, {"graphic 12 area 0 at 120,130"}},
+        {1, 0, {"graphic 10 area 0 at 120,130"}},
+    };
+    for (const SStep& step : steps)
+    {
+        SetMenuAttribute(2, 1, 0, step.enabled);
+        SetMenuAttribute(2, 1, 7, step.graphic2);
+        EXPECT_EQ(Draw(), step.drawn) << step.enabled << " " << step.graphic2;
+        EXPECT_EQ(Draw(), Strings{}) << "drawn once";
+    }
+}
+
 TEST_F(CRenderersTest, SlidersAndFillBarsPlaceTheirValue)
 {
     Picture(20, 300, 100, 20, 100);
