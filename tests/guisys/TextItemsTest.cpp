@@ -1,15 +1,18 @@
+#include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysItemRendering.h"
 #include "guisys/GuiSysListRows.h"
+#include "guisys/GuiSysProcessMenus.h"
 #include "guisys/GuiSysRenderers.h"
 #include "guisys/GuiSysTextField.h"
 
 #include "core/DrawingPipeline.h"
 #include "core/Layer.h"
 #include "plat/PlatMessages.h"
+#include "tests/guisys/DrawRecorder.h"
 #include "tests/guisys/GoldenImage.h"
 #include "tests/guisys/MenuInputHarness.h"
 #include "tests/guisys/TextBoxTestSupport.h"
@@ -135,6 +138,27 @@ TEST(TextFieldRendererTest, AFieldWithoutTheKeyboardBorrowsTheSharedFieldAndGive
     EXPECT_EQ(GuiSysContext().m_editField.m_type, -1);
     EXPECT_EQ(shared->GetMaxChars(), 50u);
     EXPECT_EQ(GuiSysContext().m_activeTextField, nullptr);
+}
+
+// A recorder only listens: the base menu's background still wipes the menu layer first.
+TEST(DrawRecorderTest, RecordingDrawsAsThePlayersScreenDoes)
+{
+    CTextBoxFixture box{10, 4};
+    CDrawRecorder recorder;
+    int16_t anyDrawn = 0;
+    int16_t animate = 0;
+    DrawAllMenus(&anyDrawn, &animate);
+    const CCoreRect stain{300, 300, 310, 310};
+    g_GuiSysGraphicsManager.SetCurrentLayer(g_GuiSysGraphicsManager.GetMenuLayer());
+    g_GuiSysGraphicsManager.DrawRectangle(&stain, 0xFF123456);
+    CLayer* layer = box.m_drawing.m_screen.GetPipeline()->FindLayer(
+        uint32_t(g_GuiSysGraphicsManager.GetMenuLayer()));
+    ASSERT_EQ(ReadPixels(layer->GetSurface(), &stain).front(), 0xFF123456u);
+    RefreshMenu(1, 0);
+    recorder.Take();
+    DrawAllMenus(&anyDrawn, &animate);
+    EXPECT_EQ(ReadPixels(layer->GetSurface(), &stain).front() >> 24, 0u) << "wiped";
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"graphic 0 area 0 at 0,0"}));
 }
 
 // Tab moves the keyboard into the next field, from no field and from another, and the field
