@@ -20,6 +20,14 @@ bool HasPosition(const SDrawStackEntry* entry)
     return entry && !(entry->m_x == -1 && entry->m_y == -1);
 }
 
+// A picture the graphics manager holds; the others are skipped without a word, as menus name
+// pictures their screen may not have loaded.
+bool IsLoaded(int16_t graphic, int16_t area)
+{
+    return graphic >= 0 && area >= 0 && area < GUISYS_GRAPHIC_AREAS &&
+           uint32_t(graphic) < g_GuiSysGraphicsManager.GetGraphicCount(area);
+}
+
 bool ShowsText(int16_t font)
 {
     return font >= 1 && font <= 9;
@@ -190,8 +198,7 @@ int16_t DrawItemGraphic(int16_t stackIndex, int16_t graphic, int16_t area, int16
     const int32_t drawY = y == -1 ? pictures->GetY(graphic, area) : y;
     if (IGuiSysDrawRecorder* recorder = GuiSysContext().m_drawRecorder)
         recorder->OnGraphic(layer, graphic, area, drawX, drawY, clip);
-    if (area < 0 || area >= GUISYS_GRAPHIC_AREAS ||
-        uint32_t(graphic) >= g_GuiSysGraphicsManager.GetGraphicCount(area))
+    if (!IsLoaded(graphic, area))
         return 0;
     g_GuiSysGraphicsManager.SetCurrentLayer(layer);
     g_GuiSysGraphicsManager.DrawGraphicClipped(graphic, drawX, drawY, area, clip);
@@ -306,6 +313,8 @@ int16_t SaveAndDrawItemGraphic(int16_t stackIndex, int16_t menuIndex, int16_t it
                             x == -1 ? pictures->GetX(graphic, area) : x,
                             y == -1 ? pictures->GetY(graphic, area) : y, nullptr);
     }
+    if (!IsLoaded(graphic, area))
+        return 0;
     return SaveAndDrawGraphic(graphic, x, y, area, -1, menuIndex, itemIndex, stackIndex);
 }
 

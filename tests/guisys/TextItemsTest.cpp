@@ -3,6 +3,7 @@
 #include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysGraphicsManager.h"
+#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysItemRendering.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysProcessMenus.h"
@@ -159,6 +160,30 @@ TEST(DrawRecorderTest, RecordingDrawsAsThePlayersScreenDoes)
     DrawAllMenus(&anyDrawn, &animate);
     EXPECT_EQ(ReadPixels(layer->GetSurface(), &stain).front() >> 24, 0u) << "wiped";
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"graphic 0 area 0 at 0,0"}));
+}
+
+// A text too wide for its rectangle, and for the two blanks it may run past it, loses its last
+// characters and ends in "..": drawn, it is the shorter text.
+TEST(DrawItemTextTest, ATextThreeCharactersTooWideLosesThreeAndEndsInTwoDots)
+{
+    CTextBoxFixture box{10, 4};
+    CLayer* layer = box.m_drawing.m_screen.GetPipeline()->FindLayer(
+        uint32_t(g_GuiSysGraphicsManager.GetMenuLayer()));
+    g_GuiSysGraphicsManager.SetCurrentLayer(g_GuiSysGraphicsManager.GetMenuLayer());
+    const CCoreRect band{100, 400, 400, 420};
+    const auto drawn = [&](const char* text, int32_t columns)
+    {
+        g_GuiSysGraphicsManager.EraseRect(&band);
+        const CCoreRect rect{100, 400, 100 + columns * box.m_advance, 420};
+        EXPECT_EQ(DrawItemText(1, &rect, text, 0, 0, -1, -1, 0xFFFFFFFF), 1);
+        return ReadPixels(layer->GetSurface(), &band);
+    };
+    // Room for ten characters and two blanks: fifteen are three too many.
+    const std::vector<uint32_t> cut = drawn("abcdefghijklmno", 10);
+    EXPECT_TRUE(cut == drawn("abcdefghij..", 30));
+    EXPECT_FALSE(cut == drawn("abcdefghijkl", 30));
+    EXPECT_TRUE(drawn("abcdefghijkl", 10) == drawn("abcdefghijkl", 30)) << "twelve fit";
+    EXPECT_EQ(DrawItemText(1, &band, "", 0, 0, -1, -1, 0xFFFFFFFF), 0);
 }
 
 // Tab moves the keyboard into the next field, from no field and from another, and the field
