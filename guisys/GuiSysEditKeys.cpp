@@ -1,3 +1,5 @@
+#include "guisys/GuiSysEditKeys.h"
+
 // The keys and the caret of the text box with the keyboard.
 
 #include "guisys/GuiSysAttributes.h"
@@ -8,12 +10,11 @@
 #include "guisys/GuiSysItemBehaviours.h"
 #include "guisys/GuiSysMenuAccess.h"
 #include "guisys/GuiSysPictures.h"
-#include "guisys/GuiSysTextBoxes.h"
+#include "guisys/GuiSysTextBoxScrolling.h"
 #include "guisys/GuiSysTextEdit.h"
 #include "guisys/GuiSysTextEditSupport.h"
 #include "guisys/GuiSysTextField.h"
 #include "guisys/GuiSysTextLayout.h"
-#include "guisys/GuiSysTextScroll.h"
 
 #include <algorithm>
 

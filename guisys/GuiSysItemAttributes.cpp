@@ -13,8 +13,6 @@
 namespace
 {
 
-constexpr int32_t kRolloverSlot = 13;
-
 // The field a plain code reads and writes, and whether a write draws the item again.
 int16_t* PlainField(SMenuItem* item, int16_t code, bool* draws)
 {
@@ -144,7 +142,7 @@ void SetEnabled(SAttributeTarget& target, int16_t value)
                                                   &item->m_savedBackground);
     if (!enabled && IsRolloverItem(target))
     {
-        item->m_overlayGraphic[kRolloverSlot] = -1;
+        item->m_overlayGraphic[GUISYS_ROLLOVER_SLOT] = -1;
         ForgetRollover();
     }
     SetMenuItemState(target.m_menuId, item->m_itemId, value, GUISYS_UNCHANGED, GUISYS_UNCHANGED,
@@ -404,9 +402,9 @@ int16_t SetItemAttribute(SAttributeTarget& target, int16_t code, int16_t value)
         return 1;
     case 29:
         if (item->m_rolloverOverlay != -1 &&
-            item->m_overlayGraphic[kRolloverSlot] == item->m_rolloverOverlay)
+            item->m_overlayGraphic[GUISYS_ROLLOVER_SLOT] == item->m_rolloverOverlay)
         {
-            item->m_overlayGraphic[kRolloverSlot] = -1;
+            item->m_overlayGraphic[GUISYS_ROLLOVER_SLOT] = -1;
             ForgetRollover();
         }
         item->m_rolloverOverlay = value;

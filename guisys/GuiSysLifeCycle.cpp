@@ -18,7 +18,6 @@ namespace
 {
 
 constexpr uint32_t kLayerDepth = 4;
-constexpr int32_t kRolloverSlot = 13;
 constexpr int16_t kPopupLabel = 80;
 
 bool IsRunningPicture(const SMenuItem& item)
@@ -184,7 +183,7 @@ int16_t ResetMenuInput()
             if (context.m_rollover.m_menuIndex == entry.m_menuIndex &&
                 context.m_rollover.m_itemIndex == n)
             {
-                item->m_overlayGraphic[kRolloverSlot] = -1;
+                item->m_overlayGraphic[GUISYS_ROLLOVER_SLOT] = -1;
                 item->m_textColor = item->m_textColor2;
                 context.m_rollover = SGuiSysItemPlace();
             }

@@ -443,7 +443,7 @@ int16_t RefreshListBox(int16_t menuId)
     bar->m_drawn = 0;
     SAttributeTarget first;
     const bool hasFirst = FindAttributeTarget(menuId, 1, &first);
-    const bool textBox = hasFirst && first.m_item->m_type == 500;
+    const bool textBox = hasFirst && first.m_item->m_type == GUISYS_TEXT_BOX_TYPE;
     const int16_t rows = CountListRows(menuId);
     // The scroll bar's delay and ramp fields name the list's arrow items.
     const auto updateArrows = [&]
@@ -488,8 +488,6 @@ namespace
 {
 
 // The row number line itemId of the menu shows; 0 when there is no such line.
-constexpr int16_t kListTextBox = 500;
-
 int16_t ShownRowOf(int16_t menuId, int16_t itemId)
 {
     SAttributeTarget target;
@@ -504,7 +502,7 @@ int16_t GetListScrollState(int16_t mode, int16_t menuId, int16_t visible)
     if (!FindAttributeTarget(menuId, 0, &menu) || menu.m_header->m_itemCount <= 0)
         return GUISYS_SCROLL_NONE;
     SAttributeTarget box;
-    if (FindAttributeTarget(menuId, 1, &box) && box.m_item->m_type == kListTextBox)
+    if (FindAttributeTarget(menuId, 1, &box) && box.m_item->m_type == GUISYS_TEXT_BOX_TYPE)
     {
         const SMenuItem* item = box.m_item;
         if (item->m_firstLine == 1)

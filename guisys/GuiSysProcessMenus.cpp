@@ -3,13 +3,15 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysAttributesSupport.h"
 #include "guisys/GuiSysDrawStack.h"
+#include "guisys/GuiSysEditKeys.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysHitTests.h"
+#include "guisys/GuiSysHoverTextBox.h"
 #include "guisys/GuiSysItemBehaviours.h"
 #include "guisys/GuiSysListScrolling.h"
 #include "guisys/GuiSysMenuAccess.h"
-#include "guisys/GuiSysTextBoxes.h"
+#include "guisys/GuiSysTextBoxScrolling.h"
 #include "guisys/GuiSysTextField.h"
 
 #include "core/CoreDebug.h"
@@ -23,7 +25,6 @@ namespace
 
 constexpr uint32_t kTickMilliseconds = 25;
 constexpr uint8_t kTabScanCode = 15;
-constexpr int16_t kTextBox = 500;
 
 // What the frame read of the mouse.
 struct SPointer
@@ -104,7 +105,7 @@ void ScrollByButton(int16_t menuId, const SMenuItem& button)
 {
     const SMenuItem* first = TrackedItem(menuId, 1);
     const bool up = button.m_type == 400;
-    if (first && first->m_type == kTextBox)
+    if (first && first->m_type == GUISYS_TEXT_BOX_TYPE)
         StepTextBoxScroll(up ? 1 : 0, uint16_t(menuId));
     else
         ScrollListLines(up ? 1 : 0, menuId, button.m_visibleLines);
@@ -160,7 +161,7 @@ void GiveUpEditField()
     SGuiSysContext& context = GuiSysContext();
     SGuiSysItemPlace& field = context.m_editField;
     SMenuItem* item = MenuItemAt(field.m_menuIndex, field.m_itemIndex);
-    if (item && item->m_type != kTextBox && context.m_sharedField)
+    if (item && item->m_type != GUISYS_TEXT_BOX_TYPE && context.m_sharedField)
         g_GuiSysGraphicsManager.DrawTextField(context.m_sharedField.get(), false, 0);
     if (item)
     {

@@ -1,4 +1,5 @@
 #include "guisys/GuiSysContext.h"
+#include "guisys/GuiSysEditKeys.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysFontMeasure.h"
 #include "guisys/GuiSysGraphicsManager.h"

@@ -1,6 +1,6 @@
 #include "guisys/GuiSysLineBreaker.h"
+#include "guisys/GuiSysTextBoxScrolling.h"
 #include "guisys/GuiSysTextLayout.h"
-#include "guisys/GuiSysTextScroll.h"
 
 #include "tests/guisys/FontTestSupport.h"
 #include "tests/guisys/TextBoxTestSupport.h"
