@@ -47,6 +47,8 @@ constexpr uint8_t kEnter = 13;
 constexpr uint8_t kPopupTextStyle = 2;
 constexpr const char* kInvalidEntry = "Invalid Entry";
 constexpr const char* kDeleteQuestion = "Are you sure you want to delete this dictionary?";
+constexpr const char* kNotWritten =
+    "The dictionary could not be written. Its words are kept here until it can be.";
 constexpr std::string_view kExtension = ".txt";
 
 uint32_t IsAsciiLetterKey(uint8_t character)
@@ -107,14 +109,14 @@ void CInterfaceCustomDictionaryState::Enter(CCoreStateTransition*)
     m_backupPath.clear();
     ClearListRows(-1, -1);
     SetCaretColor(UINT32_MAX);
+    ShowChosenRowsIn(kWordList, kWordLines);
     ListDictionaries();
     SetMenuAttribute(kFieldMenu, kField, kChosenRowCode, 1);
     const std::string first = RowText(kDictionaryList, 1);
     if (!first.empty())
     {
         SetFieldText(first);
-        LoadDictionaryWords(first.c_str());
-        RebuildWordRows();
+        OpenDictionary(first);
     }
     ShowItem(kWordEntry, 0, true);
     ShowItem(kButtons, kAddButton, false);
@@ -164,6 +166,21 @@ void CInterfaceCustomDictionaryState::RebuildWordRows()
     m_selectedWordRow = -1;
 }
 
+void CInterfaceCustomDictionaryState::OpenDictionary(const std::string& fileName)
+{
+    LoadDictionaryWords(fileName.c_str());
+    RebuildWordRows();
+    if (!m_openingNotice.empty())
+        Tell(m_openingNotice);
+}
+
+void CInterfaceCustomDictionaryState::Tell(const std::string& text)
+{
+    PlayScreenSound("PopupButton");
+    ShowPopup(5, 0, text.c_str(), kPopupTextStyle, 0, kPopupKeepPlace, kPopupKeepPlace);
+    m_popupOpen = true;
+}
+
 void CInterfaceCustomDictionaryState::ShowWordsFrom(int32_t position)
 {
     FillListItemsFrom(kWordList, kWordLines, int16_t(std::min<int32_t>(position, INT16_MAX)));
@@ -194,11 +211,9 @@ void CInterfaceCustomDictionaryState::EndEditing()
 
 void CInterfaceCustomDictionaryState::RefuseWord()
 {
-    PlayScreenSound("PopupButton");
     EmptyEntry(kWordEntry);
     EndEditing();
-    ShowPopup(5, 0, kInvalidEntry, kPopupTextStyle, 0, kPopupKeepPlace, kPopupKeepPlace);
-    m_popupOpen = true;
+    Tell(kInvalidEntry);
 }
 
 void CInterfaceCustomDictionaryState::AddTypedWord(bool fromEnter)
@@ -236,13 +251,12 @@ void CInterfaceCustomDictionaryState::FinishName()
         return;
     if (!IsValidDictionaryName(name.c_str()))
     {
-        PlayScreenSound("PopupButton");
-        ShowPopup(5, 0, kInvalidEntry, kPopupTextStyle, 0, kPopupKeepPlace, kPopupKeepPlace);
-        m_popupOpen = true;
+        Tell(kInvalidEntry);
         return;
     }
     EmptyEntry(kNameEntry);
-    CreateDictionary(name.c_str());
+    if (!CreateDictionary(name.c_str()))
+        Tell(kNotWritten);
     if (!m_dictionaryPath.empty())
         ShowItem(kButtons, kDeleteButton, true);
 }
@@ -269,11 +283,9 @@ void CInterfaceCustomDictionaryState::CloseNameEntry()
 void CInterfaceCustomDictionaryState::Process(CCoreStateMachine* machine)
 {
     ProcessMenus();
+    // The keys and buttons keep working while a message is up.
     if (m_popupOpen)
-    {
         HandlePopup();
-        return;
-    }
     const uint8_t typed = CharacterTyped();
     if (typed == kEnter)
     {
@@ -356,10 +368,14 @@ void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
         EndEditing();
         ShowItem(kButtons, kAddButton, false);
         PlayScreenSound("PopupButton");
-        SaveDictionaryWords();
-        for (int16_t menu : {kDictionaryList, kFieldMenu, kWordList, kWordEntry})
-            ShowItem(menu, 0, false);
-        machine->RequestTransition(-1, CORE_TRANSITION_POP);
+        if (!SaveDictionaryWords())
+            Tell(kNotWritten);
+        else
+        {
+            for (int16_t menu : {kDictionaryList, kFieldMenu, kWordList, kWordEntry})
+                ShowItem(menu, 0, false);
+            machine->RequestTransition(-1, CORE_TRANSITION_POP);
+        }
     }
     else if (m_menuId == kDictionaryList && m_itemId >= 1 && m_itemId <= kDictionaryLines)
         PickDictionary();
@@ -401,7 +417,8 @@ void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
     }
     else if (m_menuId == kWordEntry)
     {
-        if (!FieldText().empty())
+        // Words go only into a dictionary that is open (one refused on opening is not).
+        if (!m_dictionaryPath.empty())
         {
             DropSelection();
             RefreshMenu(kWordList, GUISYS_REFRESH_EVERY_ITEM);
@@ -427,17 +444,16 @@ void CInterfaceCustomDictionaryState::PickDictionary()
     const std::string text = RowText(kDictionaryList, row);
     if (!text.empty())
     {
-        SetFieldText(text);
-        SaveDictionaryWords();
-        if (m_words.empty())
+        if (SaveDictionaryWords())
         {
-            LoadDictionaryWords(text.c_str());
-            RebuildWordRows();
+            SetFieldText(text);
+            OpenDictionary(text);
         }
         else
         {
             // The open dictionary could not be written: it stays open with its words.
             SetFieldText(std::filesystem::path(m_dictionaryPath).filename().string());
+            Tell(kNotWritten);
         }
     }
     EmptyEntry(kWordEntry);

@@ -125,8 +125,8 @@ public:
     void OnExportWordListEvent(int16_t item);
     // The look-up popup (21 with the word's field 23); -1 closes it silently.
     void OnLookUpWordEvent(int16_t item);
-    // Enter looks up the word of an open look-up popup, else saves an open export dialog, else
-    // searches the open finder; false when none is open.
+    // Enter looks up the word of an open look-up popup (its field then takes the next word),
+    // else saves an open export dialog, else searches every open finder; false when none acts.
     bool TakeEnterForWordLists();
     // Every finder as closed by its -1: fields hidden, rows let go; the export dialog closed.
     void CloseWordLists();

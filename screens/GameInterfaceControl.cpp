@@ -34,11 +34,9 @@ constexpr const char* kPausedStatus = "Game Paused";
 constexpr uint32_t kPausedText = 431;
 constexpr int32_t kNetworkGameType = 5;
 
-// The popups CloseAllPopups closes besides the legend: the information, guides and rack-order
-// menus, the tutor's and the word tools' popups. The turn's own popups, the game menus, the chat
-// and the message box stay.
-constexpr int16_t kClosedByCloseAll[] = {5,  6,  8,  9,  10, 18, 19, 20, 21, 22,
-                                         25, 26, 27, 28, 29, 30, 31, 32, 56};
+// The menus without a close of their own that CloseAllPopups hides: the information, guides and
+// rack-order menus, the tips, the unseen tiles and the history.
+constexpr int16_t kPlainPopups[] = {5, 6, 8, 9, 10, 19};
 
 bool IsShown(int16_t menu, int16_t item = 0)
 {
@@ -56,6 +54,13 @@ void ReturnCarriedTile()
 {
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_cursor)
         surface->m_cursor->ReturnTileToRack();
+}
+
+bool IsLobbyLaunchedNetworkGame(const CGameBarState& bar)
+{
+    CLexavant2_Application* application = ScreenApplication();
+    CNetworkEngine* network = application ? application->GetNetworkEngine() : nullptr;
+    return bar.GetGameType() == kNetworkGameType && network && network->IsLobbyLaunch();
 }
 
 bool HasMoveRequest(const CAbstractOrvexEventHandler* handler)
@@ -97,14 +102,18 @@ void CGameInterface::ReturnTurnTilesToRack()
         surface->m_board->ReturnNewTilesToRack();
 }
 
+// Each popup closes through its own close, which takes its overlays (fields, lists, dialogs)
+// away before the popup under them: a hidden menu puts back the picture it covered, so an overlay
+// hidden after its popup would paint the popup's stale picture over the board. The turn's own
+// popups, the bag, the game menus, the chat and the message box stay.
 void CGameInterface::CloseAllPopups()
 {
-    for (int16_t menu : kClosedByCloseAll)
-        Show(menu, false);
     CloseWordLists();
     OnWordsPopupEvent(-1);
-    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->ClearMarks();
+    OnBestMovesEvent(-1);
+    OnHintListEvent(-1);
+    for (int16_t menu : kPlainPopups)
+        Show(menu, false);
     CloseLegend(-1);
 }
 
@@ -162,7 +171,9 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
         SetPlayInput(false, false);
         SetMenuAttribute(kGameMenu, 3, kShown, !training && HasMoveRequest(game) ? 1 : 0);
         SetMenuAttribute(kGameMenu, 4, kShown, training ? 0 : 1);
-        if (m_bar.GetGameType() == 5)
+        // A game a lobby program launched ends in that program, not in the main menu.
+        SetMenuAttribute(kGameMenu, 1, kShown, IsLobbyLaunchedNetworkGame(m_bar) ? 0 : 1);
+        if (m_bar.GetGameType() == kNetworkGameType)
             for (int16_t hidden : {2, 3, 4})
                 SetMenuAttribute(kGameMenu, hidden, kShown, 0);
         Show(training ? kTrainingMenu : kGameMenu, true);
@@ -312,6 +323,11 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
 // The handler of each menu of the game and training screens.
 void CGameInterface::DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
 {
+    // A click on a menu is the menu's: the board under a popup that the click closes must not
+    // take it as well.
+    if (*menu != 0)
+        if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
+            surface->m_board->SkipInputOnce();
     HandlePopupResult(menu, item, machine);
     switch (*menu)
     {

@@ -7,6 +7,7 @@
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysLifeCycle.h"
+#include "guisys/GuiSysListRows.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
@@ -498,4 +499,65 @@ TEST(GameScreenTest, AlwaysDrawAllMarksThePlayerAndTheNextGameHasNoPicker)
     harness.Frames(3);
     EXPECT_FALSE(ScreenItemRect(3, 1, &x, &y, &width, &height)) << "no bag menu";
     EXPECT_TRUE(ScreenItemRect(2, 1, &x, &y, &width, &height));
+}
+
+// A word list's export dialog closed by a bar button: the board takes the player's tiles again.
+TEST(GameScreenTest, AfterAnExportClosedByTheBarATileLands)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(22, 3);
+    ui.OnWordListEvent(27, 30);
+    ASSERT_TRUE(Shown(48));
+    harness.Click(2, 4);
+    harness.Click(2, 4);
+    EXPECT_FALSE(Shown(48));
+    harness.ClickAt(SlotX(harness, SlotOf(harness, 'd')), kRackY);
+    harness.ClickAt(kCentreX, kCentreY);
+    EXPECT_EQ(Board(harness).GetLetter(kCentre, kCentre), 'd');
+}
+
+// The Final Scores' OK closes them and nothing else: the board square under it stays as it was.
+TEST(GameScreenTest, TheFinalScoresOkPlacesNothing)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    std::string items[kFinalScoreItems];
+    Interface(harness).ShowFinalScores(558, items);
+    harness.Frames(2);
+    ASSERT_TRUE(Shown(558));
+    harness.Click(558, 13);
+    EXPECT_FALSE(Shown(558));
+    EXPECT_FALSE(Board(harness).IsWordCursorShown()) << "no typing arrow under the OK";
+}
+
+// A cancelled exchange gives the board its input back and the bar its buttons.
+TEST(GameScreenTest, ACancelledExchangeLeavesTheBoardLive)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 1000));
+    harness.Click(2, 9);
+    ASSERT_TRUE(Shown(15));
+    EXPECT_FALSE(Board(harness).IsInputEnabled());
+    harness.ClickAt(SlotX(harness, SlotOf(harness, 'k')), kRackY);
+    harness.Click(15, 2);
+    EXPECT_FALSE(Shown(15));
+    EXPECT_TRUE(Board(harness).IsInputEnabled());
+    EXPECT_FALSE(Interface(harness).GetGameBar().IsPopupOpen());
+}
+
+// A new game starts with an empty chat list: the last game's lines are not its own.
+TEST(GameScreenTest, ANewGameEmptiesTheChatList)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartGame(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.EnableChat(true);
+    ui.AddChatLine(0xFFFF, "an old line");
+    ASSERT_GT(CountListRows(4), 0);
+    ui.PrepareNewGame(2);
+    EXPECT_EQ(CountListRows(4), 0);
+    EXPECT_EQ(ui.GetChatRows(), 0);
 }

@@ -1,5 +1,6 @@
 #include "screens/GameTextFields.h"
 #include "guisys/GuiSysFontMeasure.h"
+#include "screens/FileNameEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ TEST(GameTextFields, EachFieldTakesItsLengthAndCharacters)
     } kFields[] = {
         {23, 16, IsLetterChar},      {24, 64, IsPrintableChar}, {33, 9, IsLetterChar},
         {34, 8, IsLetterChar},       {37, 2, IsPrintableChar},  {40, 8, IsLetterChar},
-        {46, 15, IsWordPatternChar}, {47, 9, IsLetterChar},
+        {46, 15, IsWordPatternChar}, {47, 9, IsLetterChar},     {48, 64, IsFileNameChar},
     };
     for (const auto& expected : kFields)
     {
@@ -25,7 +26,7 @@ TEST(GameTextFields, EachFieldTakesItsLengthAndCharacters)
         EXPECT_EQ(field->m_maxLength, expected.length);
         EXPECT_EQ(field->m_filter, expected.filter);
     }
-    for (int16_t menu : {2, 22, 25, 32, 48, 57})
+    for (int16_t menu : {2, 22, 25, 32, 49, 57})
         EXPECT_EQ(FindGameTextField(menu), nullptr) << menu;
 }
 
