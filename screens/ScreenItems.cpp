@@ -10,8 +10,9 @@ constexpr int16_t kShown = 0;
 constexpr int16_t kFrame = 1;
 constexpr int16_t kBaseFrame = 7;
 constexpr int16_t kChosenRowColourCode = 48;
-// Deep red: against the lines' parchment it stands out from the dark text of the other rows.
-constexpr uint32_t kChosenRowColour = 0xA01818;
+// Deep red, in the menu files' order 0x00BBGGRR: against the lines' parchment it stands out
+// from the dark text of the other rows.
+constexpr uint32_t kChosenRowColour = 0x1820B8;
 } // namespace
 
 void ShowItem(int16_t menuId, int16_t itemId, bool shown)
