@@ -180,8 +180,9 @@ private:
     void SetPlayInput(bool board, bool rack);
     void ShowBestMoves(CAbstractOrvexEventHandler& handler);
     void SelectBestMove(CAbstractOrvexEventHandler& handler, int32_t row);
-    // Lays a best move or the tutor's move on the board, or challenges or opens the exchange.
-    void UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index);
+    // Lays a best move or the tutor's move on the board (true), or challenges or opens the
+    // exchange.
+    bool UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index);
     void ShowNextHint(CAbstractOrvexEventHandler& handler);
     // Game-bar button 10: the hint list opened with its first hint, or closed.
     void ToggleHintList();

@@ -210,13 +210,15 @@ void CGameInterface::OnBestMovesEvent(int16_t item)
         SelectBestMove(*handler, row);
 }
 
-void CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index)
+bool CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index)
 {
     PlayScreenSound("PopupButton");
     CPlaySurface* surface = ScreenPlaySurface();
     ReturnTurnTiles(surface);
     switch (handler.ShowCandidateOnBoard(index))
     {
+    case 0:
+        return true;
     case 1:
         PlayScreenSound("GameBarButton");
         ReturnTurnTiles(surface);
@@ -233,6 +235,7 @@ void CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t i
     default:
         break;
     }
+    return false;
 }
 
 void CGameInterface::ClearHintList()
@@ -259,8 +262,9 @@ void CGameInterface::OnHintListEvent(int16_t item)
     }
     if (!handler)
         return;
-    if (item == kUseHintItem)
-        UseCandidate(*handler, 0);
+    // The list lies over the board: the move it laid shows once the list is away.
+    if (item == kUseHintItem && UseCandidate(*handler, 0))
+        OnHintListEvent(-1);
     else if (item == kNextHintItem)
         ShowNextHint(*handler);
 }

@@ -561,3 +561,19 @@ TEST(GameScreenTest, ANewGameEmptiesTheChatList)
     EXPECT_EQ(CountListRows(4), 0);
     EXPECT_EQ(ui.GetChatRows(), 0);
 }
+
+// With the words popup following the plays, the tile draw after a play shows it with the
+// words, rather than closing it with the other popups.
+TEST(GameScreenTest, TheTileDrawShowsAFollowingWordsPopup)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.SetWordsAutoUpdate(true);
+    ui.AddPlayedWord("grid");
+    ASSERT_STRNE(ui.GetWordsPlayed(), "");
+    Rack(harness).Clear();
+    ui.BeginTileDraw("abc");
+    EXPECT_TRUE(Shown(18));
+    EXPECT_EQ(ItemText(18, 1), "GRID");
+}
