@@ -43,6 +43,10 @@ constexpr int16_t kNameLength = 256;
 constexpr int16_t kChosenRowCode = 40;
 constexpr int16_t kShownRowCode = 8;
 constexpr int16_t kHighlightField = 25;
+// The words listed at once: the list rows of every screen share one store of 1500, so a big
+// dictionary is listed a stretch at a time, the stretch following the list's scrolling.
+constexpr int32_t kListedWords = 1000;
+constexpr int32_t kScrollMargin = 100;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kPopupTextStyle = 2;
 constexpr const char* kInvalidEntry = "Invalid Entry";
@@ -156,12 +160,19 @@ std::string CInterfaceCustomDictionaryState::EntryText(int16_t menuId) const
     return text;
 }
 
+void CInterfaceCustomDictionaryState::ListWordsFrom(int32_t first)
+{
+    first = std::clamp(first, 0, std::max(0, int32_t(m_words.size()) - kListedWords));
+    ClearListRows(kWordList, -1);
+    const int32_t end = std::min(first + kListedWords, int32_t(m_words.size()));
+    for (int32_t index = first; index < end; ++index)
+        AddRow(kWordList, m_words[size_t(index)]);
+    m_firstListedWord = first;
+}
+
 void CInterfaceCustomDictionaryState::RebuildWordRows()
 {
-    ClearListRows(kWordList, -1);
-    // A dictionary of more words than the list's free rows shows as many as fit.
-    for (const std::string& word : m_words)
-        AddRow(kWordList, word);
+    ListWordsFrom(0);
     FillListItems(kWordList, kWordLines);
     m_selectedWordRow = -1;
 }
@@ -181,9 +192,38 @@ void CInterfaceCustomDictionaryState::Tell(const std::string& text)
     m_popupOpen = true;
 }
 
-void CInterfaceCustomDictionaryState::ShowWordsFrom(int32_t position)
+void CInterfaceCustomDictionaryState::ShowWordsFrom(int32_t wordRow)
 {
-    FillListItemsFrom(kWordList, kWordLines, int16_t(std::min<int32_t>(position, INT16_MAX)));
+    if (wordRow <= m_firstListedWord || wordRow + kWordLines > m_firstListedWord + kListedWords)
+    {
+        DropSelection();
+        ListWordsFrom(wordRow - kListedWords / 2);
+    }
+    FillListItemsFrom(kWordList, kWordLines, int16_t(wordRow - m_firstListedWord));
+}
+
+void CInterfaceCustomDictionaryState::FollowWordListScrolling()
+{
+    int16_t shown = 0;
+    if (!GetMenuAttribute(kWordList, 1, kShownRowCode, &shown) || shown < 1)
+        return;
+    const int32_t listed = CountListRows(kWordList);
+    const bool nearStart = shown <= kScrollMargin && m_firstListedWord > 0;
+    const bool nearEnd = shown + kWordLines > listed - kScrollMargin &&
+                         m_firstListedWord + listed < int32_t(m_words.size());
+    if (!nearStart && !nearEnd)
+        return;
+    const int32_t wordRow = m_firstListedWord + shown;
+    const int32_t selected = m_selectedWordRow > 0 ? m_firstListedWord + m_selectedWordRow : 0;
+    ListWordsFrom(wordRow - kListedWords / 2);
+    FillListItemsFrom(kWordList, kWordLines, int16_t(wordRow - m_firstListedWord));
+    m_selectedWordRow = -1;
+    if (selected > m_firstListedWord && selected <= m_firstListedWord + CountListRows(kWordList))
+    {
+        m_selectedWordRow = selected - m_firstListedWord;
+        SetListRowField(kWordList, int16_t(m_selectedWordRow), kHighlightField, 1, nullptr);
+    }
+    RefreshListBox(kWordList);
 }
 
 void CInterfaceCustomDictionaryState::DropSelection()
@@ -283,6 +323,7 @@ void CInterfaceCustomDictionaryState::CloseNameEntry()
 void CInterfaceCustomDictionaryState::Process(CCoreStateMachine* machine)
 {
     ProcessMenus();
+    FollowWordListScrolling();
     // The keys and buttons keep working while a message is up.
     if (m_popupOpen)
         HandlePopup();
@@ -336,8 +377,7 @@ void CInterfaceCustomDictionaryState::ConfirmDelete()
     SetMenuAttribute(kFieldMenu, kField, kChosenRowCode, 0);
     ClearListRows(kFieldMenu, -1);
     m_words.clear();
-    ClearListRows(kWordList, -1);
-    FillListItems(kWordList, kWordLines);
+    RebuildWordRows();
     FillListItems(kDictionaryList, kDictionaryLines);
     ShowItem(kButtons, kAddButton, false);
     ShowItem(kButtons, kDeleteButton, false);
@@ -475,10 +515,11 @@ void CInterfaceCustomDictionaryState::RemoveSelectedWord()
     if (text.empty())
         return;
     RemoveListRow(kWordList, row);
-    if (size_t(row - 1) < m_words.size())
-        m_words.erase(m_words.begin() + (row - 1));
+    const size_t index = size_t(m_firstListedWord + row - 1);
+    if (index < m_words.size())
+        m_words.erase(m_words.begin() + std::ptrdiff_t(index));
     m_selectedWordRow = -1;
-    ShowWordsFrom(first);
+    ShowWordsFrom(m_firstListedWord + first);
 }
 
 void CInterfaceCustomDictionaryState::Exit(CCoreStateMachine*)

@@ -56,10 +56,16 @@ private:
     void SetPaths(const std::string& name);
     void ListDictionaries();
     void RebuildWordRows();
+    // Lists the words from the 0-based index, as many as the list store takes.
+    void ListWordsFrom(int32_t first);
+    // A list scrolled near either end of the words listed lists the stretch around it.
+    void FollowWordListScrolling();
     // Opens the listed dictionary, shows its words and tells its opening notice.
     void OpenDictionary(const std::string& fileName);
     void Tell(const std::string& text);
-    void ShowWordsFrom(int32_t position);
+    // Shows the list from the dictionary's 1-based row, listing the words around it first when
+    // they are not listed.
+    void ShowWordsFrom(int32_t wordRow);
     void DropSelection();
     void RefuseWord();
     void AddTypedWord(bool fromEnter);
@@ -79,6 +85,8 @@ private:
 
     int32_t m_selectedWordRow = -1;
     std::vector<std::string> m_words;
+    // The index of the word the list's row 1 holds.
+    int32_t m_firstListedWord = 0;
     std::string m_dictionaryPath;
     std::string m_backupPath;
     std::string m_openingNotice;

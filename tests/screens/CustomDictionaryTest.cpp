@@ -494,3 +494,36 @@ TEST(CustomDictionaryEditor, AMessageLeavesTheButtonsWorking)
     EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
     EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "blik\r\nzorp\r\n");
 }
+
+// A dictionary of more words than the list rows of the screens can hold is listed a stretch at
+// a time: scrolled to its end, its last word can be chosen and removed, and Done keeps the rest.
+TEST(CustomDictionaryEditor, EveryWordOfABigDictionaryCanBeReached)
+{
+    CWords words;
+    std::string file;
+    for (int32_t index = 0; index < 3000; ++index)
+    {
+        const std::string word = std::string("qx") + char('a' + index / 676) +
+                                 char('a' + index / 26 % 26) + char('a' + index % 26);
+        words.push_back(word);
+        file += word + "\r\n";
+    }
+    CScreenHarness harness;
+    CInterfaceCustomDictionaryState* editor = OpenEditor(harness, {{"Big.txt", file}});
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetWords().size(), words.size());
+    const auto lastLine = [] { return Rows(kWords).empty() ? "" : Text(kWords, 5); };
+    for (int32_t scroll = 0; scroll < 10 && lastLine() != words.back(); ++scroll)
+    {
+        FillListItemsFromEnd(kWords, 5);
+        harness.Frames(2);
+    }
+    ASSERT_EQ(lastLine(), words.back());
+    harness.Click(kWords, 5);
+    harness.Click(kButtons, kRemove);
+    words.pop_back();
+    EXPECT_EQ(editor->GetWords(), words);
+    harness.Click(kButtons, kDone);
+    file.resize(file.size() - std::string("qxehf\r\n").size());
+    EXPECT_EQ(ReadFile(InFolder("Big.txt")), file);
+}
