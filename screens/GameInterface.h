@@ -108,11 +108,14 @@ public:
     // Each frame of the game or training screen, after the menus were processed.
     void OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
 
-    // The tutor's and the information popups: the events of menus 5-10, 19, 20 and 56.
-    void OnTutorPopupEvent(int16_t menu, int16_t item);
+    // The tutor's and the information popups.
     void OnGuidesMenuEvent(int16_t item);
     void OnInfoMenuEvent(int16_t item);
     void OnRackOrderEvent(int16_t item);
+    // The menus without a handler of their own: the rack-order, guides and information menus
+    // (-1 only), the tips (9), the unseen tiles (10) and the history (19), each closed by its
+    // close item, or silently by -1.
+    void OnPlainPopupEvent(int16_t menu, int16_t item);
     void OnBestMovesEvent(int16_t item);
     void OnHintListEvent(int16_t item);
     void ShowGameHistory();

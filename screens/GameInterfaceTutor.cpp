@@ -382,48 +382,14 @@ void CGameInterface::OnRackOrderEvent(int16_t item)
     ShowItem(kRackOrderMenu, 0, false);
 }
 
-void CGameInterface::OnTutorPopupEvent(int16_t menu, int16_t item)
+void CGameInterface::OnPlainPopupEvent(int16_t menu, int16_t item)
 {
-    // The popups lie over the board: their clicks must not also set its typing cursor.
-    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->SkipInputOnce();
-    switch (menu)
-    {
-    case kGuidesMenu:
-        OnGuidesMenuEvent(item);
-        break;
-    case kInfoMenu:
-        OnInfoMenuEvent(item);
-        break;
-    case kRackOrderMenu:
-        OnRackOrderEvent(item);
-        break;
-    case kBestMovesMenu:
-        OnBestMovesEvent(item);
-        break;
-    case kHintMenu:
-        OnHintListEvent(item);
-        break;
-    case kTipsMenu:
+    // The tips close on any item, the unseen tiles on item 1, the history on item 24; -1 (from
+    // CloseAllPopups) closes each without a sound.
+    const int16_t closeItem = menu == kUnseenMenu ? 1 : menu == kHistoryMenu ? 24 : item;
+    if (item != -1 && (item == 0 || item != closeItem))
+        return;
+    if (item != -1)
         PlayScreenSound("PopupButton");
-        ShowItem(kTipsMenu, 0, false);
-        break;
-    case kUnseenMenu:
-        if (item == 1)
-        {
-            PlayScreenSound("PopupButton");
-            ShowItem(menu, 0, false);
-        }
-        break;
-    case kHistoryMenu:
-        if (item == 24)
-        {
-            PlayScreenSound("PopupButton");
-            ShowItem(kHistoryMenu, 0, false);
-        }
-        break;
-    default:
-        OnWordListEvent(menu, item);
-        break;
-    }
+    ShowItem(menu, 0, false);
 }

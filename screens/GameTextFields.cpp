@@ -20,6 +20,13 @@ constexpr int16_t kChatExtraWidth = 150;
 constexpr int16_t kGraphicAttribute = 7;
 constexpr int16_t kAreaAttribute = 20;
 
+// The export's file name: printable characters a file name can hold (the field would take the
+// Enter that saves it as a character of the name).
+uint32_t IsExportNameChar(uint8_t character)
+{
+    return IsPrintableChar(character) && IsFileNameChar(character);
+}
+
 constexpr CGameTextField kFields[] = {
     {kLookUpMenu, 16, IsLetterChar}, {kChatMenu, 64, IsPrintableChar},
     {33, 9, IsLetterChar},           {34, 8, IsLetterChar},
@@ -29,7 +36,7 @@ constexpr CGameTextField kFields[] = {
     {41, 9, IsLetterChar},           {42, 9, IsLetterChar},
     {43, 8, IsLetterChar},           {44, 2, IsPrintableChar},
     {45, 2, IsPrintableChar},        {46, 15, IsWordPatternChar},
-    {47, 9, IsLetterChar},           {kExportNameMenu, kExportNameLength, IsFileNameChar},
+    {47, 9, IsLetterChar},           {kExportNameMenu, kExportNameLength, IsExportNameChar},
 };
 
 int16_t FieldPictureWidth(int16_t menu)

@@ -1,6 +1,5 @@
 #include "screens/GameTextFields.h"
 #include "guisys/GuiSysFontMeasure.h"
-#include "screens/FileNameEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,7 @@ TEST(GameTextFields, EachFieldTakesItsLengthAndCharacters)
     } kFields[] = {
         {23, 16, IsLetterChar},      {24, 64, IsPrintableChar}, {33, 9, IsLetterChar},
         {34, 8, IsLetterChar},       {37, 2, IsPrintableChar},  {40, 8, IsLetterChar},
-        {46, 15, IsWordPatternChar}, {47, 9, IsLetterChar},     {48, 64, IsFileNameChar},
+        {46, 15, IsWordPatternChar}, {47, 9, IsLetterChar},
     };
     for (const auto& expected : kFields)
     {
@@ -28,6 +27,14 @@ TEST(GameTextFields, EachFieldTakesItsLengthAndCharacters)
     }
     for (int16_t menu : {2, 22, 25, 32, 49, 57})
         EXPECT_EQ(FindGameTextField(menu), nullptr) << menu;
+    // The export's name: what a file name holds, and not the Enter that saves it.
+    const CGameTextField* exportName = FindGameTextField(48);
+    ASSERT_NE(exportName, nullptr);
+    EXPECT_EQ(exportName->m_maxLength, 64);
+    for (uint8_t character : {'m', '.', '-', ' '})
+        EXPECT_TRUE(exportName->m_filter(character)) << character;
+    for (uint8_t character : {uint8_t('\r'), uint8_t(':'), uint8_t('/'), uint8_t(0)})
+        EXPECT_FALSE(exportName->m_filter(character)) << int(character);
 }
 
 // The letters are ASCII's whatever the locale: accented letters of the 1252 code page and
