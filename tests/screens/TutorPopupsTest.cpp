@@ -187,3 +187,18 @@ TEST(TutorPopupsTest, TypingALookUpLaysNoTiles)
     harness.Frames(2);
     EXPECT_EQ(rack.CountTiles(), tiles);
 }
+
+// The hint list closed with the other popups takes the board's typing cursor with it, as its
+// own close does.
+TEST(TutorPopupsTest, ClosingEveryPopupHidesTheHintsTypingCursor)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    harness.Click(2, 10);
+    ASSERT_TRUE(Shown(kHintMenu));
+    CLexavantBoard& board = *harness.Application().GetPlaySurface().m_board;
+    board.ShowWordCursor(true);
+    Interface(harness).CloseAllPopups();
+    EXPECT_FALSE(Shown(kHintMenu));
+    EXPECT_FALSE(board.IsWordCursorShown());
+}

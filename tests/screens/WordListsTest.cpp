@@ -8,6 +8,7 @@
 #include "plat/PlatUserHome.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/ScreenItems.h"
 #include "screens/WordListFiles.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenQueries.h"
@@ -441,4 +442,23 @@ TEST(WordListsTest, EnterLooksUpAndKeepsTheFieldEditing)
     harness.Frames(2);
     StoreFieldEdit();
     EXPECT_EQ(ItemText(23, 1), "cats") << "the field still has the keyboard";
+}
+
+// Enter runs the search of every finder shown, not only the first.
+TEST(WordListsTest, EnterSearchesEveryFinderShown)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(kChooser, 1);
+    SetMenuItemText(33, 1, "cat");
+    ShowItem(26, 0, true);
+    ShowItem(39, 0, true);
+    SetMenuItemText(39, 1, "cat");
+    EndTextEdit();
+    harness.Key("Return");
+    harness.Frames(2);
+    EXPECT_GT(CountListRows(25), 0);
+    EXPECT_GT(CountListRows(26), 0);
 }
