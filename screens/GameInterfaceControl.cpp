@@ -13,6 +13,7 @@
 #include "screens/GameInterface.h"
 #include "screens/GameTextFields.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/NetworkSetupState.h"
 #include "screens/Popup.h"
 #include "screens/ScreenServices.h"
 
@@ -108,8 +109,7 @@ void ReturnCarriedTile()
 
 bool IsLobbyLaunchedNetworkGame(const CGameBarState& bar)
 {
-    CLexavant2_Application* application = ScreenApplication();
-    CNetworkEngine* network = application ? application->GetNetworkEngine() : nullptr;
+    const CNetworkEngine* network = ScreenNetworkEngine();
     return bar.GetGameType() == kNetworkGameType && network && network->IsLobbyLaunch();
 }
 

@@ -2,6 +2,7 @@
 #include "core/CoreStateMachine.h"
 #include "core/DrawingPipeline.h"
 #include "game/LexavantBoard.h"
+#include "game/NetworkEngine.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/Rack.h"
@@ -11,9 +12,11 @@
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
+#include "screens/NetworkSetupState.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenQueries.h"
+#include "tests/screens/ScriptedCoreNet.h"
 #include "wordgame/GameController.h"
 #include "wordgame/Referee.h"
 
@@ -576,4 +579,29 @@ TEST(GameScreenTest, TheTileDrawShowsAFollowingWordsPopup)
     ui.BeginTileDraw("abc");
     EXPECT_TRUE(Shown(18));
     EXPECT_EQ(ItemText(18, 1), "GRID");
+}
+
+// A network game that a lobby program launched ends in that program: its game menu offers no
+// way to the main menu; another network game's does.
+TEST(GameScreenTest, ALobbyLaunchedGameOffersNoMainMenu)
+{
+    for (const uint32_t launch : {uint32_t(CORENET_OK), uint32_t(CORENET_LOBBYSESSION)})
+    {
+        SCOPED_TRACE(launch == CORENET_OK ? "hosted here" : "launched by a lobby");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartGame(harness));
+        CScriptedCoreNet coreNet;
+        coreNet.SetInitializeResult(launch);
+        CNetworkEngineContext context;
+        context.m_coreNet = &coreNet;
+        CNetworkEngine engine(context);
+        ASSERT_TRUE(engine.Initialize());
+        SetScreenNetworkEngine(&engine);
+        CGameInterface& ui = Interface(harness);
+        ui.GetGameBar().Set(5, false, false);
+        ui.OnGameBarButton(1, nullptr);
+        EXPECT_EQ(Shown(57, 1), launch == CORENET_OK);
+        EXPECT_FALSE(Shown(57, 2)) << "no new game in a network game";
+        SetScreenNetworkEngine(nullptr);
+    }
 }
