@@ -205,6 +205,20 @@ TEST_F(MenuGenTest, PinnedFramesKeepTheirIndicesAndTheOthersFlowAround)
     EXPECT_EQ(Attribute(2, 4, 7), 3) << "a label's plate";
 }
 
+// Menu files with the same menus under several names share one picture file.
+TEST_F(MenuGenTest, NamesakeMenuFilesShareTheirPictures)
+{
+    MakeAndLoad("file Light Dark\npictures Both\nmenu 1 base\n  panel 0,0 800x600\n"
+                "menu 2 ordinary visible\n  panel 100,100 400x300\n"
+                "  button 1 at 110,110 80x30 \"Go\" type=61\n");
+    EXPECT_EQ(m_folder.Read("Light.mnu"), m_folder.Read("Dark.mnu"));
+    EXPECT_EQ(m_folder.Read("Light.mnu").rfind("Both.gra\n", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("Both.gra")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("Light.gra")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("Dark.gra")));
+    EXPECT_EQ(GuiSysPictures()->GetWidth(0, 0), 800);
+}
+
 TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)
 {
     const std::string head = "file Broken\nmenu 1 base\n  panel 0,0 800x600\n";

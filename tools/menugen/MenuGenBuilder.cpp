@@ -92,7 +92,7 @@ void WritePictures(const SMenuGenLayout& layout, const std::string& parts,
         const SMenuGenPlanned& p = layout.pictures[i];
         cairo_surface_t* surface = panels.Paint(int32_t(i));
         CGraPicture picture;
-        picture.format = "argb32";
+        picture.format = "auto";
         picture.x = int16_t(p.x);
         picture.y = int16_t(p.y);
         picture.pngFile = parts + "/" + std::to_string(i) + ".png";
@@ -111,12 +111,14 @@ void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<st
                     const std::string& folder, const std::string& sheetFolder)
 {
     std::filesystem::create_directories(folder);
-    const std::string mnuPath =
-        (std::filesystem::path(folder) / (description.file + ".mnu")).string();
     const std::string graPath =
-        (std::filesystem::path(folder) / (description.file + ".gra")).string();
+        (std::filesystem::path(folder) / (PictureFileOf(description) + ".gra")).string();
     const std::string text = MenuFileText(description, fonts);
-    std::ofstream(mnuPath, std::ios::binary) << text;
+    std::vector<std::string> names = description.sameMenuFiles;
+    names.insert(names.begin(), description.file);
+    for (const std::string& name : names)
+        std::ofstream((std::filesystem::path(folder) / (name + ".mnu")).string(), std::ios::binary)
+            << text;
 
     const SMenuGenLayout layout = LayOutMenuPictures(description);
     const std::string parts = PartsFolder(folder, description.file);

@@ -513,8 +513,13 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
         if (words.empty())
             continue;
         const std::string& head = words[0];
-        if (head == "file" && words.size() == 2)
+        if (head == "file" && words.size() >= 2)
+        {
             description.file = words[1];
+            description.sameMenuFiles.assign(words.begin() + 2, words.end());
+        }
+        else if (head == "pictures" && words.size() == 2)
+            description.pictureFile = words[1];
         else if (head == "hover-font" && words.size() == 2)
             description.hoverFont = Number(words[1], reader);
         else if (head == "include" && words.size() == 2)

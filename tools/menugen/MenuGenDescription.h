@@ -8,7 +8,9 @@
 // their places on the screen. The description is read with line-numbered errors and checked
 // against everything the menu file format cannot hold, so a broken screen fails the build.
 //
-//   file NAME                       the menu file NAME.mnu with its pictures NAME.gra
+//   file NAME [NAME...]             the menu file NAME.mnu with its pictures NAME.gra; more
+//                                   names get the same menus and share the first's pictures
+//   pictures NAME                   the pictures in NAME.gra instead
 //   hover-font N                    the font of the hover texts (1-based)
 //   include NAME                    the menus of NAME.mnu, read in place ($NAME.mnu)
 //   menu ID KIND [level=N] [visible] [title=WORD]
@@ -165,9 +167,17 @@ struct SMenuGenMenu
 struct SMenuGenDescription
 {
     std::string file;
+    std::vector<std::string> sameMenuFiles;
+    std::string pictureFile; // empty: file
     int32_t hoverFont = 1;
     std::vector<SMenuGenMenu> menus;
 };
+
+// NAME of the NAME.gra that the description's menu files name.
+inline std::string PictureFileOf(const SMenuGenDescription& description)
+{
+    return description.pictureFile.empty() ? description.file : description.pictureFile;
+}
 
 // Reads and checks a description; includes are counted from NAME.menu beside it when there is
 // one. Throws std::runtime_error("FILE:LINE: what") on the first fault.

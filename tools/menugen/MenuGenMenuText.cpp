@@ -150,7 +150,7 @@ std::string MenuFileText(const SMenuGenDescription& description,
 {
     const SMenuGenLayout layout = LayOutMenuPictures(description);
     CMenuText out;
-    out.Line(description.file + ".gra");
+    out.Line(PictureFileOf(description) + ".gra");
     out.Values("BACKGROUND COLOR", 0);
     out.Values("Default text colour", -1);
     out.Values("Hover font", description.hoverFont);
