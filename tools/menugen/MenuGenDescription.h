@@ -13,9 +13,12 @@
 //   pictures NAME                   the pictures in NAME.gra instead
 //   hover-font N                    the font of the hover texts (1-based)
 //   include NAME                    the menus of NAME.mnu, read in place ($NAME.mnu)
-//   menu ID KIND [level=N] [visible] [title=WORD]
+//   menu ID KIND [level=N] [visible] [title=WORD] [pictures=NAME]
 //                                   KIND: base (0), ordinary (1), window (3), focus-window (8),
-//                                   passive (45)
+//                                   passive (45); with pictures=NAME a menu of a panel only
+//                                   shows the one picture of NAME.gra, which NAME.menu beside
+//                                   this one describes with the same panel, from a graphics
+//                                   area of its own: screens that share a backdrop store it once
 //   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate)
 //   button ID at X,Y WxH ["TEXT"] [type=3|50|200|400|405] [font=N] [key=N] [color=#RRGGBB]
 //          [rollover=#RRGGBB] [round] [disabled]
@@ -160,7 +163,8 @@ struct SMenuGenMenu
     std::string paint = "marble";
     std::vector<SMenuGenItem> items;
     std::vector<SMenuGenFrame> frames;
-    std::string include; // an include stands where a menu would
+    std::string include;  // an include stands where a menu would
+    std::string pictures; // the shared picture file of its panel; empty: the description's
     int32_t line = 0;
 };
 
@@ -178,6 +182,10 @@ inline std::string PictureFileOf(const SMenuGenDescription& description)
 {
     return description.pictureFile.empty() ? description.file : description.pictureFile;
 }
+
+// The shared picture files that the description's menus name, in order: file i is graphics
+// area i + 1 of its menu files.
+std::vector<std::string> SharedPictureFiles(const SMenuGenDescription& description);
 
 // Reads and checks a description; includes are counted from NAME.menu beside it when there is
 // one. Throws std::runtime_error("FILE:LINE: what") on the first fault.
