@@ -1,7 +1,9 @@
 // Speed of the board screen on the program folder (SDL's dummy video driver unless told
 // otherwise), in a game of a person against the computer: entering the screen (its menu file
-// loaded, the game shown and the first frame drawn) and an idle frame of it. Goals: entering
-// in 150 ms or less, an idle frame in 1 ms or less.
+// loaded, the game shown and the first frame drawn) and an idle frame of it; and the start-up
+// that comes before it, from nothing to the main menu's first frame (the game objects with
+// their tile set and pictures made). Goals: entering in 150 ms or less, an idle frame in 1 ms
+// or less.
 
 #include "core/CoreStateMachine.h"
 #include "game/Lexavant2Application.h"
@@ -13,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -26,13 +29,18 @@ constexpr int32_t kSettleFrames = 200;
 // program ends, while the engine's process-wide state its threads wait on still exists.
 std::unique_ptr<CScreenHarness> g_harness;
 
+void Headless()
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LEXAVANT_HEADLESS", "1", 0);
+}
+
 CScreenHarness* BoardScreen()
 {
     if (g_harness)
         return g_harness->State() == INTERFACE_GAME ? g_harness.get() : nullptr;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    setenv("LEXAVANT_HEADLESS", "1", 0);
+    Headless();
     g_harness = std::make_unique<CScreenHarness>();
     if (!g_harness->StartAtMainMenu())
         return nullptr;
@@ -43,6 +51,27 @@ CScreenHarness* BoardScreen()
     g_harness->Frames(kSettleFrames);
     return g_harness->State() == INTERFACE_GAME ? g_harness.get() : nullptr;
 }
+
+// Runs before the board benchmarks make their harness: one engine at a time.
+void BM_StartToMainMenu(benchmark::State& state)
+{
+    Headless();
+    for (auto _ : state)
+    {
+        // Timed by hand so that taking the engine down again is not counted.
+        CScreenHarness harness;
+        const auto start = std::chrono::steady_clock::now();
+        const bool started = harness.StartAtMainMenu();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!started)
+        {
+            state.SkipWithError("the main menu did not come up");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StartToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_EnterBoardScreen(benchmark::State& state)
 {

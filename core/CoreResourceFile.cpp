@@ -254,6 +254,20 @@ bool CCoreResourceFile::SaveResource(CCoreResource* resource)
     return resource->Save(this);
 }
 
+bool CCoreResourceFile::RepeatResource(int32_t earlier)
+{
+    if (m_entryCount >= m_capacity)
+    {
+        Fail("CCoreResourceFile::SaveResource: Cannot add more resources.  Table overflow");
+        return false;
+    }
+    if (m_read || earlier < 0 || earlier >= m_entryCount)
+        return false;
+    m_table[size_t(m_entryCount)] = m_table[size_t(earlier)];
+    ++m_entryCount;
+    return true;
+}
+
 void CCoreResourceFile::Close()
 {
     if (m_open && !m_read && m_capacity >= 0)

@@ -29,6 +29,9 @@ public:
     bool LoadResources(CCoreResource** out, int32_t first, int32_t count, int32_t type,
                        bool useObjectLoad);
     bool SaveResource(CCoreResource* resource);
+    // Appends an entry that shares the data of the earlier entry: readers seek to an entry's
+    // offset, so one stored picture can stand at several places of the table.
+    bool RepeatResource(int32_t earlier);
     void Close() override;
 
     int32_t GetEntryCount() const { return m_entryCount; }

@@ -279,6 +279,39 @@ TEST_F(ResourceFileTest, WriterRoundTripWithUnfilledEntries)
     EXPECT_TRUE(m_messages.empty());
 }
 
+TEST_F(ResourceFileTest, RepeatedEntriesShareTheirData)
+{
+    const std::string path = m_folder.File("repeat.gra");
+    CCoreResourceFile writer;
+    ASSERT_TRUE(writer.Create(path.c_str(), 3));
+    CCoreGraphic picture;
+    ASSERT_TRUE(picture.Create(7, 8, 2, 1, &m_555, CORE_SURFACE_DIRECTDRAW));
+    EXPECT_FALSE(writer.RepeatResource(0)) << "nothing to repeat yet";
+    ASSERT_TRUE(writer.SaveResource(&picture));
+    ASSERT_TRUE(writer.RepeatResource(0));
+    ASSERT_TRUE(writer.RepeatResource(1));
+    EXPECT_FALSE(writer.RepeatResource(0));
+    writer.Close();
+
+    const std::string bytes = m_folder.Read("repeat.gra");
+    ASSERT_EQ(bytes.size(), 4u + 3 * 8 + 40 + 4);
+    EXPECT_EQ(bytes.substr(0, 28),
+              CBytes().U32(3).U32(GRA2).U32(0).U32(GRA2).U32(0).U32(GRA2).U32(0).data);
+    CCoreResourceFile reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        CCoreGraphic back;
+        ASSERT_TRUE(back.LoadFromResource(&reader, i)) << i;
+        EXPECT_EQ(back.GetHeader().x, 7);
+        EXPECT_EQ(back.GetHeader().width, 2);
+    }
+    EXPECT_EQ(m_messages, (std::vector<std::string>{
+                              "CoreResourceFile Error: CCoreResourceFile::SaveResource: Cannot add "
+                              "more resources.  Table overflow",
+                          }));
+}
+
 TEST_F(ResourceFileTest, WriterRefusesOverflowAndInvalidGraphics)
 {
     CCoreResourceFile writer;

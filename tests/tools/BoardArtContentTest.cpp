@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -233,11 +234,34 @@ TEST_F(BoardArtContent, EffectFramesFitTheEffectLayer)
         ASSERT_FALSE(frames.empty());
         for (const auto& frame : frames)
         {
-            EXPECT_LE(frame->GetHeader().width, EFFECT_LAYER_WIDTH);
-            EXPECT_LE(frame->GetHeader().height, EFFECT_LAYER_HEIGHT);
-            EXPECT_EQ(frame->GetHeader().format.alphaMask, 0xFF000000u);
+            const CCoreGraphicHeader& h = frame->GetHeader();
+            EXPECT_LE(h.width, EFFECT_LAYER_WIDTH);
+            EXPECT_LE(h.height, EFFECT_LAYER_HEIGHT);
+            EXPECT_EQ(h.format.alphaMask, 0xFF000000u);
+            // The board draws frames centred on their anchor: cut margins keep the centre.
+            EXPECT_EQ(h.x + h.width / 2, FLAT_LEFT + FLAT_SIZE / 2);
+            EXPECT_EQ(h.y + h.height / 2, FLAT_TOP + FLAT_SIZE / 2);
         }
     }
+}
+
+// At its height the bingo covers a twentieth of the board with bright sparks: a celebration,
+// not a glow with a few sparkles.
+TEST_F(BoardArtContent, TheBingoIsACelebration)
+{
+    int32_t most = 0;
+    for (const auto& frame : Load(Graphics("FX_BingoCenter.gra")))
+    {
+        CCoreSurface* surface = frame->GetSurface();
+        const uint8_t* pixels = surface->Lock(nullptr, 0);
+        int32_t bright = 0;
+        for (uint32_t y = 0; y < surface->GetHeight(); ++y)
+            for (uint32_t x = 0; x < surface->GetWidth(); ++x)
+                bright += pixels[y * surface->GetPitch() + 4 * x + 3] >= 128;
+        surface->Unlock(nullptr);
+        most = std::max(most, bright);
+    }
+    EXPECT_GE(most, FLAT_SIZE * FLAT_SIZE / 20);
 }
 
 TEST_F(BoardArtContent, BoardPicturesCoverThePlayingArea)

@@ -122,6 +122,41 @@ TEST_F(GraToolTest, TheSameManifestMakesTheSameBytes)
     EXPECT_EQ(m_folder.Read("a.gra"), m_folder.Read("b.gra"));
 }
 
+// A picture listed again at the same place is stored once; at another place it is a picture of
+// its own. "auto" keeps 32 bits only for pictures with alpha.
+TEST_F(GraToolTest, EqualPicturesAreStoredOnceAndOpaqueOnesAtSixteenBits)
+{
+    const std::string out = m_folder.File("shared.gra");
+    WriteGraFile(Manifest("graphic auto 5 5 draw fill 20 10 #336699\n"
+                          "graphic auto 0 0 draw disc 12 12 #E04020\n"
+                          "graphic auto 5 5 draw fill 20 10 #336699\n"
+                          "graphic auto 6 5 draw fill 20 10 #336699\n"),
+                 out);
+    const uintmax_t plate = 40 + 20 * 10 * 2, disc = 40 + 12 * 12 * 4;
+    EXPECT_EQ(std::filesystem::file_size(out), 4 + 4 * 8 + 2 * plate + disc);
+
+    CCoreResourceFile file;
+    ASSERT_TRUE(file.Open(out.c_str()));
+    ASSERT_EQ(file.CountResources(0), 4u);
+    const int16_t xs[4] = {5, 0, 5, 6};
+    const uint32_t depths[4] = {16, 32, 16, 16};
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        CCoreGraphic graphic;
+        ASSERT_TRUE(graphic.LoadFromResource(&file, i)) << i;
+        EXPECT_EQ(graphic.GetHeader().x, xs[i]) << i;
+        EXPECT_EQ(graphic.GetHeader().format.bitDepth, depths[i]) << i;
+        EXPECT_EQ(graphic.GetHeader().format.alphaMask, i == 1 ? 0xFF000000u : 0u) << i;
+    }
+    CCoreGraphic plateGraphic;
+    ASSERT_TRUE(plateGraphic.LoadFromResource(&file, 2));
+    EXPECT_EQ(plateGraphic.GetHeader().format.redMask, 0xF800u) << "the screen's 565";
+    CCoreSurface* surface = plateGraphic.GetSurface();
+    const uint8_t* pixels = surface->Lock(nullptr, 0);
+    EXPECT_EQ(pixels[0] | pixels[1] << 8, (0x33 >> 3) << 11 | (0x66 >> 2) << 5 | 0x99 >> 3);
+    surface->Unlock(nullptr);
+}
+
 TEST_F(GraToolTest, BadManifestsAreRefused)
 {
     for (const char* bad :

@@ -205,6 +205,41 @@ TEST_F(MenuGenTest, PinnedFramesKeepTheirIndicesAndTheOthersFlowAround)
     EXPECT_EQ(Attribute(2, 4, 7), 3) << "a label's plate";
 }
 
+// Menu files with the same menus under several names share one picture file.
+TEST_F(MenuGenTest, NamesakeMenuFilesShareTheirPictures)
+{
+    MakeAndLoad("file Light Dark\npictures Both\nmenu 1 base\n  panel 0,0 800x600\n"
+                "menu 2 ordinary visible\n  panel 100,100 400x300\n"
+                "  button 1 at 110,110 80x30 \"Go\" type=61\n");
+    EXPECT_EQ(m_folder.Read("Light.mnu"), m_folder.Read("Dark.mnu"));
+    EXPECT_EQ(m_folder.Read("Light.mnu").rfind("Both.gra\n", 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("Both.gra")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("Light.gra")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("Dark.gra")));
+    EXPECT_EQ(GuiSysPictures()->GetWidth(0, 0), 800);
+}
+
+// A base menu that names a shared picture file shows its one panel from a graphics area of its
+// own; its own file keeps a blank in its place, and a panel unlike the shared one is refused.
+TEST_F(MenuGenTest, ASharedBackdropComesFromItsOwnFile)
+{
+    m_folder.Write("Back.menu", "file Back\nmenu 1 base\n  panel 0,0 800x600 paint=wood\n");
+    BuildMenuFiles(ReadMenuDescription(m_folder.File("Back.menu")), kFonts, m_folder.Path(), "");
+    MakeAndLoad("file Screen\nmenu 1 base pictures=Back\n  panel 0,0 800x600 paint=wood\n"
+                "menu 2 ordinary visible\n  panel 100,100 400x300\n"
+                "  button 1 at 110,110 80x30 \"Go\" type=61\n");
+    EXPECT_EQ(m_folder.Read("Screen.mnu").rfind("Screen.gra\nBack.gra\n", 0), 0u);
+    EXPECT_EQ(Attribute(1, 0, 19), 1) << "the base menu's area";
+    EXPECT_EQ(Attribute(1, 0, 14), 800);
+    EXPECT_EQ(GuiSysPictures()->GetWidth(0, 1), 800);
+    EXPECT_EQ(GuiSysPictures()->GetWidth(0, 0), 1) << "a blank where the backdrop was";
+    EXPECT_LT(std::filesystem::file_size(m_folder.File("Screen.gra")), 800u * 600u * 2);
+    EXPECT_THROW(ParseMenuDescription("file Odd\nmenu 1 base pictures=Back\n"
+                                      "  panel 0,0 800x600 paint=marble\n",
+                                      "test", m_folder.Path()),
+                 std::runtime_error);
+}
+
 TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)
 {
     const std::string head = "file Broken\nmenu 1 base\n  panel 0,0 800x600\n";

@@ -17,7 +17,7 @@ const CDescriptionSchema s_schema = {
     {"light", {"brightest", "darkest"}},
     {"pointer", {"fill", "outline", "shadow"}},
     {"background", {"surface", "vignette"}},
-    {"effect", {"kind", "frames", "size", "colours", "direction"}},
+    {"effect", {"kind", "frames", "size", "colours", "direction", "bursts", "glitter"}},
     {"layout",
      {"row-0", "row-1", "row-2", "row-3", "row-4", "row-5", "row-6", "row-7", "row-8", "row-9",
       "row-10", "row-11", "row-12", "row-13", "row-14"}},

@@ -10,7 +10,7 @@ CArtFile::CArtFile(const std::string& path, int32_t capacity) : m_path(path), m_
 
 void CArtFile::Add(CCoreGraphic& graphic)
 {
-    if (m_added == m_capacity || !graphic.SaveToResource(&m_file))
+    if (m_added == m_capacity || !m_shared.Save(graphic))
         throw std::runtime_error(m_path + ": cannot write entry " + std::to_string(m_added));
     ++m_added;
 }

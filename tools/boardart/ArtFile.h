@@ -1,10 +1,11 @@
 #pragma once
 
 // One picture file being written: graphics appended in entry order through the engine's resource
-// writer, which writes the table when the file is closed.
+// writer, which writes the table when the file is closed; a picture added twice is stored once.
 
 #include "core/CoreGraphic.h"
 #include "core/CoreResourceFile.h"
+#include "tools/gra/GraSharedEntries.h"
 
 #include <cstdint>
 #include <string>
@@ -23,4 +24,5 @@ private:
     int32_t m_capacity;
     int32_t m_added = 0;
     CCoreResourceFile m_file;
+    CGraSharedEntries m_shared{m_file};
 };

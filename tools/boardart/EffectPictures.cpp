@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -161,16 +162,17 @@ void Puff(cairo_t* cr, const CDescriptionSection& look, double size, double t)
     }
 }
 
-// Bursts of sparks with short trails in the effect's colours, falling a little as they fade,
-// after a flash at the centre.
+// Bursts of sparks with trails in the effect's colours, falling a little as they fade, after a
+// flash at the centre; the later bursts go off one after another on a ring around the first,
+// and glitter twinkles over them all until the end.
 void Bursts(cairo_t* cr, const CDescriptionSection& look, double size, double t, int32_t bursts)
 {
     const std::vector<uint32_t> colours = look.Colours("colours");
     const double c = size / 2;
-    if (t < 0.25)
+    if (t < 0.3)
     {
-        cairo_pattern_t* flash = cairo_pattern_create_radial(c, c, 0, c, c, size * 0.3);
-        cairo_pattern_add_color_stop_rgba(flash, 0, 1, 1, 0.9, 0.9 * (1 - t * 4));
+        cairo_pattern_t* flash = cairo_pattern_create_radial(c, c, 0, c, c, size * 0.35);
+        cairo_pattern_add_color_stop_rgba(flash, 0, 1, 1, 0.92, 1 - t / 0.3);
         cairo_pattern_add_color_stop_rgba(flash, 1, 1, 0.8, 0.3, 0);
         cairo_set_source(cr, flash);
         cairo_paint(cr);
@@ -180,32 +182,47 @@ void Bursts(cairo_t* cr, const CDescriptionSection& look, double size, double t,
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int32_t burst = 0; burst < bursts; ++burst)
     {
-        const double start = burst == 0 ? 0 : 0.1 + scatter.Next() * 0.4;
-        // The later bursts go off on a ring around the first.
+        const double start = burst == 0 ? 0 : 0.5 * burst / bursts + scatter.Next() * 0.08;
         const double around = burst * 2 * M_PI / std::max(1, bursts - 1) + 0.6;
-        const double x = c + (burst == 0 ? 0 : size * 0.27 * std::cos(around));
-        const double y = c + (burst == 0 ? 0 : size * 0.27 * std::sin(around));
-        const double reach = size * (burst == 0 ? 0.45 : 0.16 + 0.08 * scatter.Next());
+        const double ring = size * (0.22 + 0.08 * scatter.Next());
+        const double x = c + (burst == 0 ? 0 : ring * std::cos(around));
+        const double y = c + (burst == 0 ? 0 : ring * std::sin(around));
+        const double reach = size * (burst == 0 ? 0.42 : 0.15 + 0.07 * scatter.Next());
         const uint32_t colour = colours[size_t(burst) % colours.size()];
         const double local = (t - start) / (1 - start);
-        for (int32_t spark = 0; spark < 24; ++spark)
+        for (int32_t spark = 0; spark < 32; ++spark)
         {
-            const double angle = spark * 2 * M_PI / 24 + scatter.Next() * 0.25;
-            const double speed = 0.75 + 0.25 * scatter.Next();
+            const double angle = spark * 2 * M_PI / 32 + scatter.Next() * 0.2;
+            const double speed = 0.7 + 0.3 * scatter.Next();
             if (local <= 0)
                 continue;
+            // Bright while they fly, fading only towards their end.
+            const double fade = 1 - local * local;
             const double r = reach * speed * std::sqrt(local);
             const double fall = local * local * size * 0.08;
             const double hx = x + r * std::cos(angle), hy = y + r * std::sin(angle) + fall;
-            const double tail = r * 0.7;
-            SetColour(cr, colour, (1 - local) * 0.8);
-            cairo_set_line_width(cr, 1.6 + 1.4 * (1 - local));
+            const double tail = r * 0.6;
+            SetColour(cr, colour, fade);
+            cairo_set_line_width(cr, 2 + 2 * (1 - local));
             cairo_move_to(cr, x + tail * std::cos(angle), y + tail * std::sin(angle) + fall * 0.5);
             cairo_line_to(cr, hx, hy);
             cairo_stroke(cr);
-            SetColour(cr, 0xFFFFFFFF, 1 - local);
-            Star(cr, hx, hy, 1.5 + 2 * (1 - local));
+            SetColour(cr, 0xFFFFFFFF, fade);
+            Star(cr, hx, hy, 2 + 2.5 * (1 - local));
         }
+    }
+    const int32_t glitter = look.Has("glitter") ? int32_t(look.Number("glitter", 0, 400)) : 0;
+    CScatter twinkle{17};
+    for (int32_t bit = 0; bit < glitter; ++bit)
+    {
+        const double angle = twinkle.Next() * 2 * M_PI, r = std::sqrt(twinkle.Next()) * size * 0.46;
+        const double phase = twinkle.Next(), appear = twinkle.Next() * 0.6;
+        if (t < appear)
+            continue;
+        const double shine = std::fabs(std::sin((t * 5 + phase) * M_PI)) * (1 - t * 0.7);
+        SetColour(cr, colours[size_t(bit) % colours.size()], shine);
+        Star(cr, c + r * std::cos(angle), c + r * std::sin(angle) + t * size * 0.04,
+             1.5 + 2.5 * shine);
     }
 }
 
@@ -219,11 +236,33 @@ void DrawFrame(cairo_t* cr, const CDescriptionSection& look, double size, double
     else if (kind == "puff")
         Puff(cr, look, size, t);
     else if (kind == "fireworks")
-        Bursts(cr, look, size, t, 6);
+        Bursts(cr, look, size, t, look.Has("bursts") ? int32_t(look.Number("bursts", 1, 16)) : 6);
     else if (kind == "sparkle")
         Bursts(cr, look, size, t, 1);
     else
         look.Fail("unknown kind '" + kind + "'");
+}
+// The frame without its clear margins, cut alike on opposite sides so that its centre stays
+// the board's: the board draws every frame centred on its anchor.
+std::unique_ptr<CCoreGraphic> CentredCrop(CArtCanvas& frame)
+{
+    const int32_t size = frame.Width();
+    const uint32_t* pixels = frame.Pixels();
+    int32_t halfWidth = 1, halfHeight = 1;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+            if (pixels[size_t(y) * frame.Stride() + x] >> 24)
+            {
+                halfWidth = std::max({halfWidth, size / 2 - x, x + 1 - size / 2});
+                halfHeight = std::max({halfHeight, size / 2 - y, y + 1 - size / 2});
+            }
+    CArtCanvas cut(2 * halfWidth, 2 * halfHeight);
+    cairo_set_source_surface(cut.Cr(), frame.Surface(), halfWidth - size / 2,
+                             halfHeight - size / 2);
+    cairo_set_operator(cut.Cr(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cut.Cr());
+    return cut.Graphic(int16_t(FLAT_LEFT + FLAT_SIZE / 2 - halfWidth),
+                       int16_t(FLAT_TOP + FLAT_SIZE / 2 - halfHeight), "argb32");
 }
 } // namespace
 
@@ -241,8 +280,7 @@ void WriteEffectFiles(const CArtBook& book, const std::string& effectsFile, CArt
         {
             CArtCanvas canvas(size, size);
             DrawFrame(canvas.Cr(), look, size, frames == 1 ? 0 : frame / double(frames - 1));
-            file.Add(*canvas.Graphic(int16_t(FLAT_LEFT + FLAT_SIZE / 2 - size / 2),
-                                     int16_t(FLAT_TOP + FLAT_SIZE / 2 - size / 2), "argb32"));
+            file.Add(*CentredCrop(canvas));
         }
         file.Close();
         output.AddGridSheet(path);

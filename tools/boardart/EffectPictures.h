@@ -6,12 +6,15 @@
 //   effect FX_Freeze_Across
 //     kind freeze | challenge | puff | fireworks | sparkle
 //     frames N
-//     size PIXELS            frames are square
+//     size PIXELS            frames are drawn square
 //     colours #RRGGBB...     the effect's colours
 //     direction across | down (freeze only: the way the shine runs over the tile)
+//     bursts N               (fireworks only) bursts one after another, 6 unless given
+//     glitter N              (fireworks only) twinkling stars over them, none unless given
 //
 // Every frame is placed centred on the board's centre, which is where the bingo effect is
-// anchored; the cell effects are centred on their cells by the board.
+// anchored; the cell effects are centred on their cells by the board. A frame keeps only what
+// its clear margins leave, cut alike on opposite sides so that its centre stays.
 
 #include "tools/boardart/ArtBook.h"
 #include "tools/boardart/ArtOutput.h"

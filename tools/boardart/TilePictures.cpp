@@ -4,6 +4,7 @@
 #include "tools/boardart/ArtCanvas.h"
 #include "tools/boardart/ArtFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,11 @@ using namespace BoardGeometry;
 namespace
 {
 constexpr int32_t CODES = 27;
+// A letter making room for its value moves up by this share of its move to the left; a
+// two-digit value is set this much smaller, so that the letter need not move far.
+constexpr double kClearingRise = 1;
+constexpr double kTwoDigitScale = 0.85;
+constexpr double kMostClearing = 4;
 
 struct CTileShape
 {
@@ -93,19 +99,98 @@ void DrawArtTile(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std:
     }
     if (code >= 26)
         return;
-    cairo_font_face_t* font = fonts.Face(look.Text("font"));
-    const std::string letter(1, char('A' + code));
+    DrawArtTileInk(cr, book, fonts, set, form, code, blank, ETileInk::Letter);
+    if (!blank)
+        DrawArtTileInk(cr, book, fonts, set, form, code, blank, ETileInk::Value);
+}
+
+namespace
+{
+struct CTileInkPlace
+{
+    cairo_font_face_t* font;
+    double letterSize, valueSize;
+    std::string letter, value;
+};
+
+void DrawLetter(cairo_t* cr, const CTileInkPlace& ink, const CTileShape& shape, double away)
+{
+    ArtCentreText(cr, ink.font, ink.letterSize, ink.letter, shape.letterX - away,
+                  shape.letterY - away * kClearingRise);
+}
+
+void DrawValue(cairo_t* cr, const CTileInkPlace& ink, const CTileShape& shape)
+{
+    ArtCornerText(cr, ink.font, ink.valueSize, ink.value, shape.valueX, shape.valueY);
+}
+
+// The pixels of the face that the drawing inks as a person sees it.
+template <typename Draw> std::vector<bool> InkedPixels(const CTileShape& shape, Draw draw)
+{
+    CArtCanvas canvas(shape.width, shape.height);
+    cairo_set_source_rgb(canvas.Cr(), 0, 0, 0);
+    draw(canvas.Cr());
+    const uint32_t* pixels = canvas.Pixels();
+    std::vector<bool> inked(size_t(shape.width) * shape.height);
+    for (int32_t y = 0; y < shape.height; ++y)
+        for (int32_t x = 0; x < shape.width; ++x)
+            inked[size_t(y) * shape.width + x] =
+                pixels[size_t(y) * canvas.Stride() + x] >> 24 >= kArtTileInkAlpha;
+    return inked;
+}
+
+// How far the letter moves up and left from its place: not at all, unless its ink would come
+// within a pixel of the value's (the tail of a Q, the foot of a Z beside a "10"); then the least
+// quarter-pixel step that keeps them apart.
+double LetterClearing(const CTileInkPlace& ink, const CTileShape& shape)
+{
+    const std::vector<bool> value =
+        InkedPixels(shape, [&](cairo_t* cr) { DrawValue(cr, ink, shape); });
+    for (double away = 0;; away += 0.25)
+    {
+        const std::vector<bool> letter =
+            InkedPixels(shape, [&](cairo_t* cr) { DrawLetter(cr, ink, shape, away); });
+        if (!ArtInksTouch(letter, value, shape.width, shape.height) || away >= kMostClearing)
+            return away;
+    }
+}
+} // namespace
+
+bool ArtInksTouch(const std::vector<bool>& a, const std::vector<bool>& b, int32_t width,
+                  int32_t height)
+{
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            if (b[size_t(y) * width + x])
+                for (int32_t ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny)
+                    for (int32_t nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx)
+                        if (a[size_t(ny) * width + nx])
+                            return true;
+    return false;
+}
+
+void DrawArtTileInk(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
+                    ETileForm form, int32_t code, bool blank, ETileInk ink)
+{
+    const CDescriptionSection& look = book.Section("tiles", set);
+    const CTileShape shape = ShapeOf(form);
+    const std::string value = std::to_string(book.LetterValue(code));
+    const CTileInkPlace place{fonts.Face(look.Text("font")), look.Number(shape.letterKey, 4, 40),
+                              look.Number(shape.valueKey, 3, 20) *
+                                  (value.size() > 1 ? kTwoDigitScale : 1),
+                              std::string(1, char('A' + code)), value};
     ArtSetColour(cr, look.Colour(blank ? "blank-ink" : "ink"));
     if (blank)
     {
-        ArtCentreText(cr, font, look.Number(shape.letterKey, 4, 40), letter, x + w / 2 - 0.3,
-                      y + h / 2 - 0.3);
-        return;
+        const double w = shape.body,
+                     h = form == ETileForm::Upright ? shape.height - shape.edge - 0.5 : shape.body;
+        ArtCentreText(cr, place.font, place.letterSize, place.letter, 0.5 + w / 2 - 0.3,
+                      0.5 + h / 2 - 0.3);
     }
-    ArtCentreText(cr, font, look.Number(shape.letterKey, 4, 40), letter, shape.letterX,
-                  shape.letterY);
-    ArtCornerText(cr, font, look.Number(shape.valueKey, 3, 20),
-                  std::to_string(book.LetterValue(code)), shape.valueX, shape.valueY);
+    else if (ink == ETileInk::Value)
+        DrawValue(cr, place, shape);
+    else
+        DrawLetter(cr, place, shape, LetterClearing(place, shape));
 }
 
 namespace

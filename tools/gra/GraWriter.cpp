@@ -6,6 +6,7 @@
 #include "core/CorePalette.h"
 #include "core/CoreResourceFile.h"
 #include "tools/gra/GraDrawing.h"
+#include "tools/gra/GraSharedEntries.h"
 
 #include <map>
 #include <memory>
@@ -127,6 +128,29 @@ std::unique_ptr<CCoreGraphic> Indexed(const CGraPicture& picture, CCoreGraphic& 
         throw std::runtime_error("cannot copy an 8-bit graphic");
     return graphic;
 }
+std::unique_ptr<CCoreGraphic> ConvertedTo(const CGraPicture& picture, CCoreGraphic& drawn,
+                                          const std::string& formatName)
+{
+    const CCorePixelFormat format = GraFormatNamed(formatName);
+    const CCoreRect all{0, 0, drawn.GetHeader().width, drawn.GetHeader().height};
+    auto converted = std::make_unique<CCoreGraphic>();
+    if (!converted->CreateFromGraphic(drawn.GetSurface(), &all, &format))
+        throw std::runtime_error("line " + std::to_string(picture.line) + ": cannot convert to " +
+                                 formatName);
+    return converted;
+}
+
+// "auto" keeps 32 bits only for a picture with alpha: the copy of an opaque one has lost its
+// alpha mask, and 16 bits are all the screen shows of it.
+std::unique_ptr<CCoreGraphic> Converted(const CGraPicture& picture, CCoreGraphic& drawn)
+{
+    if (picture.format != "auto")
+        return ConvertedTo(picture, drawn, picture.format);
+    std::unique_ptr<CCoreGraphic> converted = ConvertedTo(picture, drawn, "argb32");
+    if (converted->GetHeader().format.alphaMask == 0)
+        return ConvertedTo(picture, drawn, "565");
+    return converted;
+}
 } // namespace
 
 void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& path)
@@ -137,10 +161,10 @@ void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& p
     CCoreResourceFile file;
     if (!file.Create(path.c_str(), capacity))
         throw std::runtime_error("cannot write " + path);
+    CGraSharedEntries shared(file);
     for (const CGraPicture& picture : pictures)
     {
         std::unique_ptr<CCoreGraphic> drawn = MakeGraPicture(picture);
-        const CCoreRect all{0, 0, drawn->GetHeader().width, drawn->GetHeader().height};
         CCorePalette palette;
         std::unique_ptr<CCoreGraphic> converted;
         if (picture.format == "8")
@@ -151,13 +175,7 @@ void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& p
             converted = Indexed(picture, *drawn, file.GetEntryCount() + 1, palette);
         }
         else
-        {
-            const CCorePixelFormat format = GraFormatNamed(picture.format);
-            converted = std::make_unique<CCoreGraphic>();
-            if (!converted->CreateFromGraphic(drawn->GetSurface(), &all, &format))
-                throw std::runtime_error("line " + std::to_string(picture.line) +
-                                         ": cannot convert to " + picture.format);
-        }
+            converted = Converted(picture, *drawn);
         converted->SetPosition(picture.x, picture.y);
         bool saved;
         if (picture.gra1)
@@ -165,9 +183,10 @@ void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& p
             CGra1Entry entry(*converted);
             saved = entry.SaveToResource(&file);
         }
+        else if (picture.format == "8")
+            saved = converted->SaveToResource(&file) && palette.SaveToResource(&file);
         else
-            saved = converted->SaveToResource(&file) &&
-                    (picture.format != "8" || palette.SaveToResource(&file));
+            saved = shared.Save(*converted);
         if (!saved)
             throw std::runtime_error("line " + std::to_string(picture.line) +
                                      ": cannot write the entry");

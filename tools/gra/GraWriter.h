@@ -11,5 +11,6 @@
 CCorePixelFormat GraFormatNamed(const std::string& name);
 
 // Converts each picture to its format with the engine's own blitter and writes the resource
-// file with the engine's own writer. Throws std::runtime_error on failure.
+// file with the engine's own writer, a picture stored twice only once (GraSharedEntries.h).
+// Throws std::runtime_error on failure.
 void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& path);

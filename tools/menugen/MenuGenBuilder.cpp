@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 
 namespace
@@ -82,17 +83,25 @@ void PaintPreview(const SMenuGenDescription& description, const SMenuGenLayout& 
         throw std::runtime_error("cannot write " + path);
 }
 
-// Each picture as a PNG file in the parts folder, listed for the picture file.
-void WritePictures(const SMenuGenLayout& layout, const std::string& parts,
-                   std::vector<CGraPicture>* pictures)
+// Each picture as a PNG file in the parts folder, listed for the picture file. A shared panel
+// is stored in its own picture file: its place here holds a blank, yet the pictures on it are
+// painted over it.
+void WritePictures(const SMenuGenDescription& description, const SMenuGenLayout& layout,
+                   const std::string& parts, std::vector<CGraPicture>* pictures)
 {
+    std::set<int32_t> shared;
+    for (size_t m = 0; m < description.menus.size(); ++m)
+        if (!description.menus[m].pictures.empty())
+            shared.insert(layout.menuGraphic[m]);
     CMenuGenPanelCache panels(layout);
     for (size_t i = 0; i < layout.pictures.size(); ++i)
     {
         const SMenuGenPlanned& p = layout.pictures[i];
-        cairo_surface_t* surface = panels.Paint(int32_t(i));
+        cairo_surface_t* surface = shared.count(int32_t(i))
+                                       ? PaintMenuPicture("clear", 1, 1, EMenuGenState::Up, false)
+                                       : panels.Paint(int32_t(i));
         CGraPicture picture;
-        picture.format = "argb32";
+        picture.format = "auto";
         picture.x = int16_t(p.x);
         picture.y = int16_t(p.y);
         picture.pngFile = parts + "/" + std::to_string(i) + ".png";
@@ -111,18 +120,20 @@ void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<st
                     const std::string& folder, const std::string& sheetFolder)
 {
     std::filesystem::create_directories(folder);
-    const std::string mnuPath =
-        (std::filesystem::path(folder) / (description.file + ".mnu")).string();
     const std::string graPath =
-        (std::filesystem::path(folder) / (description.file + ".gra")).string();
+        (std::filesystem::path(folder) / (PictureFileOf(description) + ".gra")).string();
     const std::string text = MenuFileText(description, fonts);
-    std::ofstream(mnuPath, std::ios::binary) << text;
+    std::vector<std::string> names = description.sameMenuFiles;
+    names.insert(names.begin(), description.file);
+    for (const std::string& name : names)
+        std::ofstream((std::filesystem::path(folder) / (name + ".mnu")).string(), std::ios::binary)
+            << text;
 
     const SMenuGenLayout layout = LayOutMenuPictures(description);
     const std::string parts = PartsFolder(folder, description.file);
     std::filesystem::create_directories(parts);
     std::vector<CGraPicture> pictures;
-    WritePictures(layout, parts, &pictures);
+    WritePictures(description, layout, parts, &pictures);
     WriteGraFile(pictures, graPath);
     std::filesystem::remove_all(parts);
     if (!sheetFolder.empty())

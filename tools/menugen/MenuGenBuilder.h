@@ -11,7 +11,7 @@
 // pictures and a preview of the screen as it first shows, with the texts where the menu system
 // will draw them.
 
-// Writes NAME.mnu and NAME.gra into folder and, when sheetFolder is not empty,
-// NAME-sheet.png and NAME-preview.png into it. Throws std::runtime_error on failure.
+// Writes NAME.mnu (and its namesakes) and their picture file into folder and, when sheetFolder is
+// not empty, NAME-sheet.png and NAME-preview.png into it. Throws std::runtime_error on failure.
 void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<std::string>& fonts,
                     const std::string& folder, const std::string& sheetFolder);

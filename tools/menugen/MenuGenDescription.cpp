@@ -14,6 +14,8 @@ namespace
 
 constexpr int32_t kMostMenus = 70;
 constexpr int32_t kMostItems = 150;
+// Graphics areas 1 to 9 are left for shared picture files.
+constexpr size_t kMostSharedPictureFiles = 9;
 constexpr size_t kMostText = 200;
 constexpr int32_t kMostFrame = 1000;
 
@@ -442,6 +444,24 @@ void CheckFrames(const SMenuGenDescription& description, SReader& reader)
         }
 }
 
+// A menu with pictures=NAME shows NAME.menu's one panel: the same panel, and nothing else.
+void CheckSharedPanel(const SMenuGenMenu& menu, const std::string& folder, SReader& reader)
+{
+    if (!menu.hasPanel || !menu.items.empty() || !menu.frames.empty())
+        reader.Fail("a menu with pictures=" + menu.pictures + " has a panel and nothing else");
+    const std::filesystem::path path = std::filesystem::path(folder) / (menu.pictures + ".menu");
+    if (!std::filesystem::exists(path))
+        reader.Fail("pictures=" + menu.pictures + " but no " + path.string());
+    const SMenuGenDescription shared = ReadMenuDescription(path.string());
+    const bool same = shared.menus.size() == 1 && shared.menus[0].hasPanel &&
+                      shared.menus[0].items.empty() && shared.menus[0].frames.empty() &&
+                      shared.menus[0].x == menu.x && shared.menus[0].y == menu.y &&
+                      shared.menus[0].width == menu.width &&
+                      shared.menus[0].height == menu.height && shared.menus[0].paint == menu.paint;
+    if (!same)
+        reader.Fail("the panel is not the one panel of " + path.string());
+}
+
 void Check(const SMenuGenDescription& description, const std::string& folder, SReader& reader)
 {
     CheckFrames(description, reader);
@@ -458,6 +478,8 @@ void Check(const SMenuGenDescription& description, const std::string& folder, SR
             continue;
         }
         ++menus;
+        if (!menu.pictures.empty())
+            CheckSharedPanel(menu, folder, reader);
         if (menu.id < 1)
             reader.Fail("menu ids start at 1");
         if (!menuIds.insert(menu.id).second)
@@ -491,9 +513,21 @@ void Check(const SMenuGenDescription& description, const std::string& folder, SR
         reader.Fail("more than 70 menus, includes counted");
     if (description.hoverFont < 1 || description.hoverFont > 10)
         reader.Fail("hover-font is a font of 1 to 10");
+    if (SharedPictureFiles(description).size() > kMostSharedPictureFiles)
+        reader.Fail("more than 9 shared picture files");
 }
 
 } // namespace
+
+std::vector<std::string> SharedPictureFiles(const SMenuGenDescription& description)
+{
+    std::vector<std::string> files;
+    for (const SMenuGenMenu& menu : description.menus)
+        if (!menu.pictures.empty() &&
+            std::find(files.begin(), files.end(), menu.pictures) == files.end())
+            files.push_back(menu.pictures);
+    return files;
+}
 
 SMenuGenDescription ParseMenuDescription(const std::string& text, const std::string& name,
                                          const std::string& folder)
@@ -513,8 +547,13 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
         if (words.empty())
             continue;
         const std::string& head = words[0];
-        if (head == "file" && words.size() == 2)
+        if (head == "file" && words.size() >= 2)
+        {
             description.file = words[1];
+            description.sameMenuFiles.assign(words.begin() + 2, words.end());
+        }
+        else if (head == "pictures" && words.size() == 2)
+            description.pictureFile = words[1];
         else if (head == "hover-font" && words.size() == 2)
             description.hoverFont = Number(words[1], reader);
         else if (head == "include" && words.size() == 2)
@@ -548,6 +587,8 @@ SMenuGenDescription ParseMenuDescription(const std::string& text, const std::str
                     added.level = Number(words[i].substr(6), reader);
                 else if (words[i].rfind("title=", 0) == 0)
                     added.title = words[i].substr(6);
+                else if (words[i].rfind("pictures=", 0) == 0)
+                    added.pictures = words[i].substr(9);
                 else
                     reader.Fail("unknown menu option " + words[i]);
             }

@@ -8,12 +8,17 @@
 // their places on the screen. The description is read with line-numbered errors and checked
 // against everything the menu file format cannot hold, so a broken screen fails the build.
 //
-//   file NAME                       the menu file NAME.mnu with its pictures NAME.gra
+//   file NAME [NAME...]             the menu file NAME.mnu with its pictures NAME.gra; more
+//                                   names get the same menus and share the first's pictures
+//   pictures NAME                   the pictures in NAME.gra instead
 //   hover-font N                    the font of the hover texts (1-based)
 //   include NAME                    the menus of NAME.mnu, read in place ($NAME.mnu)
-//   menu ID KIND [level=N] [visible] [title=WORD]
+//   menu ID KIND [level=N] [visible] [title=WORD] [pictures=NAME]
 //                                   KIND: base (0), ordinary (1), window (3), focus-window (8),
-//                                   passive (45)
+//                                   passive (45); with pictures=NAME a menu of a panel only
+//                                   shows the one picture of NAME.gra, which NAME.menu beside
+//                                   this one describes with the same panel, from a graphics
+//                                   area of its own: screens that share a backdrop store it once
 //   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate)
 //   button ID at X,Y WxH ["TEXT"] [type=3|50|200|400|405] [font=N] [key=N] [color=#RRGGBB]
 //          [rollover=#RRGGBB] [round] [disabled]
@@ -158,16 +163,29 @@ struct SMenuGenMenu
     std::string paint = "marble";
     std::vector<SMenuGenItem> items;
     std::vector<SMenuGenFrame> frames;
-    std::string include; // an include stands where a menu would
+    std::string include;  // an include stands where a menu would
+    std::string pictures; // the shared picture file of its panel; empty: the description's
     int32_t line = 0;
 };
 
 struct SMenuGenDescription
 {
     std::string file;
+    std::vector<std::string> sameMenuFiles;
+    std::string pictureFile; // empty: file
     int32_t hoverFont = 1;
     std::vector<SMenuGenMenu> menus;
 };
+
+// NAME of the NAME.gra that the description's menu files name.
+inline std::string PictureFileOf(const SMenuGenDescription& description)
+{
+    return description.pictureFile.empty() ? description.file : description.pictureFile;
+}
+
+// The shared picture files that the description's menus name, in order: file i is graphics
+// area i + 1 of its menu files.
+std::vector<std::string> SharedPictureFiles(const SMenuGenDescription& description);
 
 // Reads and checks a description; includes are counted from NAME.menu beside it when there is
 // one. Throws std::runtime_error("FILE:LINE: what") on the first fault.

@@ -2,6 +2,7 @@
 
 #include "tools/menugen/MenuGenLayout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -150,7 +151,10 @@ std::string MenuFileText(const SMenuGenDescription& description,
 {
     const SMenuGenLayout layout = LayOutMenuPictures(description);
     CMenuText out;
-    out.Line(description.file + ".gra");
+    const std::vector<std::string> shared = SharedPictureFiles(description);
+    out.Line(PictureFileOf(description) + ".gra");
+    for (const std::string& file : shared)
+        out.Line(file + ".gra");
     out.Values("BACKGROUND COLOR", 0);
     out.Values("Default text colour", -1);
     out.Values("Hover font", description.hoverFont);
@@ -167,11 +171,14 @@ std::string MenuFileText(const SMenuGenDescription& description,
         }
         out.Line("# menu " + std::to_string(menu.id) +
                  (menu.title.empty() ? "" : ": " + menu.title));
-        out.Values("MenuId,Area", menu.id, 0);
+        // A shared panel is the one picture of its area.
+        const auto area = std::find(shared.begin(), shared.end(), menu.pictures);
+        const bool own = area == shared.end();
+        out.Values("MenuId,Area", menu.id, own ? 0 : int32_t(area - shared.begin()) + 1);
         out.Values("Kind", menu.kind);
         out.Values("Level", menu.level);
         out.Values("Visible", menu.visible ? 1 : 0);
-        out.Values("Graphic", layout.menuGraphic[m]);
+        out.Values("Graphic", own ? layout.menuGraphic[m] : 0);
         out.Values("Value6", 0);
         out.Values("Attr8", 0);
         out.Values("Attr7", 0);

@@ -325,6 +325,60 @@ void PaintMark(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
+// #RRGGBB or #RRGGBBAA as a colour and its alpha.
+void SetHex(cairo_t* cr, const std::string& hex)
+{
+    if (hex.size() != 7 && hex.size() != 9)
+        throw std::runtime_error("a colour is #RRGGBB or #RRGGBBAA: " + hex);
+    const uint32_t value = uint32_t(std::stoul(hex.substr(1), nullptr, 16));
+    const uint32_t rgb = hex.size() == 9 ? value >> 8 : value;
+    const double alpha = hex.size() == 9 ? (value & 0xFF) / 255.0 : 1.0;
+    Set(cr, {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0},
+        alpha);
+}
+
+// A premium square as the board shows it, for a legend: "COLOUR:LABEL" a square of the colour
+// with its label in white, "COLOUR:STAR" the centre square with a star of the second colour.
+void PaintSquare(cairo_t* cr, double w, double h, const std::string& square)
+{
+    const size_t colon = square.find(':');
+    if (colon == std::string::npos)
+        throw std::runtime_error("a square is COLOUR:LABEL: " + square);
+    const std::string mark = square.substr(colon + 1);
+    // The board's colours lie over its light surface, so the swatch does too, not over the panel.
+    cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+    Set(cr, {0.91, 0.80, 0.62});
+    cairo_fill_preserve(cr);
+    SetHex(cr, square.substr(0, colon));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 1.5, 1.5, w - 3, h - 3);
+    Set(cr, {1, 1, 1}, 0.25);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    if (mark.rfind('#', 0) == 0)
+    {
+        cairo_new_path(cr);
+        for (int32_t point = 0; point < 10; ++point)
+        {
+            const double angle = -M_PI / 2 + point * M_PI / 5;
+            const double radius = (point % 2 ? 0.16 : 0.38) * std::min(w, h);
+            cairo_line_to(cr, w / 2 + radius * std::cos(angle), h / 2 + radius * std::sin(angle));
+        }
+        cairo_close_path(cr);
+        SetHex(cr, mark);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, std::round(h * 0.42));
+    cairo_text_extents_t ink;
+    cairo_text_extents(cr, mark.c_str(), &ink);
+    cairo_move_to(cr, w / 2 - ink.x_bearing - ink.width / 2,
+                  h / 2 - ink.y_bearing - ink.height / 2);
+    Set(cr, {1, 1, 1}, 0.93);
+    cairo_show_text(cr, mark.c_str());
+}
+
 void PaintMarker(cairo_surface_t* surface, uint32_t marker)
 {
     cairo_surface_flush(surface);
@@ -409,6 +463,8 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
         PaintPaper(cr, w, h);
     else if (look.rfind("spinner:", 0) == 0)
         PaintSpinner(cr, w, h, look.substr(8));
+    else if (look.rfind("square:", 0) == 0)
+        PaintSquare(cr, w, h, look.substr(7));
     else if (look == "groove")
         PaintGroove(cr, w, h, state == EMenuGenState::Disabled);
     else if (look == "knob")

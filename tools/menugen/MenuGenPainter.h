@@ -26,8 +26,10 @@ enum class EMenuGenState
 // chosen plate); for sliders
 // "groove", "knob", "fill"; "mark" (a diamond at the right end of a list line); "tile" for list-box
 // cells and "marker", clear but for one pixel of the marker colour (0xAABBGGRR) at its top-left
-// corner. Round pictures are discs on transparent corners. The caller destroys it. Throws
-// std::runtime_error for an unknown look.
+// corner; "square:#RRGGBBAA:LABEL" a premium square as the board shows it, its label in white
+// ("square:#RRGGBBAA:#RRGGBB" the centre square with a star of the second colour). Round pictures
+// are discs on transparent corners. The caller destroys it. Throws std::runtime_error for an
+// unknown look.
 cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_t height,
                                   EMenuGenState state, bool round, uint32_t marker = 0);
 
