@@ -111,6 +111,11 @@ public:
     // The TCP port this machine listens on while in a session; 0 outside one.
     uint16_t SessionPort();
 
+    // The player this machine counts as the session's host: the one that opened it or, once
+    // it left, the successor the join order elected (this machine's view, which every
+    // survivor shares). 0 outside a session, or when the host left without migration.
+    uint32_t HostPlayer();
+
 private:
     std::unique_ptr<CPlatNetSessionState> m_impl;
 };
