@@ -529,5 +529,5 @@ uint16_t CPlatNetSession::SessionPort()
 uint32_t CPlatNetSession::HostPlayer()
 {
     std::lock_guard lock(m_impl->m_lock);
-    return m_impl->m_open ? m_impl->m_hostId : 0;
+    return m_impl->ElectedHost();
 }

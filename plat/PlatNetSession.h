@@ -112,8 +112,9 @@ public:
     uint16_t SessionPort();
 
     // The player this machine counts as the session's host: the one that opened it or, once
-    // it left, the successor the join order elected (this machine's view, which every
-    // survivor shares). 0 outside a session, or when the host left without migration.
+    // it left (its link lost or its player destroyed) in a session with
+    // PLATNET_SESSION_MIGRATEHOST, the successor the join order elects, the same at every
+    // survivor. 0 outside a session, or when the host left a session without migration.
     uint32_t HostPlayer();
 
 private:

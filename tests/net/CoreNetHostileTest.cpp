@@ -185,6 +185,12 @@ TEST(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
     EXPECT_EQ(host.Added().size(), 2u);
     EXPECT_TRUE(host.Removed().empty());
     EXPECT_TRUE(Joinable(host));
+
+    // Its own removal is a member's to announce.
+    ASSERT_TRUE(raw.Send(RemovalMessage(player, player)));
+    ASSERT_TRUE(HasNodes(host, 1));
+    ASSERT_EQ(host.Removed().size(), 1u);
+    EXPECT_EQ(host.Removed()[0].id, player);
 }
 
 // A member makes itself host and removes the others: nothing of it holds while the host is
