@@ -251,6 +251,8 @@ void CNetworkEngine::NodeRemoved(const CoreNetNodeRecord& record)
         m_localNodeID = UINT32_MAX;
         m_hostNodeID = UINT32_MAX;
         m_inSession = 0;
+        m_hostDeparted = false;
+        m_heldHostChanges.clear();
     }
 }
 
