@@ -238,12 +238,21 @@ TEST(NetworkEngineTest, SeatsAndSendersOfChatClockPauseAndSoundAreChecked)
     } cases[] = {
         {"chat of seat 2", kBo, kLexavantNetworkChatMessage, 2, {'h', 'i', 0}, "chat 2: hi"},
         {"chat of seat 3 of three", kBo, kLexavantNetworkChatMessage, 3, {'h', 0}, nullptr},
+        {"chat of Hana's seat from Bo", kBo, kLexavantNetworkChatMessage, 0, {'h', 0}, nullptr},
+        {"quick chat of Ari's seat from Bo",
+         kBo,
+         kLexavantNetworkQuickChatMessage,
+         1,
+         {'h', 0},
+         nullptr},
+        {"own chat", kAri, kLexavantNetworkChatMessage, 1, {'m', 'e', 0}, "chat 1: me"},
         {"system line",
          kHost,
          kLexavantNetworkChatMessage,
          0xFFFF,
          {'o', 'k', 0},
          "chat 65535: ok"},
+        {"system line from Bo", kBo, kLexavantNetworkChatMessage, 0xFFFF, {'o', 0}, nullptr},
         {"clock of Bo's seat", kBo, kLexavantNetworkClockMessage, 2, Word(61000), "clock 2: 01:01"},
         {"clock of Ari's seat from Bo", kBo, kLexavantNetworkClockMessage, 1, Word(5000), nullptr},
         {"clock of seat 4", kBo, kLexavantNetworkClockMessage, 4, Word(5000), nullptr},
@@ -310,6 +319,53 @@ TEST(NetworkEngineTest, DuringAGameADepartureGoesToTheControllerAndAModemHostsTo
         // Only TCP/IP exists here to be selected again.
         EXPECT_EQ(client.machine.m_engine->ReselectConnection(), type == CORENET_CONNECTION_TCPIP);
     }
+}
+
+TEST(NetworkEngineTest, AHostChangeIsTakenOnlyFromTheNewHostOfAReportedMigration)
+{
+    CClientInSession client;
+    client.Arrive(kHost, kLexavantNetworkStartGameMessage, 0, Byte(0));
+    auto announce = [&](uint32_t sender, uint32_t named)
+    {
+        client.coreNet.Arrive(sender,
+                              BuildChannelMessage(sender, kAri, kNetKindNewHost, Word(named).data(),
+                                                  4, CHANNEL_REMOTE_MIGRATEHOST)
+                                  ->m_bytes);
+        client.machine.m_engine->Process();
+    };
+    // While the host is here, neither a peer nor the host itself changes it.
+    announce(kBo, kBo);
+    announce(kHost, kHost);
+    EXPECT_TRUE(client.machine.m_nodeChanges.empty());
+    // The host leaves and the library makes Bo host: Bo's announcement, which came before,
+    // is taken now, and only Bo's.
+    announce(kBo, kHost);
+    client.coreNet.RemoveNode(kHost);
+    client.coreNet.MigrateTo(kBo);
+    client.machine.m_engine->Process();
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{KUJM_REMOVE_PLAYER, kHost},
+                                                                 {KUJM_CHANGE_HOST, kBo}};
+    EXPECT_EQ(client.machine.m_nodeChanges, expected);
+    EXPECT_EQ(client.machine.m_engine->GetHostNodeId(), kBo);
+    // Once taken, a second announcement changes nothing.
+    announce(kBo, kBo);
+    EXPECT_EQ(client.machine.m_nodeChanges, expected);
+}
+
+TEST(NetworkEngineTest, AHostChangeNamingAPeerTheLibraryDidNotElectIsNotTaken)
+{
+    CClientInSession client;
+    client.Arrive(kHost, kLexavantNetworkStartGameMessage, 0, Byte(0));
+    client.coreNet.RemoveNode(kHost);
+    client.coreNet.MigrateToHere(kAri);
+    client.machine.m_engine->Process();
+    client.machine.m_nodeChanges.clear();
+    client.coreNet.Arrive(kBo, BuildChannelMessage(kBo, kAri, kNetKindNewHost, Word(kBo).data(), 4,
+                                                   CHANNEL_REMOTE_MIGRATEHOST)
+                                   ->m_bytes);
+    client.machine.m_engine->Process();
+    EXPECT_TRUE(client.machine.m_nodeChanges.empty());
+    EXPECT_TRUE(client.machine.m_engine->IsHost());
 }
 
 TEST(NetworkEngineTest, ANewHostBeforeTheGameTakesTheFirstSeatAndSaysSo)
