@@ -209,7 +209,9 @@ int32_t CAbstractOrvexEventHandler::GetGameStateScore(int32_t seat)
     return m_controller->GetReferee().GetGameState().GetPlayerScore(seat);
 }
 
-int32_t CAbstractOrvexEventHandler::ComputeCandidateMoves(int32_t)
+// The mode is how many of the best plays the finder keeps: 1 for the automatic player, 10 for
+// the lists of best moves.
+int32_t CAbstractOrvexEventHandler::ComputeCandidateMoves(int32_t mode)
 {
     const CPlayerRequestPtr& request = m_requests[REQUEST_GET_MOVE].m_player;
     if (!request || !m_controller)
@@ -225,7 +227,7 @@ int32_t CAbstractOrvexEventHandler::ComputeCandidateMoves(int32_t)
         candidate = CMove();
         candidate.m_score = -1;
     }
-    const int32_t found = FindAllPlays(&game, m_candidates, kCandidateCount);
+    const int32_t found = FindAllPlays(&game, m_candidates, std::clamp(mode, 1, kCandidateCount));
     if (cursor)
         cursor->Show();
     return found;
@@ -414,16 +416,19 @@ void CAbstractOrvexEventHandler::SetAutoCommit(uint8_t on)
     if (on == m_autoCommit)
         return;
     m_autoCommit = on;
+    IPlayBoard* board = m_context->m_playBoard;
     if (on)
     {
-        m_animationsBeforeAutoCommit = m_boardAnimations;
-        m_boardAnimations = false;
+        // The automatic player plays without the board's effects.
+        m_animationsBeforeAutoCommit = board && board->GetBoardAnimations();
+        if (board)
+            board->SetBoardAnimations(false);
         if (m_requests[REQUEST_GET_MOVE].m_player)
             CommitBestCandidate();
         m_lastTick = PlatTickCount();
     }
-    else
-        m_boardAnimations = m_animationsBeforeAutoCommit;
+    else if (board && m_animationsBeforeAutoCommit)
+        board->SetBoardAnimations(true);
 }
 
 int32_t CAbstractOrvexEventHandler::GetPlayerType(int32_t seat, bool evenWithoutGame) const

@@ -152,6 +152,8 @@ private:
     void ShowChallengeOnBoard(const CMove* play, bool stands, const CGameState& game);
     void TakePlayFromBoard();
     bool HasRemoteSeat() const;
+    // The player of this machine's seat in a network game; -1 without a network engine.
+    int32_t NetworkPlayerIndex() const;
     int32_t CountSeatsOfType(uint32_t kind) const;
     void LoadCustomDictionary();
     void AutoSave();

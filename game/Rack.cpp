@@ -172,6 +172,8 @@ bool CRack::AddTile(char letter)
 
 bool CRack::RemoveTile(char letter)
 {
+    // A drag in progress would lay its record of the tiles back, this one among them.
+    EndShuffle();
     FinishAnimation();
     for (int32_t slot = 0; slot < kRackSlots; ++slot)
         if (m_letters[slot] == letter)
@@ -245,6 +247,7 @@ void CRack::SetRaised(bool raised)
 
 void CRack::SetHidden(bool hidden)
 {
+    m_hidden = hidden ? 1 : 0;
     if (m_surface && m_surface->m_pipeline && m_layer >= 0)
         m_surface->m_pipeline->SetLayerActive(uint32_t(m_layer), hidden ? 0 : 1);
 }

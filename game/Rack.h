@@ -63,6 +63,7 @@ public:
     const char* GetExchangeLetters() const { return m_exchangeLetters; }
     bool IsExchangeMode() const { return m_exchangeMode != 0; }
     bool IsRaised() const { return m_raised != 0; }
+    bool IsHidden() const { return m_hidden != 0; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
     int32_t GetLayer() const { return m_layer; }
     void Seed(uint32_t seed) { m_random.seed(seed); }
@@ -86,6 +87,7 @@ private:
     const CPlaySurface* m_surface;
     EState m_state = RACK_IDLE;
     uint8_t m_raised = 0;
+    uint8_t m_hidden = 0;
     char m_letters[kRackSlots] = {};
     uint8_t m_exchangeMode = 0;
     char m_exchangeLetters[kRackSlots + 1] = {};

@@ -84,19 +84,6 @@ std::string ItemText(int16_t menu, int16_t item)
     GetMenuItemText(menu, item, text, int32_t(sizeof text));
     return text;
 }
-
-// The typing cursor where a candidate's placement starts.
-void ShowCandidateCursor(const CAbstractOrvexEventHandler& handler, int32_t index)
-{
-    CPlaySurface* surface = ScreenPlaySurface();
-    const CMove& move = handler.GetCandidate(index);
-    if (!surface || !surface->m_board || !move.IsPlacement())
-        return;
-    const int32_t row = move.m_across ? move.m_line : move.m_start;
-    const int32_t col = move.m_across ? move.m_start : move.m_line;
-    surface->m_board->SetTypingPosition(row, col, move.m_across ? 1 : 0);
-    surface->m_board->ShowWordCursor(true);
-}
 } // namespace
 
 void CGameInterface::OnGuidesMenuEvent(int16_t item)
@@ -172,7 +159,7 @@ void CGameInterface::SelectBestMove(CAbstractOrvexEventHandler& handler, int32_t
     ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + row), true);
     m_selectedBestMove = row;
     PlayScreenSound("PopupButton");
-    ShowCandidateCursor(handler, row);
+    handler.ShowCandidateCursor(row);
 }
 
 void CGameInterface::OnBestMovesEvent(int16_t item)
