@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -141,7 +142,12 @@ TEST_F(GameDatabaseTest, AnAppendCutShortByACrashAddsNoRecordAndTheNextOneFollow
     ASSERT_TRUE(records.Open(m_data.m_records.c_str()));
     EXPECT_EQ(records.GetRecordCount(), 1);
     EXPECT_EQ(ReadBytes(m_data.m_index), index);
+    // Appended in place: a second name of each file sees the new bytes.
+    std::filesystem::create_hard_link(m_data.m_records, m_data.File("records-link"));
+    std::filesystem::create_hard_link(m_data.m_index, m_data.File("index-link"));
     ASSERT_EQ(records.AppendGame(m_games[1]), 1);
+    EXPECT_EQ(ReadBytes(m_data.File("records-link")), ReadBytes(m_data.m_records));
+    EXPECT_EQ(ReadBytes(m_data.File("index-link")), ReadBytes(m_data.m_index));
     for (int32_t record = 0; record < 2; ++record)
     {
         CGameState game = Blank();
