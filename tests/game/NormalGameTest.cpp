@@ -181,14 +181,25 @@ TEST_F(NormalGameTest, RepliesBecomeTheAnswersTheRefereeGets)
     game.m_handler->AnswerWithChallenge();
 }
 
-// Ann's first play; a phony one when asked, else the best.
-void PlayFirstMove(CHandlerHarness& game, const CPlayerRequestPtr& request, bool phony)
+enum EFirstPlay
+{
+    FIRST_PLAY_PHONY,
+    FIRST_PLAY_BEST,
+    // The best play turned about the centre, so one of the two good plays goes down.
+    FIRST_PLAY_BEST_TURNED
+};
+
+// Ann's first play on the board, committed as the play button commits it.
+void PlayFirstMove(CHandlerHarness& game, const CPlayerRequestPtr& request, EFirstPlay kind)
 {
     CGameState position(*request->m_game);
     CMove best[1];
     ASSERT_EQ(FindAllPlays(&position, best, 1), 1);
     CMove move = best[0];
-    if (phony)
+    // The first play covers the centre square, and the board is the same turned about it.
+    if (kind == FIRST_PLAY_BEST_TURNED)
+        move.m_across = move.m_across ? 0 : 1;
+    if (kind == FIRST_PLAY_PHONY)
     {
         const std::string rack = position.GetRack(0);
         bool found = false;
@@ -210,8 +221,8 @@ void PlayFirstMove(CHandlerHarness& game, const CPlayerRequestPtr& request, bool
     }
     UIPlayRecord& play = game.m_handler->GetTurnPlay();
     std::memcpy(play.m_letters, move.m_word, sizeof play.m_letters);
-    play.m_row = move.m_line;
-    play.m_column = move.m_start;
+    play.m_row = move.m_across ? move.m_line : move.m_start;
+    play.m_column = move.m_across ? move.m_start : move.m_line;
     play.m_direction = move.m_across ? 1 : 0;
     play.m_blank1 = move.m_blank1;
     play.m_blank2 = move.m_blank2;
@@ -219,18 +230,22 @@ void PlayFirstMove(CHandlerHarness& game, const CPlayerRequestPtr& request, bool
     game.m_handler->CommitHumanMove();
 }
 
+// The good play is made across and down: the computer's search that finds it is bounded by
+// time, and under load it may rank either first.
 TEST_F(NormalGameTest, AChallengedPhonyIsTakenBackWithAPopupAndAGoodPlayStands)
 {
-    for (const bool phony : {true, false})
+    for (const EFirstPlay kind : {FIRST_PLAY_PHONY, FIRST_PLAY_BEST, FIRST_PLAY_BEST_TURNED})
     {
-        CHandlerHarness game(phony ? "ChallengePhony" : "ChallengeGood");
+        SCOPED_TRACE(kind);
+        const bool phony = kind == FIRST_PLAY_PHONY;
+        CHandlerHarness game("Challenge" + std::to_string(kind));
         game.Start({"H:Ann", "H:Bob"});
         const CPlayerRequestPtr first = WaitForMove(game, 0);
         ASSERT_TRUE(first);
         game.m_interface.PressPopupButton();
-        PlayFirstMove(game, first, phony);
+        PlayFirstMove(game, first, kind);
         const CPlayerRequestPtr second = WaitForMove(game, 1);
-        ASSERT_TRUE(second);
+        ASSERT_TRUE(second) << "the play was refused and Ann is asked again";
         ASSERT_TRUE(second->m_mayChallenge);
         game.m_interface.ClearLog();
         game.m_handler->AnswerWithChallenge();
