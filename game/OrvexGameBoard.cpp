@@ -106,17 +106,30 @@ void COrvexGameEventHandler::PrepareBoardForTurn(const CGameState& game)
     UpdateRack(game, false);
 }
 
+void COrvexGameEventHandler::SetBoardInput(bool on)
+{
+    if (CPlaySurface* surface = Surface(); surface && surface->m_board)
+        surface->m_board->SetInputEnabled(on);
+}
+
+void COrvexGameEventHandler::SetRackInput(bool on)
+{
+    if (CPlaySurface* surface = Surface(); surface && surface->m_rack)
+        surface->m_rack->SetEnabled(on);
+}
+
+void COrvexGameEventHandler::ShowRack(bool shown)
+{
+    if (CPlaySurface* surface = Surface(); surface && surface->m_rack)
+        surface->m_rack->SetHidden(!shown);
+}
+
 // The next player's tiles stay out of sight, and the board out of reach, until the player at
 // the keyboard has handed over; the popup's OK gives both back.
 void COrvexGameEventHandler::ShowHandOverPopup()
 {
-    if (CPlaySurface* surface = Surface())
-    {
-        if (surface->m_rack)
-            surface->m_rack->SetHidden(true);
-        if (surface->m_board)
-            surface->m_board->SetInputEnabled(false);
-    }
+    ShowRack(false);
+    SetBoardInput(false);
     IGameInterface* ui = m_context->m_interface;
     if (!ui)
         return;

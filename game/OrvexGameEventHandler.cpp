@@ -222,6 +222,7 @@ void COrvexGameEventHandler::StartGame()
         ui->PrepareNewGame(static_cast<int32_t>(occupied));
         ui->SetGameBarPhase(3);
     }
+    SetRackInput(true);
     setup.m_autoChallenge = m_options.m_switches[OPTION_AUTO_CHALLENGE];
     setup.m_loseTurnOnFailedChallenge = m_options.m_switches[OPTION_CHALLENGE_PENALTY];
     setup.m_timePenalties = m_options.m_switches[OPTION_TIMERS];
@@ -268,6 +269,12 @@ void COrvexGameEventHandler::ReceivedGetMove()
     PrepareBoardForTurn(game);
     if (m_context->IsPlayScreenCurrent())
     {
+        // With no one else at this machine there is nobody to hide the tiles from.
+        if ((HasRemoteSeat() || CountSeatsOfType(PT_HUMAN) <= 1) && !(ui && ui->IsPopupOpen()))
+        {
+            SetRackInput(true);
+            ShowRack(true);
+        }
         ResetMoveSearch();
         if (ui)
             ui->ClearHintList();
@@ -385,8 +392,15 @@ void COrvexGameEventHandler::ReceivedSetState()
     IGameInterface* ui = m_context->m_interface;
     if (ui)
         ui->CloseTileDraw();
-    if (!request || !request->m_game || request->m_game->IsGameOver())
+    if (!request || !request->m_game)
     {
+        FreeRequest(REQUEST_SET_STATE);
+        return;
+    }
+    if (request->m_game->IsGameOver())
+    {
+        SetBoardInput(false);
+        SetRackInput(false);
         FreeRequest(REQUEST_SET_STATE);
         return;
     }
@@ -395,8 +409,13 @@ void COrvexGameEventHandler::ReceivedSetState()
     UpdateRack(game, false);
     m_shownMoveCount = game.GetMoveCount();
     m_seatToMove = game.GetPlayerCount() > 0 ? m_shownMoveCount % game.GetPlayerCount() : 0;
-    if (ui && m_context->IsPlayScreenCurrent())
-        ui->MarkSeatToMove(m_seatToMove);
+    if (m_context->IsPlayScreenCurrent())
+    {
+        SetBoardInput(!game.HasEmptyRack());
+        SetRackInput(!game.HasEmptyRack());
+        if (ui)
+            ui->MarkSeatToMove(m_seatToMove);
+    }
     UpdatePlayerPanel(game);
     UpdateBagCount(game, true);
     if (ui)

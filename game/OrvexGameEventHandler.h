@@ -158,9 +158,15 @@ private:
     void LoadCustomDictionary();
     void AutoSave();
     void ShowHandOverPopup();
+    // The board's and the rack's input, and the rack's tiles in sight.
+    void SetBoardInput(bool on);
+    void SetRackInput(bool on);
+    void ShowRack(bool shown);
     void AcknowledgeNotification();
     void ShowChallengeRecord(const CMove& record, const CGameState& game);
     void ShowOtherRecord(const CMove& record, const CGameState& game, int32_t mover);
+    std::string RecordText(const CMove& record, int32_t mover) const;
+    void NoteRecordScore(const CMove& record, int32_t mover);
     std::string SeatName(int32_t seat) const;
     uint8_t DefaultTournamentMode() const;
     void TimeTheReply();

@@ -65,6 +65,7 @@ public:
     bool IsRaised() const { return m_raised != 0; }
     bool IsHidden() const { return m_hidden != 0; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
+    bool IsEnabled() const { return m_enabled != 0; }
     int32_t GetLayer() const { return m_layer; }
     void Seed(uint32_t seed) { m_random.seed(seed); }
     // The drag record's tile positions, for the tests of the drag.

@@ -5,6 +5,7 @@
 #include "core/CoreAnimation.h"
 #include "game/BoardGeometry.h"
 #include "game/OrvexSchoolHandlers.h"
+#include "game/RecordingGameInterface.h"
 #include "tests/game/HandlerHarness.h"
 #include "tests/game/PlaySurfaceFixture.h"
 #include "tests/support/TemporaryFolder.h"
@@ -14,6 +15,7 @@
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Referee.h"
+#include "wordgame/RequestMessages.h"
 #include "wordgame/TrainingRounds.h"
 
 #include <cctype>
@@ -355,6 +357,51 @@ TEST_F(PlacementTest, WordPagesFitTwoSevensSideBySideAndOneLongWordARow)
     m_surface.m_schoolHandler = nullptr;
 }
 
+// Two words of seven letters a row make 28 a page, so the last two of 30 go to a second page.
+constexpr int32_t kFoundWords = 30;
+
+// The words of an anagram round as its handler gives them to the board.
+class CFoundWords : public CAbstractOrvexEventHandler
+{
+public:
+    using CAbstractOrvexEventHandler::CAbstractOrvexEventHandler;
+    int32_t GetTargetWordLength() override { return 7; }
+    int32_t GetMoveCount() override { return kFoundWords; }
+    bool GetMoveWord(int32_t index, std::string* word) override
+    {
+        if (index >= kFoundWords)
+            return false;
+        *word = std::string(7, char('a' + index % 26));
+        return true;
+    }
+};
+
+// An anagram round's found words fill pages of 14 rows on the board, and the step buttons
+// page through them: back from the second page on, forward while another page follows.
+TEST_F(PlacementTest, TheStepButtonsPageThroughTheFoundWords)
+{
+    CFoundWords found(&m_context);
+    CRecordingGameInterface ui;
+    m_context.m_interface = &ui;
+    m_surface.m_schoolHandler = [&] { return &found; };
+    m_board->ShowWordPage(0, true);
+    EXPECT_EQ(Cell(13, 8), "b2") << "word 27 ends the first page";
+    m_board->NextWordPage();
+    EXPECT_EQ(Cell(0, 0), "c2") << "word 28 starts the second";
+    EXPECT_EQ(Cell(1, 0), "d2");
+    EXPECT_EQ(Cell(2, 0), "");
+    m_board->PreviousWordPage();
+    std::vector<std::string> buttons;
+    for (const std::string& line : ui.GetLog())
+        if (line.rfind("word pages: ", 0) == 0)
+            buttons.push_back(line);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"word pages: previous off, next on",
+                                                 "word pages: previous on, next off",
+                                                 "word pages: previous off, next on"}));
+    m_surface.m_schoolHandler = nullptr;
+    m_context.m_interface = nullptr;
+}
+
 // The normal game with the board: the provisional score of the engine's best play laid on the
 // board from the rack is the engine's own score, and shows on the status line.
 class ProvisionalScoreTest : public PlacementTest
@@ -418,6 +465,39 @@ TEST_F(ProvisionalScoreTest, TheComputersPlayIsOnTheStatusLineWhenThePersonsTurn
             last = line;
     EXPECT_EQ(last, "status: Orvex played " + word + " for " + std::to_string(played.m_score) +
                         " points.");
+    game.m_context.m_playSurface = nullptr;
+    game.m_context.m_playBoard = nullptr;
+    m_surface.m_handlers = &m_context;
+    m_surface.m_gameHandler = nullptr;
+}
+
+// The board and the rack take input while the game runs, and neither once it is over: at a
+// position that ends the game and at the end of the game.
+TEST_F(ProvisionalScoreTest, TheBoardAndTheRackStopTakingInputWhenTheGameIsOver)
+{
+    CHandlerHarness game("InputAtTheEnd");
+    m_surface.m_handlers = &game.m_context;
+    m_surface.m_gameHandler = game.m_handler.get();
+    game.m_context.m_playSurface = &m_surface;
+    game.m_context.m_playBoard = m_board.get();
+    m_rack->SetEnabled(false);
+    game.Start({"H:Ann", "C:Orvex"});
+    ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
+    EXPECT_TRUE(m_rack->IsEnabled());
+    EXPECT_FALSE(m_rack->IsHidden());
+    CGameState over = game.m_handler->GetGameController()->GetReferee().CopyGameState();
+    while (!over.IsGameOver())
+        over.AppendMove(CMove(""));
+    for (const uint32_t message : {uint32_t(KUJM_SET_STATE), uint32_t(KUJM_END_OF_GAME)})
+    {
+        m_board->SetInputEnabled(true);
+        m_rack->SetEnabled(true);
+        CHandlerRequest request;
+        request.m_player = MakeRequest(message, 0, &over);
+        game.m_handler->HandleMessage(message, request);
+        EXPECT_FALSE(m_board->IsInputEnabled()) << message;
+        EXPECT_FALSE(m_rack->IsEnabled()) << message;
+    }
     game.m_context.m_playSurface = nullptr;
     game.m_context.m_playBoard = nullptr;
     m_surface.m_handlers = &m_context;
