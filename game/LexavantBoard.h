@@ -171,7 +171,7 @@ private:
     void TypeBackspace();
     void EndHover();
     void UpdateHover(bool over, int32_t row, int32_t col);
-    void HandleLeftRelease(bool over, int32_t row, int32_t col);
+    void HandleLeftRelease(int32_t row, int32_t col);
     void HandleRightPress(int32_t row, int32_t col);
     void UpdateAnimations();
     bool FindNewTiles(bool rowTest, int32_t* row, int32_t* col);

@@ -142,7 +142,7 @@ void CLexavantBoard::HandleRightPress(int32_t row, int32_t col)
     ShowWordCursor(false);
 }
 
-void CLexavantBoard::HandleLeftRelease(bool over, int32_t row, int32_t col)
+void CLexavantBoard::HandleLeftRelease(int32_t row, int32_t col)
 {
     CLexavantCursor* cursor = m_surface ? m_surface->m_cursor : nullptr;
     const char held = cursor ? cursor->GetHeldTile() : 0;
@@ -158,7 +158,6 @@ void CLexavantBoard::HandleLeftRelease(bool over, int32_t row, int32_t col)
     }
     if (m_wordCursorShown)
         ShowWordCursor(false);
-    (void)over;
     if (!cell.letter)
     {
         if (!held)
@@ -242,7 +241,7 @@ void CLexavantBoard::Update()
                 hover = false;
             }
             else
-                HandleLeftRelease(over, row, col);
+                HandleLeftRelease(row, col);
         }
         if (hover)
             UpdateHover(over, row, col);

@@ -42,6 +42,37 @@ void CAbstractOrvexEventHandler::ResetMoveSearch()
     m_hintDisplay = CHintDisplay();
 }
 
+int32_t CAbstractOrvexEventHandler::DiffDisplayState(const CHintDisplayRecord& record)
+{
+    int32_t changed = 0;
+    CHintDisplay& shown = m_hintDisplay;
+    // A range value is taken while its range is not yet settled to one square.
+    auto takeRange =
+        [&changed](int8_t given, int32_t* stored, int32_t first, int32_t last, int32_t bit)
+    {
+        if (given != -1 && (*stored == -1 || first != last))
+        {
+            *stored = given;
+            changed |= bit;
+        }
+    };
+    takeRange(record.m_firstB, &shown.m_firstB, shown.m_firstB, shown.m_lastB, 8);
+    takeRange(record.m_lastB, &shown.m_lastB, shown.m_firstB, shown.m_lastB, 16);
+    takeRange(record.m_firstA, &shown.m_firstA, shown.m_firstA, shown.m_lastA, 2);
+    takeRange(record.m_lastA, &shown.m_lastA, shown.m_firstA, shown.m_lastA, 4);
+    if (record.m_direction != -1)
+    {
+        shown.m_direction = record.m_direction;
+        changed |= 1;
+    }
+    if (record.m_letter != -1)
+    {
+        shown.m_letter = static_cast<uint8_t>(record.m_letter);
+        changed |= 32;
+    }
+    return changed;
+}
+
 void CAbstractOrvexEventHandler::ShowHintDisplay(int32_t changed)
 {
     const CHintDisplay& shown = m_hintDisplay;
@@ -65,25 +96,6 @@ void CAbstractOrvexEventHandler::ShowHintDisplay(int32_t changed)
         board->SetTypingPosition(shown.m_firstA, shown.m_firstB, shown.m_direction == 1 ? 1 : 0);
         board->ShowWordCursor(true);
     }
-}
-
-void CAbstractOrvexEventHandler::ShowCandidateCursor(int32_t index)
-{
-    CLexavantBoard* board = BoardOf(m_context);
-    if (!board || index < 0 || index >= kCandidateCount || m_miniGameMode == 1)
-        return;
-    const CMove& candidate = m_candidates[index];
-    if (candidate.m_score == -1 || candidate.m_line < 0 || candidate.m_start < 0)
-        return;
-    const bool across = candidate.m_across != 0;
-    int32_t row = across ? candidate.m_line : candidate.m_start;
-    int32_t col = across ? candidate.m_start : candidate.m_line;
-    auto earlierTile = [board](int32_t r, int32_t c)
-    { return board->GetLetter(r, c) != 0 && board->GetTileState(r, c) != 0; };
-    while (row < kBoardCells - 1 && col < kBoardCells - 1 && earlierTile(row, col))
-        (across ? col : row) += 1;
-    board->ShowWordCursor(true);
-    board->SetTypingPosition(row, col, across ? 1 : 0);
 }
 
 bool CAbstractOrvexEventHandler::StepMoveSearchDisplay(std::string* text)

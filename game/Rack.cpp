@@ -44,15 +44,15 @@ int32_t SortKey(int32_t mode, char letter)
     const int32_t index = letter - 'a'; // the blank '{' is 26, after z
     switch (mode)
     {
-    case 0:
+    case RACK_SORT_ALPHABETICAL:
         return index;
-    case 1:
+    case RACK_SORT_REVERSE_ALPHABETICAL:
         return letter == '{' ? -1 : 25 - index;
-    case 2:
+    case RACK_SORT_LOW_VALUE_FIRST:
         return Value(letter);
-    case 3:
+    case RACK_SORT_HIGH_VALUE_FIRST:
         return letter == '{' ? 1000 : -Value(letter);
-    case 4:
+    case RACK_SORT_VOWELS_FIRST:
         return VowelRank(letter);
     default:
         return -VowelRank(letter);

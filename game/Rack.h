@@ -16,6 +16,17 @@ struct CPlaySurface;
 
 constexpr int32_t kRackSlots = 9;
 
+// The orders of the rack's sort; empty slots come first in each.
+enum ERackSortOrder : int32_t
+{
+    RACK_SORT_ALPHABETICAL,         // a to z, the blank after z
+    RACK_SORT_REVERSE_ALPHABETICAL, // z to a, the blank before z
+    RACK_SORT_LOW_VALUE_FIRST,      // the blank first
+    RACK_SORT_HIGH_VALUE_FIRST,     // the blank last
+    RACK_SORT_VOWELS_FIRST,         // a e i o u y, the blank, then the consonants a to z
+    RACK_SORT_VOWELS_LAST           // the same order backwards
+};
+
 class CRack final : public ITileRack
 {
 public:
@@ -93,7 +104,7 @@ private:
     uint8_t m_exchangeMode = 0;
     char m_exchangeLetters[kRackSlots + 1] = {};
     uint8_t m_enabled = 1;
-    int32_t m_sortMode = 2;
+    int32_t m_sortMode = RACK_SORT_LOW_VALUE_FIRST;
     int32_t m_targets[kRackSlots] = {};
     char m_newLetters[kRackSlots] = {};
     int32_t m_elapsed = 0;

@@ -52,7 +52,8 @@ constexpr uint32_t kPassText = 56;
 constexpr const char* kSpacer = "\n\n";
 constexpr const char* kExchangeHint = "Exchange your bad tiles.";
 // The rack order of each item of the rack-order menu.
-constexpr int32_t kSortModes[] = {0, 2, 3, 4};
+constexpr int32_t kSortModes[] = {RACK_SORT_ALPHABETICAL, RACK_SORT_LOW_VALUE_FIRST,
+                                  RACK_SORT_HIGH_VALUE_FIRST, RACK_SORT_VOWELS_FIRST};
 
 void ReturnCarriedTile(CPlaySurface* surface)
 {
