@@ -16,6 +16,7 @@
 #include "game/SongPlayer.h"
 #include "game/SoundEventHandler.h"
 #include "game/SoundPort.h"
+#include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysMenuFile.h"
 #include "wordgame/RequestMessages.h"
 
@@ -102,6 +103,8 @@ intptr_t CLexavant2_Application::WindowProc(CoreWindowHandle window, uint32_t me
         m_audio.m_active = wParam != 0;
         if (m_pSongPlayer)
             m_pSongPlayer->Pause(wParam == 0);
+        // A press or window drag under way when the focus left never sees its release.
+        ResetMenuInput();
     }
     return CCoreApplication::WindowProc(window, message, wParam, lParam);
 }
