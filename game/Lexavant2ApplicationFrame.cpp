@@ -141,11 +141,8 @@ void CLexavant2_Application::Shutdown()
     DestroyNetworkEngine();
     m_context.m_interface = nullptr;
     DestroyPlaySurface();
-    DestroyCharacter();
-    if (m_gameLayer >= 0 && m_pScreen && m_pScreen->GetPipeline())
-        m_pScreen->GetPipeline()->DestroyLayer(static_cast<uint32_t>(m_gameLayer));
-    m_gameLayer = -1;
-    DestroySoundObjects();
+    // The handlers stop the referee and its threads before the character, the game layer and
+    // the sounds they may still reach go.
     if (m_pGameHandler)
     {
         m_pGameHandler->ReleaseSetupObjects();
@@ -155,6 +152,11 @@ void CLexavant2_Application::Shutdown()
     DeleteSchoolHandler();
     delete m_pGameInterface;
     m_pGameInterface = nullptr;
+    DestroyCharacter();
+    if (m_gameLayer >= 0 && m_pScreen && m_pScreen->GetPipeline())
+        m_pScreen->GetPipeline()->DestroyLayer(static_cast<uint32_t>(m_gameLayer));
+    m_gameLayer = -1;
+    DestroySoundObjects();
     if (m_pPlayerDatabase)
     {
         m_pPlayerDatabase->SetGameDatabase(nullptr);

@@ -46,11 +46,15 @@ CNetworkEngine::CNetworkEngine(const CNetworkEngineContext& context) : m_context
 {
     if (!m_context.m_coreNet)
         m_context.m_coreNet = &DefaultCoreNetPort();
+    if (m_context.m_handlerContext)
+        m_context.m_handlerContext->m_networkPlayerIndex = [this] { return m_ownPlayerIndex; };
 }
 
 CNetworkEngine::~CNetworkEngine()
 {
     Shutdown();
+    if (m_context.m_handlerContext)
+        m_context.m_handlerContext->m_networkPlayerIndex = nullptr;
 }
 
 bool CNetworkEngine::Initialize()

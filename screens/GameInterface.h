@@ -61,6 +61,10 @@ public:
     void SetRoundPanelLine2(int32_t points, int32_t referencePoints) override;
     void SetRoundPanelLine3(int32_t referenceScore) override;
     void ShowReviewText() override;
+    void SetWordPageButtons(bool previous, bool next) override
+    {
+        SetRecapStepButtons(previous, next, true);
+    }
     // An open chooser closes with an "a" blank, as if the player had picked it.
     void CloseBlankChooser() override;
     // Opens the chooser; the letter reaches the board when the player picks it (0 now).

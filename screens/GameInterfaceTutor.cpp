@@ -52,7 +52,8 @@ constexpr uint32_t kPassText = 56;
 constexpr const char* kSpacer = "\n\n";
 constexpr const char* kExchangeHint = "Exchange your bad tiles.";
 // The rack order of each item of the rack-order menu.
-constexpr int32_t kSortModes[] = {0, 2, 3, 4};
+constexpr int32_t kSortModes[] = {RACK_SORT_ALPHABETICAL, RACK_SORT_LOW_VALUE_FIRST,
+                                  RACK_SORT_HIGH_VALUE_FIRST, RACK_SORT_VOWELS_FIRST};
 
 void ReturnCarriedTile(CPlaySurface* surface)
 {
@@ -83,19 +84,6 @@ std::string ItemText(int16_t menu, int16_t item)
     char text[256] = {};
     GetMenuItemText(menu, item, text, int32_t(sizeof text));
     return text;
-}
-
-// The typing cursor where a candidate's placement starts.
-void ShowCandidateCursor(const CAbstractOrvexEventHandler& handler, int32_t index)
-{
-    CPlaySurface* surface = ScreenPlaySurface();
-    const CMove& move = handler.GetCandidate(index);
-    if (!surface || !surface->m_board || !move.IsPlacement())
-        return;
-    const int32_t row = move.m_across ? move.m_line : move.m_start;
-    const int32_t col = move.m_across ? move.m_start : move.m_line;
-    surface->m_board->SetTypingPosition(row, col, move.m_across ? 1 : 0);
-    surface->m_board->ShowWordCursor(true);
 }
 } // namespace
 
@@ -172,7 +160,7 @@ void CGameInterface::SelectBestMove(CAbstractOrvexEventHandler& handler, int32_t
     ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + row), true);
     m_selectedBestMove = row;
     PlayScreenSound("PopupButton");
-    ShowCandidateCursor(handler, row);
+    handler.ShowCandidateCursor(row);
 }
 
 void CGameInterface::OnBestMovesEvent(int16_t item)

@@ -5,6 +5,7 @@
 #include "core/CoreTextFilters.h"
 #include "game/AbstractOrvexEventHandler.h"
 #include "game/GameTexts.h"
+#include "game/GenericData.h"
 #include "game/LexavantBoard.h"
 #include "game/PlaySurface.h"
 #include "game/Rack.h"
@@ -50,12 +51,17 @@ constexpr int16_t kLastFieldMenu = 47;
 constexpr int16_t kFieldItem = 1;
 constexpr int16_t kWordLength = 15;
 constexpr int16_t kLengthDigits = 2;
-constexpr int32_t kFinderCapacity = 500;
 constexpr int16_t kListColour = 25;
 constexpr int16_t kListAlignment = 26;
 constexpr uint32_t kSavedText = 433;
 constexpr const char* kNoResults = "(No results found)";
 constexpr const char* kNotWritten = "The word list could not be written.";
+
+// The most words one search lists, from the tuning values.
+int32_t FinderCapacity()
+{
+    return g_GenericData.m_wordListCapacity;
+}
 
 enum EFinder
 {
@@ -187,24 +193,24 @@ int32_t RunFinder(const CFinderPopup& finder, FinderAnswer* answers)
     {
     case FINDER_WORDS:
         return FindWords(letters.c_str(), contains.c_str(), begins.c_str(), ends.c_str(), shortest,
-                         longest, answers, kFinderCapacity);
+                         longest, answers, FinderCapacity());
     case FINDER_PLUS_ONE:
-        return FindWordsPlusOneLetter(letters.c_str(), answers, kFinderCapacity);
+        return FindWordsPlusOneLetter(letters.c_str(), answers, FinderCapacity());
     case FINDER_Q_WITHOUT_U:
-        return FindQWordsWithoutU(answers, kFinderCapacity);
+        return FindQWordsWithoutU(answers, FinderCapacity());
     case FINDER_HOOKS:
-        return FindHookWords(letters.c_str(), word.c_str(), answers, kFinderCapacity);
+        return FindHookWords(letters.c_str(), word.c_str(), answers, FinderCapacity());
     case FINDER_JQXZ_WORDS:
         return FindJQXZWords(letters.c_str(), contains.c_str(), shortest, longest, answers,
-                             kFinderCapacity);
+                             FinderCapacity());
     case FINDER_VOWEL_HEAVY_WORDS:
         return FindVowelHeavyWords(letters.c_str(), contains.c_str(), shortest, longest, answers,
-                                   kFinderCapacity);
+                                   FinderCapacity());
     case FINDER_PATTERN:
-        return FindPatternWords(letters.c_str(), pattern.c_str(), answers, kFinderCapacity);
+        return FindPatternWords(letters.c_str(), pattern.c_str(), answers, FinderCapacity());
     case FINDER_CONSONANT_HEAVY_WORDS:
         return FindConsonantHeavyWords(letters.c_str(), contains.c_str(), shortest, longest,
-                                       answers, kFinderCapacity);
+                                       answers, FinderCapacity());
     }
     return 0;
 }
@@ -239,10 +245,10 @@ void HideFinder(const CFinderPopup& finder)
 void Search(const CFinderPopup& finder)
 {
     PlayScreenSound("PopupButton");
-    auto answers = std::make_unique<FinderAnswer[]>(kFinderCapacity);
+    auto answers = std::make_unique<FinderAnswer[]>(FinderCapacity());
     const int32_t found = RunFinder(finder, answers.get());
     ClearListRows(finder.m_popup, -1);
-    for (int32_t index = 0; index < found && index < kFinderCapacity; ++index)
+    for (int32_t index = 0; index < found && index < FinderCapacity(); ++index)
         AddRow(finder, Upper(answers[index]).c_str());
     ShowItem(finder.m_popup, finder.m_export, found > 0);
     if (found <= 0)

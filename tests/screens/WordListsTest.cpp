@@ -1,5 +1,6 @@
 #include "core/CoreStateMachine.h"
 #include "game/AbstractOrvexEventHandler.h"
+#include "game/GenericData.h"
 #include "game/LexavantBoard.h"
 #include "game/PlaySurface.h"
 #include "guisys/GuiSysFieldEdit.h"
@@ -254,18 +255,26 @@ TEST(WordListsTest, LookingUpAWord)
     EXPECT_EQ(ItemText(21, 4), "");
 }
 
-// A search that finds more than a list holds shows the first 500 words.
-TEST(WordListsTest, AFinderListsAtMost500Words)
+// A search that finds more than a list holds shows as many words as the tuning values say:
+// 500 unless they set another number.
+TEST(WordListsTest, AFinderListsAtMostTheTunedNumberOfWords)
 {
-    CScreenHarness harness;
-    ASSERT_TRUE(StartBestPlayRound(harness));
-    CGameInterface& ui = Interface(harness);
-    ui.OnGuidesMenuEvent(2);
-    ui.OnWordListEvent(kChooser, 1);
-    SetMenuItemText(33, 1, "???????");
-    ui.OnWordListEvent(25, 19);
-    EXPECT_EQ(CountListRows(25), 500);
-    EXPECT_TRUE(Shown(25, 21));
+    for (const int32_t capacity : {500, 40})
+    {
+        SCOPED_TRACE(capacity);
+        CScreenHarness harness;
+        ASSERT_TRUE(StartBestPlayRound(harness));
+        const int32_t tuned = g_GenericData.m_wordListCapacity;
+        g_GenericData.m_wordListCapacity = capacity;
+        CGameInterface& ui = Interface(harness);
+        ui.OnGuidesMenuEvent(2);
+        ui.OnWordListEvent(kChooser, 1);
+        SetMenuItemText(33, 1, "???????");
+        ui.OnWordListEvent(25, 19);
+        EXPECT_EQ(CountListRows(25), capacity);
+        EXPECT_TRUE(Shown(25, 21));
+        g_GenericData.m_wordListCapacity = tuned;
+    }
 }
 
 // A closed popup leaves the board as it was before it opened: neither the look-up's word field

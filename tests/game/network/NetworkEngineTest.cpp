@@ -1,11 +1,17 @@
 #include "core/CoreRegistry.h"
+#include "game/GameDatabase.h"
 #include "game/NetworkMessages.h"
 #include "plat/PlatClock.h"
+#include "plat/PlatUserHome.h"
 #include "tests/game/GameTexts.h"
 #include "tests/game/network/NetworkTestMachine.h"
+#include "wordgame/GameController.h"
 #include "wordgame/GameSetup.h"
+#include "wordgame/GameState.h"
 #include "wordgame/LittleEndian.h"
+#include "wordgame/Referee.h"
 #include "wordgame/RequestMessages.h"
+#include "wordgame/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -366,6 +372,53 @@ TEST(NetworkEngineTest, AHostChangeNamingAPeerTheLibraryDidNotElectIsNotTaken)
     client.machine.m_engine->Process();
     EXPECT_TRUE(client.machine.m_nodeChanges.empty());
     EXPECT_TRUE(client.machine.m_engine->IsHost());
+}
+
+TEST(NetworkEngineTest, AGameCountsForThisMachinesPlayerAloneInStatisticsGamesAndVocabulary)
+{
+    CTemporaryFolder home;
+    const std::string previousHome = PlatUserHome();
+    PlatSetUserHome(home.Path());
+    {
+        CClientInSession client;
+        CPlayerDatabase& players = client.machine.m_players;
+        const int32_t ari = players.FindByName("Ari");
+        // A namesake of the host's player in this machine's database is not the host's player.
+        const int32_t hana = players.AddPlayer("Hana");
+        client.machine.m_engine->SetOwnPlayerIndex(ari);
+        CGameDatabase records;
+        ASSERT_TRUE(records.Open(home.File("GameDatabase.dat").c_str()));
+        client.machine.m_harness.m_context.m_gameDatabase = &records;
+        client.Screen() = kNetworkLobbyState;
+        client.Arrive(kHost, kLexavantNetworkStartGameMessage, 0, Byte(0));
+        COrvexGameEventHandler& handler = client.Handler();
+        ASSERT_TRUE(handler.IsGameInProgress());
+        EXPECT_EQ(handler.GetCurrentUser(), ari);
+        EXPECT_EQ(handler.GetSeatDatabaseIndex(0), -1);
+        EXPECT_EQ(handler.GetSeatDatabaseIndex(1), ari);
+        EXPECT_EQ(handler.GetSeatDatabaseIndex(2), -1);
+
+        CGameState final = handler.GetGameController()->GetReferee().CopyGameState();
+        final.AppendMove(CMove(""));
+        final.AppendMove(CMove("cat", -1, -1, 7, 6, true, 5, 0, false, 3));
+        CVocabulary::Instance().Load("", -1);
+        CHandlerRequest end;
+        end.m_player = MakeRequest(KUJM_END_OF_GAME, 0, &final);
+        handler.HandleMessage(KUJM_END_OF_GAME, end);
+        EXPECT_FALSE(handler.IsGameInProgress());
+        EXPECT_EQ(players.GetGamesPlayed(ari), 1);
+        EXPECT_EQ(players.GetGamesPlayed(hana), 0);
+        int32_t game = -1, seat = -1;
+        EXPECT_TRUE(players.ReadNextGameRef(ari, &game, &seat, true));
+        EXPECT_EQ(game, 0);
+        EXPECT_EQ(seat, 1);
+        EXPECT_FALSE(players.ReadNextGameRef(hana, &game, &seat, true));
+        EXPECT_EQ(CVocabulary::Instance().GetPlayerId(), ari)
+            << "the words went to Ari's vocabulary";
+        client.machine.m_harness.m_context.m_gameDatabase = nullptr;
+    }
+    CVocabulary::Instance().Shutdown();
+    PlatSetUserHome(previousHome);
 }
 
 TEST(NetworkEngineTest, ANewHostBeforeTheGameTakesTheFirstSeatAndSaysSo)
