@@ -117,6 +117,14 @@ bool CNetworkEngine::ReselectConnection()
     return m_context.m_coreNet->SelectConnection(index, entry->data) == CORENET_OK;
 }
 
+void CNetworkEngine::LeaveForNewGame()
+{
+    m_connectState = kConnectIdle;
+    m_gameStarted = 0;
+    m_inSession = 0;
+    ReselectConnection();
+}
+
 void CNetworkEngine::FillPlayerName(char16_t* field, size_t units)
 {
     char name[64] = {};

@@ -78,6 +78,10 @@ public:
 
     bool SelectConnection(uint8_t index, const void* data);
     bool ReselectConnection();
+    // A new game's setup starts without the network: the state and flags of a session cleared
+    // and the connection chosen again, which leaves a session still open (its other machines
+    // see this one go).
+    void LeaveForNewGame();
     bool HostSession(const char* name);
     bool JoinSession(int16_t index);
     void OpenSession();

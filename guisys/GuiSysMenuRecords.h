@@ -159,6 +159,8 @@ struct SMenuItem : CCoreAllocated
     int16_t m_widthLimit = 0;
     // Told that the edit field refused a character for being full.
     void (*m_fullCallback)() = nullptr;
+    // The characters a type-100 field takes while edited; null for the printable ones.
+    uint32_t (*m_keyFilter)(uint8_t character) = nullptr;
 };
 
 // A menu: its header and its items, filled from index 0 up.

@@ -210,13 +210,15 @@ void CGameInterface::OnBestMovesEvent(int16_t item)
         SelectBestMove(*handler, row);
 }
 
-void CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index)
+bool CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index)
 {
     PlayScreenSound("PopupButton");
     CPlaySurface* surface = ScreenPlaySurface();
     ReturnTurnTiles(surface);
     switch (handler.ShowCandidateOnBoard(index))
     {
+    case 0:
+        return true;
     case 1:
         PlayScreenSound("GameBarButton");
         ReturnTurnTiles(surface);
@@ -233,6 +235,7 @@ void CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t i
     default:
         break;
     }
+    return false;
 }
 
 void CGameInterface::ClearHintList()
@@ -259,8 +262,9 @@ void CGameInterface::OnHintListEvent(int16_t item)
     }
     if (!handler)
         return;
-    if (item == kUseHintItem)
-        UseCandidate(*handler, 0);
+    // The list lies over the board: the move it laid shows once the list is away.
+    if (item == kUseHintItem && UseCandidate(*handler, 0))
+        OnHintListEvent(-1);
     else if (item == kNextHintItem)
         ShowNextHint(*handler);
 }
@@ -378,48 +382,14 @@ void CGameInterface::OnRackOrderEvent(int16_t item)
     ShowItem(kRackOrderMenu, 0, false);
 }
 
-void CGameInterface::OnTutorPopupEvent(int16_t menu, int16_t item)
+void CGameInterface::OnPlainPopupEvent(int16_t menu, int16_t item)
 {
-    // The popups lie over the board: their clicks must not also set its typing cursor.
-    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->SkipInputOnce();
-    switch (menu)
-    {
-    case kGuidesMenu:
-        OnGuidesMenuEvent(item);
-        break;
-    case kInfoMenu:
-        OnInfoMenuEvent(item);
-        break;
-    case kRackOrderMenu:
-        OnRackOrderEvent(item);
-        break;
-    case kBestMovesMenu:
-        OnBestMovesEvent(item);
-        break;
-    case kHintMenu:
-        OnHintListEvent(item);
-        break;
-    case kTipsMenu:
+    // The tips close on any item, the unseen tiles on item 1, the history on item 24; -1 (from
+    // CloseAllPopups) closes each without a sound.
+    const int16_t closeItem = menu == kUnseenMenu ? 1 : menu == kHistoryMenu ? 24 : item;
+    if (item != -1 && (item == 0 || item != closeItem))
+        return;
+    if (item != -1)
         PlayScreenSound("PopupButton");
-        ShowItem(kTipsMenu, 0, false);
-        break;
-    case kUnseenMenu:
-        if (item == 1)
-        {
-            PlayScreenSound("PopupButton");
-            ShowItem(menu, 0, false);
-        }
-        break;
-    case kHistoryMenu:
-        if (item == 24)
-        {
-            PlayScreenSound("PopupButton");
-            ShowItem(kHistoryMenu, 0, false);
-        }
-        break;
-    default:
-        OnWordListEvent(menu, item);
-        break;
-    }
+    ShowItem(menu, 0, false);
 }

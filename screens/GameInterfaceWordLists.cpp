@@ -15,6 +15,7 @@
 #include "guisys/GuiSysWrappedRows.h"
 #include "plat/PlatUserHome.h"
 #include "screens/GameInterface.h"
+#include "screens/GameTextFields.h"
 #include "screens/ScreenItems.h"
 #include "screens/ScreenServices.h"
 #include "screens/WordListFiles.h"
@@ -38,7 +39,6 @@ constexpr int16_t kLookUpButton = 2;
 constexpr int16_t kLookUpClear = 3;
 constexpr int16_t kDefinitionItem = 4;
 constexpr int16_t kLookUpClose = 5;
-constexpr int16_t kLookUpLetters = 16;
 constexpr int16_t kChooserClose = 9;
 constexpr int16_t kExportNameMenu = 48;
 constexpr int16_t kExportMenu = 49;
@@ -50,7 +50,6 @@ constexpr int16_t kLastFieldMenu = 47;
 constexpr int16_t kFieldItem = 1;
 constexpr int16_t kWordLength = 15;
 constexpr int16_t kLengthDigits = 2;
-constexpr int16_t kExportNameLength = 64;
 constexpr int32_t kFinderCapacity = 500;
 constexpr int16_t kListColour = 25;
 constexpr int16_t kListAlignment = 26;
@@ -95,11 +94,11 @@ constexpr CFinderPopup kFinders[] = {
 
 // Typing goes to the field alone: the board's typing cursor, which would lay the typed letters
 // from the rack, is hidden first.
-void EditField(int16_t menu, int16_t item, int16_t background, int16_t length)
+void EditField(int16_t menu)
 {
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->ShowWordCursor(false);
-    BeginFieldEdit(menu, item, background, length);
+    StartGameTextField(menu);
 }
 
 const CFinderPopup* FindPopup(int16_t menu)
@@ -119,11 +118,6 @@ std::vector<int16_t> FieldsOf(const CFinderPopup& finder)
         if (field)
             fields.push_back(field);
     return fields;
-}
-
-bool IsLengthField(int16_t menu)
-{
-    return menu == 37 || menu == 38 || menu == 44 || menu == 45;
 }
 
 std::string FieldText(int16_t menu)
@@ -299,7 +293,7 @@ void CGameInterface::OnLookUpWordEvent(int16_t item)
         ShowItem(kLookUpMenu, 0, false);
         break;
     case kLookUpField:
-        EditField(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
+        EditField(kLookUpWordMenu);
         break;
     case kLookUpButton:
     {
@@ -317,7 +311,7 @@ void CGameInterface::OnLookUpWordEvent(int16_t item)
         PlayScreenSound("PopupButton");
         SetMenuItemText(kLookUpWordMenu, kLookUpField, "");
         SetMenuItemText(kLookUpMenu, kDefinitionItem, "");
-        EditField(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
+        EditField(kLookUpWordMenu);
         break;
     case kLookUpClose:
         EndTextEdit();
@@ -352,7 +346,7 @@ bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
     if (menu >= kFirstFieldMenu && menu <= kLastFieldMenu)
     {
         if (item == kFieldItem)
-            EditField(menu, kFieldItem, -1, IsLengthField(menu) ? kLengthDigits : kWordLength);
+            EditField(menu);
         return true;
     }
     if (menu == kExportMenu || menu == kExportNameMenu)
@@ -381,7 +375,7 @@ bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
         ShowItem(kExportMenu, 0, true);
         ShowItem(kExportNameMenu, 0, true);
         m_exportSource = finder->m_popup;
-        EditField(kExportNameMenu, kExportNameItem, -1, kExportNameLength);
+        EditField(kExportNameMenu);
     }
     return true;
 }
@@ -389,7 +383,7 @@ bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
 void CGameInterface::OnExportWordListEvent(int16_t item)
 {
     if (item == kExportNameItem)
-        EditField(kExportNameMenu, kExportNameItem, -1, kExportNameLength);
+        EditField(kExportNameMenu);
     else if (item == kExportCancel)
     {
         PlayScreenSound("PopupButton");
@@ -429,36 +423,34 @@ void CGameInterface::CloseExportDialog()
 
 void CGameInterface::CloseWordLists()
 {
+    if (IsItemShown(kExportMenu, 0))
+        CloseExportDialog();
     OnLookUpWordEvent(-1);
     ShowItem(kChooserMenu, 0, false);
     for (const CFinderPopup& finder : kFinders)
         HideFinder(finder);
-    if (IsItemShown(kExportMenu, 0))
-    {
-        ShowItem(kExportMenu, 0, false);
-        ShowItem(kExportNameMenu, 0, false);
-        EndTextEdit();
-        SetMenuItemText(kExportNameMenu, kExportNameItem, "");
-    }
 }
 
 bool CGameInterface::TakeEnterForWordLists()
 {
-    if (IsItemShown(kLookUpMenu, 0))
+    if (IsItemShown(kLookUpWordMenu, 0))
     {
+        // The word is looked up and the field takes the next one at once.
         OnLookUpWordEvent(kLookUpButton);
+        EditField(kLookUpWordMenu);
         return true;
     }
-    if (IsItemShown(kExportMenu, 0))
+    if (IsItemShown(kExportNameMenu, 0))
     {
         SaveWordList();
         return true;
     }
+    bool searched = false;
     for (const CFinderPopup& finder : kFinders)
-        if (IsItemShown(finder.m_popup, 0))
+        if (IsItemShown(finder.m_popup, 0) && IsItemShown(finder.m_popup, finder.m_search))
         {
             Search(finder);
-            return true;
+            searched = true;
         }
-    return false;
+    return searched;
 }
