@@ -261,6 +261,41 @@ TEST(GameScreenTest, TheBagShowsTheTilesLeftAfterEachDraw)
     EXPECT_EQ(icons, bag);
 }
 
+// The draw lands on the person's own leave, and the rack never shows more than seven tiles
+// through the draw and the computer's turn, whether it shows the computer's tiles or not.
+TEST(GameScreenTest, TheRackShowsAtMostSevenTilesThroughTheComputersTurn)
+{
+    for (const bool showComputersTiles : {false, true})
+    {
+        SCOPED_TRACE(showComputersTiles ? "computer's tiles shown" : "person's tiles only");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 0));
+        COrvexGameEventHandler& game = *harness.Application().GetGameHandler();
+        game.SetShowOrvexsTiles(showComputersTiles ? 1 : 0);
+        harness.ClickAt(kCentreX, kCentreY);
+        harness.Type("GRID");
+        harness.Frames(2);
+        harness.Key("Return");
+        ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); })) << "the picker";
+        EXPECT_EQ(SortedRack(harness), "ikt") << "the person's leave";
+        int32_t most = 0;
+        harness.Click(3, 101);
+        ASSERT_TRUE(WaitFor(harness,
+                            [&]
+                            {
+                                most = std::max(most, Rack(harness).CountTiles());
+                                return RefereeGame(harness).GetMoveCount() == 2 &&
+                                       game.GetRequest(REQUEST_GET_MOVE);
+                            }))
+            << "the computer answered and the person is asked again";
+        EXPECT_LE(most, 7);
+        std::string rack = RefereeGame(harness).GetRack(0);
+        std::replace(rack.begin(), rack.end(), '?', '{');
+        std::sort(rack.begin(), rack.end());
+        EXPECT_EQ(SortedRack(harness), rack);
+    }
+}
+
 // The blank chooser: item 7 makes the blank a "g"; a move notification while it is open makes
 // it an "a".
 TEST(GameScreenTest, TheBlankChooserGivesItsLetterOrAOnANotification)
