@@ -77,11 +77,16 @@ void COrvexGameEventHandler::UpdateBoard(const CGameState& game)
     board->UpdateNeighbourFlags();
 }
 
-void COrvexGameEventHandler::UpdateRack(const CGameState& game, bool lastMover)
+void COrvexGameEventHandler::ShowSeatRack(const CGameState& game, int32_t seat)
 {
     CPlaySurface* surface = Surface();
-    CRack* rack = surface ? surface->m_rack : nullptr;
-    if (!rack || game.GetPlayerCount() <= 0)
+    if (surface && surface->m_rack && seat >= 0 && seat < game.GetPlayerCount())
+        surface->m_rack->SetTiles(game.GetRack(seat));
+}
+
+void COrvexGameEventHandler::UpdateRack(const CGameState& game, bool lastMover)
+{
+    if (game.GetPlayerCount() <= 0)
         return;
     const int32_t toMove = game.GetMoveCount() % game.GetPlayerCount();
     const bool computer = GetPlayerType(toMove, true) == int32_t(PT_AI);
@@ -93,8 +98,7 @@ void COrvexGameEventHandler::UpdateRack(const CGameState& game, bool lastMover)
         seat = game.GetLastMover(true);
     else if (computer && !showComputers)
         seat = GetLocalHumanSeat();
-    if (seat >= 0 && seat < game.GetPlayerCount())
-        rack->SetTiles(game.GetRack(seat));
+    ShowSeatRack(game, seat);
 }
 
 void COrvexGameEventHandler::PrepareBoardForTurn(const CGameState& game)

@@ -143,6 +143,8 @@ public:
 
 private:
     CPlaySurface* Surface() const;
+    // The on-screen rack shows the seat's tiles.
+    void ShowSeatRack(const CGameState& game, int32_t seat);
     // The sound events and the character's reactions (OrvexGameReactions.cpp).
     void PlayEvent(const char* name) const;
     void ReactToPlay(const CMove& record, int32_t mover, int32_t premium) const;

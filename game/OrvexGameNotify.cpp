@@ -164,6 +164,8 @@ void COrvexGameEventHandler::ShowOtherRecord(const CMove& record, const CGameSta
     }
     if (localDrawer && record.GetDrawnCount() > 0 && ui)
     {
+        // The draw lands on the drawer's own tiles, whoever's the rack showed for the next turn.
+        ShowSeatRack(game, drawer);
         ui->BeginTileDraw(
             std::string(record.m_drawn, strnlen(record.m_drawn, kMoveTilesSize)).c_str());
         return;
@@ -231,6 +233,9 @@ void COrvexGameEventHandler::FinishNotifyMove()
         if (!bothComputers)
             ShowHandOverPopup();
     }
+    // With the computers' tiles shown, the rack turns from the drawer to the seat to move.
+    if (game && m_options.m_switches[OPTION_SHOW_ORVEXS_TILES])
+        UpdateRack(*game, false);
     AcknowledgeNotification();
 }
 

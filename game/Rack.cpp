@@ -115,8 +115,12 @@ int32_t CRack::SlotAt(int32_t x, int32_t y) const
 
 void CRack::EraseLayer()
 {
-    if (m_surface && m_surface->m_pipeline && m_layer >= 0)
-        m_surface->m_pipeline->EraseRect(uint32_t(m_layer), nullptr, nullptr);
+    if (!m_surface || !m_surface->m_pipeline || m_layer < 0)
+        return;
+    // The tiles of a shuffle or a drag lie between the slots too: a slot's erase misses them.
+    CCoreRect whole;
+    CoreSetRect(&whole, 0, 0, RACK_WIDTH, RACK_HEIGHT);
+    m_surface->m_pipeline->EraseRect(uint32_t(m_layer), &whole, nullptr);
 }
 
 void CRack::DrawSlot(int32_t slot)

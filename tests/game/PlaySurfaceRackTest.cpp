@@ -154,6 +154,46 @@ TEST_F(RackTest, TheAnimationAcceleratesTowardsTheNewPlaces)
     EXPECT_EQ(m_rack->SlotText(), ".ab......");
 }
 
+// Tiles drawn between the slots, by a shuffle on its way or by a drag, leave nothing behind
+// once they have gone: the rack area looks as it did before the tiles came.
+TEST_F(RackTest, MovedTilesLeaveNoStreaksInTheEmptySlots)
+{
+    g_GenericData.m_rackAnimationMs = 400;
+    const CCoreRect area{RACK_X, RACK_Y, RACK_X + RACK_WIDTH, RACK_Y + RACK_HEIGHT};
+    const std::vector<uint32_t> empty = Composed(area);
+    for (const bool dragged : {false, true})
+    {
+        SCOPED_TRACE(dragged ? "dragged" : "shuffled");
+        m_rack->SetTiles("abcdef");
+        if (dragged)
+        {
+            CPlaySurface::CInput press = At(SlotX(3), kSlotY);
+            press.rightDown = true;
+            Frame(press);
+            for (int32_t x = SlotX(3); x < SlotX(8); x += 7)
+                Frame(At(x, kSlotY));
+            CPlaySurface::CInput release = At(SlotX(8), kSlotY);
+            release.rightUp = true;
+            Frame(release);
+        }
+        else
+        {
+            m_rack->Shuffle();
+            for (int32_t step = 0; step < 4; ++step)
+            {
+                m_clock += 90;
+                Frame(At(0, 0));
+            }
+            FinishAnimation();
+        }
+        ASSERT_EQ(m_rack->GetState(), CRack::RACK_IDLE);
+        MoveMouse(0, 0);
+        for (char letter : std::string("abcdef"))
+            EXPECT_TRUE(m_rack->RemoveTile(letter)) << letter;
+        EXPECT_TRUE(Composed(area) == empty);
+    }
+}
+
 TEST_F(RackTest, RandomDragsKeepEveryTileInASlotOfItsOwn)
 {
     std::mt19937 random(11);

@@ -47,13 +47,18 @@ constexpr int32_t kCentre = 7;
 constexpr int32_t kCentreX = 399, kCentreY = 258;
 constexpr int32_t kRackY = 560;
 
-bool StartSeededGame(CScreenHarness& harness, uint32_t computerDelayMs)
+// options sets the game's options before it starts.
+bool StartSeededGame(CScreenHarness& harness, uint32_t computerDelayMs,
+                     const std::function<void(COrvexGameEventHandler&)>& options = {})
 {
     if (!harness.StartAtMainMenu())
         return false;
-    CGameController* controller = harness.Application().GetGameHandler()->GetGameController();
+    COrvexGameEventHandler& game = *harness.Application().GetGameHandler();
+    CGameController* controller = game.GetGameController();
     controller->SeedGenerator(1);
     controller->SetComputerDelay(computerDelayMs);
+    if (options)
+        options(game);
     if (!StartLocalGameAgainstComputer(harness.Application().GetStateMachine(), "Ada", kStrength))
         return false;
     harness.Frames(3);
@@ -116,6 +121,27 @@ bool WaitFor(CScreenHarness& harness, const std::function<bool()>& reached, int3
     for (int32_t count = 0; count < frames && !reached(); ++count)
         harness.Frame();
     return reached();
+}
+
+// Whether the game-bar button is drawn in its usable look, from the screen's pixels: the
+// usable picture is warm wood, the unusable one grey.
+bool DrawnUsable(CScreenHarness& harness, int16_t button)
+{
+    int16_t left = 0, top = 0, width = 0, height = 0;
+    GetMenuAttribute(2, button, 12, &left);
+    GetMenuAttribute(2, button, 13, &top);
+    GetMenuAttribute(2, button, 14, &width);
+    GetMenuAttribute(2, button, 15, &height);
+    uint32_t screenWidth = 0, screenHeight = 0;
+    const std::vector<uint32_t> screen = harness.Picture(&screenWidth, &screenHeight);
+    int64_t warmth = 0;
+    for (int32_t y = top; y < top + height; ++y)
+        for (int32_t x = left; x < left + width; ++x)
+        {
+            const uint32_t pixel = screen[size_t(y) * screenWidth + size_t(x)];
+            warmth += int32_t((pixel >> 16) & 0xFF) - int32_t(pixel & 0xFF);
+        }
+    return width > 0 && height > 0 && warmth / (width * height) > 50;
 }
 } // namespace
 
@@ -259,6 +285,87 @@ TEST(GameScreenTest, TheBagShowsTheTilesLeftAfterEachDraw)
         icons += Shown(3, icon) ? 1 : 0;
     EXPECT_EQ(Interface(harness).GetBagCount(), bag);
     EXPECT_EQ(icons, bag);
+}
+
+// The draw lands on the person's own leave, and the rack never shows more than seven tiles
+// through the draw and the computer's turn, whether it shows the computer's tiles or not.
+TEST(GameScreenTest, TheRackShowsAtMostSevenTilesThroughTheComputersTurn)
+{
+    for (const bool showComputersTiles : {false, true})
+    {
+        SCOPED_TRACE(showComputersTiles ? "computer's tiles shown" : "person's tiles only");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 0));
+        COrvexGameEventHandler& game = *harness.Application().GetGameHandler();
+        game.SetShowOrvexsTiles(showComputersTiles ? 1 : 0);
+        harness.ClickAt(kCentreX, kCentreY);
+        harness.Type("GRID");
+        harness.Frames(2);
+        harness.Key("Return");
+        ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); })) << "the picker";
+        EXPECT_EQ(SortedRack(harness), "ikt") << "the person's leave";
+        int32_t most = 0;
+        harness.Click(3, 101);
+        ASSERT_TRUE(WaitFor(harness,
+                            [&]
+                            {
+                                most = std::max(most, Rack(harness).CountTiles());
+                                return RefereeGame(harness).GetMoveCount() == 2 &&
+                                       game.GetRequest(REQUEST_GET_MOVE);
+                            }))
+            << "the computer answered and the person is asked again";
+        EXPECT_LE(most, 7);
+        std::string rack = RefereeGame(harness).GetRack(0);
+        std::replace(rack.begin(), rack.end(), '?', '{');
+        std::sort(rack.begin(), rack.end());
+        EXPECT_EQ(SortedRack(harness), rack);
+    }
+}
+
+// With AutoChallenge and Timers the tile picker leaves Menu, Info, Pause and Words unusable,
+// drawn so from the frame the picker shows; Info and Words are drawn usable again the frame
+// after the last pick closes it, Menu and Pause once the person is asked again and the clocks
+// run.
+TEST(GameScreenTest, TheBarIsDrawnInTheLooksThePickerGivesIt)
+{
+    constexpr int16_t kMenu = 1, kInfo = 2, kPause = 7, kWords = 13;
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0,
+                                [](COrvexGameEventHandler& game)
+                                {
+                                    game.SetAutoChallenge(1);
+                                    game.SetTimers(1);
+                                }));
+    COrvexGameEventHandler& game = *harness.Application().GetGameHandler();
+    ASSERT_TRUE(WaitFor(harness, [&] { return bool(game.GetRequest(REQUEST_GET_MOVE)); }));
+    harness.Frame();
+    const auto looks = [&]
+    {
+        std::string drawn;
+        for (int16_t button : {kMenu, kInfo, kPause, kWords})
+            drawn += DrawnUsable(harness, button) ? 'U' : '-';
+        return drawn;
+    };
+    EXPECT_EQ(looks(), "UUUU") << "the person's first turn";
+    harness.ClickAt(kCentreX, kCentreY);
+    harness.Type("GRID");
+    harness.Frames(2);
+    harness.Key("Return");
+    ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); })) << "the picker";
+    EXPECT_EQ(looks(), "----") << "the frame the picker shows";
+    harness.Frames(60);
+    EXPECT_EQ(looks(), "----") << "the picker a second later";
+    harness.Click(3, 101);
+    ASSERT_FALSE(Shown(3));
+    harness.Frame();
+    const std::string afterPicks = looks();
+    EXPECT_EQ(afterPicks.substr(1, 1) + afterPicks.substr(3, 1), "UU") << "Info and Words";
+    ASSERT_TRUE(WaitFor(
+        harness, [&]
+        { return RefereeGame(harness).GetMoveCount() == 2 && game.GetRequest(REQUEST_GET_MOVE); }))
+        << "the computer answered and the person is asked again";
+    harness.Frame();
+    EXPECT_EQ(looks(), "UUUU") << "the person's second turn, the clocks running";
 }
 
 // The blank chooser: item 7 makes the blank a "g"; a move notification while it is open makes
