@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -245,6 +246,49 @@ TEST(EndgameTree, StopsAfterTenSecondsOnItsClock)
         EXPECT_EQ(copy.DoMove(&list[0], nullptr), MOVE_APPLIED);
     }
     EXPECT_GT(tried, 0);
+}
+
+// After five scoreless turns in a row a pass ends the game, and each side loses what its own
+// rack holds. Here that pass is the best move by far (the other side holds six tiles): both
+// endgame searches play it, and the tree values it exactly.
+TEST(EndgameSearches, APassThatEndsTheGameIsWorthTheRacksDifference)
+{
+    CSearchInstallation installation;
+    const std::vector<CEndgameCase> cases = FixedEndgames(installation.Rules());
+    const auto found =
+        std::find_if(cases.begin(), cases.end(),
+                     [](const CEndgameCase& endgame) { return endgame.m_name == "s9m19"; });
+    ASSERT_NE(found, cases.end());
+    CGameState game = found->m_game;
+    for (int32_t turn = 0; turn < 5; ++turn)
+    {
+        CMove pass("");
+        ASSERT_EQ(game.DoMove(&pass, nullptr), MOVE_APPLIED);
+    }
+    ASSERT_FALSE(game.IsGameOver());
+    const int32_t seat = game.GetSeatOnTurn();
+    const int32_t difference = RackPoints(installation.Rules(), game.GetRack(1 - seat)) -
+                               RackPoints(installation.Rules(), game.GetRack(seat));
+    CExactEndgameSolver solver(game, installation.Rules());
+    int32_t exact = 0;
+    CMove best;
+    ASSERT_TRUE(solver.Solve(5000000, &exact, &best));
+    ASSERT_FALSE(best.IsPlacement());
+    ASSERT_EQ(exact, difference);
+
+    for (const bool quick : {false, true})
+    {
+        auto player = SearchingPlayer(game, installation.Rules(), quick, !quick, false);
+        player->SetSearchLimits({0, kMostExpansions});
+        CMove move;
+        ASSERT_EQ(player->Think(&move, nullptr, nullptr, 1), 1);
+        EXPECT_FALSE(move.IsPlacement()) << (quick ? "pre-endgame" : "tree");
+        if (!quick)
+        {
+            EXPECT_EQ(move.m_value, static_cast<float>(difference));
+        }
+        EXPECT_EQ(PositionText(*player->GetPrivateGame()), PositionText(game));
+    }
 }
 
 TEST(PreEndgame, AnswersWithItsSituationAndChanceOfWinning)
