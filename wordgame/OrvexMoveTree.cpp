@@ -567,6 +567,15 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
             }
             if (best->Pessimistic() >= second->Optimistic())
             {
+                // The value of the best move rests on the bounds of the reply that refutes it,
+                // which come from the tables alone until that reply is searched too.
+                const CSearchNode* refutation = best->EndsGame() ? nullptr : best->BestChild();
+                if (expandedFrom && refutation && refutation->IsLeaf() && !refutation->EndsGame() &&
+                    !refutation->IsSettled())
+                {
+                    expandFrom = best;
+                    continue;
+                }
                 if (!best->IsLeaf() || best->EndsGame())
                 {
                     // The bounds of a move never expanded come from tables made on the board

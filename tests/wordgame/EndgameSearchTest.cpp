@@ -118,7 +118,7 @@ TEST(SearchNode, BacksUpTheBoundsAndChoosesChildrenByValueThenLeafThenWidth)
 // The fixed set of endgames with their exact values (tests/fixtures/wordgame/endgames.txt, made by
 // endgame_corpus): the tree search plays an optimal move almost always and loses little
 // otherwise; where a move plays out for the best value, or where only one placement exists,
-// it is always right.
+// it is always right. The value it gives its move is the exact one almost always too.
 TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
 {
     CSearchInstallation installation;
@@ -127,6 +127,7 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
     CPlatFakeClock clock;
     CClockOverride frozen(&clock);
     int32_t optimal = 0;
+    int32_t valued = 0;
     int64_t loss = 0;
     int32_t playsOut = 0;
     int32_t single = 0;
@@ -149,6 +150,8 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
             << endgame.m_window;
         optimal += value == endgame.m_value;
         loss += endgame.m_value - value;
+        // The search's own value of its move: its pessimistic bound.
+        valued += move.m_score + static_cast<int32_t>(move.m_value) == value;
 
         bool bestPlaysOut = false;
         for (const auto& [listed, listedValue] : endgame.m_moves)
@@ -165,10 +168,12 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
     const double meanLoss = static_cast<double>(loss) / static_cast<double>(cases.size());
     EXPECT_GE(share, 0.9);
     EXPECT_LE(meanLoss, 1.0);
+    EXPECT_GE(static_cast<double>(valued) / static_cast<double>(cases.size()), 0.9);
     EXPECT_GE(playsOut, 10);
     EXPECT_GE(single, 3);
-    std::printf("tree search: %d of %zu optimal, mean loss %.2f; %d play out, %d single moves\n",
-                optimal, cases.size(), meanLoss, playsOut, single);
+    std::printf("tree search: %d of %zu optimal, %d valued exactly, mean loss %.2f; %d play out, "
+                "%d single moves\n",
+                optimal, cases.size(), valued, meanLoss, playsOut, single);
 }
 
 // Every move in the ranked list that plays out is worth exactly its score and twice what the
