@@ -239,9 +239,14 @@ void COrvexPlayer::AddBoundedChild(CMoveTreeSearch& tree, const CMove& move, int
     const int32_t score = move.m_score;
     int32_t hi = kUnbounded;
     int32_t lo = kUnbounded;
-    if (EvaluateReplies(tree.m_replyList, move.m_word, move.m_line, move.m_start,
-                        move.m_across != 0, score, leavePoints, tree.hiTop[kListSize - 1],
-                        tree.loTop[kListSize - 1], &hi, &lo))
+    // A pass that completes the run of scoreless turns ends the game: each side loses what its
+    // own rack holds.
+    const bool endsGame = !move.IsPlacement() && PassEndsGame();
+    if (endsGame)
+        hi = lo = tree.m_opponentPoints - tree.m_ownPoints;
+    else if (EvaluateReplies(tree.m_replyList, move.m_word, move.m_line, move.m_start,
+                             move.m_across != 0, score, leavePoints, tree.hiTop[kListSize - 1],
+                             tree.loTop[kListSize - 1], &hi, &lo))
         return;
     if (!move.IsPlacement())
     {
@@ -258,6 +263,7 @@ void COrvexPlayer::AddBoundedChild(CMoveTreeSearch& tree, const CMove& move, int
         return;
     }
     child->m_leavePoints = leavePoints;
+    child->m_endsGame = endsGame;
     tree.m_leaf->AddChild(child);
 }
 
@@ -384,16 +390,17 @@ void COrvexPlayer::ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf)
     const int32_t ownCount = m_candidateCount;
     if (ownCount == 0)
     {
+        const bool exact = m_game->HasEmptyRack() || PassEndsGame();
         CSearchNode* child =
-            m_game->HasEmptyRack()
-                ? CSearchNode::New(CMove(""), tree.m_ownPoints - tree.m_opponentPoints,
-                                   tree.m_ownPoints - tree.m_opponentPoints)
-                : CSearchNode::New(CMove(""), -leaf->m_upper, -leaf->m_lower);
+            exact ? CSearchNode::New(CMove(""), tree.m_ownPoints - tree.m_opponentPoints,
+                                     tree.m_ownPoints - tree.m_opponentPoints)
+                  : CSearchNode::New(CMove(""), -leaf->m_upper, -leaf->m_lower);
         if (!child)
         {
             tree.outOfNodes = true;
             return;
         }
+        child->m_endsGame = exact;
         child->m_repliesExamined = 1;
         leaf->AddChild(child);
         return;
@@ -439,7 +446,7 @@ CSearchNode* COrvexPlayer::ChooseNextExpansion(CSearchNode* root, CSearchNode* f
         node = nullptr;
         for (CSearchNode* child = root->m_firstChild; child; child = child->m_nextSibling)
         {
-            if (!child->IsSettled() && !child->m_move.m_emptiesRack &&
+            if (!child->IsSettled() && !child->EndsGame() &&
                 (!node || child->Optimistic() > node->Optimistic()))
                 node = child;
         }
@@ -508,7 +515,7 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
             play(node);
         }
         CSearchNode* expandedFrom = nullptr;
-        if (node->IsLeaf() && !node->m_move.m_emptiesRack)
+        if (node->IsLeaf() && !node->EndsGame())
         {
             ExpandRoot(*tree, node);
             expandedFrom = node;
@@ -534,7 +541,7 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
             m_limits.m_treeExpansions > 0 && m_stats.m_treeExpansions >= m_limits.m_treeExpansions;
         if (capped || TimeIsUp(startMs, kTreeTimeLimitMs))
         {
-            if (alt->IsLeaf() && !alt->m_move.m_emptiesRack && !capped)
+            if (alt->IsLeaf() && !alt->EndsGame() && !capped)
             {
                 expandFrom = alt;
                 continue;
@@ -560,7 +567,16 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
             }
             if (best->Pessimistic() >= second->Optimistic())
             {
-                if (!best->IsLeaf() || best->m_move.m_emptiesRack)
+                // The value of the best move rests on the bounds of the reply that refutes it,
+                // which come from the tables alone until that reply is searched too.
+                const CSearchNode* refutation = best->EndsGame() ? nullptr : best->BestChild();
+                if (expandedFrom && refutation && refutation->IsLeaf() && !refutation->EndsGame() &&
+                    !refutation->IsSettled())
+                {
+                    expandFrom = best;
+                    continue;
+                }
+                if (!best->IsLeaf() || best->EndsGame())
                 {
                     // The bounds of a move never expanded come from tables made on the board
                     // before it, blind to what it sets up or blocks: every root move is searched
@@ -617,6 +633,17 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     PrepareSearch(rack.c_str(), answerCapacity);
     m_candidateCount = filled;
     CSearchNode::DeleteTree(root);
+}
+
+bool COrvexPlayer::PassEndsGame()
+{
+    CMove pass("");
+    CUndoRecord undo;
+    if (m_game->DoMove(&pass, &undo) != MOVE_APPLIED)
+        return false;
+    const bool over = m_game->IsGameOver();
+    m_game->UndoPlacement(undo);
+    return over;
 }
 
 int32_t COrvexPlayer::CurrentLeavePoints() const

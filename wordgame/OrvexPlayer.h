@@ -380,6 +380,8 @@ private:
     int32_t RackPoints(const char* rack) const;
     // The letter points of the rack tiles the move being recorded does not use.
     int32_t CurrentLeavePoints() const;
+    // Whether a pass now ends the game: it completes the run of scoreless turns.
+    bool PassEndsGame();
 
     // --- The tree search's steps ---
     static bool CountMove(COrvexPlayer* player, const char* word, int32_t start);

@@ -138,6 +138,13 @@ void COrvexPlayer::BoundCurrentMove(CPreEndgameSearch& search, const char* word,
         search.m_lower = search.m_upper = 2 * search.m_opponentPoints;
         return;
     }
+    // A pass that completes the run of scoreless turns ends the game: each side loses what its
+    // own rack holds.
+    if (!placement && PassEndsGame())
+    {
+        search.m_lower = search.m_upper = search.m_opponentPoints - search.m_ownPoints;
+        return;
+    }
     // Replies are walked until the move is shown no better than the best so far.
     const int32_t bestTotal = TruncatedTotal(search.m_best);
     int32_t hi = CSearchNode::kUnbounded;

@@ -119,7 +119,7 @@ CSearchNode* CSearchNode::BestUnexpandedChild() const
     CSearchNode* chosen = nullptr;
     for (CSearchNode* child = m_firstChild; child; child = child->m_nextSibling)
     {
-        if (child->IsLeaf() && !child->m_move.m_emptiesRack &&
+        if (child->IsLeaf() && !child->EndsGame() &&
             (!chosen || child->Optimistic() > chosen->Optimistic()))
             chosen = child;
     }

@@ -22,6 +22,8 @@ struct CSearchNode
     bool IsLeaf() const { return m_firstChild == nullptr; }
     // The value is known exactly: a move that ends the game, or a subtree that has settled it.
     bool IsSettled() const { return m_lower == m_upper; }
+    // Nothing follows the move: it empties the rack or completes the run of scoreless turns.
+    bool EndsGame() const { return m_move.m_emptiesRack || m_endsGame; }
 
     void AddChild(CSearchNode* child);
     void DeleteChildren();
@@ -35,8 +37,8 @@ struct CSearchNode
     CSearchNode* SecondBestChild(const CSearchNode* best) const { return BestChild(best); }
     // The child with the highest pessimistic value, with the same ties.
     CSearchNode* BestPessimisticChild() const;
-    // The child never expanded with the highest optimistic value, leaving out moves that empty
-    // the rack (their value is exact); null when every other child has been expanded.
+    // The child never expanded with the highest optimistic value, leaving out moves that end
+    // the game (their value is exact); null when every other child has been expanded.
     CSearchNode* BestUnexpandedChild() const;
     void ForEachChild(void (*callback)(CSearchNode* child, void* argument), void* argument);
 
@@ -51,5 +53,6 @@ struct CSearchNode
     int32_t m_pendingCorrection = 0;
     uint8_t m_repliesExamined = 0;
     uint8_t m_opponentGoesOut = 0;
+    uint8_t m_endsGame = 0;
     uint8_t m_busy = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -117,7 +118,7 @@ TEST(SearchNode, BacksUpTheBoundsAndChoosesChildrenByValueThenLeafThenWidth)
 // The fixed set of endgames with their exact values (tests/fixtures/wordgame/endgames.txt, made by
 // endgame_corpus): the tree search plays an optimal move almost always and loses little
 // otherwise; where a move plays out for the best value, or where only one placement exists,
-// it is always right.
+// it is always right. The value it gives its move is the exact one almost always too.
 TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
 {
     CSearchInstallation installation;
@@ -126,6 +127,7 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
     CPlatFakeClock clock;
     CClockOverride frozen(&clock);
     int32_t optimal = 0;
+    int32_t valued = 0;
     int64_t loss = 0;
     int32_t playsOut = 0;
     int32_t single = 0;
@@ -148,6 +150,8 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
             << endgame.m_window;
         optimal += value == endgame.m_value;
         loss += endgame.m_value - value;
+        // The search's own value of its move: its pessimistic bound.
+        valued += move.m_score + static_cast<int32_t>(move.m_value) == value;
 
         bool bestPlaysOut = false;
         for (const auto& [listed, listedValue] : endgame.m_moves)
@@ -164,10 +168,12 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
     const double meanLoss = static_cast<double>(loss) / static_cast<double>(cases.size());
     EXPECT_GE(share, 0.9);
     EXPECT_LE(meanLoss, 1.0);
+    EXPECT_GE(static_cast<double>(valued) / static_cast<double>(cases.size()), 0.9);
     EXPECT_GE(playsOut, 10);
     EXPECT_GE(single, 3);
-    std::printf("tree search: %d of %zu optimal, mean loss %.2f; %d play out, %d single moves\n",
-                optimal, cases.size(), meanLoss, playsOut, single);
+    std::printf("tree search: %d of %zu optimal, %d valued exactly, mean loss %.2f; %d play out, "
+                "%d single moves\n",
+                optimal, cases.size(), valued, meanLoss, playsOut, single);
 }
 
 // Every move in the ranked list that plays out is worth exactly its score and twice what the
@@ -245,6 +251,49 @@ TEST(EndgameTree, StopsAfterTenSecondsOnItsClock)
         EXPECT_EQ(copy.DoMove(&list[0], nullptr), MOVE_APPLIED);
     }
     EXPECT_GT(tried, 0);
+}
+
+// After five scoreless turns in a row a pass ends the game, and each side loses what its own
+// rack holds. Here that pass is the best move by far (the other side holds six tiles): both
+// endgame searches play it, and the tree values it exactly.
+TEST(EndgameSearches, APassThatEndsTheGameIsWorthTheRacksDifference)
+{
+    CSearchInstallation installation;
+    const std::vector<CEndgameCase> cases = FixedEndgames(installation.Rules());
+    const auto found =
+        std::find_if(cases.begin(), cases.end(),
+                     [](const CEndgameCase& endgame) { return endgame.m_name == "s9m19"; });
+    ASSERT_NE(found, cases.end());
+    CGameState game = found->m_game;
+    for (int32_t turn = 0; turn < 5; ++turn)
+    {
+        CMove pass("");
+        ASSERT_EQ(game.DoMove(&pass, nullptr), MOVE_APPLIED);
+    }
+    ASSERT_FALSE(game.IsGameOver());
+    const int32_t seat = game.GetSeatOnTurn();
+    const int32_t difference = RackPoints(installation.Rules(), game.GetRack(1 - seat)) -
+                               RackPoints(installation.Rules(), game.GetRack(seat));
+    CExactEndgameSolver solver(game, installation.Rules());
+    int32_t exact = 0;
+    CMove best;
+    ASSERT_TRUE(solver.Solve(5000000, &exact, &best));
+    ASSERT_FALSE(best.IsPlacement());
+    ASSERT_EQ(exact, difference);
+
+    for (const bool quick : {false, true})
+    {
+        auto player = SearchingPlayer(game, installation.Rules(), quick, !quick, false);
+        player->SetSearchLimits({0, kMostExpansions});
+        CMove move;
+        ASSERT_EQ(player->Think(&move, nullptr, nullptr, 1), 1);
+        EXPECT_FALSE(move.IsPlacement()) << (quick ? "pre-endgame" : "tree");
+        if (!quick)
+        {
+            EXPECT_EQ(move.m_value, static_cast<float>(difference));
+        }
+        EXPECT_EQ(PositionText(*player->GetPrivateGame()), PositionText(game));
+    }
 }
 
 TEST(PreEndgame, AnswersWithItsSituationAndChanceOfWinning)
