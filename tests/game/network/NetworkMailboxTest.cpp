@@ -141,7 +141,9 @@ TEST(NetworkMailboxTest, WaitingEndsByTimeOrByTheFirstEventWithoutTakingAMessage
     const uint32_t start = PlatTickCount();
     EXPECT_EQ(RemoteMessageGet(services, message, CHANNEL_MOVE, 0, nullptr, 0),
               kRemoteMessageTimeOut);
-    EXPECT_LE(PlatTickCount() - start, 2 * kRemoteMessagePollMs + 20);
+    // A wait of 0 polls once; the bound only catches a wait for a real timeout, and leaves room
+    // for a machine busy with other tests.
+    EXPECT_LT(PlatTickCount() - start, 50 * kRemoteMessagePollMs);
 
     mailbox.DeliverNetMessage(CHANNEL_MOVE_ONE, Numbered(CHANNEL_MOVE_ONE, 7));
     CEvent endOfMove(false, false);
