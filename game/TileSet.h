@@ -1,7 +1,8 @@
 #pragma once
 
 // Every picture of a tile: the tile on each of the 225 board cells (a flat board's per-cell
-// pictures, drawn in that cell's place and light), the upright board style's faces, the rack
+// pictures, drawn in that cell's light; a picture's position is its place inside the cell, so
+// that cells of the same light share one stored picture), the upright board style's faces, the rack
 // pictures, and per letter a nine-piece summary (one sample cell of each 5 x 5 zone) that lets
 // the cursor show a carried tile in the shape of the cell under it. "TileSet" chooses the light
 // or dark set for this turn's tiles, "TileSetUpright" the flat pictures or the upright faces.

@@ -38,6 +38,16 @@ void DrawEntry(const std::string& graFile, CCoreResourceFile& file, int32_t entr
                      nullptr, 1);
 }
 
+// A per-cell tile picture, whose position is its place inside the cell.
+void DrawTileInCell(const std::string& graFile, CCoreResourceFile& file, int32_t entry,
+                    CCoreSurface* to, const CBoardBox& cell)
+{
+    CCoreGraphic graphic;
+    if (!graphic.LoadFromResource(&file, entry))
+        throw std::runtime_error(graFile + ": entry " + std::to_string(entry) + " does not load");
+    graphic.Draw(to, cell.x + graphic.GetHeader().x, cell.y + graphic.GetHeader().y, nullptr, 1);
+}
+
 void Open(CCoreResourceFile& file, const std::string& path)
 {
     if (!file.Open(path.c_str()))
@@ -120,11 +130,12 @@ void WriteTableSheet(const CArtOutput& output, int32_t type, bool light, int32_t
                           code, surface, box.x + box.width / 2, box.y + box.height / 2);
             }
             else
-                DrawEntry("tiles",
-                          blank      ? blanks
-                          : word.now ? current
-                                     : earlier,
-                          code * CELLS * CELLS + row * CELLS + col, surface, CORE_GRAPHIC_UNSET, 0);
+                DrawTileInCell("tiles",
+                               blank      ? blanks
+                               : word.now ? current
+                                          : earlier,
+                               code * CELLS * CELLS + row * CELLS + col, surface,
+                               FlatCellBox(row, col));
         }
     open(arrows, "WordCursor_Board.gra");
     const CBoardBox typing = CellBox(upright, 7, 11);
@@ -176,8 +187,8 @@ void DrawCells(const CArtSheet& sheet, CCoreResourceFile& file, CCoreSurface* su
         {
             const int32_t cell = row * CELLS + col, code = cell % 27;
             if (sheet.overlay == EArtOverlay::PerCell)
-                DrawEntry(sheet.graFile, file, code * CELLS * CELLS + cell, surface,
-                          CORE_GRAPHIC_UNSET, 0);
+                DrawTileInCell(sheet.graFile, file, code * CELLS * CELLS + cell, surface,
+                               FlatCellBox(row, col));
             else if (sheet.overlay == EArtOverlay::Face)
             {
                 const CBoardBox box = UprightCellBox(row, col);

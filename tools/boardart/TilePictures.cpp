@@ -244,8 +244,9 @@ std::unique_ptr<CCoreGraphic> Lit(CArtCanvas& face, double factor)
     return lit.Graphic(0, 0, "24a");
 }
 
-// Entry k x 225 + row x 15 + col: the face of code k at its cell, lit as the board is lit (from
-// the upper left, so the cells of one diagonal share a light).
+// Entry k x 225 + row x 15 + col: the face of code k for its cell, lit as the board is lit (from
+// the upper left, so the cells of one diagonal share a light). The position is the tile's place
+// inside its cell, the same on every cell, so the cells of one diagonal share one stored picture.
 void WritePerCellFile(const CArtBook& book, CArtFonts& fonts, const std::string& set, bool blank,
                       const std::string& path)
 {
@@ -260,17 +261,14 @@ void WritePerCellFile(const CArtBook& book, CArtFonts& fonts, const std::string&
             Face(book, fonts, set, ETileForm::Flat, code, blank, false);
         std::unique_ptr<CCoreGraphic> lit[DIAGONALS];
         for (int32_t diagonal = 0; diagonal < DIAGONALS; ++diagonal)
+        {
             lit[diagonal] =
                 Lit(*face, brightest + (darkest - brightest) * diagonal / (DIAGONALS - 1.0));
+            lit[diagonal]->SetPosition(int16_t(FLAT_TILE_OFFSET), int16_t(FLAT_TILE_OFFSET));
+        }
         for (int32_t row = 0; row < CELLS; ++row)
             for (int32_t col = 0; col < CELLS; ++col)
-            {
-                const CBoardBox box = FlatCellBox(row, col);
-                CCoreGraphic& graphic = *lit[row + col];
-                graphic.SetPosition(int16_t(box.x + FLAT_TILE_OFFSET),
-                                    int16_t(box.y + FLAT_TILE_OFFSET));
-                file.Add(graphic);
-            }
+                file.Add(*lit[row + col]);
     }
     file.Close();
 }
