@@ -20,6 +20,9 @@ struct CPlaySurface;
 constexpr int32_t kTilePictureCodes = 27;
 constexpr int32_t kRackPictures = 2 * kTilePictureCodes + 2;
 constexpr int32_t kFacePictures = kTilePictureCodes + 1;
+// After its faces a face file holds, per upright row, every code's face sized to sit inside the
+// row's squares: entry 27 x (row + 1) + code.
+constexpr int32_t kFaceFileEntries = kTilePictureCodes * (1 + 15);
 
 // Nine pictures in row-major 3 x 3 order: piece (r, c) is the letter's picture on the cell
 // (5r + 2, 5c + 2).

@@ -136,12 +136,12 @@ TEST_F(BoardArtContent, EveryFileHasTheEntriesItIsIndexedBy)
         {"GR.gra", 27 * 225, FLAT_TILE_SIZE, FLAT_TILE_SIZE},
         {"WBRack.gra", 54, RACK_TILE_WIDTH, RACK_TILE_HEIGHT},
         {"WBRack_Dark.gra", 54, RACK_TILE_WIDTH, RACK_TILE_HEIGHT},
-        {"Upright_Light.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Light_Blank.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Dark.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Dark_Blank.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Gold.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Gold_Blank.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
+        {"Upright_Light.gra", 27 * 16, 0, 0},
+        {"Upright_Light_Blank.gra", 27 * 16, 0, 0},
+        {"Upright_Dark.gra", 27 * 16, 0, 0},
+        {"Upright_Dark_Blank.gra", 27 * 16, 0, 0},
+        {"Upright_Gold.gra", 27 * 16, 0, 0},
+        {"Upright_Gold_Blank.gra", 27 * 16, 0, 0},
         {"Background.gra", 7, GAME_LAYER_WIDTH, GAME_LAYER_HEIGHT},
     };
     for (const auto& f : files)

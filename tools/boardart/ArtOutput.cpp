@@ -24,6 +24,12 @@ std::string CArtOutput::Sheet(const std::string& graFile, const std::string& suf
 
 namespace
 {
+// A face file's face of the code sized for the upright row.
+int32_t RowFaceEntry(int32_t row, int32_t code)
+{
+    return 27 * (row + 1) + code;
+}
+
 // Entry of the file drawn at its own position (x = CORE_GRAPHIC_UNSET) or centred on (x, y).
 void DrawEntry(const std::string& graFile, CCoreResourceFile& file, int32_t entry, CCoreSurface* to,
                int32_t x, int32_t y)
@@ -127,7 +133,8 @@ void WriteTableSheet(const CArtOutput& output, int32_t type, bool light, int32_t
                           blank      ? blankFaces
                           : word.now ? faces
                                      : earlierFaces,
-                          code, surface, box.x + box.width / 2, box.y + box.height / 2);
+                          RowFaceEntry(row, code), surface, box.x + box.width / 2,
+                          box.y + box.height / 2);
             }
             else
                 DrawTileInCell("tiles",
@@ -192,8 +199,8 @@ void DrawCells(const CArtSheet& sheet, CCoreResourceFile& file, CCoreSurface* su
             else if (sheet.overlay == EArtOverlay::Face)
             {
                 const CBoardBox box = UprightCellBox(row, col);
-                DrawEntry(sheet.graFile, file, code, surface, box.x + box.width / 2,
-                          box.y + box.height / 2);
+                DrawEntry(sheet.graFile, file, RowFaceEntry(row, code), surface,
+                          box.x + box.width / 2, box.y + box.height / 2);
             }
             else if ((row + col) % 2 == 0)
                 DrawEntry(sheet.graFile, file, cell, surface, CORE_GRAPHIC_UNSET, 0);
