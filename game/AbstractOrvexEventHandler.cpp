@@ -1,13 +1,15 @@
+// The base of the event handlers: the dispatch of the referee's requests to one slot each,
+// the next game's setup, the words of the last play, the automatic player and the small
+// queries on the running game. The candidates and the tutor's hints have files of their own.
+
 #include "game/AbstractOrvexEventHandler.h"
 
 #include "core/CoreDebug.h"
-#include "game/CursorSprite.h"
 #include "game/GameInterface.h"
 #include "game/GameTexts.h"
 #include "game/GenericData.h"
 #include "game/PlayBoard.h"
 #include "plat/PlatClock.h"
-#include "wordgame/BestPlays.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
@@ -16,14 +18,12 @@
 #include "wordgame/RequestMessages.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 namespace
 {
 constexpr int32_t kNoField = -1;
-constexpr int32_t kLessonBoardSize = 15;
 
 enum EStoreRule
 {
@@ -80,37 +80,6 @@ const CDispatchEntry* FindDispatch(uint32_t message)
     return nullptr;
 }
 
-bool IsEmptyCandidate(const CMove& move)
-{
-    return move.m_score == -1;
-}
-
-// The kind of a candidate as FormatCandidate and ShowCandidateOnBoard tell them apart.
-enum ECandidateKind
-{
-    CANDIDATE_PLACEMENT,
-    CANDIDATE_CHALLENGE,
-    CANDIDATE_EXCHANGE,
-    CANDIDATE_PASS
-};
-
-ECandidateKind ClassifyCandidate(const CMove& move)
-{
-    if (move.IsChallenge())
-        return CANDIDATE_CHALLENGE;
-    if (!move.IsPlacement() && !move.IsNoChallenge() && !move.IsDroppedTurn() &&
-        !move.IsLostTurn() && move.m_challenger == -1)
-        return move.m_word[0] == 0 ? CANDIDATE_PASS : CANDIDATE_EXCHANGE;
-    return CANDIDATE_PLACEMENT;
-}
-
-std::string UpperCase(const char* text, size_t size)
-{
-    std::string result(text, strnlen(text, size));
-    for (char& c : result)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return result;
-}
 } // namespace
 
 void ResetGameSetup(CGameSetup* setup, uint32_t playerCount)
@@ -209,148 +178,6 @@ int32_t CAbstractOrvexEventHandler::GetGameStateScore(int32_t seat)
     return m_controller->GetReferee().GetGameState().GetPlayerScore(seat);
 }
 
-int32_t CAbstractOrvexEventHandler::ComputeCandidateMoves(int32_t)
-{
-    const CPlayerRequestPtr& request = m_requests[REQUEST_GET_MOVE].m_player;
-    if (!request || !m_controller)
-        return 0;
-    ICursorSprite* cursor = m_context->m_cursorSprite;
-    if (cursor)
-        cursor->Hide();
-    if (m_context->m_serviceScreen)
-        m_context->m_serviceScreen();
-    CGameState game = m_controller->GetReferee().CopyGameState();
-    for (CMove& candidate : m_candidates)
-    {
-        candidate = CMove();
-        candidate.m_score = -1;
-    }
-    const int32_t found = FindAllPlays(&game, m_candidates, kCandidateCount);
-    if (cursor)
-        cursor->Show();
-    return found;
-}
-
-bool CAbstractOrvexEventHandler::FormatCandidate(int32_t index, std::string* move,
-                                                 std::string* score, std::string* leave) const
-{
-    if (index < 0 || index >= kCandidateCount || IsEmptyCandidate(m_candidates[index]))
-        return false;
-    const CMove& candidate = m_candidates[index];
-    *leave = std::string(candidate.m_leave, strnlen(candidate.m_leave, kMoveTilesSize));
-    switch (ClassifyCandidate(candidate))
-    {
-    case CANDIDATE_PASS:
-        *move = GetGameText(56);
-        *score = "0";
-        break;
-    case CANDIDATE_EXCHANGE:
-        *move = FormatGameText(57, UpperCase(candidate.m_word, kMoveWordSize).c_str());
-        *score = "0";
-        break;
-    case CANDIDATE_CHALLENGE:
-        *move = GetGameText(81);
-        score->clear();
-        leave->clear();
-        break;
-    case CANDIDATE_PLACEMENT:
-        *move = UpperCase(candidate.m_word, kMoveWordSize);
-        *score = std::to_string(candidate.m_score);
-        break;
-    }
-    return true;
-}
-
-int32_t CAbstractOrvexEventHandler::ShowCandidateOnBoard(int32_t index)
-{
-    m_turnPlay = UIPlayRecord();
-    if (index < 0 || index >= kCandidateCount || IsEmptyCandidate(m_candidates[index]))
-        return 0;
-    const CMove& candidate = m_candidates[index];
-    switch (ClassifyCandidate(candidate))
-    {
-    case CANDIDATE_PASS:
-        return 3;
-    case CANDIDATE_EXCHANGE:
-        return 2;
-    case CANDIDATE_CHALLENGE:
-        return 1;
-    case CANDIDATE_PLACEMENT:
-        break;
-    }
-    std::memcpy(m_turnPlay.m_letters, candidate.m_word, kMoveWordSize);
-    m_turnPlay.m_direction = candidate.m_across ? 1 : 0;
-    m_turnPlay.m_row = candidate.m_across ? candidate.m_line : candidate.m_start;
-    m_turnPlay.m_column = candidate.m_across ? candidate.m_start : candidate.m_line;
-    m_turnPlay.m_blank1 = candidate.m_blank1;
-    m_turnPlay.m_blank2 = candidate.m_blank2;
-    m_turnPlay.m_newTiles = candidate.m_tileCount;
-    m_turnPlay.m_emptiesRack = candidate.m_emptiesRack != 0;
-    if (m_miniGameMode == 1)
-        PlaceOnLessonRow(&m_turnPlay);
-    if (IPlayBoard* board = m_context->m_playBoard)
-    {
-        board->ReturnNewTilesToRack();
-        board->PlacePlayFromRack(&m_turnPlay);
-    }
-    return 0;
-}
-
-void CAbstractOrvexEventHandler::PlaceOnLessonRow(UIPlayRecord* play)
-{
-    if (!m_controller)
-        return;
-    auto lock = m_controller->GetReferee().LockGame();
-    const CGameRules* rules = m_controller->GetReferee().GetRules();
-    if (!rules)
-        return;
-    const int32_t word = static_cast<int32_t>(strnlen(play->m_letters, sizeof play->m_letters));
-    const int32_t prefix = static_cast<int32_t>(strnlen(rules->m_prefix, sizeof rules->m_prefix));
-    const int32_t suffix = static_cast<int32_t>(strnlen(rules->m_suffix, sizeof rules->m_suffix));
-    // The answer meets the lesson's pattern where the board shows it on the bottom row.
-    int32_t column = (kLessonBoardSize - word) / 2;
-    if (rules->m_gameType == GAME_SCHOOL_PREFIX)
-        column = 6 - prefix;
-    else if (rules->m_gameType == GAME_SCHOOL_SUFFIX)
-        column = suffix + 9 - word;
-    else if (rules->m_gameType == GAME_SCHOOL_HOOK)
-        column = (kLessonBoardSize - prefix) / 2 - (play->m_blank1 == 0 ? 1 : 0);
-    play->m_row = kLessonBoardSize - 1;
-    play->m_column = std::max(column, 0);
-    play->m_direction = 1;
-}
-
-int32_t CAbstractOrvexEventHandler::DiffDisplayState(const CHintDisplayRecord& record)
-{
-    int32_t changed = 0;
-    CHintDisplay& shown = m_hintDisplay;
-    // A range value is taken while its range is not yet settled to one square.
-    auto takeRange =
-        [&changed](int8_t given, int32_t* stored, int32_t first, int32_t last, int32_t bit)
-    {
-        if (given != -1 && (*stored == -1 || first != last))
-        {
-            *stored = given;
-            changed |= bit;
-        }
-    };
-    takeRange(record.m_firstB, &shown.m_firstB, shown.m_firstB, shown.m_lastB, 8);
-    takeRange(record.m_lastB, &shown.m_lastB, shown.m_firstB, shown.m_lastB, 16);
-    takeRange(record.m_firstA, &shown.m_firstA, shown.m_firstA, shown.m_lastA, 2);
-    takeRange(record.m_lastA, &shown.m_lastA, shown.m_firstA, shown.m_lastA, 4);
-    if (record.m_direction != -1)
-    {
-        shown.m_direction = record.m_direction;
-        changed |= 1;
-    }
-    if (record.m_letter != -1)
-    {
-        shown.m_letter = static_cast<uint8_t>(record.m_letter);
-        changed |= 32;
-    }
-    return changed;
-}
-
 bool CAbstractOrvexEventHandler::CanExchangeNow() const
 {
     const CPlayerRequestPtr& request = m_requests[REQUEST_GET_MOVE].m_player;
@@ -414,16 +241,19 @@ void CAbstractOrvexEventHandler::SetAutoCommit(uint8_t on)
     if (on == m_autoCommit)
         return;
     m_autoCommit = on;
+    IPlayBoard* board = m_context->m_playBoard;
     if (on)
     {
-        m_animationsBeforeAutoCommit = m_boardAnimations;
-        m_boardAnimations = false;
+        // The automatic player plays without the board's effects.
+        m_animationsBeforeAutoCommit = board && board->GetBoardAnimations();
+        if (board)
+            board->SetBoardAnimations(false);
         if (m_requests[REQUEST_GET_MOVE].m_player)
             CommitBestCandidate();
         m_lastTick = PlatTickCount();
     }
-    else
-        m_boardAnimations = m_animationsBeforeAutoCommit;
+    else if (board && m_animationsBeforeAutoCommit)
+        board->SetBoardAnimations(true);
 }
 
 int32_t CAbstractOrvexEventHandler::GetPlayerType(int32_t seat, bool evenWithoutGame) const

@@ -114,6 +114,9 @@ public:
     // Lays the candidate as this turn's play: 0 done (or empty), 1 challenge, 2 exchange,
     // 3 pass.
     int32_t ShowCandidateOnBoard(int32_t index);
+    // The typing cursor on the candidate's first square free of earlier tiles (not in the
+    // anagram round, whose answers go to the bottom row).
+    void ShowCandidateCursor(int32_t index);
     int32_t DiffDisplayState(const CHintDisplayRecord& record);
     // The tutor's next hint on the pending move request into text; true when it gave the whole
     // move, which becomes candidate 0. A turn has at most 20 hints: past them the last one is
@@ -148,8 +151,6 @@ public:
     const CHintDisplay& GetHintDisplay() const { return m_hintDisplay; }
     // This turn's play, which the board view gives (and ShowCandidateOnBoard lays).
     UIPlayRecord& GetTurnPlay() { return m_turnPlay; }
-    bool GetBoardAnimations() const { return m_boardAnimations; }
-    void SetBoardAnimations(bool on) { m_boardAnimations = on; }
     // An anagram round lays its answers across the bottom row, against the lesson's pattern.
     void PlaceOnLessonRow(UIPlayRecord* play);
 
@@ -178,11 +179,13 @@ protected:
     int32_t m_playerDatabaseIndex[kGameSetupSeats] = {-1, -1, -1, -1};
     CGameSetup m_NextGameSetup;
     UIPlayRecord m_turnPlay;
-    bool m_boardAnimations = true;
-    bool m_animationsBeforeAutoCommit = true;
+    // The board's animations as the automatic player found them.
+    bool m_animationsBeforeAutoCommit = false;
 
 private:
     void CommitBestCandidate();
+    // The board and the character show what the change bits of the hint display say.
+    void ShowHintDisplay(int32_t changed);
 };
 
 // The next game's setup as Reset leaves it: one empty seat list.

@@ -42,6 +42,11 @@ int32_t CApplicationGameServices::RemoteMessageSend(uint32_t fromNode, uint32_t 
                    : 2;
 }
 
+void CApplicationGameServices::NetworkLog(const char* function, const char* text)
+{
+    NetworkLogLine(function, text);
+}
+
 bool CApplicationGameServices::TakeNetMessage(CNetMessagePtr& message, int32_t channel)
 {
     return m_application->GetNetworkMailbox().TakeNetMessage(message, channel);

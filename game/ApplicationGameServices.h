@@ -29,6 +29,7 @@ public:
     int32_t RemoteMessageSend(uint32_t fromNode, uint32_t toNode, uint32_t kind,
                               const void* payload, uint32_t length, int32_t channel) override;
     bool TakeNetMessage(CNetMessagePtr& message, int32_t channel) override;
+    void NetworkLog(const char* function, const char* text) override;
     bool DeliverNetMessage(int32_t channel, CNetMessagePtr message) override;
     void PostGameMessage(uint32_t message, std::shared_ptr<CPlayerRequest> request) override;
     void SendGameMessage(uint32_t message) override;

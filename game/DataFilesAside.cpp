@@ -4,6 +4,7 @@
 #include "plat/PlatFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -14,16 +15,25 @@ bool EqualsIgnoringCase(const std::string& a, const std::string& b)
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-bool IsGameListName(const std::string& name)
+// "<prefix><id>.dat", the id in the digits given.
+bool IsPlayerFileName(const std::string& name, const char* prefix, const char* digits)
 {
-    constexpr size_t kPrefix = 3, kSuffix = 4;
-    if (name.size() <= kPrefix + kSuffix || !EqualsIgnoringCase(name.substr(0, kPrefix), "Key") ||
-        !EqualsIgnoringCase(name.substr(name.size() - kSuffix), ".dat"))
+    const size_t prefixSize = std::strlen(prefix), suffixSize = 4;
+    if (name.size() <= prefixSize + suffixSize ||
+        !EqualsIgnoringCase(name.substr(0, prefixSize), prefix) ||
+        !EqualsIgnoringCase(name.substr(name.size() - suffixSize), ".dat"))
         return false;
-    return std::all_of(name.begin() + kPrefix, name.end() - kSuffix,
-                       [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(name.begin() + std::ptrdiff_t(prefixSize),
+                       name.end() - std::ptrdiff_t(suffixSize),
+                       [digits](char c) { return std::strchr(digits, c) != nullptr; });
 }
 } // namespace
+
+bool IsPlayerOwnedFileName(const std::string& name)
+{
+    return IsPlayerFileName(name, "Key", "0123456789") ||
+           IsPlayerFileName(name, "Voc", "0123456789abcdefABCDEF");
+}
 
 std::vector<std::string> FindPlayerDataFiles(const std::string& folder,
                                              const std::string& databaseName)
@@ -35,7 +45,7 @@ std::vector<std::string> FindPlayerDataFiles(const std::string& folder,
     std::sort(entries.begin(), entries.end());
     for (const std::string& entry : entries)
     {
-        if (entry == databaseName || IsGameListName(entry) ||
+        if (entry == databaseName || IsPlayerOwnedFileName(entry) ||
             EqualsIgnoringCase(entry, "GameDatabase.dat") ||
             EqualsIgnoringCase(entry, "GameDatabase.idx"))
             names.push_back(entry);

@@ -7,8 +7,13 @@
 // "<kind>-<date-time>" beside them (a number is added when that name is taken), where a person
 // can still recover them.
 
+// A file of one player of the database: the game list "Key<id>.dat" or the vocabulary
+// "Voc<hex id>.dat".
+bool IsPlayerOwnedFileName(const std::string& name);
+
 // The names in folder that belong to the player database in it: the database file itself,
-// the players' game lists "Key<id>.dat" and the game records "GameDatabase.dat" and ".idx".
+// the players' game lists and vocabularies, and the game records "GameDatabase.dat" and
+// ".idx".
 std::vector<std::string> FindPlayerDataFiles(const std::string& folder,
                                              const std::string& databaseName);
 

@@ -123,30 +123,45 @@ std::string CGameDatabase::GetOpenReport()
     return m_openReport;
 }
 
+namespace
+{
+// Writes the bytes at the end the file is known to have, on to the disk; on failure the file
+// is cut back to that end.
+bool AppendInPlace(const std::string& path, uint32_t end, const void* bytes, uint32_t size)
+{
+    CPlatFileHandle file;
+    if (!file.Open(path, PLAT_FILE_READ_WRITE, PLAT_OPEN_EXISTING))
+        return false;
+    if (file.Seek(static_cast<int32_t>(end), PLAT_SEEK_BEGIN) == end &&
+        file.Write(bytes, size) == size && file.Flush())
+        return true;
+    file.Truncate(end);
+    return false;
+}
+} // namespace
+
 int32_t CGameDatabase::AppendGame(const CGameState& game)
 {
     CLock lock(m_lock);
-    if (!m_open || m_starts.size() >= INT32_MAX)
+    if (!m_open || m_starts.size() >= INT32_MAX / kEntrySize)
         return -1;
     std::ostringstream text;
     game.Save(text);
     const std::string record = text.str();
-    std::vector<uint8_t> data;
+    uint64_t size = 0;
     // A file that shrank under us would leave the index naming bytes it no longer holds.
-    if (!PlatReadWholeFile(m_dataPath, data) || data.size() < m_dataSize ||
-        data.size() + record.size() > UINT32_MAX)
+    if (!FileSize(m_dataPath, &size) || size < m_dataSize || size + record.size() > UINT32_MAX)
         return -1;
-    const uint32_t start = static_cast<uint32_t>(data.size());
-    data.insert(data.end(), record.begin(), record.end());
-    if (!PlatWriteFileAtomically(m_dataPath, data.data(), data.size()))
+    // Bytes past the records' known end are an append a crash cut short: the new record
+    // follows them, and the record before it reads no further than its own text.
+    const uint32_t start = static_cast<uint32_t>(size);
+    if (!AppendInPlace(m_dataPath, start, record.data(), static_cast<uint32_t>(record.size())))
         return -1;
-    m_dataSize = data.size();
-
-    std::vector<uint8_t> index((m_starts.size() + 1) * kEntrySize);
-    for (size_t entry = 0; entry < m_starts.size(); ++entry)
-        PutLe32(index.data() + entry * kEntrySize, m_starts[entry]);
-    PutLe32(index.data() + m_starts.size() * kEntrySize, start);
-    if (!PlatWriteFileAtomically(m_indexPath, index.data(), index.size()))
+    m_dataSize = size + record.size();
+    uint8_t entry[kEntrySize];
+    PutLe32(entry, start);
+    if (!AppendInPlace(m_indexPath, static_cast<uint32_t>(m_starts.size() * kEntrySize), entry,
+                       kEntrySize))
         return -1;
     m_starts.push_back(start);
     return static_cast<int32_t>(m_starts.size() - 1);

@@ -13,10 +13,11 @@ class CGameState;
 // beside it ("GameDatabase.idx") a u32 per record, little-endian: the byte at which the
 // record begins. The players' game lists refer to records by their index.
 //
-// An append rewrites each file through a temporary file renamed over it, the data before the
-// index, so the index never names bytes the data does not hold. An index that does not fit
-// its data is refused and left as it is; the game then goes on without records. Every call
-// takes the object's lock.
+// An append adds to the end of each file in place, the data first and on the disk before the
+// index entry, so the index never names bytes the data does not hold: a record cut short by a
+// crash is named by no entry and lies unread after the last record, and a failed write is cut
+// off again. An index that does not fit its data is refused and left as it is; the game then
+// goes on without records. Every call takes the object's lock.
 class CGameDatabase
 {
 public:

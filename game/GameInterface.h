@@ -71,6 +71,8 @@ public:
     virtual void SetRoundPanelLine2(int32_t points, int32_t referencePoints) = 0;
     virtual void SetRoundPanelLine3(int32_t referenceScore) = 0;
     virtual void ShowReviewText() = 0;
+    // The step buttons over the pages of an anagram round's found words.
+    virtual void SetWordPageButtons(bool previous, bool next) = 0;
 
     // The rack's exchange: a tile was chosen, so the confirm can show; tiles given back went
     // into the bag.

@@ -42,7 +42,10 @@ bool CLexavant2_Application::CreateSoundObjects()
     if (!m_pSongPlayer)
         return Fail("CLexavant2_Application::Initialize FAILED failed to create the Song Player"),
                false;
-    m_pSongPlayer->Initialize(m_pSoundPort.get(), &m_audio, key);
+    if (!m_pSongPlayer->Initialize(m_pSoundPort.get(), &m_audio, key))
+        return Fail("CLexavant2_Application::Initialize FAILED failed to initialize the Song "
+                    "Player"),
+               false;
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "game/SongPlayer.h"
 #include "game/SoundEventHandler.h"
 #include "game/SoundPort.h"
+#include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysMenuFile.h"
 #include "wordgame/RequestMessages.h"
 
@@ -102,6 +103,8 @@ intptr_t CLexavant2_Application::WindowProc(CoreWindowHandle window, uint32_t me
         m_audio.m_active = wParam != 0;
         if (m_pSongPlayer)
             m_pSongPlayer->Pause(wParam == 0);
+        // A press or window drag under way when the focus left never sees its release.
+        ResetMenuInput();
     }
     return CCoreApplication::WindowProc(window, message, wParam, lParam);
 }
@@ -138,11 +141,8 @@ void CLexavant2_Application::Shutdown()
     DestroyNetworkEngine();
     m_context.m_interface = nullptr;
     DestroyPlaySurface();
-    DestroyCharacter();
-    if (m_gameLayer >= 0 && m_pScreen && m_pScreen->GetPipeline())
-        m_pScreen->GetPipeline()->DestroyLayer(static_cast<uint32_t>(m_gameLayer));
-    m_gameLayer = -1;
-    DestroySoundObjects();
+    // The handlers stop the referee and its threads before the character, the game layer and
+    // the sounds they may still reach go.
     if (m_pGameHandler)
     {
         m_pGameHandler->ReleaseSetupObjects();
@@ -152,6 +152,11 @@ void CLexavant2_Application::Shutdown()
     DeleteSchoolHandler();
     delete m_pGameInterface;
     m_pGameInterface = nullptr;
+    DestroyCharacter();
+    if (m_gameLayer >= 0 && m_pScreen && m_pScreen->GetPipeline())
+        m_pScreen->GetPipeline()->DestroyLayer(static_cast<uint32_t>(m_gameLayer));
+    m_gameLayer = -1;
+    DestroySoundObjects();
     if (m_pPlayerDatabase)
     {
         m_pPlayerDatabase->SetGameDatabase(nullptr);

@@ -112,7 +112,7 @@ public:
 
     // Effects, plays and training layouts.
     const BoardEffect* FindBoardEffect(const char* name, int32_t kind) const;
-    void SetBoardAnimations(bool on);
+    void SetBoardAnimations(bool on) override;
     void PlayCellEffect(int32_t slot, int32_t row, int32_t col, int32_t index, uint32_t now);
     void PlayPremiumEffect(bool across, int32_t row, int32_t col, int32_t index, uint32_t now);
     void StartEffectAnimation();
@@ -132,7 +132,7 @@ public:
     bool IsUpright() const { return (m_boardType & 1) != 0; }
     int32_t GetBoardLayer() const { return m_boardLayer; }
     int32_t GetAnimationLayer() const { return m_animationLayer; }
-    bool GetBoardAnimations() const { return m_animationsOn != 0; }
+    bool GetBoardAnimations() const override { return m_animationsOn != 0; }
     size_t GetAnimationCount() const { return m_animations.size(); }
     const CCoreAnimation* GetAnimation(size_t index) const { return m_animations[index].get(); }
     const BoardEffect* GetResolvedEffect(int32_t slot) const { return m_resolvedEffects[slot]; }
@@ -171,7 +171,7 @@ private:
     void TypeBackspace();
     void EndHover();
     void UpdateHover(bool over, int32_t row, int32_t col);
-    void HandleLeftRelease(bool over, int32_t row, int32_t col);
+    void HandleLeftRelease(int32_t row, int32_t col);
     void HandleRightPress(int32_t row, int32_t col);
     void UpdateAnimations();
     bool FindNewTiles(bool rowTest, int32_t* row, int32_t* col);

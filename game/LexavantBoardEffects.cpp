@@ -371,6 +371,8 @@ void CLexavantBoard::ShowWordPage(int32_t page, bool force)
             }
         }
     handler->ShowLessonPattern();
+    if (IGameInterface* ui = m_surface->m_handlers ? m_surface->m_handlers->m_interface : nullptr)
+        ui->SetWordPageButtons(page > 0, page < handler->GetMoveCount() / (perRow * 14));
 }
 
 void CLexavantBoard::ShowLessonWords(const char* wordA, const char* wordB)

@@ -1,6 +1,7 @@
 #include "game/LexavantCursor.h"
 
 #include "core/CoreDebug.h"
+#include "core/CoreFilePaths.h"
 #include "core/CoreGraphic.h"
 #include "core/DrawingPipeline.h"
 #include "game/BoardGeometry.h"
@@ -39,6 +40,11 @@ void CLexavantCursor::LoadCursor(int32_t picture)
         return;
     const uint32_t layer = pipeline->AddLayerTop(0, 0, CURSOR_SIZE, CURSOR_SIZE, 4, 1);
     m_layer = layer == CORE_NO_LAYER ? -1 : int32_t(layer);
+    if (!g_pFilePaths)
+    {
+        CoreDebugPrint("CoreFilePath corrupted or uninitialized.");
+        return;
+    }
     CCoreResourceFile file;
     if (!OpenGraphicsFile(&file, "cursor.gra"))
     {

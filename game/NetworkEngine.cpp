@@ -46,11 +46,15 @@ CNetworkEngine::CNetworkEngine(const CNetworkEngineContext& context) : m_context
 {
     if (!m_context.m_coreNet)
         m_context.m_coreNet = &DefaultCoreNetPort();
+    if (m_context.m_handlerContext)
+        m_context.m_handlerContext->m_networkPlayerIndex = [this] { return m_ownPlayerIndex; };
 }
 
 CNetworkEngine::~CNetworkEngine()
 {
     Shutdown();
+    if (m_context.m_handlerContext)
+        m_context.m_handlerContext->m_networkPlayerIndex = nullptr;
 }
 
 bool CNetworkEngine::Initialize()
@@ -115,6 +119,14 @@ bool CNetworkEngine::ReselectConnection()
     if (!entry || entry->type != CORENET_CONNECTION_TCPIP)
         return false;
     return m_context.m_coreNet->SelectConnection(index, entry->data) == CORENET_OK;
+}
+
+void CNetworkEngine::LeaveForNewGame()
+{
+    m_connectState = kConnectIdle;
+    m_gameStarted = 0;
+    m_inSession = 0;
+    ReselectConnection();
 }
 
 void CNetworkEngine::FillPlayerName(char16_t* field, size_t units)

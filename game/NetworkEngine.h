@@ -78,6 +78,10 @@ public:
 
     bool SelectConnection(uint8_t index, const void* data);
     bool ReselectConnection();
+    // A new game's setup starts without the network: the state and flags of a session cleared
+    // and the connection chosen again, which leaves a session still open (its other machines
+    // see this one go).
+    void LeaveForNewGame();
     bool HostSession(const char* name);
     bool JoinSession(int16_t index);
     void OpenSession();
@@ -164,19 +168,23 @@ private:
     void FindOrAddOwnPlayer(const CoreNetNodeRecord& record);
 
     bool ReceiveOne();
+    // A new host announced on CHANNEL_REMOTE_MIGRATEHOST waits here until the library has
+    // reported the migration: the host this machine knew gone, the announcer flagged host.
+    void HoldHostChange(uint32_t newHost);
+    void TakeHostChange();
     void HandleChannelMessage(const CCheckedNetMessage& message, uint32_t sender,
                               std::vector<uint8_t>& bytes);
     void HandleGameMessage(const CCheckedNetMessage& message, uint32_t sender);
     void StartGameReceived();
     void SetupReceived(const CCheckedNetMessage& message);
     void OptionsReceived(const CCheckedNetMessage& message);
-    void ChatReceived(const CCheckedNetMessage& message);
+    bool MaySpeakFor(uint16_t player, uint32_t sender);
+    void ChatReceived(const CCheckedNetMessage& message, uint32_t sender);
     void ClockReceived(const CCheckedNetMessage& message, uint32_t sender);
     void PauseReceived(const CCheckedNetMessage& message, uint32_t sender);
     void StatisticsReceived(const CCheckedNetMessage& message, uint32_t sender);
     void RemovedReceived();
     bool IsSenderHost(uint32_t sender);
-    uint32_t ChatPlayerLimit() const;
     const CGameSetup* RunningSetup() const;
 
     bool SendGameMessage(uint32_t from, uint32_t to, std::vector<uint8_t> message);
@@ -209,6 +217,9 @@ private:
 
     std::mutex m_workLock;
     std::vector<SNodeWork> m_work;
+    // The host this machine knew has left and no new one has been taken yet.
+    bool m_hostDeparted = false;
+    std::vector<uint32_t> m_heldHostChanges;
 };
 
 // A diagnostic line: the function's name, ":", blanks up to column 51, then the text.

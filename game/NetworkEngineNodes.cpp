@@ -214,6 +214,8 @@ void CNetworkEngine::NodeRemoved(const CoreNetNodeRecord& record)
         break;
     }
     const bool local = record.id == m_localNodeID;
+    if (!local && record.id == m_hostNodeID)
+        m_hostDeparted = true;
     if (!m_gameStarted)
     {
         NetworkLog(function, "Game Game NOT Started");
@@ -249,6 +251,8 @@ void CNetworkEngine::NodeRemoved(const CoreNetNodeRecord& record)
         m_localNodeID = UINT32_MAX;
         m_hostNodeID = UINT32_MAX;
         m_inSession = 0;
+        m_hostDeparted = false;
+        m_heldHostChanges.clear();
     }
 }
 
@@ -256,6 +260,8 @@ void CNetworkEngine::HostMigrated()
 {
     NetworkLog("CNetworkEngine::OnMigrateHostCB", "The new host is Me:0x%x", m_localNodeID);
     m_hostNodeID = m_localNodeID;
+    m_hostDeparted = false;
+    m_heldHostChanges.clear();
     if (m_gameStarted)
     {
         if (m_context.m_postNodeChange)

@@ -54,22 +54,40 @@ const CGameSetup* CNetworkEngine::RunningSetup() const
     return &handler->GetNextGameSetup();
 }
 
-uint32_t CNetworkEngine::ChatPlayerLimit() const
-{
-    const CGameSetup* setup = RunningSetup();
-    if (!setup)
-        return 0;
-    uint32_t count = 0;
-    for (const CGameSetupSeat& seat : setup->m_seats)
-        count += seat.m_kind != PT_EMPTY ? 1 : 0;
-    return count;
-}
-
 void CNetworkEngine::Process()
 {
     DoQueuedWork();
+    TakeHostChange();
     while (m_initialized && ReceiveOne())
     {
+    }
+}
+
+void CNetworkEngine::HoldHostChange(uint32_t newHost)
+{
+    if (std::find(m_heldHostChanges.begin(), m_heldHostChanges.end(), newHost) ==
+        m_heldHostChanges.end())
+        m_heldHostChanges.push_back(newHost);
+    TakeHostChange();
+}
+
+// Anyone can send a host change; only the one the library made host during a migration it
+// reported here halts the game and points every seat at the new host.
+void CNetworkEngine::TakeHostChange()
+{
+    std::erase_if(m_heldHostChanges, [this](uint32_t node) { return !IsNodeOfSession(node); });
+    if (!m_hostDeparted)
+        return;
+    for (uint32_t newHost : m_heldHostChanges)
+    {
+        if (newHost == m_localNodeID || !IsSenderHost(newHost))
+            continue;
+        m_heldHostChanges.clear();
+        m_hostDeparted = false;
+        m_hostNodeID = newHost;
+        if (m_context.m_postNodeChange)
+            m_context.m_postNodeChange(KUJM_CHANGE_HOST, newHost);
+        return;
     }
 }
 
@@ -118,11 +136,12 @@ void CNetworkEngine::HandleChannelMessage(const CCheckedNetMessage& message, uin
     if (channel == CHANNEL_REMOTE_MIGRATEHOST)
     {
         const uint32_t newHost = GetLe32(message.m_payload);
-        if (newHost == sender && m_context.m_postNodeChange)
-            m_context.m_postNodeChange(KUJM_CHANGE_HOST, newHost);
+        if (newHost == sender)
+            HoldHostChange(newHost);
         return;
     }
-    if (!IsQueuedChannel(channel) || !m_context.m_mailbox)
+    // The host sends the game states: none is ever taken there.
+    if (!IsQueuedChannel(channel) || !m_context.m_mailbox || (channel == CHANNEL_STATE && IsHost()))
     {
         NetworkLog("CNetworkEngine::Process", "channel %d has no taker here: dropped", channel);
         return;
@@ -163,7 +182,7 @@ void CNetworkEngine::HandleGameMessage(const CCheckedNetMessage& message, uint32
         break;
     case kLexavantNetworkChatMessage:
     case kLexavantNetworkQuickChatMessage:
-        ChatReceived(message);
+        ChatReceived(message, sender);
         break;
     case kLexavantNetworkQuickSoundMessage:
     {
@@ -195,6 +214,7 @@ void CNetworkEngine::StartGameReceived()
 {
     const char* function = "CNetworkEngine::Process";
     m_gameStarted = 1;
+    m_hostDeparted = false;
     CoreNetNodeRecord record{};
     for (int32_t index = 0; m_context.m_coreNet->CopyNodeByIndex(index, &record); ++index)
     {
@@ -273,12 +293,24 @@ void CNetworkEngine::ShowLocalChatLine(int32_t player, const char* text)
         ui->AddChatLine(player, text);
 }
 
-void CNetworkEngine::ChatReceived(const CCheckedNetMessage& message)
+// A line shows under a seat's name: only the machine of that seat may send it, and only the
+// host may speak without a name.
+bool CNetworkEngine::MaySpeakFor(uint16_t player, uint32_t sender)
+{
+    if (player == kSystemLinePlayer)
+        return IsSenderHost(sender);
+    const CGameSetup* setup = RunningSetup();
+    return setup && player < kGameSetupSeats && setup->m_seats[player].m_kind != PT_EMPTY &&
+           setup->m_seats[player].m_node == sender;
+}
+
+void CNetworkEngine::ChatReceived(const CCheckedNetMessage& message, uint32_t sender)
 {
     const uint16_t player = message.Player();
-    if (player != kSystemLinePlayer && player >= ChatPlayerLimit())
+    if (!MaySpeakFor(player, sender))
     {
-        NetworkLog("CNetworkEngine::Process", "chat of seat %u, not a seat: ignored", player);
+        NetworkLog("CNetworkEngine::Process", "chat of seat %u from 0x%x, not its machine: ignored",
+                   player, sender);
         return;
     }
     ShowLocalChatLine(player, message.m_text.c_str());

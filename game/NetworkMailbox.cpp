@@ -17,24 +17,33 @@ CNetworkMailbox::~CNetworkMailbox()
         m_queue.pop_back();
 }
 
+void CNetworkMailbox::DropOldest()
+{
+    char line[160];
+    CoreFormat(line, sizeof line,
+               "CNetworkMailbox: %u messages of %u bytes queued; the oldest, of channel %d, is "
+               "dropped",
+               static_cast<uint32_t>(m_queue.size()), static_cast<uint32_t>(m_queuedBytes),
+               m_queue.front()->Channel());
+    CoreDebugPrint(line);
+    m_queuedBytes -= m_queue.front()->m_bytes.size();
+    m_queue.erase(m_queue.begin());
+}
+
 bool CNetworkMailbox::Queue(CNetMessagePtr message)
 {
     std::lock_guard<std::mutex> guard(m_queueLock);
-    if (m_queue.size() >= kMaximumQueued)
-    {
-        char line[128];
-        CoreFormat(line, sizeof line,
-                   "CNetworkMailbox: %u messages queued; the oldest, of channel %d, is dropped",
-                   static_cast<uint32_t>(m_queue.size()), m_queue.front()->Channel());
-        CoreDebugPrint(line);
-        m_queue.erase(m_queue.begin());
-    }
+    const size_t bytes = message->m_bytes.size();
+    while (!m_queue.empty() &&
+           (m_queue.size() >= kMaximumQueued || m_queuedBytes + bytes > kMaximumQueuedBytes))
+        DropOldest();
     if (m_queue.size() == m_capacity)
     {
         m_capacity *= 2;
         m_queue.reserve(m_capacity);
     }
     m_queue.push_back(std::move(message));
+    m_queuedBytes += bytes;
     return true;
 }
 
@@ -62,6 +71,7 @@ bool CNetworkMailbox::TakeQueued(CNetMessagePtr& message, int32_t channel)
             continue;
         message = std::move(*queued);
         m_queue.erase(queued);
+        m_queuedBytes -= message->m_bytes.size();
         return true;
     }
     return false;
@@ -100,6 +110,12 @@ size_t CNetworkMailbox::QueuedCount() const
 {
     std::lock_guard<std::mutex> guard(m_queueLock);
     return m_queue.size();
+}
+
+size_t CNetworkMailbox::QueuedBytes() const
+{
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    return m_queuedBytes;
 }
 
 size_t CNetworkMailbox::Capacity() const

@@ -20,8 +20,10 @@ public:
     using Callback = std::function<bool(CNetMessagePtr& message, uint32_t parameter)>;
 
     static constexpr size_t kInitialCapacity = 200;
-    // Beyond this many queued messages the oldest is dropped: a peer cannot fill the memory.
+    // Beyond this many queued messages, or bytes, the oldest are dropped: a peer cannot fill
+    // the memory. A game state is a few kilobytes, a message at most 1 MiB.
     static constexpr size_t kMaximumQueued = 10000;
+    static constexpr size_t kMaximumQueuedBytes = 8 * 1024 * 1024;
     static constexpr size_t kHandlerSlots = 32;
 
     CNetworkMailbox();
@@ -38,6 +40,7 @@ public:
     void RegisterNetMessageCallback(int32_t channel, Callback callback, uint32_t parameter);
 
     size_t QueuedCount() const;
+    size_t QueuedBytes() const;
     size_t Capacity() const;
 
 private:
@@ -49,6 +52,7 @@ private:
     };
 
     bool Queue(CNetMessagePtr message);
+    void DropOldest();
     bool TakeQueued(CNetMessagePtr& message, int32_t channel);
 
     // Lock order: the handler lock before the queue lock; callbacks run without the queue lock.
@@ -56,5 +60,6 @@ private:
     std::vector<SHandler> m_handlers;
     mutable std::mutex m_queueLock;
     std::vector<CNetMessagePtr> m_queue;
+    size_t m_queuedBytes = 0;
     size_t m_capacity = kInitialCapacity;
 };

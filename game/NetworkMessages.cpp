@@ -70,18 +70,10 @@ uint32_t GameMessagePayloadSize(uint32_t type)
 
 const char* NetChannelName(int32_t channel)
 {
+    if (const char* name = EngineChannelName(channel))
+        return name;
     switch (channel)
     {
-    case CHANNEL_MOVE:
-        return "CHANNEL_MOVE";
-    case CHANNEL_MOVE_ONE:
-        return "CHANNEL_MOVE_ONE";
-    case CHANNEL_MOVE_TWO:
-        return "CHANNEL_MOVE_TWO";
-    case CHANNEL_MOVE_THREE:
-        return "CHANNEL_MOVE_THREE";
-    case CHANNEL_REMOTE_MIGRATEHOST:
-        return "CHANNEL_REMOTE_MIGRATEHOST";
     case CHANNEL_SYS_MIGRATEHOST:
         return "CHANNEL_SYS_MIGRATEHOST";
     case CHANNEL_SYS_REMOVEPLAYER:
@@ -90,8 +82,6 @@ const char* NetChannelName(int32_t channel)
         return "CHANNEL_SYS_ADDPLAYER";
     case CHANNEL_CHAT:
         return "CHANNEL_CHAT";
-    case CHANNEL_STATE:
-        return "CHANNEL_STATE";
     case CHANNEL_CHALLENGE:
         return "CHANNEL_CHALLENGE";
     case CHANNEL_HOST_SETUP:

@@ -1,7 +1,10 @@
 // The normal game's side of the play surface: the position laid on the board at each turn,
-// whose tiles the rack shows, a play announced with its effects and sound, a challenge's
-// outcome, and this turn's play taken from the board when the user commits it.
+// whose tiles the rack shows, the hand-over between people at one machine, a play announced with
+// its effects and sound, a challenge's outcome, and this turn's play taken from the board when the
+// user commits it.
 
+#include "game/GameInterface.h"
+#include "game/GameTexts.h"
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
 #include "game/OrvexGameEventHandler.h"
@@ -17,6 +20,7 @@
 namespace
 {
 constexpr int32_t kBingoTiles = 7;
+constexpr int32_t kPopupOk = 5;
 const char* const kPlaySounds[6] = {"OrvexWordPlayed", "OrvexDoubleLetter", "OrvexTripleLetter",
                                     "OrvexDoubleWord", "OrvexDoubleWord",   "OrvexTripleWord"};
 
@@ -100,7 +104,37 @@ void COrvexGameEventHandler::PrepareBoardForTurn(const CGameState& game)
         return;
     surface->m_board->GetGameCopy() = game;
     UpdateRack(game, false);
-    surface->m_board->UpdatePlayStatus();
+}
+
+void COrvexGameEventHandler::SetBoardInput(bool on)
+{
+    if (CPlaySurface* surface = Surface(); surface && surface->m_board)
+        surface->m_board->SetInputEnabled(on);
+}
+
+void COrvexGameEventHandler::SetRackInput(bool on)
+{
+    if (CPlaySurface* surface = Surface(); surface && surface->m_rack)
+        surface->m_rack->SetEnabled(on);
+}
+
+void COrvexGameEventHandler::ShowRack(bool shown)
+{
+    if (CPlaySurface* surface = Surface(); surface && surface->m_rack)
+        surface->m_rack->SetHidden(!shown);
+}
+
+// The next player's tiles stay out of sight, and the board out of reach, until the player at
+// the keyboard has handed over; the popup's OK gives both back.
+void COrvexGameEventHandler::ShowHandOverPopup()
+{
+    ShowRack(false);
+    SetBoardInput(false);
+    IGameInterface* ui = m_context->m_interface;
+    if (!ui)
+        return;
+    ui->ShowPopup(FormatGameText(55, SeatName(m_seatToMove).c_str()).c_str(), kPopupOk);
+    ui->NotePopupOpen();
 }
 
 void COrvexGameEventHandler::ShowPlayOnBoard(const CMove& record, const CGameState& game,

@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr int32_t kPopupOk = 5;
 constexpr int32_t kTilesInGame = 100;
 } // namespace
 
@@ -37,6 +36,11 @@ void COrvexGameEventHandler::ReleaseSetupObjects()
     m_computerPlayer.reset();
     m_customWords.Clear();
     m_NextGameSetup.m_customWords = nullptr;
+}
+
+int32_t COrvexGameEventHandler::NetworkPlayerIndex() const
+{
+    return m_context->m_networkPlayerIndex ? m_context->m_networkPlayerIndex() : -1;
 }
 
 bool COrvexGameEventHandler::HasRemoteSeat() const
@@ -209,7 +213,7 @@ void COrvexGameEventHandler::StartGame()
         setup.m_localNode = UINT32_MAX;
         setup.m_hostNode = UINT32_MAX;
     }
-    m_currentUser = -1;
+    m_currentUser = NetworkPlayerIndex();
     setup.m_playerCount = occupied;
     setup.m_reserved = 0;
     IGameInterface* ui = m_context->m_interface;
@@ -218,6 +222,7 @@ void COrvexGameEventHandler::StartGame()
         ui->PrepareNewGame(static_cast<int32_t>(occupied));
         ui->SetGameBarPhase(3);
     }
+    SetRackInput(true);
     setup.m_autoChallenge = m_options.m_switches[OPTION_AUTO_CHALLENGE];
     setup.m_loseTurnOnFailedChallenge = m_options.m_switches[OPTION_CHALLENGE_PENALTY];
     setup.m_timePenalties = m_options.m_switches[OPTION_TIMERS];
@@ -227,7 +232,10 @@ void COrvexGameEventHandler::StartGame()
     m_controller->StartNewGame();
     for (int32_t seat = 0; seat < kGameSetupSeats; ++seat)
     {
-        m_playerDatabaseIndex[seat] = remote ? -1 : m_nextDatabaseIndex[seat];
+        if (!remote)
+            m_playerDatabaseIndex[seat] = m_nextDatabaseIndex[seat];
+        else
+            m_playerDatabaseIndex[seat] = seat == m_localNetworkSeat ? NetworkPlayerIndex() : -1;
         m_scores[seat] = 0;
         m_lastMoveScores[seat] = 0;
         m_bingoCounts[seat] = 0;
@@ -257,10 +265,16 @@ void COrvexGameEventHandler::ReceivedGetMove()
     if (m_computerPlayer)
         m_computerPlayer->Attach(game, game.GetRules(), static_cast<int32_t>(request->Seat()));
     m_seatToMove = game.GetPlayerCount() > 0 ? game.GetMoveCount() % game.GetPlayerCount() : 0;
-    m_currentUser = m_seatToMove < kGameSetupSeats ? m_playerDatabaseIndex[m_seatToMove] : -1;
+    m_currentUser = HasRemoteSeat() ? NetworkPlayerIndex() : GetSeatDatabaseIndex(m_seatToMove);
     PrepareBoardForTurn(game);
     if (m_context->IsPlayScreenCurrent())
     {
+        // With no one else at this machine there is nobody to hide the tiles from.
+        if ((HasRemoteSeat() || CountSeatsOfType(PT_HUMAN) <= 1) && !(ui && ui->IsPopupOpen()))
+        {
+            SetRackInput(true);
+            ShowRack(true);
+        }
         ResetMoveSearch();
         if (ui)
             ui->ClearHintList();
@@ -278,15 +292,6 @@ void COrvexGameEventHandler::ReceivedGetMove()
             ShowHandOverPopup();
         m_clockPaused = 0;
     }
-}
-
-void COrvexGameEventHandler::ShowHandOverPopup()
-{
-    IGameInterface* ui = m_context->m_interface;
-    if (!ui)
-        return;
-    ui->ShowPopup(FormatGameText(55, SeatName(m_seatToMove).c_str()).c_str(), kPopupOk);
-    ui->NotePopupOpen();
 }
 
 // The mover's clock stops with the reply; in a network game it goes out with the move, and
@@ -387,8 +392,15 @@ void COrvexGameEventHandler::ReceivedSetState()
     IGameInterface* ui = m_context->m_interface;
     if (ui)
         ui->CloseTileDraw();
-    if (!request || !request->m_game || request->m_game->IsGameOver())
+    if (!request || !request->m_game)
     {
+        FreeRequest(REQUEST_SET_STATE);
+        return;
+    }
+    if (request->m_game->IsGameOver())
+    {
+        SetBoardInput(false);
+        SetRackInput(false);
         FreeRequest(REQUEST_SET_STATE);
         return;
     }
@@ -397,8 +409,13 @@ void COrvexGameEventHandler::ReceivedSetState()
     UpdateRack(game, false);
     m_shownMoveCount = game.GetMoveCount();
     m_seatToMove = game.GetPlayerCount() > 0 ? m_shownMoveCount % game.GetPlayerCount() : 0;
-    if (ui && m_context->IsPlayScreenCurrent())
-        ui->MarkSeatToMove(m_seatToMove);
+    if (m_context->IsPlayScreenCurrent())
+    {
+        SetBoardInput(!game.HasEmptyRack());
+        SetRackInput(!game.HasEmptyRack());
+        if (ui)
+            ui->MarkSeatToMove(m_seatToMove);
+    }
     UpdatePlayerPanel(game);
     UpdateBagCount(game, true);
     if (ui)

@@ -152,13 +152,21 @@ private:
     void ShowChallengeOnBoard(const CMove* play, bool stands, const CGameState& game);
     void TakePlayFromBoard();
     bool HasRemoteSeat() const;
+    // The player of this machine's seat in a network game; -1 without a network engine.
+    int32_t NetworkPlayerIndex() const;
     int32_t CountSeatsOfType(uint32_t kind) const;
     void LoadCustomDictionary();
     void AutoSave();
     void ShowHandOverPopup();
+    // The board's and the rack's input, and the rack's tiles in sight.
+    void SetBoardInput(bool on);
+    void SetRackInput(bool on);
+    void ShowRack(bool shown);
     void AcknowledgeNotification();
     void ShowChallengeRecord(const CMove& record, const CGameState& game);
     void ShowOtherRecord(const CMove& record, const CGameState& game, int32_t mover);
+    std::string RecordText(const CMove& record, int32_t mover) const;
+    void NoteRecordScore(const CMove& record, int32_t mover);
     std::string SeatName(int32_t seat) const;
     uint8_t DefaultTournamentMode() const;
     void TimeTheReply();

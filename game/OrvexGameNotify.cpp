@@ -42,6 +42,7 @@ void COrvexGameEventHandler::ReceivedNotifyMove()
         AcknowledgeNotification();
         return;
     }
+    SetBoardInput(true);
     const CGameState& game = *request->m_game;
     const CMove& record = request->m_record;
     if (game.GetMoveCount() == m_shownMoveCount &&
@@ -103,6 +104,9 @@ void COrvexGameEventHandler::ShowChallengeRecord(const CMove& record, const CGam
         if (!stands)
         {
             ui->NotePopupOpen();
+            ShowRack(true);
+            SetRackInput(false);
+            SetBoardInput(false);
             ui->CloseAllPopups();
             ui->ShowPopup(text.c_str(), kPopupOk);
             if (challengedSeat >= 0)
@@ -118,6 +122,8 @@ void COrvexGameEventHandler::ShowChallengeRecord(const CMove& record, const CGam
     FinishNotifyMove();
 }
 
+// A dropped turn counts as one only without the no-challenge marker (CMove::IsDroppedTurn):
+// one that carries it shows its text and its score like any other record.
 void COrvexGameEventHandler::ShowOtherRecord(const CMove& record, const CGameState& game,
                                              int32_t mover)
 {
@@ -125,56 +131,37 @@ void COrvexGameEventHandler::ShowOtherRecord(const CMove& record, const CGameSta
     if (record.IsPlacement() && record.m_tileCount == kBingoTiles && mover >= 0 &&
         mover < kGameSetupSeats)
         ++m_bingoCounts[mover];
+    // The board takes the position, another machine's or the computer's turn takes back this
+    // turn's tiles, and a placement is laid with its sound and the character's reaction.
     ShowPlayOnBoard(record, game, mover);
     UpdatePlayerPanel(game);
-    // The position's racks already hold the drawn tiles, and the draw below takes them off the
-    // bag display one by one: the count starts from the bag before the draw, or the display
-    // would show the draw's tiles missing twice.
     const int32_t drawer = game.GetLastMover(false);
     const bool localDrawer = HasRemoteSeat()
                                  ? drawer == m_localNetworkSeat
                                  : GetPlayerType(drawer, true) == static_cast<int32_t>(PT_HUMAN);
     const bool drawShown = localDrawer || (!record.IsPass() && !record.IsDroppedTurn());
+    // The position's racks already hold the drawn tiles, and the draw below takes them off the
+    // bag display one by one: the count starts from the bag before the draw, or the display
+    // would show the draw's tiles missing twice.
     UpdateBagCount(game, false, drawShown ? record.GetDrawnCount() : 0);
-    const std::string name = SeatName(mover);
-    std::string text;
-    if (record.IsPass())
-        text = FormatGameText(49, name.c_str());
-    else if (record.IsExchange())
-    {
-        const int32_t count = record.GetWordLength();
-        if (GetGameType() == kGameTypeOneHumanAlone)
-            text =
-                FormatGameText(50, name.c_str(), UpperWord(record.m_word, kMoveWordSize).c_str());
-        else if (count == 1)
-            text = FormatGameText(51, name.c_str());
-        else
-            text = FormatGameText(52, name.c_str(), count);
-    }
-    else if (record.IsPlacement())
-        text = FormatGameText(53, name.c_str(), UpperWord(record.m_word, kMoveWordSize).c_str(),
-                              static_cast<int32_t>(record.m_score));
+
+    const std::string text = RecordText(record, mover);
     const int32_t last = game.GetMoveCount() - 1;
     const CMove* lastRecord = last >= 0 ? game.GetMove(last) : nullptr;
     if (ui && !text.empty() && lastRecord && !lastRecord->IsDroppedTurn())
         ui->SetStatusLine(text.c_str());
     if (!record.IsDroppedTurn())
+        NoteRecordScore(record, mover);
+    if (ui && ui->DrawsTilesAutomatically())
+        SetRackInput(true);
+    if (game.HasEmptyRack())
     {
-        if (record.m_score == 0 && !record.IsPassOrExchange())
-        {
-            if (ui)
-                ui->SetStatusLine((SeatName(m_lastChallengerSeat) + " was skipped").c_str());
-        }
-        else if (mover >= 0 && mover < kGameSetupSeats)
-        {
-            m_lastMoveScores[mover] = record.m_score;
-            if (ui)
-                ui->SetScoreboardNote(
-                    mover, FormatGameText(39, static_cast<int32_t>(record.m_score)).c_str());
-        }
+        // The game ends after the next answer.
+        SetBoardInput(false);
+        SetRackInput(false);
+        if (ui)
+            ui->SetStatusLine("The last play was made. Challenge or Pass to end the game.");
     }
-    if (ui && game.HasEmptyRack())
-        ui->SetStatusLine("The last play was made. Challenge or Pass to end the game.");
     if (localDrawer && record.GetDrawnCount() > 0 && ui)
     {
         ui->BeginTileDraw(
@@ -184,6 +171,46 @@ void COrvexGameEventHandler::ShowOtherRecord(const CMove& record, const CGameSta
     if (!localDrawer && ui && !record.IsPass() && !record.IsDroppedTurn())
         ui->TakeFromBag(record.GetDrawnCount());
     FinishNotifyMove();
+}
+
+// The status line's text of a pass, an exchange or a placement; empty for a lost turn.
+std::string COrvexGameEventHandler::RecordText(const CMove& record, int32_t mover) const
+{
+    const std::string name = SeatName(mover);
+    if (record.IsPass())
+        return FormatGameText(49, name.c_str());
+    if (record.IsExchange())
+    {
+        const int32_t count = record.GetWordLength();
+        if (GetGameType() == kGameTypeOneHumanAlone)
+            return FormatGameText(50, name.c_str(),
+                                  UpperWord(record.m_word, kMoveWordSize).c_str());
+        return count == 1 ? FormatGameText(51, name.c_str())
+                          : FormatGameText(52, name.c_str(), count);
+    }
+    if (record.IsPlacement())
+        return FormatGameText(53, name.c_str(), UpperWord(record.m_word, kMoveWordSize).c_str(),
+                              static_cast<int32_t>(record.m_score));
+    return std::string();
+}
+
+// The mover's last-move score and scoreboard note; a placement that scored nothing was a
+// turn skipped.
+void COrvexGameEventHandler::NoteRecordScore(const CMove& record, int32_t mover)
+{
+    IGameInterface* ui = m_context->m_interface;
+    if (record.m_score == 0 && !record.IsPassOrExchange())
+    {
+        if (ui)
+            ui->SetStatusLine((SeatName(m_lastChallengerSeat) + " was skipped").c_str());
+        return;
+    }
+    if (mover < 0 || mover >= kGameSetupSeats)
+        return;
+    m_lastMoveScores[mover] = record.m_score;
+    if (ui)
+        ui->SetScoreboardNote(mover,
+                              FormatGameText(39, static_cast<int32_t>(record.m_score)).c_str());
 }
 
 void COrvexGameEventHandler::FinishNotifyMove()
@@ -228,6 +255,8 @@ void COrvexGameEventHandler::ReceivedEndOfGame()
         ui->HidePopupMenu();
     m_currentUser = -1;
     m_clockPaused = 1;
+    SetRackInput(false);
+    SetBoardInput(false);
     if (ui)
     {
         ui->SetGameBarPhase(8);

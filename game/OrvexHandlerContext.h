@@ -36,6 +36,9 @@ struct COrvexHandlerContext
     std::function<void()> m_deleteSchoolHandler;
     // A network game's clock of a local seat, told to the other machines.
     std::function<void(uint32_t milliseconds, uint16_t seat)> m_sendPlayerTime;
+    // The network engine's own player, this machine's seat's in a network game; set while the
+    // engine exists.
+    std::function<int32_t()> m_networkPlayerIndex;
     // The screen taken as current while there is no state machine.
     int32_t m_screenWithoutMachine = 0;
 

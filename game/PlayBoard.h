@@ -1,8 +1,8 @@
 #pragma once
 
-// The board as the handlers and the background reach it: laying a chosen play from the rack
-// and drawing it again over a repainted background. The handlers and the background depend on
-// this alone, so the board may depend on them.
+// The board as the handlers and the background reach it: laying a chosen play from the rack,
+// drawing it again over a repainted background, and its animations. The handlers and the background
+// depend on this alone, so the board may depend on them.
 
 struct UIPlayRecord;
 
@@ -15,6 +15,9 @@ public:
     virtual void ReturnNewTilesToRack() = 0;
     // The record's new tiles are taken from the rack onto their cells.
     virtual void PlacePlayFromRack(const UIPlayRecord* record) = 0;
+    // The effects of plays and challenges on the board (the player's display option).
+    virtual bool GetBoardAnimations() const = 0;
+    virtual void SetBoardAnimations(bool on) = 0;
 
 protected:
     ~IPlayBoard() = default;

@@ -46,7 +46,7 @@ bool CPlayerDatabase::Open(const char* path)
     const size_t slash = m_path.rfind('/');
     m_folder = slash == std::string::npos ? "." : m_path.substr(0, slash + 1);
     if (!PlatFileExists(m_path))
-        return CreateEmpty();
+        return SetAsideUnownedFiles() && CreateEmpty();
 
     std::vector<uint8_t> bytes;
     if (!PlatReadWholeFile(m_path, bytes))
@@ -79,13 +79,37 @@ bool CPlayerDatabase::Open(const char* path)
         return false;
     }
     m_openReport = what +
-                   ". It was moved unchanged, with the players' game lists and the game "
-                   "records, to \"" +
+                   ". It was moved unchanged, with the players' game lists and vocabularies "
+                   "and the game records, to \"" +
                    keptIn + "\"; the game starts with an empty player database.";
     CoreDebugPrint(m_openReport.c_str());
-    if (damaged)
-        PlatMessageBox(m_openReport.c_str(), "Player database", PLAT_MB_OK);
+    PlatMessageBox(m_openReport.c_str(), "Player database", PLAT_MB_OK);
     return CreateEmpty();
+}
+
+// Without its database, the players' files left in the folder belong to nobody: the new
+// database's players, numbered from 0 again, would take them over (and empty the game lists).
+bool CPlayerDatabase::SetAsideUnownedFiles()
+{
+    const std::string name = m_path.substr(m_path.rfind('/') + 1);
+    const std::vector<std::string> files = FindPlayerDataFiles(m_folder, name);
+    if (std::none_of(files.begin(), files.end(), IsPlayerOwnedFileName))
+        return true;
+    std::string keptIn;
+    if (!MoveDataFilesAside(m_folder, files, "Unowned", &keptIn))
+    {
+        m_openReport = "The players' files in \"" + m_folder +
+                       "\" have no player database and could not be moved to \"" + keptIn +
+                       "\"; they are left as they are.";
+        CoreDebugPrint(m_openReport.c_str());
+        return false;
+    }
+    m_openReport = "The player database \"" + m_path +
+                   "\" is missing. The players' game lists and vocabularies and the game records "
+                   "were moved unchanged to \"" +
+                   keptIn + "\"; the game starts with an empty player database.";
+    CoreDebugPrint(m_openReport.c_str());
+    return true;
 }
 
 bool CPlayerDatabase::CreateEmpty()

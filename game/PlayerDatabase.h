@@ -108,6 +108,7 @@ public:
 private:
     bool CreateEmpty();
     bool SetAside(const char* kind, std::string* keptIn);
+    bool SetAsideUnownedFiles();
     bool WriteRecords(int32_t slotCount, int32_t activeCount,
                       const std::vector<PlayerRecord>& records);
     void SortActiveRecords();

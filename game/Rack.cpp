@@ -44,15 +44,15 @@ int32_t SortKey(int32_t mode, char letter)
     const int32_t index = letter - 'a'; // the blank '{' is 26, after z
     switch (mode)
     {
-    case 0:
+    case RACK_SORT_ALPHABETICAL:
         return index;
-    case 1:
+    case RACK_SORT_REVERSE_ALPHABETICAL:
         return letter == '{' ? -1 : 25 - index;
-    case 2:
+    case RACK_SORT_LOW_VALUE_FIRST:
         return Value(letter);
-    case 3:
+    case RACK_SORT_HIGH_VALUE_FIRST:
         return letter == '{' ? 1000 : -Value(letter);
-    case 4:
+    case RACK_SORT_VOWELS_FIRST:
         return VowelRank(letter);
     default:
         return -VowelRank(letter);
@@ -172,6 +172,8 @@ bool CRack::AddTile(char letter)
 
 bool CRack::RemoveTile(char letter)
 {
+    // A drag in progress would lay its record of the tiles back, this one among them.
+    EndShuffle();
     FinishAnimation();
     for (int32_t slot = 0; slot < kRackSlots; ++slot)
         if (m_letters[slot] == letter)
@@ -245,6 +247,7 @@ void CRack::SetRaised(bool raised)
 
 void CRack::SetHidden(bool hidden)
 {
+    m_hidden = hidden ? 1 : 0;
     if (m_surface && m_surface->m_pipeline && m_layer >= 0)
         m_surface->m_pipeline->SetLayerActive(uint32_t(m_layer), hidden ? 0 : 1);
 }

@@ -16,6 +16,17 @@ struct CPlaySurface;
 
 constexpr int32_t kRackSlots = 9;
 
+// The orders of the rack's sort; empty slots come first in each.
+enum ERackSortOrder : int32_t
+{
+    RACK_SORT_ALPHABETICAL,         // a to z, the blank after z
+    RACK_SORT_REVERSE_ALPHABETICAL, // z to a, the blank before z
+    RACK_SORT_LOW_VALUE_FIRST,      // the blank first
+    RACK_SORT_HIGH_VALUE_FIRST,     // the blank last
+    RACK_SORT_VOWELS_FIRST,         // a e i o u y, the blank, then the consonants a to z
+    RACK_SORT_VOWELS_LAST           // the same order backwards
+};
+
 class CRack final : public ITileRack
 {
 public:
@@ -63,7 +74,9 @@ public:
     const char* GetExchangeLetters() const { return m_exchangeLetters; }
     bool IsExchangeMode() const { return m_exchangeMode != 0; }
     bool IsRaised() const { return m_raised != 0; }
+    bool IsHidden() const { return m_hidden != 0; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
+    bool IsEnabled() const { return m_enabled != 0; }
     int32_t GetLayer() const { return m_layer; }
     void Seed(uint32_t seed) { m_random.seed(seed); }
     // The drag record's tile positions, for the tests of the drag.
@@ -86,11 +99,12 @@ private:
     const CPlaySurface* m_surface;
     EState m_state = RACK_IDLE;
     uint8_t m_raised = 0;
+    uint8_t m_hidden = 0;
     char m_letters[kRackSlots] = {};
     uint8_t m_exchangeMode = 0;
     char m_exchangeLetters[kRackSlots + 1] = {};
     uint8_t m_enabled = 1;
-    int32_t m_sortMode = 2;
+    int32_t m_sortMode = RACK_SORT_LOW_VALUE_FIRST;
     int32_t m_targets[kRackSlots] = {};
     char m_newLetters[kRackSlots] = {};
     int32_t m_elapsed = 0;

@@ -63,6 +63,11 @@ public:
     void SetRoundPanelLine2(int32_t points, int32_t referencePoints) override;
     void SetRoundPanelLine3(int32_t referenceScore) override;
     void ShowReviewText() override { Record("review text"); }
+    void SetWordPageButtons(bool previous, bool next) override
+    {
+        Record(std::string("word pages: previous ") + (previous ? "on" : "off") + ", next " +
+               (next ? "on" : "off"));
+    }
     void CloseBlankChooser() override {}
     char ChooseBlankLetter() override;
 

@@ -40,14 +40,15 @@ int32_t CSongPlayer::GetEnabledCount() const
     return static_cast<int32_t>(std::count(m_enabled, m_enabled + kPlaylistSize, 1));
 }
 
-void CSongPlayer::Initialize(ISoundPort* port, CAudioSettings* audio, const char* registryKeyPath,
+bool CSongPlayer::Initialize(ISoundPort* port, CAudioSettings* audio, const char* registryKeyPath,
                              CPlatRegistryStore* store)
 {
     m_port = port;
     m_audio = audio;
     m_store = store ? store : &CPlatRegistryStore::Machine();
     m_optionsKey = std::string(registryKeyPath ? registryKeyPath : "") + "\\Options";
-    LoadPreferences();
+    if (!LoadPreferences())
+        return false;
     m_current = 0;
     m_playing = CORE_SOUND_NO_HANDLE;
     if (m_port)
@@ -64,16 +65,14 @@ void CSongPlayer::Initialize(ISoundPort* port, CAudioSettings* audio, const char
     if (m_randomOrder && m_trackCount > 0)
         m_current = Draw();
     m_initialized = 1;
+    return true;
 }
 
-void CSongPlayer::LoadPreferences()
+bool CSongPlayer::LoadPreferences()
 {
     CCoreRegistry registry(m_store);
     if (registry.Open(m_optionsKey.c_str(), false) != CORE_REGISTRY_OK)
-    {
-        SavePreferences();
-        return;
-    }
+        return SavePreferences();
     uint8_t flag = 0;
     uint32_t value = 0;
     if (registry.GetBool("MusicMuted", &flag) == CORE_REGISTRY_OK)
@@ -94,13 +93,15 @@ void CSongPlayer::LoadPreferences()
             m_enabled[position] = flag ? 1 : 0;
     }
     registry.Close();
+    return true;
 }
 
-void CSongPlayer::SavePreferences()
+bool CSongPlayer::SavePreferences()
 {
     Stop();
     CCoreRegistry registry(m_store ? m_store : &CPlatRegistryStore::Machine());
-    if (registry.Open(m_optionsKey.c_str(), true) == CORE_REGISTRY_OK)
+    const bool opened = registry.Open(m_optionsKey.c_str(), true) == CORE_REGISTRY_OK;
+    if (opened)
     {
         for (int32_t position = 0; position < kPlaylistSize; ++position)
         {
@@ -116,6 +117,7 @@ void CSongPlayer::SavePreferences()
         registry.Close();
     }
     m_initialized = 0;
+    return opened;
 }
 
 int32_t CSongPlayer::Draw()

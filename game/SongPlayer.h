@@ -25,8 +25,9 @@ public:
     ~CSongPlayer();
 
     // Loads the preferences into audio and this player (store null: the machine's registry),
-    // checks and readies every track without playing it, and becomes the active player.
-    void Initialize(ISoundPort* port, CAudioSettings* audio, const char* registryKeyPath,
+    // checks and readies every track without playing it, and becomes the active player. False
+    // when its options can be neither read nor written.
+    bool Initialize(ISoundPort* port, CAudioSettings* audio, const char* registryKeyPath,
                     CPlatRegistryStore* store = nullptr);
     void Play();
     void Next();
@@ -36,7 +37,8 @@ public:
     bool IsSongEnabled(int32_t musicId) const;
     void SetSongEnabled(int32_t musicId, bool flag);
     bool Shutdown();
-    void SavePreferences();
+    // False when the options key cannot be written.
+    bool SavePreferences();
 
     void SetRandomOrder(bool flag) { m_randomOrder = flag ? 1 : 0; }
     bool IsRandomOrder() const { return m_randomOrder != 0; }
@@ -48,7 +50,7 @@ public:
     static int32_t MusicId(int32_t position);
 
 private:
-    void LoadPreferences();
+    bool LoadPreferences();
     void PlayCurrent();
     int32_t Draw();
     static void TrackEnded(uint32_t id, uint32_t handle);

@@ -22,6 +22,9 @@ class IGuiSysPictures;
 // The shared type-100 field's text: 128 characters and the end.
 constexpr int32_t GUISYS_EDIT_BUFFER_SIZE = 129;
 
+// The edit fields' caret, a blue that shows on light and dark fields alike.
+constexpr uint32_t GUISYS_DEFAULT_CARET_COLOR = 0xFF2900DF;
+
 // Where an item sits: its menu's draw-stack entry, menu index and item index (-1 = none).
 struct SGuiSysItemPlace
 {
@@ -108,7 +111,7 @@ struct SGuiSysContext
     // Hover text timing, in ticks, and the caret's colour.
     int16_t m_hoverDelay = 50;
     int16_t m_hoverDuration = 50;
-    uint32_t m_caretColor = 0xFFFFFFFF;
+    uint32_t m_caretColor = GUISYS_DEFAULT_CARET_COLOR;
     uint32_t m_lastTickTime = 0;
 
     // What the program handed over at start-up, and where picture geometry comes from.

@@ -28,16 +28,12 @@ bool IsAnimationPassType(int16_t type)
 void DrawMenuBackground(int16_t stackIndex, SDrawStackEntry& entry, int16_t* anyDrawn)
 {
     SMenuHeader* header = MenuHeaderAt(entry.m_menuIndex);
-    const bool recording = GuiSysContext().m_drawRecorder != nullptr;
     if (entry.m_kind == GUISYS_KIND_SLIDING)
         DrawSlidingMenuBackground(stackIndex, entry.m_menuIndex, anyDrawn);
     else if (entry.m_kind == GUISYS_KIND_BASE)
     {
-        if (!recording)
-        {
-            g_GuiSysGraphicsManager.SetCurrentLayer(entry.m_layerId);
-            g_GuiSysGraphicsManager.EraseRect(&GuiSysContext().m_fullScreenRect);
-        }
+        g_GuiSysGraphicsManager.SetCurrentLayer(entry.m_layerId);
+        g_GuiSysGraphicsManager.EraseRect(&GuiSysContext().m_fullScreenRect);
         const bool own = entry.m_curX == -1 || entry.m_curY == -1;
         DrawItemGraphic(stackIndex, entry.m_graphic, entry.m_area, -1, own ? -1 : entry.m_curX,
                         own ? -1 : entry.m_curY);
@@ -46,15 +42,10 @@ void DrawMenuBackground(int16_t stackIndex, SDrawStackEntry& entry, int16_t* any
         DrawItemGraphic(stackIndex, entry.m_graphic, entry.m_area, -1, entry.m_x, entry.m_y);
     else if (entry.m_graphic != -1)
     {
-        if (recording)
-            DrawItemGraphic(stackIndex, entry.m_graphic, entry.m_area, -1, entry.m_x, entry.m_y);
-        else
-        {
-            RestoreGraphicBackground(entry.m_graphic, header->m_savedX, header->m_savedY,
-                                     entry.m_area, 1, entry.m_menuIndex, -1, stackIndex);
-            SaveAndDrawGraphic(entry.m_graphic, entry.m_x, entry.m_y, entry.m_area, -1,
-                               entry.m_menuIndex, -1, stackIndex);
-        }
+        RestoreGraphicBackground(entry.m_graphic, header->m_savedX, header->m_savedY, entry.m_area,
+                                 1, entry.m_menuIndex, -1, stackIndex);
+        SaveAndDrawItemGraphic(stackIndex, entry.m_menuIndex, -1, entry.m_graphic, entry.m_area,
+                               entry.m_x, entry.m_y);
     }
     entry.m_bgDrawn = 1;
     *anyDrawn = 1;

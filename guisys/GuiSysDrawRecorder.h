@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// What the item renderers draw, told to a recorder instead of being drawn: tests set one in
-// the menu system's context to check where every picture and text goes without pixels.
+// What the item renderers draw, told to a recorder as well as drawn: tests set one in the
+// menu system's context to check where every picture and text goes without reading pixels,
+// while the drawing runs as it does in the program.
 class IGuiSysDrawRecorder
 {
 public:

@@ -19,12 +19,6 @@ int16_t PriorityOfKind(int16_t kind, uint8_t level)
     return int16_t(int8_t(level) + 2);
 }
 
-bool OwnsLayer(const SDrawStackEntry& entry)
-{
-    return entry.m_layerId != GUISYS_NONE &&
-           entry.m_layerId != g_GuiSysGraphicsManager.GetMenuLayer();
-}
-
 } // namespace
 
 int16_t BuildDrawStack()

@@ -1,3 +1,5 @@
+#include "guisys/GuiSysEditKeys.h"
+
 // The keys and the caret of the text box with the keyboard.
 
 #include "guisys/GuiSysAttributes.h"
@@ -8,12 +10,11 @@
 #include "guisys/GuiSysItemBehaviours.h"
 #include "guisys/GuiSysMenuAccess.h"
 #include "guisys/GuiSysPictures.h"
-#include "guisys/GuiSysTextBoxes.h"
+#include "guisys/GuiSysTextBoxScrolling.h"
 #include "guisys/GuiSysTextEdit.h"
 #include "guisys/GuiSysTextEditSupport.h"
 #include "guisys/GuiSysTextField.h"
 #include "guisys/GuiSysTextLayout.h"
-#include "guisys/GuiSysTextScroll.h"
 
 #include <algorithm>
 
@@ -165,12 +166,7 @@ bool TabToNextField()
     if (context.m_sharedField)
         g_GuiSysGraphicsManager.DrawTextField(context.m_sharedField.get(), false, 0);
     EndTextEdit();
-    SAttributeTarget target;
-    const int16_t most = FindAttributeTarget(int16_t(menuId), int16_t(itemId), &target) &&
-                                 target.m_item->m_maxLength > 0
-                             ? target.m_item->m_maxLength
-                             : int16_t(-1);
-    BeginFieldEdit(int16_t(menuId), int16_t(itemId), -1, most);
+    BeginFieldEditWithinItsLength(int16_t(menuId), int16_t(itemId));
     return true;
 }
 

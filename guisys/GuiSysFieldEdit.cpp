@@ -23,7 +23,17 @@ CGuiSysTextField* SharedField()
 
 } // namespace
 
-int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength)
+int16_t BeginFieldEditWithinItsLength(int16_t menuId, int16_t itemId)
+{
+    SAttributeTarget target;
+    if (itemId == 0 || !FindAttributeTarget(menuId, itemId, &target))
+        return 0;
+    const int16_t most = target.m_item->m_maxLength;
+    return BeginFieldEdit(menuId, itemId, -1, most > 0 ? most : int16_t(-1));
+}
+
+int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16_t maxLength,
+                       GuiSysKeyFilter keyFilter)
 {
     SGuiSysContext& context = GuiSysContext();
     SAttributeTarget target;
@@ -38,6 +48,8 @@ int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16
         item->m_textAlign < 0 || item->m_textAlign > 2 ? 0u : uint32_t(item->m_textAlign);
     const int16_t font = item->m_font < 0 ? int16_t(0) : item->m_font;
     item->m_maxLength = maxLength;
+    if (keyFilter)
+        item->m_keyFilter = keyFilter;
     const int16_t picture = background == -1 ? item->m_graphic2 : background;
     const char* text = item->m_text.GetText();
     if (IsListLineType(item->m_type))
@@ -64,7 +76,8 @@ int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16
     const uint32_t most = maxLength < 0 || maxLength > int16_t(GUISYS_TEXT_FIELD_MOST_CHARS)
                               ? GUISYS_TEXT_FIELD_MOST_CHARS
                               : uint32_t(maxLength);
-    field->Init(context.m_editBuffer, &rect, most, alignment, IsPrintableChar,
+    field->Init(context.m_editBuffer, &rect, most, alignment,
+                item->m_keyFilter ? item->m_keyFilter : IsPrintableChar,
                 g_GuiSysGraphicsManager.TranslateFont(font),
                 g_GuiSysGraphicsManager.GetGraphic(picture, item->m_graphic2Area), x, y, 0, 0,
                 item->m_textColor, item->m_widthLimit, item->m_fullCallback);

@@ -7,7 +7,6 @@
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysMenuAccess.h"
 #include "guisys/GuiSysPictures.h"
-#include "guisys/GuiSysTextBoxes.h"
 
 #include "core/CoreMouse.h"
 

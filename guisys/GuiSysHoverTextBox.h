@@ -9,7 +9,10 @@
 // of the column under the pointer) is drawn just below the pointer in the overlay layer. It
 // follows the pointer and goes when the pointer leaves the item or its menu, when a button is
 // held, and after the hover duration when one is set. The frame calls ProcessHoverTextBox
-// (GuiSysTextBoxes.h) once a frame and counts the ticks.
+// once a frame and counts the ticks.
+
+// 1 when the hover box was shown, redrawn or removed.
+int16_t ProcessHoverTextBox();
 
 // Draws a box with the text at x, y (-1, -1: 2 pixels below the pointer); 0 for a null, empty
 // or "NULL" text.

@@ -4,6 +4,7 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysAttributesSupport.h"
 #include "guisys/GuiSysGraphicsManager.h"
+#include "guisys/GuiSysItemBehaviours.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysPictures.h"
 
@@ -11,8 +12,6 @@
 
 namespace
 {
-
-constexpr int32_t kRolloverSlot = 13;
 
 // The field a plain code reads and writes, and whether a write draws the item again.
 int16_t* PlainField(SMenuItem* item, int16_t code, bool* draws)
@@ -91,6 +90,12 @@ int16_t* PlainField(SMenuItem* item, int16_t code, bool* draws)
     }
 }
 
+// Pictures that travel toward their Graphic2's place when started.
+bool IsMovingPicture(int16_t type)
+{
+    return type >= 250 && type <= 252;
+}
+
 bool IsAnimatedPicture(int16_t type)
 {
     return (type >= 250 && type <= 252) || type == 260 || type == 261;
@@ -137,7 +142,7 @@ void SetEnabled(SAttributeTarget& target, int16_t value)
                                                   &item->m_savedBackground);
     if (!enabled && IsRolloverItem(target))
     {
-        item->m_overlayGraphic[kRolloverSlot] = -1;
+        item->m_overlayGraphic[GUISYS_ROLLOVER_SLOT] = -1;
         ForgetRollover();
     }
     SetMenuItemState(target.m_menuId, item->m_itemId, value, GUISYS_UNCHANGED, GUISYS_UNCHANGED,
@@ -205,11 +210,17 @@ int16_t SetActive(SAttributeTarget& target, int16_t value)
         item->m_drawn = 0;
         return 1;
     }
+    const int16_t previous = item->m_active;
+    if ((item->m_type == 251 || item->m_type == 252) &&
+        !StartMovingPicture(target.m_menuIndex, target.m_itemIndex))
+        return 0;
     if (item->m_graphic != -1 && item->m_baseGraphic != -1)
         item->m_graphic = item->m_baseGraphic;
     if (item->m_type != 222)
         item->m_frameOffset =
             item->m_attr64 == 0 || item->m_attr64 == 3 ? int16_t(0) : int16_t(item->m_state - 1);
+    if (IsMovingPicture(item->m_type) && previous == 0)
+        StartMovingPicture(target.m_menuIndex, target.m_itemIndex);
     if (item->m_type == 260 || item->m_type == 261)
         item->m_aux8 = 1;
     item->m_active = item->m_attr63 > 0 ? item->m_attr63 : value;
@@ -370,7 +381,13 @@ int16_t SetItemAttribute(SAttributeTarget& target, int16_t code, int16_t value)
         item->m_drawn = 0;
         return 1;
     case 7:
-        return state(value, GUISYS_UNCHANGED, GUISYS_UNCHANGED);
+    {
+        const int16_t before = item->m_graphic2;
+        const int16_t result = state(value, GUISYS_UNCHANGED, GUISYS_UNCHANGED);
+        if (IsMovingPicture(item->m_type) && item->m_graphic2 != before)
+            StartMovingPicture(target.m_menuIndex, target.m_itemIndex);
+        return result;
+    }
     case 8:
         return state(GUISYS_UNCHANGED, GUISYS_UNCHANGED, value);
     case 12:
@@ -385,9 +402,9 @@ int16_t SetItemAttribute(SAttributeTarget& target, int16_t code, int16_t value)
         return 1;
     case 29:
         if (item->m_rolloverOverlay != -1 &&
-            item->m_overlayGraphic[kRolloverSlot] == item->m_rolloverOverlay)
+            item->m_overlayGraphic[GUISYS_ROLLOVER_SLOT] == item->m_rolloverOverlay)
         {
-            item->m_overlayGraphic[kRolloverSlot] = -1;
+            item->m_overlayGraphic[GUISYS_ROLLOVER_SLOT] = -1;
             ForgetRollover();
         }
         item->m_rolloverOverlay = value;

@@ -291,11 +291,11 @@ int16_t LinePoint(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint16_t* 
     return 1;
 }
 
-void StartMovingPicture(int16_t menuIndex, int16_t itemIndex)
+int16_t StartMovingPicture(int16_t menuIndex, int16_t itemIndex)
 {
     SMenuItem* item = MenuItemAt(menuIndex, itemIndex);
     if (!item || item->m_active)
-        return;
+        return 0;
     IGuiSysPictures* pictures = GuiSysPictures();
     const int16_t current = int16_t(item->m_graphic + item->m_frameOffset);
     const int16_t currentX = pictures->GetX(current, item->m_graphicArea);
@@ -303,7 +303,7 @@ void StartMovingPicture(int16_t menuIndex, int16_t itemIndex)
     if (item->m_graphic2 == -1)
     {
         if (item->m_attr55 >= 0 || item->m_attr56 >= 0)
-            return;
+            return 0;
         item->m_aux1 = int16_t(-item->m_attr55 - currentX);
         item->m_aux2 = int16_t(-item->m_attr56 - currentY);
     }
@@ -315,6 +315,7 @@ void StartMovingPicture(int16_t menuIndex, int16_t itemIndex)
     item->m_active = 1;
     item->m_frameChanged = 1;
     item->m_enabled = 1;
+    return 1;
 }
 
 uint16_t LoadItemGraphicFromText(int16_t, int16_t, int16_t menuIndex, int16_t itemIndex)

@@ -35,7 +35,10 @@ void RedrawMenusAbove(uint16_t menuId);
 int16_t LinePoint(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1, uint16_t* x, uint16_t* y,
                   int16_t n);
 
-void StartMovingPicture(int16_t menuIndex, int16_t itemIndex);
+// Starts an animated picture (types 250-252) toward its Graphic2's place, or toward the
+// screen point its negative target names: 1 when started, 0 when it was running already or
+// has nowhere to go.
+int16_t StartMovingPicture(int16_t menuIndex, int16_t itemIndex);
 
 uint16_t LoadItemGraphicFromText(int16_t, int16_t, int16_t menuIndex, int16_t itemIndex);
 int16_t UnloadItemGraphic(int16_t, int16_t, int16_t menuIndex, int16_t itemIndex);

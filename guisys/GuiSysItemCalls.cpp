@@ -72,7 +72,7 @@ void SetHoverDuration(int16_t ticks)
 
 int16_t SetCaretColor(uint32_t colour)
 {
-    GuiSysContext().m_caretColor = colour;
+    GuiSysContext().m_caretColor = colour == 0xFFFFFFFF ? GUISYS_DEFAULT_CARET_COLOR : colour;
     return 1;
 }
 

@@ -19,6 +19,7 @@ bool IsItemValueSet(int16_t menuId, int16_t itemId);
 
 void SetHoverDelay(int16_t ticks);
 void SetHoverDuration(int16_t ticks);
+// The caret's colour in every edit field; -1 (what the screens pass) is the default blue.
 int16_t SetCaretColor(uint32_t colour);
 
 // Draws text centred vertically in the rectangle, cut with ".." when too wide; with wrap, a

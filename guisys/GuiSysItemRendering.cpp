@@ -20,6 +20,14 @@ bool HasPosition(const SDrawStackEntry* entry)
     return entry && !(entry->m_x == -1 && entry->m_y == -1);
 }
 
+// A picture the graphics manager holds; the others are skipped without a word, as menus name
+// pictures their screen may not have loaded.
+bool IsLoaded(int16_t graphic, int16_t area)
+{
+    return graphic >= 0 && area >= 0 && area < GUISYS_GRAPHIC_AREAS &&
+           uint32_t(graphic) < g_GuiSysGraphicsManager.GetGraphicCount(area);
+}
+
 bool ShowsText(int16_t font)
 {
     return font >= 1 && font <= 9;
@@ -189,12 +197,8 @@ int16_t DrawItemGraphic(int16_t stackIndex, int16_t graphic, int16_t area, int16
     const int32_t drawX = x == -1 ? pictures->GetX(graphic, area) : x;
     const int32_t drawY = y == -1 ? pictures->GetY(graphic, area) : y;
     if (IGuiSysDrawRecorder* recorder = GuiSysContext().m_drawRecorder)
-    {
         recorder->OnGraphic(layer, graphic, area, drawX, drawY, clip);
-        return 1;
-    }
-    if (area < 0 || area >= GUISYS_GRAPHIC_AREAS ||
-        uint32_t(graphic) >= g_GuiSysGraphicsManager.GetGraphicCount(area))
+    if (!IsLoaded(graphic, area))
         return 0;
     g_GuiSysGraphicsManager.SetCurrentLayer(layer);
     g_GuiSysGraphicsManager.DrawGraphicClipped(graphic, drawX, drawY, area, clip);
@@ -209,10 +213,7 @@ int16_t DrawItemTextIn(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex,
     char line[GUISYS_ITEM_TEXT_SIZE];
     GuiSysCopyText(line, sizeof line, text);
     if (IGuiSysDrawRecorder* recorder = GuiSysContext().m_drawRecorder)
-    {
         recorder->OnText(font, rect, line, alignment, colour);
-        return 1;
-    }
     const SDrawStackEntry* entry = DrawStackEntryAt(stackIndex);
     g_GuiSysGraphicsManager.SetCurrentLayer(entry ? entry->m_layerId : -1);
     return DrawItemText(font, &rect, line, 0, alignment, menuIndex, itemIndex, colour);
@@ -303,12 +304,17 @@ int16_t DrawItemOverlays(int16_t stackIndex, int16_t menuIndex, int16_t itemInde
 int16_t SaveAndDrawItemGraphic(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex,
                                int16_t graphic, int16_t area, int16_t x, int16_t y)
 {
-    if (IGuiSysDrawRecorder* recorder = GuiSysContext().m_drawRecorder)
+    IGuiSysDrawRecorder* recorder = GuiSysContext().m_drawRecorder;
+    if (recorder && graphic >= 0)
     {
         const SDrawStackEntry* entry = DrawStackEntryAt(stackIndex);
-        recorder->OnGraphic(entry ? entry->m_layerId : -1, graphic, area, x, y, nullptr);
-        return graphic >= 0;
+        IGuiSysPictures* pictures = GuiSysPictures();
+        recorder->OnGraphic(entry ? entry->m_layerId : -1, graphic, area,
+                            x == -1 ? pictures->GetX(graphic, area) : x,
+                            y == -1 ? pictures->GetY(graphic, area) : y, nullptr);
     }
+    if (!IsLoaded(graphic, area))
+        return 0;
     return SaveAndDrawGraphic(graphic, x, y, area, -1, menuIndex, itemIndex, stackIndex);
 }
 
@@ -318,10 +324,7 @@ int16_t RestoreItemBackground(int16_t stackIndex, int16_t menuIndex, int16_t ite
     if (!item || item->m_lastX == GUISYS_NONE || item->m_lastY == GUISYS_NONE)
         return 0;
     if (IGuiSysDrawRecorder* recorder = GuiSysContext().m_drawRecorder)
-    {
         recorder->OnRestore(item->m_lastX, item->m_lastY);
-        return 1;
-    }
     return RestoreGraphicBackground(-1, item->m_lastX, item->m_lastY, 0, 1, menuIndex, itemIndex,
                                     stackIndex);
 }
@@ -346,7 +349,7 @@ int16_t DrawSlidingMenuBackground(int16_t stackIndex, int16_t menuIndex, int16_t
     if (header->m_graphic != -1)
     {
         const int16_t picture = int16_t(header->m_graphic + header->m_slideFrameOffset);
-        if (x != GUISYS_NONE && y != GUISYS_NONE && picture >= 0 && !GuiSysContext().m_drawRecorder)
+        if (x != GUISYS_NONE && y != GUISYS_NONE && picture >= 0)
         {
             g_GuiSysGraphicsManager.SetCurrentLayer(entry->m_layerId);
             g_GuiSysGraphicsManager.SaveBackground(picture, x, y, header->m_area,

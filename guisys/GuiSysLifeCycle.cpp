@@ -6,6 +6,7 @@
 #include "guisys/GuiSysHoverTextBox.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysMenuAccess.h"
+#include "guisys/GuiSysProcessMenus.h"
 #include "guisys/GuiSysTextField.h"
 
 #include "core/CoreGraphic.h"
@@ -17,7 +18,7 @@ namespace
 {
 
 constexpr uint32_t kLayerDepth = 4;
-constexpr int32_t kRolloverSlot = 13;
+constexpr int16_t kPopupLabel = 80;
 
 bool IsRunningPicture(const SMenuItem& item)
 {
@@ -158,6 +159,9 @@ int16_t FreeAllMenus()
 int16_t ResetMenuInput()
 {
     SGuiSysContext& context = GuiSysContext();
+    int16_t resetMenu = GUISYS_NONE;
+    int16_t resetItem = GUISYS_NONE;
+    ProcessMenus(&resetMenu, &resetItem);
     for (int32_t i = 0; i <= context.m_drawTop; ++i)
     {
         SDrawStackEntry& entry = context.m_drawStack[i];
@@ -171,14 +175,15 @@ int16_t ResetMenuInput()
             if (!item)
                 continue;
             item->m_drawn = 0;
-            if (IsButtonType(item->m_type))
+            // A popup label keeps the id of its popup menu in State.
+            if (IsButtonType(item->m_type) && item->m_type != kPopupLabel)
                 item->m_state = 0;
             if (IsIndicatorType(item->m_type))
                 item->m_pressOffset = 0;
             if (context.m_rollover.m_menuIndex == entry.m_menuIndex &&
                 context.m_rollover.m_itemIndex == n)
             {
-                item->m_overlayGraphic[kRolloverSlot] = -1;
+                item->m_overlayGraphic[GUISYS_ROLLOVER_SLOT] = -1;
                 item->m_textColor = item->m_textColor2;
                 context.m_rollover = SGuiSysItemPlace();
             }

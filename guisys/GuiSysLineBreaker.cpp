@@ -10,7 +10,8 @@ namespace
 enum EMarkup
 {
     MARKUP_BOLD,
-    MARKUP_THREE_DIGITS,
+    MARKUP_COLOUR,
+    MARKUP_UNDERLINE,
     MARKUP_TIME,
     MARKUP_CARET,
 };
@@ -36,7 +37,8 @@ CGuiSysLineBreaker::CGuiSysLineBreaker(const char* text, int32_t length,
 {
     m_rules.m_mostChars = std::clamp(m_rules.m_mostChars, 8, GUISYS_MOST_LAYOUT_CHARS);
     m_markupRoom[MARKUP_BOLD] = Width(*this, "^B");
-    m_markupRoom[MARKUP_THREE_DIGITS] = Width(*this, "^C000");
+    m_markupRoom[MARKUP_COLOUR] = Width(*this, "^C000");
+    m_markupRoom[MARKUP_UNDERLINE] = Width(*this, "^U000");
     m_markupRoom[MARKUP_TIME] = Width(*this, m_rules.m_timeDigits == 4 ? "^T0000" : "^T000");
     m_markupRoom[MARKUP_CARET] = Width(*this, "^");
 }
@@ -69,8 +71,11 @@ int32_t CGuiSysLineBreaker::MarkupLength(int32_t* room) const
         length = 2;
         break;
     case 'C':
+        *room = m_markupRoom[MARKUP_COLOUR];
+        length = 5;
+        break;
     case 'U':
-        *room = m_markupRoom[MARKUP_THREE_DIGITS];
+        *room = m_markupRoom[MARKUP_UNDERLINE];
         length = 5;
         break;
     case 'T':

@@ -78,7 +78,8 @@ private:
     int32_t m_lineEnd = 0;
     int32_t m_room = 0;
     bool m_endedByBreak = false;
-    int32_t m_markupRoom[4] = {};
+    // The room each markup code gives back: bold, colour, underline, time, caret.
+    int32_t m_markupRoom[5] = {};
     char m_line[GUISYS_MOST_LAYOUT_CHARS + 1] = {};
     // Where each character of the line was read.
     int32_t m_source[GUISYS_MOST_LAYOUT_CHARS + 1] = {};

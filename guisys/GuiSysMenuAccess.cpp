@@ -220,6 +220,12 @@ void GuiSysCopyText(char* dest, int32_t size, const char* source)
     dest[length] = '\0';
 }
 
+bool OwnsLayer(const SDrawStackEntry& entry)
+{
+    return entry.m_layerId != GUISYS_NONE &&
+           entry.m_layerId != g_GuiSysGraphicsManager.GetMenuLayer();
+}
+
 int32_t CreateWindowLayer(const SDrawStackEntry& entry)
 {
     constexpr uint32_t kWindowDepth = 4;

@@ -37,6 +37,10 @@ bool ItemRect(const SDrawStackEntry* entry, const SMenuItem* item, bool hitTest,
 // when the menu has none.
 bool MenuRect(const SDrawStackEntry* entry, CCoreRect* rect);
 
+// Whether the entry draws into a layer of its own (a shown window) rather than the shared
+// menu layer.
+bool OwnsLayer(const SDrawStackEntry& entry);
+
 // A layer of its own for a window, at CurX, CurY with its picture's size; GUISYS_NONE without
 // a picture or when the layer cannot be made.
 int32_t CreateWindowLayer(const SDrawStackEntry& entry);

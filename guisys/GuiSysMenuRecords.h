@@ -17,6 +17,8 @@ constexpr int32_t GUISYS_MAX_ITEMS = 150;
 constexpr int32_t GUISYS_MAX_LIST_ROWS = 1500;
 constexpr int32_t GUISYS_MAX_ANIM_POINTS = 10500;
 constexpr int32_t GUISYS_OVERLAYS = 14;
+// The overlay slot in which an item under the pointer shows its rollover picture.
+constexpr int32_t GUISYS_ROLLOVER_SLOT = 13;
 constexpr int32_t GUISYS_ROW_TEXT_SIZE = 256;
 // A list line's text keeps this many pixels from each side of its line, and wrapped rows
 // are broken to fit between them.
@@ -32,6 +34,9 @@ constexpr int16_t GUISYS_KIND_WINDOW = 3;
 constexpr int16_t GUISYS_KIND_FOCUS_WINDOW = 8;
 constexpr int16_t GUISYS_KIND_SLIDING = 5;
 constexpr int16_t GUISYS_KIND_PASSIVE = 45;
+
+// The multi-line text box, which edits, scrolls and lays out its own text.
+constexpr int16_t GUISYS_TEXT_BOX_TYPE = 500;
 
 inline bool IsWindowKind(int16_t kind)
 {
@@ -154,6 +159,8 @@ struct SMenuItem : CCoreAllocated
     int16_t m_widthLimit = 0;
     // Told that the edit field refused a character for being full.
     void (*m_fullCallback)() = nullptr;
+    // The characters a type-100 field takes while edited; null for the printable ones.
+    uint32_t (*m_keyFilter)(uint8_t character) = nullptr;
 };
 
 // A menu: its header and its items, filled from index 0 up.

@@ -3,12 +3,15 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysAttributesSupport.h"
 #include "guisys/GuiSysDrawStack.h"
+#include "guisys/GuiSysEditKeys.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysHitTests.h"
+#include "guisys/GuiSysHoverTextBox.h"
 #include "guisys/GuiSysItemBehaviours.h"
 #include "guisys/GuiSysListScrolling.h"
-#include "guisys/GuiSysTextBoxes.h"
+#include "guisys/GuiSysMenuAccess.h"
+#include "guisys/GuiSysTextBoxScrolling.h"
 #include "guisys/GuiSysTextField.h"
 
 #include "core/CoreDebug.h"
@@ -22,7 +25,6 @@ namespace
 
 constexpr uint32_t kTickMilliseconds = 25;
 constexpr uint8_t kTabScanCode = 15;
-constexpr int16_t kTextBox = 500;
 
 // What the frame read of the mouse.
 struct SPointer
@@ -103,7 +105,7 @@ void ScrollByButton(int16_t menuId, const SMenuItem& button)
 {
     const SMenuItem* first = TrackedItem(menuId, 1);
     const bool up = button.m_type == 400;
-    if (first && first->m_type == kTextBox)
+    if (first && first->m_type == GUISYS_TEXT_BOX_TYPE)
         StepTextBoxScroll(up ? 1 : 0, uint16_t(menuId));
     else
         ScrollListLines(up ? 1 : 0, menuId, button.m_visibleLines);
@@ -159,7 +161,7 @@ void GiveUpEditField()
     SGuiSysContext& context = GuiSysContext();
     SGuiSysItemPlace& field = context.m_editField;
     SMenuItem* item = MenuItemAt(field.m_menuIndex, field.m_itemIndex);
-    if (item && item->m_type != kTextBox && context.m_sharedField)
+    if (item && item->m_type != GUISYS_TEXT_BOX_TYPE && context.m_sharedField)
         g_GuiSysGraphicsManager.DrawTextField(context.m_sharedField.get(), false, 0);
     if (item)
     {
@@ -192,7 +194,10 @@ void MoveWindows(const SPointer& pointer, int16_t* menuId)
         frame.m_dragStackIndex = found;
         *menuId = entry->m_menuId;
     }
-    if (SDrawStackEntry* entry = DrawStackEntryAt(frame.m_dragStackIndex))
+    // Only a window moves: an ordinary menu shares the menu layer with every other menu, and
+    // moving that layer would carry the whole screen away from where its hit tests are.
+    SDrawStackEntry* entry = DrawStackEntryAt(frame.m_dragStackIndex);
+    if (entry && OwnsLayer(*entry))
     {
         entry->m_curX = int16_t(pointer.x - frame.m_dragOffsetX);
         entry->m_curY = int16_t(pointer.y - frame.m_dragOffsetY);
@@ -303,9 +308,7 @@ bool ProcessShortcuts(uint8_t scanCode, int16_t* menuId, int16_t* itemId)
         uint16_t fieldItem = 0;
         if (scanCode == kTabScanCode && FindNextTextField(&fieldMenu, &fieldItem))
         {
-            const SMenuItem* field = TrackedItem(int16_t(fieldMenu), int16_t(fieldItem));
-            BeginFieldEdit(int16_t(fieldMenu), int16_t(fieldItem), -1,
-                           field && field->m_maxLength > 0 ? field->m_maxLength : int16_t(-1));
+            BeginFieldEditWithinItsLength(int16_t(fieldMenu), int16_t(fieldItem));
             return true;
         }
         if (FindShortcutItem(scanCode, menuId, itemId))
@@ -385,6 +388,9 @@ int16_t ProcessMenus(int16_t* menuId, int16_t* itemId)
     if (*menuId == GUISYS_NONE && *itemId == GUISYS_NONE)
     {
         ClearDragAndShortcut();
+        // As after a reset of the menus, the next frame also forgets the pair its caller
+        // tracks, whose press the reset ended.
+        frame.m_dragStackIndex = GUISYS_NONE;
         *menuId = *itemId = 0;
         return 1;
     }

@@ -12,7 +12,6 @@ namespace
 
 constexpr int32_t kLabelOffset = 24;
 constexpr uint32_t kOptionLabelColour = 0xff000000;
-constexpr int16_t kRolloverSlot = 13;
 
 struct SFramedIconRules
 {
@@ -237,7 +236,8 @@ int16_t RenderIndicator(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex
         SGuiSysItemPlace& rollover = GuiSysContext().m_rollover;
         if (rollover.m_menuId != -1 && rollover.m_itemId != -1)
         {
-            SetMenuItemStateValue(rollover.m_menuId, rollover.m_itemId, 35, -1, kRolloverSlot);
+            SetMenuItemStateValue(rollover.m_menuId, rollover.m_itemId, 35, -1,
+                                  GUISYS_ROLLOVER_SLOT);
             if (SMenuItem* rolled = MenuItemAt(rollover.m_menuIndex, rollover.m_itemIndex))
                 rolled->m_active = 0;
             rollover = SGuiSysItemPlace();

@@ -14,7 +14,6 @@ namespace
 {
 
 constexpr int16_t kScrollBar = 45;
-constexpr int16_t kTextBox = 500;
 
 bool IsFillBar(int16_t type)
 {
@@ -26,7 +25,7 @@ void ScrollSubject(const SRenderTarget& target, int32_t* total, int32_t* visible
 {
     const int16_t menuId = target.m_entry->m_menuId;
     SAttributeTarget box;
-    if (FindAttributeTarget(menuId, 1, &box) && box.m_item->m_type == kTextBox)
+    if (FindAttributeTarget(menuId, 1, &box) && box.m_item->m_type == GUISYS_TEXT_BOX_TYPE)
     {
         *total = box.m_item->m_lineCount;
         *visible = box.m_item->m_pageLines;

@@ -8,7 +8,6 @@
 namespace
 {
 
-constexpr int16_t kRolloverSlot = 13;
 constexpr uint32_t kNoColour = 0xFFFFFFFF;
 
 bool AlwaysRollsOver(int16_t type)
@@ -75,7 +74,7 @@ void RestoreRollover()
     {
         SetMenuItemValue(rollover.m_menuId, rollover.m_itemId, 25,
                          context.m_frame.m_rolloverTextColor);
-        SetMenuItemStateValue(rollover.m_menuId, rollover.m_itemId, 35, -1, kRolloverSlot);
+        SetMenuItemStateValue(rollover.m_menuId, rollover.m_itemId, 35, -1, GUISYS_ROLLOVER_SLOT);
         if (target.m_item->m_type == 228)
             target.m_item->m_active = 0;
         MarkRow(rollover.m_menuId, *target.m_item, 0);
@@ -107,7 +106,7 @@ void TakeRollover(const SAttributeTarget& target)
         item->m_active = 1;
     if (item->m_rolloverOverlay != -1)
         SetMenuItemStateValue(target.m_menuId, item->m_itemId, 35, item->m_rolloverOverlay,
-                              kRolloverSlot);
+                              GUISYS_ROLLOVER_SLOT);
     MarkRow(target.m_menuId, *item, 1);
     item->m_drawn = 0;
 }

@@ -13,7 +13,6 @@ namespace
 {
 
 constexpr int16_t kScrollBar = 45;
-constexpr int16_t kTextBox = 500;
 
 bool Drags(int16_t type)
 {
@@ -48,7 +47,8 @@ int16_t PointerValue(int16_t menuId, int16_t itemId, int32_t pointerX, int32_t p
 bool ScrollToValue(int16_t menuId, int16_t barId, int16_t value)
 {
     SAttributeTarget box;
-    const bool textBox = FindAttributeTarget(menuId, 1, &box) && box.m_item->m_type == kTextBox;
+    const bool textBox =
+        FindAttributeTarget(menuId, 1, &box) && box.m_item->m_type == GUISYS_TEXT_BOX_TYPE;
     const int32_t total = textBox ? box.m_item->m_lineCount : CountListRows(menuId);
     const int32_t visible =
         textBox ? box.m_item->m_pageLines : Attribute(menuId, barId, 30, kScrollBar);

@@ -1,17 +1,14 @@
-#include "guisys/GuiSysTextScroll.h"
+#include "guisys/GuiSysTextBoxScrolling.h"
 
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysMenuAccess.h"
-#include "guisys/GuiSysTextBoxes.h"
 #include "guisys/GuiSysTextLayout.h"
 
 namespace
 {
-
-constexpr int16_t kTextBoxType = 500;
 
 void MoveFirstLine(bool up, SMenuItem* item)
 {
@@ -71,8 +68,8 @@ int16_t AutoScrollTextBoxes()
         for (int16_t index = 0; index < GUISYS_MAX_ITEMS; ++index)
         {
             SMenuItem* item = block->m_items[index];
-            if (!item || item->m_type != kTextBoxType || !item->m_enabled || !item->m_blink ||
-                item->m_scrollLock)
+            if (!item || item->m_type != GUISYS_TEXT_BOX_TYPE || !item->m_enabled ||
+                !item->m_blink || item->m_scrollLock)
                 continue;
             if (--item->m_scrollCount >= 1)
                 continue;
@@ -93,7 +90,7 @@ int16_t StepTextBoxScroll(uint16_t up, uint16_t menuId)
     if (!FindMenuItem(int16_t(menuId), 1, &menuIndex, &itemIndex, &stackIndex, &count))
         return -1;
     SMenuItem* box = MenuItemAt(menuIndex, itemIndex);
-    if (!box || box->m_type != kTextBoxType || !CanScroll(up != 0, *box))
+    if (!box || box->m_type != GUISYS_TEXT_BOX_TYPE || !CanScroll(up != 0, *box))
         return -1;
     if (box->m_scrollSpeed == 0)
         MoveFirstLine(up != 0, box);

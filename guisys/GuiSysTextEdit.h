@@ -7,7 +7,7 @@
 // Editing a text box (item type 500): the box that has the keyboard takes typed characters
 // through its key filter, moves its caret with the arrow keys, blinks the caret every 22 menu
 // ticks and exchanges text with the desktop's clipboard. One box (or type-100 field) at a time
-// has the keyboard; see also BeginFieldEdit and EndTextEdit.
+// has the keyboard; see also BeginFieldEdit and EndTextEdit, and GuiSysEditKeys.h for the keys.
 
 // 1 when the box now has the keyboard; 0 when the item is not of type 500 or not there, the
 // previous field keeping it. A width limit of -999 is the width of the item's Graphic2. The
@@ -19,14 +19,6 @@ int32_t BeginTextEdit(uint16_t menuId, uint16_t itemId, int16_t x, int16_t maxLe
 int32_t BeginTextEditDefault(uint16_t menuId, uint16_t itemId, int16_t x);
 // 1 when the item has the keyboard; a type-100 field's cursor then goes under the pointer.
 int16_t PlaceTextCursorAtPointer(uint16_t menuId, uint16_t itemId);
-
-// Applies the frame's key to the box with the keyboard: the character taken from the keyboard's
-// queue, or the virtual key when no character came. 0 without a key, and for Enter in a box
-// without control codes (the caller takes it as activation); else 1.
-int32_t HandleEditKey(uint8_t character, uint8_t virtualKey);
-// Each frame while a box has the keyboard: keeps the caret's line in view and blinks the caret;
-// tick says a menu tick passed this frame.
-void UpdateEditCaret(bool tick);
 
 // The operations behind the keys, on the box at menu index and item index.
 int16_t InsertEditChar(int16_t menuIndex, int16_t itemIndex, uint8_t character);

@@ -7,7 +7,6 @@
 
 // Shared by the text box's edit files.
 
-constexpr int16_t GUISYS_TEXT_BOX_TYPE = 500;
 constexpr int32_t GUISYS_MOST_EDIT_CHARS = 30000;
 
 // The box with the keyboard, or null when none is a text box.

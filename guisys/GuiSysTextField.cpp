@@ -294,7 +294,7 @@ void CGuiSysTextField::Draw(bool caretShown, int32_t argument, uint32_t layer,
     if (caretShown)
     {
         const CCoreRect caret{m_cursorX, m_textY + 4, m_cursorX + 2, m_textY + m_height - 4};
-        pipeline->DrawRectangle(layer, &caret, 0xFFFFFFFF);
+        pipeline->DrawRectangle(layer, &caret, GuiSysContext().m_caretColor);
     }
 }
 

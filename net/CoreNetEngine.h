@@ -120,6 +120,12 @@ public:
     uint32_t AddNode(const CoreNetNodeRecord* node);
     uint32_t RemoveNode(uint32_t id);
     uint32_t MigrateHost(uint32_t id);
+    // A node's NEW_HOST message: taken once the host has left, and only from the successor
+    // the session elected; a claim made while the host is still here waits for its leaving.
+    uint32_t ClaimHost(uint32_t id);
+    // True when a node record from sender may tell this machine of a node: the host's, or the
+    // session's host introducing itself.
+    bool MayIntroduceNodes(uint32_t sender, const CoreNetNodeRecord& record);
     bool IsHost();
     uint8_t GetNodeCount();
     CoreNetNodeRecord* GetNodeById(uint32_t id);
@@ -130,7 +136,6 @@ public:
     uint32_t LocalId();
     // True when id is a node of the list that has the host flag.
     bool IsHostNode(uint32_t id);
-    bool HasHost();
     uint32_t HandleSystemMessage(const SPlatNetSystemMessage& message);
 
     // The local player of the service, made by the hosting or joining thread.
@@ -144,6 +149,11 @@ private:
     };
     SNode* Find(uint32_t id);
     void ReportAllRemoved();
+    bool AnyHost() const;
+    // The host the session elected, as the service sees it; 0 when none.
+    uint32_t ElectedHost() const;
+    // Takes a held claim once the host has gone and the claimant is the one elected.
+    void TryHeldClaim();
 
     CCoreNetEngine& m_engine;
     std::recursive_mutex m_lock; // "NodeInfoListMutex"
@@ -153,6 +163,7 @@ private:
     std::vector<std::unique_ptr<SNode>> m_retired;
     SNode* m_local = nullptr;
     bool m_localReported = false;
+    uint32_t m_heldClaim = 0; // a node that claimed the host while the host was still here
 };
 
 // Messages between nodes: the incoming queue, sending, and the receive thread.

@@ -268,17 +268,21 @@ uint32_t CCoreNetMessageManager::Dispatch(uint32_t sender, const uint8_t* messag
         CoreNetNodeRecord record;
         CoreNetDecodeNodeRecord(payload, &record);
         // Only the host tells of nodes; its own record, which comes first, introduces it.
-        bool fromHost = nodes.IsHostNode(sender) ||
-                        (!nodes.HasHost() && record.id == sender && record.host != 0);
-        if (!fromHost)
+        if (!nodes.MayIntroduceNodes(sender, record))
             return CORENET_UNKNOWNMESSAGE;
         record.local = 0;
         return nodes.AddNode(&record);
     }
     case CORENET_MESSAGE_NODE_REMOVED:
-        if (header.size != 4 || !nodes.IsHostNode(sender))
+    {
+        if (header.size != 4)
             return CORENET_UNKNOWNMESSAGE;
-        return nodes.RemoveNode(Get32(payload));
+        // The host removes anyone; any other node only itself.
+        uint32_t id = Get32(payload);
+        if (!nodes.IsHostNode(sender) && id != sender)
+            return CORENET_UNKNOWNMESSAGE;
+        return nodes.RemoveNode(id);
+    }
     case CORENET_MESSAGE_NEW_HOST:
     {
         if (header.size != CORENET_NODE_RECORD_SIZE)
@@ -287,7 +291,7 @@ uint32_t CCoreNetMessageManager::Dispatch(uint32_t sender, const uint8_t* messag
         CoreNetDecodeNodeRecord(payload, &record);
         if (record.id != sender)
             return CORENET_UNKNOWNMESSAGE;
-        return nodes.MigrateHost(record.id);
+        return nodes.ClaimHost(record.id);
     }
     case CORENET_MESSAGE_SETTINGS:
     {

@@ -24,6 +24,7 @@ void CCoreNetNodeManager::Clear()
     m_retired.clear();
     m_local = nullptr;
     m_localReported = false;
+    m_heldClaim = 0;
     m_hasList = false;
 }
 
@@ -145,6 +146,9 @@ uint32_t CCoreNetNodeManager::RemoveNode(uint32_t id)
     m_retired.push_back(std::move(*found));
     m_nodes.erase(found);
     m_engine.Log("Removed node ID %u - Total is now %zu", id, m_nodes.size());
+    if (m_heldClaim == id)
+        m_heldClaim = 0;
+    TryHeldClaim();
     return CORENET_OK;
 }
 
@@ -164,6 +168,12 @@ uint32_t CCoreNetNodeManager::MigrateHost(uint32_t id)
     }
     if (node->record.host != 0)
         return CORENET_OK;
+    // One host at a time: a new one only once the old one has left.
+    if (AnyHost())
+    {
+        m_engine.Log("Cannot migrate while the host is in the session.");
+        return CORENET_MIGRATIONREFUSED;
+    }
     node->record.host = 1;
     if (node != m_local)
         return CORENET_OK;
@@ -175,6 +185,71 @@ uint32_t CCoreNetNodeManager::MigrateHost(uint32_t id)
     if (m_engine.Init().hostMigratedCallback != nullptr)
         m_engine.Init().hostMigratedCallback(m_engine.Init().context);
     return result;
+}
+
+bool CCoreNetNodeManager::AnyHost() const
+{
+    return std::any_of(m_nodes.begin(), m_nodes.end(),
+                       [](const std::unique_ptr<SNode>& node) { return node->record.host != 0; });
+}
+
+uint32_t CCoreNetNodeManager::ElectedHost() const
+{
+    CPlatNetSession* session =
+        m_engine.Connections() != nullptr ? m_engine.Connections()->Session() : nullptr;
+    return session != nullptr ? session->HostPlayer() : 0;
+}
+
+uint32_t CCoreNetNodeManager::ClaimHost(uint32_t id)
+{
+    std::lock_guard lock(m_lock);
+    SNode* node = Find(id);
+    if (node == nullptr)
+    {
+        m_engine.Log("Failed to migrate to unknown node.");
+        return CORENET_MIGRATIONREFUSED;
+    }
+    if (node->record.host != 0)
+        return CORENET_OK;
+    uint32_t elected = ElectedHost();
+    // The claimant may have seen the host go before this machine did.
+    if (AnyHost() || (elected != id && elected != 0 && Find(elected) == nullptr))
+    {
+        m_engine.Log("Host claim of node %u held until the host has left.", id);
+        m_heldClaim = id;
+        return CORENET_OK;
+    }
+    if (elected != id)
+    {
+        m_engine.Log("Host claim of node %u refused: the session elected node %u.", id, elected);
+        return CORENET_MIGRATIONREFUSED;
+    }
+    return MigrateHost(id);
+}
+
+void CCoreNetNodeManager::TryHeldClaim()
+{
+    if (m_heldClaim == 0 || AnyHost())
+        return;
+    uint32_t claimant = m_heldClaim;
+    uint32_t elected = ElectedHost();
+    if (elected != claimant && elected != 0 && Find(elected) == nullptr)
+        return;
+    m_heldClaim = 0;
+    if (elected == claimant)
+        MigrateHost(claimant);
+    else
+        m_engine.Log("Host claim of node %u refused: the session elected node %u.", claimant,
+                     elected);
+}
+
+bool CCoreNetNodeManager::MayIntroduceNodes(uint32_t sender, const CoreNetNodeRecord& record)
+{
+    std::lock_guard lock(m_lock);
+    SNode* node = Find(sender);
+    if (node != nullptr && node->record.host != 0)
+        return true;
+    return !AnyHost() && record.id == sender && record.host != 0 && ElectedHost() == sender;
 }
 
 void CCoreNetNodeManager::ReportAllRemoved()
@@ -264,13 +339,6 @@ bool CCoreNetNodeManager::IsHostNode(uint32_t id)
     return node != nullptr && node->record.host != 0;
 }
 
-bool CCoreNetNodeManager::HasHost()
-{
-    std::lock_guard lock(m_lock);
-    return std::any_of(m_nodes.begin(), m_nodes.end(),
-                       [](const std::unique_ptr<SNode>& node) { return node->record.host != 0; });
-}
-
 uint32_t CCoreNetNodeManager::HandleSystemMessage(const SPlatNetSystemMessage& message)
 {
     switch (message.type)
@@ -292,6 +360,9 @@ uint32_t CCoreNetNodeManager::HandleSystemMessage(const SPlatNetSystemMessage& m
         if (GetNodeById(message.player) == nullptr)
         {
             m_engine.Log("Trying to remove non existant node - DPID = %u", message.player);
+            // A host whose removal was announced before its link closed has now gone.
+            std::lock_guard lock(m_lock);
+            TryHeldClaim();
             return CORENET_UNKNOWNNODE;
         }
         return RemoveNode(message.player);

@@ -78,6 +78,16 @@ uint32_t CPlatFileHandle::Seek(int32_t offset, EPlatSeekOrigin origin)
     return static_cast<uint32_t>(position);
 }
 
+bool CPlatFileHandle::Flush()
+{
+    return m_fd >= 0 && fsync(m_fd) == 0;
+}
+
+bool CPlatFileHandle::Truncate(uint32_t size)
+{
+    return m_fd >= 0 && ftruncate(m_fd, static_cast<off_t>(size)) == 0;
+}
+
 const void* CPlatFileHandle::Map()
 {
     Unmap();

@@ -46,6 +46,10 @@ public:
 
     // The new position from the start, or PLAT_INVALID_POSITION (also beyond 4 GiB).
     uint32_t Seek(int32_t offset, EPlatSeekOrigin origin);
+    // What was written reaches the disk before this returns.
+    bool Flush();
+    // The file ends at size (bytes past it are dropped).
+    bool Truncate(uint32_t size);
 
     // A read-only view of the whole file; null for an empty file or on failure.
     const void* Map();

@@ -525,3 +525,9 @@ uint16_t CPlatNetSession::SessionPort()
     std::lock_guard lock(m_impl->m_lock);
     return m_impl->m_listenPort;
 }
+
+uint32_t CPlatNetSession::HostPlayer()
+{
+    std::lock_guard lock(m_impl->m_lock);
+    return m_impl->ElectedHost();
+}

@@ -111,6 +111,12 @@ public:
     // The TCP port this machine listens on while in a session; 0 outside one.
     uint16_t SessionPort();
 
+    // The player this machine counts as the session's host: the one that opened it or, once
+    // it left (its link lost or its player destroyed) in a session with
+    // PLATNET_SESSION_MIGRATEHOST, the successor the join order elects, the same at every
+    // survivor. 0 outside a session, or when the host left a session without migration.
+    uint32_t HostPlayer();
+
 private:
     std::unique_ptr<CPlatNetSessionState> m_impl;
 };

@@ -332,20 +332,35 @@ void CPlatNetSessionState::MemberLost(uint32_t id)
         m_hostId = 0;
         return;
     }
-    // Every survivor knows the join order, so each picks the same successor on its own.
+    m_hostId = ElectSuccessor(0);
+    if (m_hostId == m_localId)
+        TakeOverAsHost();
+}
+
+// Every survivor knows the join order, so each picks the same successor on its own.
+uint32_t CPlatNetSessionState::ElectSuccessor(uint32_t excluded) const
+{
     uint32_t successor = m_localId;
     uint32_t successorOrder = m_localOrder;
     for (const SPlatNetMember& member : m_members)
     {
-        if (member.link != nullptr && member.order < successorOrder)
+        if (member.link != nullptr && member.id != excluded && member.order < successorOrder)
         {
             successor = member.id;
             successorOrder = member.order;
         }
     }
-    m_hostId = successor;
-    if (successor == m_localId)
-        TakeOverAsHost();
+    return successor;
+}
+
+// A host that destroyed its player has left, though its link may still be closing: its
+// successor is already known.
+uint32_t CPlatNetSessionState::ElectedHost()
+{
+    if (!m_open || m_hostId == m_localId || (m_desc.flags & PLATNET_SESSION_MIGRATEHOST) == 0)
+        return m_open ? m_hostId : 0;
+    const SPlatNetMember* host = FindMember(m_hostId);
+    return host != nullptr && !host->hasPlayer ? ElectSuccessor(m_hostId) : m_hostId;
 }
 
 void CPlatNetSessionState::TakeOverAsHost()

@@ -28,19 +28,8 @@ bool Matches(const SPlatNetSessionDesc& desc, uint32_t flags)
 bool ReceiveDatagram(int fd, bool loopbackOnly, std::vector<uint8_t>* bytes, uint32_t* ip,
                      uint16_t* port, bool* refused)
 {
-    sockaddr_in address{};
-    socklen_t size = sizeof address;
-    bytes->resize(PLATNET_MAX_DATAGRAM + 1);
-    ssize_t count = recvfrom(fd, bytes->data(), bytes->size(), MSG_DONTWAIT,
-                             reinterpret_cast<sockaddr*>(&address), &size);
-    if (count < 0)
-    {
-        *refused = errno == ECONNREFUSED;
+    if (!PlatNetReceiveFrom(fd, PLATNET_MAX_DATAGRAM, bytes, ip, port, refused))
         return *refused;
-    }
-    bytes->resize(static_cast<size_t>(count));
-    *ip = ntohl(address.sin_addr.s_addr);
-    *port = ntohs(address.sin_port);
     if (loopbackOnly && !PlatNetIsLoopback(*ip))
         bytes->clear();
     return true;

@@ -132,6 +132,9 @@ struct CPlatNetSessionState
     void RunTimers();
     void DropLink(SPlatNetLink* link);
     void MemberLost(uint32_t id);
+    // The oldest member by join order with a link, this machine included, other than excluded.
+    uint32_t ElectSuccessor(uint32_t excluded) const;
+    uint32_t ElectedHost();
     void TakeOverAsHost();
     void ReapLinks();
 

@@ -268,6 +268,23 @@ bool PlatNetSendTo(int fd, uint32_t ip, uint16_t port, const std::vector<uint8_t
                   sizeof address) == static_cast<ssize_t>(bytes.size());
 }
 
+bool PlatNetReceiveFrom(int fd, size_t limit, std::vector<uint8_t>* bytes, uint32_t* ip,
+                        uint16_t* port, bool* refused)
+{
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    bytes->resize(limit + 1);
+    ssize_t count = recvfrom(fd, bytes->data(), bytes->size(), MSG_DONTWAIT,
+                             reinterpret_cast<sockaddr*>(&address), &size);
+    *refused = count < 0 && errno == ECONNREFUSED;
+    if (count < 0)
+        return false;
+    bytes->resize(static_cast<size_t>(count));
+    *ip = ntohl(address.sin_addr.s_addr);
+    *port = ntohs(address.sin_port);
+    return true;
+}
+
 int64_t PlatNetSendSome(int fd, const void* bytes, size_t size)
 {
     ssize_t count = send(fd, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);

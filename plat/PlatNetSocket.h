@@ -88,6 +88,10 @@ bool PlatNetResolve(const std::string& text, bool lookup, uint32_t* ip);
 std::string PlatNetIpText(uint32_t ip);
 
 bool PlatNetSendTo(int fd, uint32_t ip, uint16_t port, const std::vector<uint8_t>& bytes);
+// One datagram of at most limit bytes (a longer one comes cut, one byte past limit), without
+// waiting, with its sender; false when none is there. refused: an earlier send was refused.
+bool PlatNetReceiveFrom(int fd, size_t limit, std::vector<uint8_t>* bytes, uint32_t* ip,
+                        uint16_t* port, bool* refused);
 
 // One send or receive on a connected TCP socket, without waiting and without SIGPIPE: the
 // bytes moved, 0 when nothing could move yet, -1 when the link is closed or broken.

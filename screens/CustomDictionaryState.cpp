@@ -43,10 +43,16 @@ constexpr int16_t kNameLength = 256;
 constexpr int16_t kChosenRowCode = 40;
 constexpr int16_t kShownRowCode = 8;
 constexpr int16_t kHighlightField = 25;
+// The words listed at once: the list rows of every screen share one store of 1500, so a big
+// dictionary is listed a stretch at a time, the stretch following the list's scrolling.
+constexpr int32_t kListedWords = 1000;
+constexpr int32_t kScrollMargin = 100;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kPopupTextStyle = 2;
 constexpr const char* kInvalidEntry = "Invalid Entry";
 constexpr const char* kDeleteQuestion = "Are you sure you want to delete this dictionary?";
+constexpr const char* kNotWritten =
+    "The dictionary could not be written. Its words are kept here until it can be.";
 constexpr std::string_view kExtension = ".txt";
 
 uint32_t IsAsciiLetterKey(uint8_t character)
@@ -107,14 +113,14 @@ void CInterfaceCustomDictionaryState::Enter(CCoreStateTransition*)
     m_backupPath.clear();
     ClearListRows(-1, -1);
     SetCaretColor(UINT32_MAX);
+    ShowChosenRowsIn(kWordList, kWordLines);
     ListDictionaries();
     SetMenuAttribute(kFieldMenu, kField, kChosenRowCode, 1);
     const std::string first = RowText(kDictionaryList, 1);
     if (!first.empty())
     {
         SetFieldText(first);
-        LoadDictionaryWords(first.c_str());
-        RebuildWordRows();
+        OpenDictionary(first);
     }
     ShowItem(kWordEntry, 0, true);
     ShowItem(kButtons, kAddButton, false);
@@ -154,19 +160,70 @@ std::string CInterfaceCustomDictionaryState::EntryText(int16_t menuId) const
     return text;
 }
 
+void CInterfaceCustomDictionaryState::ListWordsFrom(int32_t first)
+{
+    first = std::clamp(first, 0, std::max(0, int32_t(m_words.size()) - kListedWords));
+    ClearListRows(kWordList, -1);
+    const int32_t end = std::min(first + kListedWords, int32_t(m_words.size()));
+    for (int32_t index = first; index < end; ++index)
+        AddRow(kWordList, m_words[size_t(index)]);
+    m_firstListedWord = first;
+}
+
 void CInterfaceCustomDictionaryState::RebuildWordRows()
 {
-    ClearListRows(kWordList, -1);
-    // A dictionary of more words than the list's free rows shows as many as fit.
-    for (const std::string& word : m_words)
-        AddRow(kWordList, word);
+    ListWordsFrom(0);
     FillListItems(kWordList, kWordLines);
     m_selectedWordRow = -1;
 }
 
-void CInterfaceCustomDictionaryState::ShowWordsFrom(int32_t position)
+void CInterfaceCustomDictionaryState::OpenDictionary(const std::string& fileName)
 {
-    FillListItemsFrom(kWordList, kWordLines, int16_t(std::min<int32_t>(position, INT16_MAX)));
+    LoadDictionaryWords(fileName.c_str());
+    RebuildWordRows();
+    if (!m_openingNotice.empty())
+        Tell(m_openingNotice);
+}
+
+void CInterfaceCustomDictionaryState::Tell(const std::string& text)
+{
+    PlayScreenSound("PopupButton");
+    ShowPopup(5, 0, text.c_str(), kPopupTextStyle, 0, kPopupKeepPlace, kPopupKeepPlace);
+    m_popupOpen = true;
+}
+
+void CInterfaceCustomDictionaryState::ShowWordsFrom(int32_t wordRow)
+{
+    if (wordRow <= m_firstListedWord || wordRow + kWordLines > m_firstListedWord + kListedWords)
+    {
+        DropSelection();
+        ListWordsFrom(wordRow - kListedWords / 2);
+    }
+    FillListItemsFrom(kWordList, kWordLines, int16_t(wordRow - m_firstListedWord));
+}
+
+void CInterfaceCustomDictionaryState::FollowWordListScrolling()
+{
+    int16_t shown = 0;
+    if (!GetMenuAttribute(kWordList, 1, kShownRowCode, &shown) || shown < 1)
+        return;
+    const int32_t listed = CountListRows(kWordList);
+    const bool nearStart = shown <= kScrollMargin && m_firstListedWord > 0;
+    const bool nearEnd = shown + kWordLines > listed - kScrollMargin &&
+                         m_firstListedWord + listed < int32_t(m_words.size());
+    if (!nearStart && !nearEnd)
+        return;
+    const int32_t wordRow = m_firstListedWord + shown;
+    const int32_t selected = m_selectedWordRow > 0 ? m_firstListedWord + m_selectedWordRow : 0;
+    ListWordsFrom(wordRow - kListedWords / 2);
+    FillListItemsFrom(kWordList, kWordLines, int16_t(wordRow - m_firstListedWord));
+    m_selectedWordRow = -1;
+    if (selected > m_firstListedWord && selected <= m_firstListedWord + CountListRows(kWordList))
+    {
+        m_selectedWordRow = selected - m_firstListedWord;
+        SetListRowField(kWordList, int16_t(m_selectedWordRow), kHighlightField, 1, nullptr);
+    }
+    RefreshListBox(kWordList);
 }
 
 void CInterfaceCustomDictionaryState::DropSelection()
@@ -194,11 +251,9 @@ void CInterfaceCustomDictionaryState::EndEditing()
 
 void CInterfaceCustomDictionaryState::RefuseWord()
 {
-    PlayScreenSound("PopupButton");
     EmptyEntry(kWordEntry);
     EndEditing();
-    ShowPopup(5, 0, kInvalidEntry, kPopupTextStyle, 0, kPopupKeepPlace, kPopupKeepPlace);
-    m_popupOpen = true;
+    Tell(kInvalidEntry);
 }
 
 void CInterfaceCustomDictionaryState::AddTypedWord(bool fromEnter)
@@ -236,13 +291,12 @@ void CInterfaceCustomDictionaryState::FinishName()
         return;
     if (!IsValidDictionaryName(name.c_str()))
     {
-        PlayScreenSound("PopupButton");
-        ShowPopup(5, 0, kInvalidEntry, kPopupTextStyle, 0, kPopupKeepPlace, kPopupKeepPlace);
-        m_popupOpen = true;
+        Tell(kInvalidEntry);
         return;
     }
     EmptyEntry(kNameEntry);
-    CreateDictionary(name.c_str());
+    if (!CreateDictionary(name.c_str()))
+        Tell(kNotWritten);
     if (!m_dictionaryPath.empty())
         ShowItem(kButtons, kDeleteButton, true);
 }
@@ -269,11 +323,10 @@ void CInterfaceCustomDictionaryState::CloseNameEntry()
 void CInterfaceCustomDictionaryState::Process(CCoreStateMachine* machine)
 {
     ProcessMenus();
+    FollowWordListScrolling();
+    // The keys and buttons keep working while a message is up.
     if (m_popupOpen)
-    {
         HandlePopup();
-        return;
-    }
     const uint8_t typed = CharacterTyped();
     if (typed == kEnter)
     {
@@ -324,8 +377,7 @@ void CInterfaceCustomDictionaryState::ConfirmDelete()
     SetMenuAttribute(kFieldMenu, kField, kChosenRowCode, 0);
     ClearListRows(kFieldMenu, -1);
     m_words.clear();
-    ClearListRows(kWordList, -1);
-    FillListItems(kWordList, kWordLines);
+    RebuildWordRows();
     FillListItems(kDictionaryList, kDictionaryLines);
     ShowItem(kButtons, kAddButton, false);
     ShowItem(kButtons, kDeleteButton, false);
@@ -356,10 +408,14 @@ void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
         EndEditing();
         ShowItem(kButtons, kAddButton, false);
         PlayScreenSound("PopupButton");
-        SaveDictionaryWords();
-        for (int16_t menu : {kDictionaryList, kFieldMenu, kWordList, kWordEntry})
-            ShowItem(menu, 0, false);
-        machine->RequestTransition(-1, CORE_TRANSITION_POP);
+        if (!SaveDictionaryWords())
+            Tell(kNotWritten);
+        else
+        {
+            for (int16_t menu : {kDictionaryList, kFieldMenu, kWordList, kWordEntry})
+                ShowItem(menu, 0, false);
+            machine->RequestTransition(-1, CORE_TRANSITION_POP);
+        }
     }
     else if (m_menuId == kDictionaryList && m_itemId >= 1 && m_itemId <= kDictionaryLines)
         PickDictionary();
@@ -401,7 +457,8 @@ void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
     }
     else if (m_menuId == kWordEntry)
     {
-        if (!FieldText().empty())
+        // Words go only into a dictionary that is open (one refused on opening is not).
+        if (!m_dictionaryPath.empty())
         {
             DropSelection();
             RefreshMenu(kWordList, GUISYS_REFRESH_EVERY_ITEM);
@@ -427,17 +484,16 @@ void CInterfaceCustomDictionaryState::PickDictionary()
     const std::string text = RowText(kDictionaryList, row);
     if (!text.empty())
     {
-        SetFieldText(text);
-        SaveDictionaryWords();
-        if (m_words.empty())
+        if (SaveDictionaryWords())
         {
-            LoadDictionaryWords(text.c_str());
-            RebuildWordRows();
+            SetFieldText(text);
+            OpenDictionary(text);
         }
         else
         {
             // The open dictionary could not be written: it stays open with its words.
             SetFieldText(std::filesystem::path(m_dictionaryPath).filename().string());
+            Tell(kNotWritten);
         }
     }
     EmptyEntry(kWordEntry);
@@ -459,10 +515,11 @@ void CInterfaceCustomDictionaryState::RemoveSelectedWord()
     if (text.empty())
         return;
     RemoveListRow(kWordList, row);
-    if (size_t(row - 1) < m_words.size())
-        m_words.erase(m_words.begin() + (row - 1));
+    const size_t index = size_t(m_firstListedWord + row - 1);
+    if (index < m_words.size())
+        m_words.erase(m_words.begin() + std::ptrdiff_t(index));
     m_selectedWordRow = -1;
-    ShowWordsFrom(first);
+    ShowWordsFrom(m_firstListedWord + first);
 }
 
 void CInterfaceCustomDictionaryState::Exit(CCoreStateMachine*)

@@ -26,13 +26,17 @@ public:
     // is not 2 to 15 ASCII letters, is a word of the full word list or is already there.
     int32_t InsertCustomWord(char* text);
     // Opens the dictionary of the listed file name ("Mine.txt" or "Mine"), adding its valid
-    // words to the list.
+    // words to the list. A file that cannot be read whole (unreadable, not plain text) or
+    // checked (no word list) is not opened and stays as it is; the opening notice says why, or
+    // how many of the file's entries are not words and will be left out.
     void LoadDictionaryWords(const char* fileName);
-    // Writes the open dictionary's words and empties the list; a failed write keeps them.
-    void SaveDictionaryWords();
+    // Writes the open dictionary's words and empties the list; false, the words kept, when the
+    // file could not be written.
+    bool SaveDictionaryWords();
     // Writes the open dictionary, then opens a new one of the name (cut at its first '.'),
     // listing and choosing it; a dictionary of that name that exists is opened with its words.
-    void CreateDictionary(const char* name);
+    // False when the open dictionary could not be written: it stays open, nothing is made.
+    bool CreateDictionary(const char* name);
 
     // A name for a new dictionary: not empty once cut at its first '.', no '/', and its ".bak"
     // file name within the file system's 255 bytes.
@@ -44,13 +48,24 @@ public:
     const std::string& GetDictionaryPath() const { return m_dictionaryPath; }
     const std::string& GetBackupPath() const { return m_backupPath; }
     int32_t GetSelectedWordRow() const { return m_selectedWordRow; }
+    // What the player is told about the dictionary opened last; empty when nothing.
+    const std::string& GetOpeningNotice() const { return m_openingNotice; }
 
 private:
     bool AcceptsWord(const char* lowered, const CLexiconCursor& lexicon) const;
     void SetPaths(const std::string& name);
     void ListDictionaries();
     void RebuildWordRows();
-    void ShowWordsFrom(int32_t position);
+    // Lists the words from the 0-based index, as many as the list store takes.
+    void ListWordsFrom(int32_t first);
+    // A list scrolled near either end of the words listed lists the stretch around it.
+    void FollowWordListScrolling();
+    // Opens the listed dictionary, shows its words and tells its opening notice.
+    void OpenDictionary(const std::string& fileName);
+    void Tell(const std::string& text);
+    // Shows the list from the dictionary's 1-based row, listing the words around it first when
+    // they are not listed.
+    void ShowWordsFrom(int32_t wordRow);
     void DropSelection();
     void RefuseWord();
     void AddTypedWord(bool fromEnter);
@@ -70,7 +85,10 @@ private:
 
     int32_t m_selectedWordRow = -1;
     std::vector<std::string> m_words;
+    // The index of the word the list's row 1 holds.
+    int32_t m_firstListedWord = 0;
     std::string m_dictionaryPath;
     std::string m_backupPath;
+    std::string m_openingNotice;
     bool m_popupOpen = false;
 };

@@ -61,6 +61,10 @@ public:
     void SetRoundPanelLine2(int32_t points, int32_t referencePoints) override;
     void SetRoundPanelLine3(int32_t referenceScore) override;
     void ShowReviewText() override;
+    void SetWordPageButtons(bool previous, bool next) override
+    {
+        SetRecapStepButtons(previous, next, true);
+    }
     // An open chooser closes with an "a" blank, as if the player had picked it.
     void CloseBlankChooser() override;
     // Opens the chooser; the letter reaches the board when the player picks it (0 now).
@@ -108,11 +112,14 @@ public:
     // Each frame of the game or training screen, after the menus were processed.
     void OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
 
-    // The tutor's and the information popups: the events of menus 5-10, 19, 20 and 56.
-    void OnTutorPopupEvent(int16_t menu, int16_t item);
+    // The tutor's and the information popups.
     void OnGuidesMenuEvent(int16_t item);
     void OnInfoMenuEvent(int16_t item);
     void OnRackOrderEvent(int16_t item);
+    // The menus without a handler of their own: the rack-order, guides and information menus
+    // (-1 only), the tips (9), the unseen tiles (10) and the history (19), each closed by its
+    // close item, or silently by -1.
+    void OnPlainPopupEvent(int16_t menu, int16_t item);
     void OnBestMovesEvent(int16_t item);
     void OnHintListEvent(int16_t item);
     void ShowGameHistory();
@@ -125,8 +132,8 @@ public:
     void OnExportWordListEvent(int16_t item);
     // The look-up popup (21 with the word's field 23); -1 closes it silently.
     void OnLookUpWordEvent(int16_t item);
-    // Enter looks up the word of an open look-up popup, else saves an open export dialog, else
-    // searches the open finder; false when none is open.
+    // Enter looks up the word of an open look-up popup (its field then takes the next word),
+    // else saves an open export dialog, else searches every open finder; false when none acts.
     bool TakeEnterForWordLists();
     // Every finder as closed by its -1: fields hidden, rows let go; the export dialog closed.
     void CloseWordLists();
@@ -180,8 +187,9 @@ private:
     void SetPlayInput(bool board, bool rack);
     void ShowBestMoves(CAbstractOrvexEventHandler& handler);
     void SelectBestMove(CAbstractOrvexEventHandler& handler, int32_t row);
-    // Lays a best move or the tutor's move on the board, or challenges or opens the exchange.
-    void UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index);
+    // Lays a best move or the tutor's move on the board (true), or challenges or opens the
+    // exchange.
+    bool UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index);
     void ShowNextHint(CAbstractOrvexEventHandler& handler);
     // Game-bar button 10: the hint list opened with its first hint, or closed.
     void ToggleHintList();

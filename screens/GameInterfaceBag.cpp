@@ -6,6 +6,7 @@
 #include "game/PlayerDatabase.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysListRows.h"
 #include "screens/BoardMenuFile.h"
 #include "screens/GameInterface.h"
 #include "screens/ScreenServices.h"
@@ -15,6 +16,8 @@
 namespace
 {
 constexpr int16_t kShown = 0;
+constexpr int16_t kChatMenu = 4;
+constexpr int16_t kChatLines = 3;
 constexpr int16_t kDrawAll = 101;
 constexpr int16_t kAlwaysDrawAll = 102;
 constexpr size_t kMaxDrawn = 7;
@@ -49,6 +52,10 @@ void CGameInterface::PrepareNewGame(int32_t players)
     m_pickerPending = 0;
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_rack)
         surface->m_rack->SetHidden(false);
+    // The last game's chat lines are not this game's.
+    ClearListRows(kChatMenu, -1);
+    FillListItems(kChatMenu, kChatLines);
+    m_chatRows = 0;
 }
 
 void CGameInterface::SetBagCount(int32_t tiles, bool show)
@@ -115,7 +122,8 @@ void CGameInterface::BeginTileDraw(const char* tiles)
     m_tilesToDraw[count] = 0;
     m_pickerPending = 1;
     CloseAllPopups();
-    m_wordsAdded = 1;
+    // The words popup, when it follows the plays, shows the move just made over the bag.
+    UpdateWordsPopup(true);
     m_bar.SetPopupOpen(true);
     if (surface && surface->m_board)
         surface->m_board->SetInputEnabled(false);

@@ -13,18 +13,37 @@
 #include "screens/GameInterface.h"
 #include "screens/GameTextFields.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/NetworkSetupState.h"
 #include "screens/Popup.h"
 #include "screens/ScreenServices.h"
 
 namespace
 {
 constexpr int16_t kShown = 0;
+// The menus of the game and training screens' menu files.
+constexpr int16_t kChatMenu = 4;
+constexpr int16_t kGuidesMenu = 5;
+constexpr int16_t kInfoMenu = 6;
 constexpr int16_t kLegendMenu = 7;
+constexpr int16_t kRackOrderMenu = 8;
+constexpr int16_t kTipsMenu = 9;
+constexpr int16_t kUnseenMenu = 10;
 constexpr int16_t kExchangeMenu = 15;
 constexpr int16_t kBlankMenu = 16;
+constexpr int16_t kPlayedWordsMenu = 17;
+constexpr int16_t kWordsPopupMenu = 18;
+constexpr int16_t kHistoryMenu = 19;
+constexpr int16_t kBestMovesMenu = 20;
+constexpr int16_t kLookUpMenu = 21;
+constexpr int16_t kLookUpWordMenu = 23;
+constexpr int16_t kChatEntryMenu = 24;
+constexpr int16_t kFirstFinderMenu = 25;
+constexpr int16_t kExportMenu = 49;
+constexpr int16_t kStepButtonsMenu = 50;
+constexpr int16_t kHintMenu = 56;
 constexpr int16_t kGameMenu = 57;
+constexpr int16_t kReviewButtonsMenu = 59;
 constexpr int16_t kTrainingMenu = 61;
-constexpr int16_t kChatMenu = 4;
 constexpr int16_t kFinalScoreMenus[] = {58, 558, 658, 758};
 constexpr int16_t kFinalScoreClose = 13;
 constexpr int16_t kTextFieldItem = 1;
@@ -34,11 +53,41 @@ constexpr const char* kPausedStatus = "Game Paused";
 constexpr uint32_t kPausedText = 431;
 constexpr int32_t kNetworkGameType = 5;
 
-// The popups CloseAllPopups closes besides the legend: the information, guides and rack-order
-// menus, the tutor's and the word tools' popups. The turn's own popups, the game menus, the chat
-// and the message box stay.
-constexpr int16_t kClosedByCloseAll[] = {5,  6,  8,  9,  10, 18, 19, 20, 21, 22,
-                                         25, 26, 27, 28, 29, 30, 31, 32, 56};
+// The menus that CloseAllPopups closes through the plain popups' close.
+constexpr int16_t kPlainPopups[] = {kGuidesMenu, kInfoMenu,   kRackOrderMenu,
+                                    kTipsMenu,   kUnseenMenu, kHistoryMenu};
+
+// The handler of a range of menus, and the handlers' three shapes.
+using CClick = void (*)(CGameInterface& ui, int16_t menu, int16_t item, CCoreStateMachine*);
+struct SMenuClicks
+{
+    int16_t m_first;
+    int16_t m_last;
+    CClick m_handle;
+};
+
+template <auto Handle> void ByItem(CGameInterface& ui, int16_t, int16_t item, CCoreStateMachine*)
+{
+    (ui.*Handle)(item);
+}
+
+template <auto Handle>
+void ByItemAndMachine(CGameInterface& ui, int16_t, int16_t item, CCoreStateMachine* machine)
+{
+    (ui.*Handle)(item, machine);
+}
+
+template <auto Handle>
+void ByMenuAndItem(CGameInterface& ui, int16_t menu, int16_t item, CCoreStateMachine*)
+{
+    (ui.*Handle)(menu, item);
+}
+
+void StartTextField(CGameInterface&, int16_t menu, int16_t item, CCoreStateMachine*)
+{
+    if (item == kTextFieldItem)
+        StartGameTextField(menu);
+}
 
 bool IsShown(int16_t menu, int16_t item = 0)
 {
@@ -56,6 +105,12 @@ void ReturnCarriedTile()
 {
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_cursor)
         surface->m_cursor->ReturnTileToRack();
+}
+
+bool IsLobbyLaunchedNetworkGame(const CGameBarState& bar)
+{
+    const CNetworkEngine* network = ScreenNetworkEngine();
+    return bar.GetGameType() == kNetworkGameType && network && network->IsLobbyLaunch();
 }
 
 bool HasMoveRequest(const CAbstractOrvexEventHandler* handler)
@@ -97,14 +152,18 @@ void CGameInterface::ReturnTurnTilesToRack()
         surface->m_board->ReturnNewTilesToRack();
 }
 
+// Each popup closes through its own close, which takes its overlays (fields, lists, dialogs)
+// away before the popup under them: a hidden menu puts back the picture it covered, so an overlay
+// hidden after its popup would paint the popup's stale picture over the board. The turn's own
+// popups, the bag, the game menus, the chat and the message box stay.
 void CGameInterface::CloseAllPopups()
 {
-    for (int16_t menu : kClosedByCloseAll)
-        Show(menu, false);
     CloseWordLists();
     OnWordsPopupEvent(-1);
-    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->ClearMarks();
+    OnBestMovesEvent(-1);
+    OnHintListEvent(-1);
+    for (int16_t menu : kPlainPopups)
+        OnPlainPopupEvent(menu, -1);
     CloseLegend(-1);
 }
 
@@ -162,7 +221,9 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
         SetPlayInput(false, false);
         SetMenuAttribute(kGameMenu, 3, kShown, !training && HasMoveRequest(game) ? 1 : 0);
         SetMenuAttribute(kGameMenu, 4, kShown, training ? 0 : 1);
-        if (m_bar.GetGameType() == 5)
+        // A game a lobby program launched ends in that program, not in the main menu.
+        SetMenuAttribute(kGameMenu, 1, kShown, IsLobbyLaunchedNetworkGame(m_bar) ? 0 : 1);
+        if (m_bar.GetGameType() == kNetworkGameType)
             for (int16_t hidden : {2, 3, 4})
                 SetMenuAttribute(kGameMenu, hidden, kShown, 0);
         Show(training ? kTrainingMenu : kGameMenu, true);
@@ -171,7 +232,7 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
     case 3:
     case 4:
         PlayScreenSound("GameBarButton");
-        TogglePopupMenu(*this, item == 2 ? 6 : item == 3 ? 5 : 8);
+        TogglePopupMenu(*this, item == 2 ? kInfoMenu : item == 3 ? kGuidesMenu : kRackOrderMenu);
         break;
     case 5:
         ReturnTurnTilesToRack();
@@ -309,98 +370,53 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
     HoverLegend();
 }
 
-// The handler of each menu of the game and training screens.
+// The handler of each menu of the game and training screens, by the menus' ids; a click on a
+// menu of none does nothing.
 void CGameInterface::DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
 {
+    using CBlankChoice = void (CGameInterface::*)(int16_t);
+    static const SMenuClicks kMenuClicks[] = {
+        {kGameBarMenu, kGameBarMenu, ByItemAndMachine<&CGameInterface::OnGameBarButton>},
+        {kBagMenu, kBagMenu, ByItem<&CGameInterface::OnTilePickerEvent>},
+        {kChatMenu, kChatMenu, ByItem<&CGameInterface::OnChatPanelEvent>},
+        {kGuidesMenu, kGuidesMenu, ByItem<&CGameInterface::OnGuidesMenuEvent>},
+        {kInfoMenu, kInfoMenu, ByItem<&CGameInterface::OnInfoMenuEvent>},
+        {kLegendMenu, kLegendMenu, ByItem<&CGameInterface::CloseLegend>},
+        {kRackOrderMenu, kRackOrderMenu, ByItem<&CGameInterface::OnRackOrderEvent>},
+        {kTipsMenu, kUnseenMenu, ByMenuAndItem<&CGameInterface::OnPlainPopupEvent>},
+        {kExchangeMenu, kExchangeMenu, ByItem<&CGameInterface::OnExchangePopupEvent>},
+        {kBlankMenu, kBlankMenu,
+         ByItem<static_cast<CBlankChoice>(&CGameInterface::ChooseBlankLetter)>},
+        {kPlayedWordsMenu, kPlayedWordsMenu, ByItem<&CGameInterface::OnPlayedWordsListEvent>},
+        {kWordsPopupMenu, kWordsPopupMenu, ByItem<&CGameInterface::OnWordsPopupEvent>},
+        {kHistoryMenu, kHistoryMenu, ByMenuAndItem<&CGameInterface::OnPlainPopupEvent>},
+        {kBestMovesMenu, kBestMovesMenu, ByItem<&CGameInterface::OnBestMovesEvent>},
+        // The look-up, the word-list chooser, the finders, their fields and the export.
+        {kLookUpMenu, kLookUpWordMenu, ByMenuAndItem<&CGameInterface::OnWordListEvent>},
+        {kChatEntryMenu, kChatEntryMenu, StartTextField},
+        {kFirstFinderMenu, kExportMenu, ByMenuAndItem<&CGameInterface::OnWordListEvent>},
+        {kStepButtonsMenu, kStepButtonsMenu, ByItem<&CGameInterface::OnStepButtonsEvent>},
+        {kHintMenu, kHintMenu, ByItem<&CGameInterface::OnHintListEvent>},
+        {kGameMenu, kGameMenu, ByItemAndMachine<&CGameInterface::OnGameMenuEvent>},
+        {kReviewButtonsMenu, kReviewButtonsMenu, ByItem<&CGameInterface::ShowRecapOrProfessorPage>},
+        {kTrainingMenu, kTrainingMenu, ByItemAndMachine<&CGameInterface::OnTrainingMenuEvent>},
+    };
+    // A click on a menu is the menu's: the board under a popup that the click closes must not
+    // take it as well.
+    if (*menu != 0)
+        if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
+            surface->m_board->SkipInputOnce();
     HandlePopupResult(menu, item, machine);
-    switch (*menu)
-    {
-    case kGameBarMenu:
-        OnGameBarButton(*item, machine);
-        break;
-    case kBagMenu:
-        OnTilePickerEvent(*item);
-        break;
-    case kChatMenu:
-        OnChatPanelEvent(*item);
-        break;
-    case kLegendMenu:
-        CloseLegend(*item);
-        break;
-    case kExchangeMenu:
-        OnExchangePopupEvent(*item);
-        break;
-    case kBlankMenu:
-        ChooseBlankLetter(*item);
-        break;
-    case kGameMenu:
-        OnGameMenuEvent(*item, machine);
-        break;
-    case kTrainingMenu:
-        OnTrainingMenuEvent(*item, machine);
-        break;
-    case 50:
-        OnStepButtonsEvent(*item);
-        break;
-    case 59:
-        ShowRecapOrProfessorPage(*item);
-        break;
-    case 17:
-        OnPlayedWordsListEvent(*item);
-        break;
-    case 18:
-        OnWordsPopupEvent(*item);
-        break;
-    case 5:
-    case 6:
-    case 8:
-    case 9:
-    case 10:
-    case 19:
-    case 20:
-    case 56:
-    case 21:
-    case 23:
-    case 22:
-    case 25:
-    case 26:
-    case 27:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 38:
-    case 39:
-    case 40:
-    case 41:
-    case 42:
-    case 43:
-    case 44:
-    case 45:
-    case 46:
-    case 47:
-    case 48:
-    case 49:
-        OnTutorPopupEvent(*menu, *item);
-        break;
-    default:
-        if (*item == kTextFieldItem && StartGameTextField(*menu))
-            break;
-        for (int16_t finalScores : kFinalScoreMenus)
-            if (*menu == finalScores && *item == kFinalScoreClose)
-            {
-                for (int16_t hidden : kFinalScoreMenus)
-                    Show(hidden, false);
-                PlayScreenSound("PopupButton");
-            }
-        break;
-    }
+    for (const SMenuClicks& clicks : kMenuClicks)
+        if (*menu >= clicks.m_first && *menu <= clicks.m_last)
+            clicks.m_handle(*this, *menu, *item, machine);
+    for (int16_t finalScores : kFinalScoreMenus)
+        if (*menu == finalScores && *item == kFinalScoreClose)
+        {
+            for (int16_t hidden : kFinalScoreMenus)
+                Show(hidden, false);
+            PlayScreenSound("PopupButton");
+        }
     *menu = 0;
     *item = 0;
 }

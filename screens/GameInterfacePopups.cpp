@@ -148,9 +148,10 @@ void CGameInterface::ShowExchangeButton(bool shown)
 void CGameInterface::OpenExchangePopup()
 {
     ReturnTurnTilesToRack();
+    // Closing the popups may give the board its input back (the export dialog's close does).
+    CloseAllPopups();
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->SetInputEnabled(false);
-    CloseAllPopups();
     Show(kExchangeMenu, true);
     ShowExchangeButton(false);
     m_bar.SetPopupOpen(true);

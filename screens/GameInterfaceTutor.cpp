@@ -52,7 +52,8 @@ constexpr uint32_t kPassText = 56;
 constexpr const char* kSpacer = "\n\n";
 constexpr const char* kExchangeHint = "Exchange your bad tiles.";
 // The rack order of each item of the rack-order menu.
-constexpr int32_t kSortModes[] = {0, 2, 3, 4};
+constexpr int32_t kSortModes[] = {RACK_SORT_ALPHABETICAL, RACK_SORT_LOW_VALUE_FIRST,
+                                  RACK_SORT_HIGH_VALUE_FIRST, RACK_SORT_VOWELS_FIRST};
 
 void ReturnCarriedTile(CPlaySurface* surface)
 {
@@ -83,19 +84,6 @@ std::string ItemText(int16_t menu, int16_t item)
     char text[256] = {};
     GetMenuItemText(menu, item, text, int32_t(sizeof text));
     return text;
-}
-
-// The typing cursor where a candidate's placement starts.
-void ShowCandidateCursor(const CAbstractOrvexEventHandler& handler, int32_t index)
-{
-    CPlaySurface* surface = ScreenPlaySurface();
-    const CMove& move = handler.GetCandidate(index);
-    if (!surface || !surface->m_board || !move.IsPlacement())
-        return;
-    const int32_t row = move.m_across ? move.m_line : move.m_start;
-    const int32_t col = move.m_across ? move.m_start : move.m_line;
-    surface->m_board->SetTypingPosition(row, col, move.m_across ? 1 : 0);
-    surface->m_board->ShowWordCursor(true);
 }
 } // namespace
 
@@ -172,7 +160,7 @@ void CGameInterface::SelectBestMove(CAbstractOrvexEventHandler& handler, int32_t
     ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + row), true);
     m_selectedBestMove = row;
     PlayScreenSound("PopupButton");
-    ShowCandidateCursor(handler, row);
+    handler.ShowCandidateCursor(row);
 }
 
 void CGameInterface::OnBestMovesEvent(int16_t item)
@@ -210,13 +198,15 @@ void CGameInterface::OnBestMovesEvent(int16_t item)
         SelectBestMove(*handler, row);
 }
 
-void CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index)
+bool CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index)
 {
     PlayScreenSound("PopupButton");
     CPlaySurface* surface = ScreenPlaySurface();
     ReturnTurnTiles(surface);
     switch (handler.ShowCandidateOnBoard(index))
     {
+    case 0:
+        return true;
     case 1:
         PlayScreenSound("GameBarButton");
         ReturnTurnTiles(surface);
@@ -233,6 +223,7 @@ void CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t i
     default:
         break;
     }
+    return false;
 }
 
 void CGameInterface::ClearHintList()
@@ -259,8 +250,9 @@ void CGameInterface::OnHintListEvent(int16_t item)
     }
     if (!handler)
         return;
-    if (item == kUseHintItem)
-        UseCandidate(*handler, 0);
+    // The list lies over the board: the move it laid shows once the list is away.
+    if (item == kUseHintItem && UseCandidate(*handler, 0))
+        OnHintListEvent(-1);
     else if (item == kNextHintItem)
         ShowNextHint(*handler);
 }
@@ -378,48 +370,14 @@ void CGameInterface::OnRackOrderEvent(int16_t item)
     ShowItem(kRackOrderMenu, 0, false);
 }
 
-void CGameInterface::OnTutorPopupEvent(int16_t menu, int16_t item)
+void CGameInterface::OnPlainPopupEvent(int16_t menu, int16_t item)
 {
-    // The popups lie over the board: their clicks must not also set its typing cursor.
-    if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
-        surface->m_board->SkipInputOnce();
-    switch (menu)
-    {
-    case kGuidesMenu:
-        OnGuidesMenuEvent(item);
-        break;
-    case kInfoMenu:
-        OnInfoMenuEvent(item);
-        break;
-    case kRackOrderMenu:
-        OnRackOrderEvent(item);
-        break;
-    case kBestMovesMenu:
-        OnBestMovesEvent(item);
-        break;
-    case kHintMenu:
-        OnHintListEvent(item);
-        break;
-    case kTipsMenu:
+    // The tips close on any item, the unseen tiles on item 1, the history on item 24; -1 (from
+    // CloseAllPopups) closes each without a sound.
+    const int16_t closeItem = menu == kUnseenMenu ? 1 : menu == kHistoryMenu ? 24 : item;
+    if (item != -1 && (item == 0 || item != closeItem))
+        return;
+    if (item != -1)
         PlayScreenSound("PopupButton");
-        ShowItem(kTipsMenu, 0, false);
-        break;
-    case kUnseenMenu:
-        if (item == 1)
-        {
-            PlayScreenSound("PopupButton");
-            ShowItem(menu, 0, false);
-        }
-        break;
-    case kHistoryMenu:
-        if (item == 24)
-        {
-            PlayScreenSound("PopupButton");
-            ShowItem(kHistoryMenu, 0, false);
-        }
-        break;
-    default:
-        OnWordListEvent(menu, item);
-        break;
-    }
+    ShowItem(menu, 0, false);
 }

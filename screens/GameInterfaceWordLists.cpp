@@ -5,6 +5,7 @@
 #include "core/CoreTextFilters.h"
 #include "game/AbstractOrvexEventHandler.h"
 #include "game/GameTexts.h"
+#include "game/GenericData.h"
 #include "game/LexavantBoard.h"
 #include "game/PlaySurface.h"
 #include "game/Rack.h"
@@ -15,6 +16,7 @@
 #include "guisys/GuiSysWrappedRows.h"
 #include "plat/PlatUserHome.h"
 #include "screens/GameInterface.h"
+#include "screens/GameTextFields.h"
 #include "screens/ScreenItems.h"
 #include "screens/ScreenServices.h"
 #include "screens/WordListFiles.h"
@@ -38,7 +40,6 @@ constexpr int16_t kLookUpButton = 2;
 constexpr int16_t kLookUpClear = 3;
 constexpr int16_t kDefinitionItem = 4;
 constexpr int16_t kLookUpClose = 5;
-constexpr int16_t kLookUpLetters = 16;
 constexpr int16_t kChooserClose = 9;
 constexpr int16_t kExportNameMenu = 48;
 constexpr int16_t kExportMenu = 49;
@@ -50,13 +51,17 @@ constexpr int16_t kLastFieldMenu = 47;
 constexpr int16_t kFieldItem = 1;
 constexpr int16_t kWordLength = 15;
 constexpr int16_t kLengthDigits = 2;
-constexpr int16_t kExportNameLength = 64;
-constexpr int32_t kFinderCapacity = 500;
 constexpr int16_t kListColour = 25;
 constexpr int16_t kListAlignment = 26;
 constexpr uint32_t kSavedText = 433;
 constexpr const char* kNoResults = "(No results found)";
 constexpr const char* kNotWritten = "The word list could not be written.";
+
+// The most words one search lists, from the tuning values.
+int32_t FinderCapacity()
+{
+    return g_GenericData.m_wordListCapacity;
+}
 
 enum EFinder
 {
@@ -95,11 +100,11 @@ constexpr CFinderPopup kFinders[] = {
 
 // Typing goes to the field alone: the board's typing cursor, which would lay the typed letters
 // from the rack, is hidden first.
-void EditField(int16_t menu, int16_t item, int16_t background, int16_t length)
+void EditField(int16_t menu)
 {
     if (CPlaySurface* surface = ScreenPlaySurface(); surface && surface->m_board)
         surface->m_board->ShowWordCursor(false);
-    BeginFieldEdit(menu, item, background, length);
+    StartGameTextField(menu);
 }
 
 const CFinderPopup* FindPopup(int16_t menu)
@@ -119,11 +124,6 @@ std::vector<int16_t> FieldsOf(const CFinderPopup& finder)
         if (field)
             fields.push_back(field);
     return fields;
-}
-
-bool IsLengthField(int16_t menu)
-{
-    return menu == 37 || menu == 38 || menu == 44 || menu == 45;
 }
 
 std::string FieldText(int16_t menu)
@@ -193,24 +193,24 @@ int32_t RunFinder(const CFinderPopup& finder, FinderAnswer* answers)
     {
     case FINDER_WORDS:
         return FindWords(letters.c_str(), contains.c_str(), begins.c_str(), ends.c_str(), shortest,
-                         longest, answers, kFinderCapacity);
+                         longest, answers, FinderCapacity());
     case FINDER_PLUS_ONE:
-        return FindWordsPlusOneLetter(letters.c_str(), answers, kFinderCapacity);
+        return FindWordsPlusOneLetter(letters.c_str(), answers, FinderCapacity());
     case FINDER_Q_WITHOUT_U:
-        return FindQWordsWithoutU(answers, kFinderCapacity);
+        return FindQWordsWithoutU(answers, FinderCapacity());
     case FINDER_HOOKS:
-        return FindHookWords(letters.c_str(), word.c_str(), answers, kFinderCapacity);
+        return FindHookWords(letters.c_str(), word.c_str(), answers, FinderCapacity());
     case FINDER_JQXZ_WORDS:
         return FindJQXZWords(letters.c_str(), contains.c_str(), shortest, longest, answers,
-                             kFinderCapacity);
+                             FinderCapacity());
     case FINDER_VOWEL_HEAVY_WORDS:
         return FindVowelHeavyWords(letters.c_str(), contains.c_str(), shortest, longest, answers,
-                                   kFinderCapacity);
+                                   FinderCapacity());
     case FINDER_PATTERN:
-        return FindPatternWords(letters.c_str(), pattern.c_str(), answers, kFinderCapacity);
+        return FindPatternWords(letters.c_str(), pattern.c_str(), answers, FinderCapacity());
     case FINDER_CONSONANT_HEAVY_WORDS:
         return FindConsonantHeavyWords(letters.c_str(), contains.c_str(), shortest, longest,
-                                       answers, kFinderCapacity);
+                                       answers, FinderCapacity());
     }
     return 0;
 }
@@ -245,10 +245,10 @@ void HideFinder(const CFinderPopup& finder)
 void Search(const CFinderPopup& finder)
 {
     PlayScreenSound("PopupButton");
-    auto answers = std::make_unique<FinderAnswer[]>(kFinderCapacity);
+    auto answers = std::make_unique<FinderAnswer[]>(FinderCapacity());
     const int32_t found = RunFinder(finder, answers.get());
     ClearListRows(finder.m_popup, -1);
-    for (int32_t index = 0; index < found && index < kFinderCapacity; ++index)
+    for (int32_t index = 0; index < found && index < FinderCapacity(); ++index)
         AddRow(finder, Upper(answers[index]).c_str());
     ShowItem(finder.m_popup, finder.m_export, found > 0);
     if (found <= 0)
@@ -299,7 +299,7 @@ void CGameInterface::OnLookUpWordEvent(int16_t item)
         ShowItem(kLookUpMenu, 0, false);
         break;
     case kLookUpField:
-        EditField(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
+        EditField(kLookUpWordMenu);
         break;
     case kLookUpButton:
     {
@@ -317,7 +317,7 @@ void CGameInterface::OnLookUpWordEvent(int16_t item)
         PlayScreenSound("PopupButton");
         SetMenuItemText(kLookUpWordMenu, kLookUpField, "");
         SetMenuItemText(kLookUpMenu, kDefinitionItem, "");
-        EditField(kLookUpWordMenu, kLookUpField, -1, kLookUpLetters);
+        EditField(kLookUpWordMenu);
         break;
     case kLookUpClose:
         EndTextEdit();
@@ -352,7 +352,7 @@ bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
     if (menu >= kFirstFieldMenu && menu <= kLastFieldMenu)
     {
         if (item == kFieldItem)
-            EditField(menu, kFieldItem, -1, IsLengthField(menu) ? kLengthDigits : kWordLength);
+            EditField(menu);
         return true;
     }
     if (menu == kExportMenu || menu == kExportNameMenu)
@@ -381,7 +381,7 @@ bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
         ShowItem(kExportMenu, 0, true);
         ShowItem(kExportNameMenu, 0, true);
         m_exportSource = finder->m_popup;
-        EditField(kExportNameMenu, kExportNameItem, -1, kExportNameLength);
+        EditField(kExportNameMenu);
     }
     return true;
 }
@@ -389,7 +389,7 @@ bool CGameInterface::OnWordListEvent(int16_t menu, int16_t item)
 void CGameInterface::OnExportWordListEvent(int16_t item)
 {
     if (item == kExportNameItem)
-        EditField(kExportNameMenu, kExportNameItem, -1, kExportNameLength);
+        EditField(kExportNameMenu);
     else if (item == kExportCancel)
     {
         PlayScreenSound("PopupButton");
@@ -429,36 +429,34 @@ void CGameInterface::CloseExportDialog()
 
 void CGameInterface::CloseWordLists()
 {
+    if (IsItemShown(kExportMenu, 0))
+        CloseExportDialog();
     OnLookUpWordEvent(-1);
     ShowItem(kChooserMenu, 0, false);
     for (const CFinderPopup& finder : kFinders)
         HideFinder(finder);
-    if (IsItemShown(kExportMenu, 0))
-    {
-        ShowItem(kExportMenu, 0, false);
-        ShowItem(kExportNameMenu, 0, false);
-        EndTextEdit();
-        SetMenuItemText(kExportNameMenu, kExportNameItem, "");
-    }
 }
 
 bool CGameInterface::TakeEnterForWordLists()
 {
-    if (IsItemShown(kLookUpMenu, 0))
+    if (IsItemShown(kLookUpWordMenu, 0))
     {
+        // The word is looked up and the field takes the next one at once.
         OnLookUpWordEvent(kLookUpButton);
+        EditField(kLookUpWordMenu);
         return true;
     }
-    if (IsItemShown(kExportMenu, 0))
+    if (IsItemShown(kExportNameMenu, 0))
     {
         SaveWordList();
         return true;
     }
+    bool searched = false;
     for (const CFinderPopup& finder : kFinders)
-        if (IsItemShown(finder.m_popup, 0))
+        if (IsItemShown(finder.m_popup, 0) && IsItemShown(finder.m_popup, finder.m_search))
         {
             Search(finder);
-            return true;
+            searched = true;
         }
-    return false;
+    return searched;
 }

@@ -12,6 +12,7 @@
 #include "game/SongPlayer.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "plat/PlatClock.h"
+#include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/Popup.h"
 #include "screens/ScreenItems.h"
@@ -249,6 +250,8 @@ void CInterfaceMainMenuState::ResumeAutoSave(CCoreStateMachine* machine)
         ShowPopup(5, 0, kResumeFailedText, 1, 0, kPopupKeepPlace, kPopupKeepPlace);
         return;
     }
+    if (CGameInterface* ui = ScreenGameInterface())
+        ui->ClearChatHistory();
     application->DeleteSchoolHandler();
     machine->RequestTransition(INTERFACE_GAME, CORE_TRANSITION_CHANGE);
 }
@@ -309,11 +312,16 @@ void StartNewGameSetup(int32_t item, CCoreStateMachine* machine)
 {
     if (CLexavant2_Application* application = ScreenApplication())
     {
-        if (COrvexGameEventHandler* game = application->GetGameHandler())
-        {
+        COrvexGameEventHandler* game = application->GetGameHandler();
+        if (game)
             game->SetGameInProgress(false);
+        // A network game left for a new one ends for the other machines too.
+        if (CNetworkEngine* network = application->GetNetworkEngine())
+            network->LeaveForNewGame();
+        if (game)
             game->ResetPlayerList();
-        }
+        if (CGameInterface* ui = ScreenGameInterface())
+            ui->ClearChatHistory();
         application->DeleteSchoolHandler();
     }
     machine->RequestTransition(INTERFACE_LOGIN, CORE_TRANSITION_PUSH);

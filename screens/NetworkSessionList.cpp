@@ -107,6 +107,7 @@ bool FillSessionRows(int16_t menu, int16_t lineCount, const std::vector<SFoundSe
     }
     for (int16_t line = 1; line <= lineCount; ++line)
         SetMenuItemText(menu, line, "");
+    ShowChosenRowsIn(menu, lineCount);
     FillListItems(menu, lineCount);
     return selected;
 }

@@ -6,9 +6,11 @@
 #include "guisys/GuiSysListRows.h"
 #include "plat/PlatFile.h"
 #include "plat/PlatFileTime.h"
+#include "screens/ScreenItems.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 namespace
@@ -69,8 +71,12 @@ std::vector<SSavedGame> FindSavedGames(const std::string& folder)
         if (name.size() <= kExtension.size() ||
             std::string_view(name).substr(name.size() - kExtension.size()) != kExtension)
             continue;
+        // A folder named "Something.sav" is no saved game.
+        const std::string path = PlatJoinPath(folder, name);
+        std::error_code error;
         SPlatLocalTime written;
-        if (!PlatFileWrittenLocalTime(PlatJoinPath(folder, name), &written))
+        if (!std::filesystem::is_regular_file(path, error) ||
+            !PlatFileWrittenLocalTime(path, &written))
             continue;
         games.push_back({name, FormatSavedGameDate(written)});
     }
@@ -85,6 +91,7 @@ void CSavedGameRows::Reset()
         SetMenuItemStateValue(kListMenu, line, kCellPictureCode, NameCellPicture(line), 1);
     }
     ClearListRows(kListMenu, -1);
+    ShowChosenRowsIn(kListMenu, kLines);
     m_files.clear();
 }
 

@@ -18,7 +18,8 @@ struct SSavedGame
 // The "Save" folder below the user home, made when missing; empty when there is none.
 std::string SavedGameFolder();
 
-// The files of the folder whose names end exactly in ".sav", by name without letter case.
+// The regular files of the folder whose names end exactly in ".sav", by name without letter
+// case.
 std::vector<SSavedGame> FindSavedGames(const std::string& folder);
 
 // Month/day/year and the hour without leading zeros, the minute with two digits.

@@ -9,6 +9,10 @@ namespace
 constexpr int16_t kShown = 0;
 constexpr int16_t kFrame = 1;
 constexpr int16_t kBaseFrame = 7;
+constexpr int16_t kChosenRowColourCode = 48;
+// Deep red, in the menu files' order 0x00BBGGRR: against the lines' parchment it stands out
+// from the dark text of the other rows.
+constexpr uint32_t kChosenRowColour = 0x1820B8;
 } // namespace
 
 void ShowItem(int16_t menuId, int16_t itemId, bool shown)
@@ -44,4 +48,10 @@ void ShowItemNumber(int16_t menuId, int16_t itemId, int32_t value)
     char text[16];
     CoreFormat(text, sizeof text, "%d", value);
     SetMenuItemText(menuId, itemId, text);
+}
+
+void ShowChosenRowsIn(int16_t menuId, int16_t lines)
+{
+    for (int16_t line = 1; line <= lines; ++line)
+        SetMenuItemValue(menuId, line, kChosenRowColourCode, kChosenRowColour);
 }

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // Small writes to a screen's items: shown or hidden (attribute 0), the picture shown (attribute
-// 1) and the base picture (attribute 7), and numbers shown as "%d".
+// 1) and the base picture (attribute 7), numbers shown as "%d" and the colour of a list's chosen
+// row.
 
 void ShowItem(int16_t menuId, int16_t itemId, bool shown);
 bool IsItemShown(int16_t menuId, int16_t itemId);
@@ -12,3 +13,8 @@ void SetItemBaseFrame(int16_t menuId, int16_t itemId, int16_t frame);
 // The picture shown goes back to the item's base picture.
 void ShowItemBaseFrame(int16_t menuId, int16_t itemId);
 void ShowItemNumber(int16_t menuId, int16_t itemId, int32_t value);
+
+// The chosen row of a list (its field 25 set) takes the lines' second text colour, which the
+// menu file makes the same as their first: lines 1 to `lines` of the menu get a colour of their
+// own for it, so that the player sees which row Load, Save, Remove or Join acts on.
+void ShowChosenRowsIn(int16_t menuId, int16_t lines);

@@ -7,6 +7,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlaySurface.h"
 #include "game/PlaySurfaceFiles.h"
+#include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
@@ -618,6 +619,16 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             return *what = "the bag counts " + std::to_string(count) + " tiles and shows " +
                            std::to_string(icons) + " icons",
                    false;
+        }
+        if (words[0] == "rack" && words.size() == 2 &&
+            (words[1] == "hidden" || words[1] == "shown"))
+        {
+            const CPlaySurface* surface = ScreenPlaySurface();
+            if (!surface || !surface->m_rack)
+                return *what = "no rack on the screen", false;
+            if (surface->m_rack->IsHidden() == (words[1] == "hidden"))
+                return true;
+            return *what = "the rack is not " + words[1], false;
         }
         if (words[0] == "objects" && words.size() > 1 && words[1] == "made")
             return HasGameObjects() ? true : (*what = "no game objects yet", false);

@@ -49,6 +49,7 @@ class CCoreApplication;
 //   expect turn NAME          the referee asks NAME to move and the scoreboard marks NAME's row
 //                             alone
 //   expect bag N              the bag counts N tiles and shows N icons
+//   expect rack hidden|shown  the rack's tiles are out of sight, or in sight
 //   expect file NAME MENU     the file NAME of the user home holds the menu's list rows, one a
 //                             line ended by CR LF
 //   clickat X Y               a left click at a point of the picture

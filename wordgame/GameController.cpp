@@ -184,6 +184,7 @@ bool CGameController::ConfigureReferee(bool keepSeats, bool createPlayers)
     CGameRules* rules = SelectRules();
     if (rules == nullptr)
         return false;
+    m_referee->SetHostNode(m_setup.m_hostNode);
     if (!createPlayers)
         return true;
     const bool host = m_setup.m_localNode == m_setup.m_hostNode;

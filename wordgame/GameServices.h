@@ -25,6 +25,8 @@ public:
     virtual bool TakeNetMessage(CNetMessagePtr& message, int32_t channel) = 0;
     // Queues a message for its channel again (or hands it to whoever listens on it).
     virtual bool DeliverNetMessage(int32_t channel, CNetMessagePtr message) = 0;
+    // A diagnostic line of the network code for the debug log.
+    virtual void NetworkLog(const char* function, const char* text) = 0;
 
     // Posts a request to the game window; any thread may post. The window's handler answers
     // it on the user-interface thread through the request.

@@ -4,6 +4,27 @@
 
 #include <cstring>
 
+const char* EngineChannelName(int32_t channel)
+{
+    switch (channel)
+    {
+    case CHANNEL_MOVE:
+        return "CHANNEL_MOVE";
+    case CHANNEL_MOVE_ONE:
+        return "CHANNEL_MOVE_ONE";
+    case CHANNEL_MOVE_TWO:
+        return "CHANNEL_MOVE_TWO";
+    case CHANNEL_MOVE_THREE:
+        return "CHANNEL_MOVE_THREE";
+    case CHANNEL_REMOTE_MIGRATEHOST:
+        return "CHANNEL_REMOTE_MIGRATEHOST";
+    case CHANNEL_STATE:
+        return "CHANNEL_STATE";
+    default:
+        return nullptr;
+    }
+}
+
 bool CNetMessage::IsWellFormed() const
 {
     if (m_bytes.size() < kNetHeaderSize + kNetTrailerSize)

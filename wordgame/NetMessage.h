@@ -14,6 +14,9 @@ constexpr int32_t CHANNEL_MOVE_THREE = -10;
 constexpr int32_t CHANNEL_REMOTE_MIGRATEHOST = -9;
 constexpr int32_t CHANNEL_STATE = -4;
 
+// The name of one of these channels for the diagnostics; null for any other.
+const char* EngineChannelName(int32_t channel);
+
 // Kinds of channel message.
 constexpr uint32_t kNetKindMove = 1;
 constexpr uint32_t kNetKindState = 2;

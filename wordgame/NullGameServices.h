@@ -14,6 +14,7 @@ public:
     }
     bool TakeNetMessage(CNetMessagePtr&, int32_t) override { return false; }
     bool DeliverNetMessage(int32_t, CNetMessagePtr) override { return false; }
+    void NetworkLog(const char*, const char*) override {}
     void PostGameMessage(uint32_t, std::shared_ptr<CPlayerRequest>) override {}
     void SendGameMessage(uint32_t) override {}
     void CopySetupFromActiveHandler(CGameSetup&) override {}

@@ -1,5 +1,6 @@
 #include "wordgame/Referee.h"
 
+#include "plat/PlatClock.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameServices.h"
 #include "wordgame/RemoteMessage.h"
@@ -271,9 +272,20 @@ bool CReferee::ReceiveClientGame()
 {
     CNetMessagePtr message;
     CEvent* events[] = {&m_wakeEvent};
-    if (RemoteMessageGet(*m_services, message, CHANNEL_STATE, kClientStateWaitMs, events, 1) !=
-        kRemoteMessageTaken)
-        return false;
+    // A game from any other machine than the host is not ours to play: it is dropped, and the
+    // wait for the host's goes on within the same limit.
+    const uint32_t start = PlatTickCount();
+    for (;;)
+    {
+        const uint32_t elapsed = PlatTickCount() - start;
+        if (elapsed > kClientStateWaitMs ||
+            RemoteMessageGet(*m_services, message, CHANNEL_STATE, kClientStateWaitMs - elapsed,
+                             events, 1) != kRemoteMessageTaken)
+            return false;
+        if (message->Sender() == m_hostNode)
+            break;
+        FreeNetMessage(std::move(message));
+    }
     const bool readable = message->Kind() == kNetKindState && message->IsWellFormed();
     const uint32_t sender = message->Sender();
     std::istringstream text(readable

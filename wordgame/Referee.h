@@ -44,6 +44,8 @@ public:
     void SetPlayerNetworkInfo(int32_t seat, uint32_t hostNode, bool becomeHost, uint32_t node);
     void SetHost(bool host) { m_host = host; }
     bool IsHost() const { return m_host; }
+    // The node whose game a client takes at the start of each loop: its host.
+    void SetHostNode(uint32_t node) { m_hostNode = node; }
     void SetCallback(StepCallback callback, void* argument);
     void SeedGenerator(uint32_t seed) { m_generator.Seed(seed); }
     CPlayer* GetPlayer(int32_t seat) const;
@@ -128,6 +130,7 @@ private:
     StepCallback m_callback = nullptr;
     void* m_callbackArgument = nullptr;
     std::atomic<bool> m_host{true};
+    std::atomic<uint32_t> m_hostNode{0};
     // The host whose game a client took last.
     uint32_t m_stateSender = 0;
     bool m_hasStateSender = false;

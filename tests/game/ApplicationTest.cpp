@@ -7,6 +7,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/SongPlayer.h"
 #include "game/SoundEventHandler.h"
+#include "guisys/GuiSysContext.h"
 #include "plat/PlatFile.h"
 #include "plat/PlatMessageQueue.h"
 #include "plat/PlatRegistryStore.h"
@@ -333,8 +334,10 @@ TEST_F(ApplicationTest, TheGameObjectsResolveEverySoundEventAndEveryClipRange)
     application.GetAudioSettings().m_musicMuted = 0;
     music->Play();
     EXPECT_NE(music->GetPlaying(), CORE_SOUND_NO_HANDLE);
+    GuiSysContext().m_frame.m_dragging = 1;
     application.WindowProc(window, WM_ACTIVATEAPP, 0, 0);
     EXPECT_FALSE(application.GetAudioSettings().m_active);
+    EXPECT_EQ(GuiSysContext().m_frame.m_dragging, 0) << "the menus forget a drag under way";
     application.WindowProc(window, WM_ACTIVATEAPP, 1, 0);
     EXPECT_TRUE(application.GetAudioSettings().m_active);
     application.Shutdown();

@@ -91,20 +91,50 @@ TEST(DamagedData, AnUnusableDatabaseIsKeptAsideAndAnEmptyOneStarts)
         EXPECT_EQ(ReadBytes(kept[0] + "/GameDatabase.idx"), kIndex);
         EXPECT_FALSE(std::filesystem::exists(data.File("Key12.dat")));
         EXPECT_FALSE(std::filesystem::exists(data.m_records));
-        EXPECT_TRUE(std::filesystem::exists(data.File("Voc0.dat"))) << "not the database's";
+        EXPECT_EQ(ReadBytes(kept[0] + "/Voc0.dat"), kGameList);
+        EXPECT_FALSE(std::filesystem::exists(data.File("Voc0.dat")))
+            << "the new player 0 starts without the old player's words";
 
         const std::string report = database.GetOpenReport();
         EXPECT_NE(report.find(data.m_database), std::string::npos) << report;
         EXPECT_NE(report.find(test.fault), std::string::npos) << report;
         EXPECT_NE(report.find(kept[0]), std::string::npos) << report;
-        const bool damaged = std::string(test.kind) == "Damaged";
-        EXPECT_EQ(boxes.m_texts,
-                  damaged ? std::vector<std::string>{report} : std::vector<std::string>{})
-            << "a damaged file is told in a box, a replaced one in the log";
+        EXPECT_EQ(boxes.m_texts, std::vector<std::string>{report}) << "told in a box";
 
         EXPECT_EQ(database.AddPlayer("Ann"), 0);
         EXPECT_EQ(ReadBytes(data.File("Key0.dat")), std::vector<uint8_t>{}) << "a new list";
     }
+}
+
+// The players' files left behind by a database that was deleted are kept, and the new players
+// numbered from 0 again start with files of their own.
+TEST(DamagedData, PlayersFilesLeftWithoutTheirDatabaseAreKeptAside)
+{
+    CDataFolder data;
+    WriteBytes(data.File("Key0.dat"), kGameList);
+    WriteBytes(data.File("Voc0.dat"), kGameList);
+    WriteBytes(data.m_records, kRecords);
+    WriteBytes(data.m_index, kIndex);
+    CPlayerDatabase database;
+    ASSERT_TRUE(database.Open(data.m_database.c_str()));
+    const std::vector<std::string> kept = FoldersStartingWith(data.m_data, "Unowned");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0] + "/Key0.dat"), kGameList);
+    EXPECT_EQ(ReadBytes(kept[0] + "/Voc0.dat"), kGameList);
+    EXPECT_EQ(ReadBytes(kept[0] + "/GameDatabase.dat"), kRecords);
+    EXPECT_EQ(ReadBytes(kept[0] + "/GameDatabase.idx"), kIndex);
+    EXPECT_NE(database.GetOpenReport().find(kept[0]), std::string::npos);
+    EXPECT_EQ(database.AddPlayer("Ann"), 0);
+    EXPECT_EQ(ReadBytes(data.File("Key0.dat")), std::vector<uint8_t>{});
+    EXPECT_FALSE(std::filesystem::exists(data.File("Voc0.dat")));
+
+    // A first run, or records without players' files, moves nothing.
+    CDataFolder fresh;
+    WriteBytes(fresh.m_records, kRecords);
+    CPlayerDatabase first;
+    ASSERT_TRUE(first.Open(fresh.m_database.c_str()));
+    EXPECT_TRUE(FoldersStartingWith(fresh.m_data, "Unowned").empty());
+    EXPECT_EQ(ReadBytes(fresh.m_records), kRecords);
 }
 
 TEST(DamagedData, AFileDamagedAgainGetsAFolderOfItsOwn)

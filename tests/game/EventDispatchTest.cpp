@@ -1,5 +1,6 @@
 #include "game/AbstractOrvexEventHandler.h"
 #include "game/GenericData.h"
+#include "game/PlayBoard.h"
 #include "plat/PlatClock.h"
 #include "plat/PlatMessages.h"
 #include "tests/game/GameTexts.h"
@@ -115,6 +116,18 @@ TEST(EventDispatchTest, DiffDisplayStateTakesRangesUntilTheySettle)
     EXPECT_EQ(handler.DiffDisplayState(CHintDisplayRecord()), 0);
 }
 
+// The board's animation switch, and the plays laid on it.
+class CFakePlayBoard final : public IPlayBoard
+{
+public:
+    void Redraw() override {}
+    void ReturnNewTilesToRack() override {}
+    void PlacePlayFromRack(const UIPlayRecord*) override {}
+    bool GetBoardAnimations() const override { return m_animations; }
+    void SetBoardAnimations(bool on) override { m_animations = on; }
+    bool m_animations = true;
+};
+
 class AutoCommitTest : public ::testing::Test
 {
 protected:
@@ -148,7 +161,25 @@ TEST_F(AutoCommitTest, CommitsTheBestMoveOneIntervalAfterTheLastTick)
     m_clock.Advance(1500);
     game.m_handler->OnTick();
     game.m_handler->SetAutoCommit(0);
-    EXPECT_TRUE(game.m_handler->GetBoardAnimations());
+}
+
+// The automatic player plays with the board's animations off, and gives them back only when
+// they had been on.
+TEST_F(AutoCommitTest, TheAutomaticPlayerSwitchesTheBoardsAnimationsOffWhileItPlays)
+{
+    for (const bool before : {true, false})
+    {
+        CHandlerHarness game(before ? "AutoAnimationsOn" : "AutoAnimationsOff");
+        CFakePlayBoard board;
+        board.m_animations = before;
+        game.m_context.m_playBoard = &board;
+        game.m_handler->SetAutoCommit(1);
+        EXPECT_FALSE(board.m_animations) << "before " << before;
+        game.m_handler->SetAutoCommit(1);
+        game.m_handler->SetAutoCommit(0);
+        EXPECT_EQ(board.m_animations, before);
+        game.m_context.m_playBoard = nullptr;
+    }
 }
 
 TEST_F(AutoCommitTest, GetMoveWordPastTheLastMoveLeavesTheOutputAlone)

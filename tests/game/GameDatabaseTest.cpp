@@ -8,7 +8,9 @@
 
 #include "tests/game/GameTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -121,19 +123,44 @@ TEST_F(GameDatabaseTest, RecordsWithCarriageReturnsLoad)
     EXPECT_EQ(Text(game), text);
 }
 
-TEST_F(GameDatabaseTest, AStoppedAppendAddsNoRecord)
+// A crash between the data and its index entry leaves a record that no entry names: it is
+// never read, and the appends after it go on past it.
+TEST_F(GameDatabaseTest, AnAppendCutShortByACrashAddsNoRecordAndTheNextOneFollowsIt)
 {
+    {
+        CGameDatabase records;
+        ASSERT_TRUE(records.Open(m_data.m_records.c_str()));
+        ASSERT_EQ(records.AppendGame(m_games[0]), 0);
+    }
+    const std::vector<uint8_t> index = ReadBytes(m_data.m_index);
+    std::vector<uint8_t> data = ReadBytes(m_data.m_records);
+    const std::string cut = Text(m_games[1]).substr(0, 100);
+    data.insert(data.end(), cut.begin(), cut.end());
+    WriteBytes(m_data.m_records, data);
+
     CGameDatabase records;
     ASSERT_TRUE(records.Open(m_data.m_records.c_str()));
-    ASSERT_EQ(records.AppendGame(m_games[0]), 0);
-    const std::vector<uint8_t> data = ReadBytes(m_data.m_records);
-    const std::vector<uint8_t> index = ReadBytes(m_data.m_index);
-    PlatStopAtomicWritesBeforeRename(true);
-    EXPECT_EQ(records.AppendGame(m_games[1]), -1);
-    PlatStopAtomicWritesBeforeRename(false);
-    EXPECT_EQ(ReadBytes(m_data.m_records), data);
+    EXPECT_EQ(records.GetRecordCount(), 1);
     EXPECT_EQ(ReadBytes(m_data.m_index), index);
-    EXPECT_EQ(records.AppendGame(m_games[1]), 1);
+    // Appended in place: a second name of each file sees the new bytes.
+    std::filesystem::create_hard_link(m_data.m_records, m_data.File("records-link"));
+    std::filesystem::create_hard_link(m_data.m_index, m_data.File("index-link"));
+    ASSERT_EQ(records.AppendGame(m_games[1]), 1);
+    EXPECT_EQ(ReadBytes(m_data.File("records-link")), ReadBytes(m_data.m_records));
+    EXPECT_EQ(ReadBytes(m_data.File("index-link")), ReadBytes(m_data.m_index));
+    for (int32_t record = 0; record < 2; ++record)
+    {
+        CGameState game = Blank();
+        ASSERT_TRUE(records.ReadGame(record, &game)) << record;
+        EXPECT_EQ(Text(game), Text(m_games[size_t(record)])) << record;
+    }
+    // The earlier bytes of both files are never written again.
+    const std::vector<uint8_t> grown = ReadBytes(m_data.m_records);
+    ASSERT_GE(grown.size(), data.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), grown.begin()));
+    const std::vector<uint8_t> grownIndex = ReadBytes(m_data.m_index);
+    ASSERT_EQ(grownIndex.size(), 8u);
+    EXPECT_TRUE(std::equal(index.begin(), index.end(), grownIndex.begin()));
 
     CGameDatabase closed;
     EXPECT_EQ(closed.AppendGame(m_games[0]), -1);

@@ -29,18 +29,32 @@ namespace
 class NormalGameTest : public ::testing::Test
 {
 protected:
-    // The move request pending, with the seat it asks.
+    // The move request pending for the seat; null, and the test failed, when none came.
     CPlayerRequestPtr WaitForMove(CHandlerHarness& game, uint32_t seat)
     {
-        EXPECT_TRUE(game.PumpUntil(
-            [&]
-            {
-                const CPlayerRequestPtr& request =
-                    game.m_handler->GetRequest(REQUEST_GET_MOVE).m_player;
-                return request && request->Seat() == seat;
-            }))
-            << "no move request for seat " << seat;
-        return game.m_handler->GetRequest(REQUEST_GET_MOVE).m_player;
+        const auto asked = [&]
+        {
+            const CPlayerRequestPtr& request =
+                game.m_handler->GetRequest(REQUEST_GET_MOVE).m_player;
+            return request && request->Seat() == seat;
+        };
+        if (game.PumpUntil(asked))
+            return game.m_handler->GetRequest(REQUEST_GET_MOVE).m_player;
+        const CPlayerRequestPtr& pending = game.m_handler->GetRequest(REQUEST_GET_MOVE).m_player;
+        ADD_FAILURE() << "no move request for seat " << seat << " in time; "
+                      << (pending ? "seat " + std::to_string(pending->Seat()) + " is asked"
+                                  : std::string("no seat is asked"))
+                      << ", " << game.m_services.Queued() << " requests queued";
+        return nullptr;
+    }
+    // Answers the move request with the engine's best play.
+    static CMove PlayBest(const CPlayerRequestPtr& request)
+    {
+        CGameState position(*request->m_game);
+        CMove best[1];
+        EXPECT_EQ(FindAllPlays(&position, best, 1), 1);
+        request->AnswerMove(best[0]);
+        return best[0];
     }
 
     CTestLexicon m_lexicon;
@@ -96,6 +110,12 @@ TEST_F(NormalGameTest, TheCandidateSearchHidesThePointerAndShowsItAfter)
     WaitForMove(game, 0);
     EXPECT_GT(game.m_handler->ComputeCandidateMoves(0), 0);
     EXPECT_EQ(sprite.m_calls, (std::vector<std::string>{"hide", "service", "show"}));
+    // The mode is the number of plays kept: the automatic player's one, or a list of ten.
+    EXPECT_EQ(game.m_handler->ComputeCandidateMoves(kCandidateCount), kCandidateCount);
+    const CMove best = game.m_handler->GetCandidate(0);
+    EXPECT_EQ(game.m_handler->ComputeCandidateMoves(1), 1);
+    EXPECT_STREQ(game.m_handler->GetCandidate(0).m_word, best.m_word);
+    EXPECT_EQ(game.m_handler->GetCandidate(1).m_score, -1);
 }
 
 TEST_F(NormalGameTest, AutosavesAtALocalHumansTurnAndNeverInANetworkGame)
@@ -161,14 +181,25 @@ TEST_F(NormalGameTest, RepliesBecomeTheAnswersTheRefereeGets)
     game.m_handler->AnswerWithChallenge();
 }
 
-// Ann's first play; a phony one when asked, else the best.
-void PlayFirstMove(CHandlerHarness& game, const CPlayerRequestPtr& request, bool phony)
+enum EFirstPlay
+{
+    FIRST_PLAY_PHONY,
+    FIRST_PLAY_BEST,
+    // The best play turned about the centre, so one of the two good plays goes down.
+    FIRST_PLAY_BEST_TURNED
+};
+
+// Ann's first play on the board, committed as the play button commits it.
+void PlayFirstMove(CHandlerHarness& game, const CPlayerRequestPtr& request, EFirstPlay kind)
 {
     CGameState position(*request->m_game);
     CMove best[1];
     ASSERT_EQ(FindAllPlays(&position, best, 1), 1);
     CMove move = best[0];
-    if (phony)
+    // The first play covers the centre square, and the board is the same turned about it.
+    if (kind == FIRST_PLAY_BEST_TURNED)
+        move.m_across = move.m_across ? 0 : 1;
+    if (kind == FIRST_PLAY_PHONY)
     {
         const std::string rack = position.GetRack(0);
         bool found = false;
@@ -190,8 +221,8 @@ void PlayFirstMove(CHandlerHarness& game, const CPlayerRequestPtr& request, bool
     }
     UIPlayRecord& play = game.m_handler->GetTurnPlay();
     std::memcpy(play.m_letters, move.m_word, sizeof play.m_letters);
-    play.m_row = move.m_line;
-    play.m_column = move.m_start;
+    play.m_row = move.m_across ? move.m_line : move.m_start;
+    play.m_column = move.m_across ? move.m_start : move.m_line;
     play.m_direction = move.m_across ? 1 : 0;
     play.m_blank1 = move.m_blank1;
     play.m_blank2 = move.m_blank2;
@@ -199,16 +230,22 @@ void PlayFirstMove(CHandlerHarness& game, const CPlayerRequestPtr& request, bool
     game.m_handler->CommitHumanMove();
 }
 
+// The good play is made across and down: the computer's search that finds it is bounded by
+// time, and under load it may rank either first.
 TEST_F(NormalGameTest, AChallengedPhonyIsTakenBackWithAPopupAndAGoodPlayStands)
 {
-    for (const bool phony : {true, false})
+    for (const EFirstPlay kind : {FIRST_PLAY_PHONY, FIRST_PLAY_BEST, FIRST_PLAY_BEST_TURNED})
     {
-        CHandlerHarness game(phony ? "ChallengePhony" : "ChallengeGood");
+        SCOPED_TRACE(kind);
+        const bool phony = kind == FIRST_PLAY_PHONY;
+        CHandlerHarness game("Challenge" + std::to_string(kind));
         game.Start({"H:Ann", "H:Bob"});
         const CPlayerRequestPtr first = WaitForMove(game, 0);
+        ASSERT_TRUE(first);
         game.m_interface.PressPopupButton();
-        PlayFirstMove(game, first, phony);
+        PlayFirstMove(game, first, kind);
         const CPlayerRequestPtr second = WaitForMove(game, 1);
+        ASSERT_TRUE(second) << "the play was refused and Ann is asked again";
         ASSERT_TRUE(second->m_mayChallenge);
         game.m_interface.ClearLog();
         game.m_handler->AnswerWithChallenge();
@@ -229,6 +266,66 @@ TEST_F(NormalGameTest, AChallengedPhonyIsTakenBackWithAPopupAndAGoodPlayStands)
         }
         EXPECT_EQ(game.m_handler->GetLastMoveScore(0), -1);
     }
+}
+
+// Every seat is credited with the turns it had: the seats before the next mover had one more.
+TEST_F(NormalGameTest, TheResultsCreditEachSeatWithItsOwnTurns)
+{
+    CTemporaryFolder folder;
+    CPlayerDatabase players;
+    ASSERT_TRUE(players.Open(folder.File("PlayerDataBase.dat").c_str()));
+    const int32_t ann = players.AddPlayer("Ann"), bob = players.AddPlayer("Bob");
+    CHandlerHarness game("ResultTurns");
+    game.m_context.m_playerDatabase = &players;
+    game.Start({"H:Ann", "H:Bob"}, {ann, bob});
+    ASSERT_TRUE(WaitForMove(game, 0));
+    CGameState final = game.m_handler->GetGameController()->GetReferee().CopyGameState();
+    final.AppendMove(CMove("ab", -1, -1, 7, 7, true, 10, 0, false, 2));
+    final.AppendMove(CMove("cd", -1, -1, 8, 7, true, 8, 0, false, 2));
+    final.AppendMove(CMove("ef", -1, -1, 9, 7, true, 20, 0, false, 2));
+    CHandlerRequest end;
+    end.m_player = MakeRequest(KUJM_END_OF_GAME, 0, &final);
+    game.m_handler->HandleMessage(KUJM_END_OF_GAME, end);
+    EXPECT_DOUBLE_EQ(players.GetAveragePointsPerMove(ann), 15.0) << "30 points in 2 turns";
+    EXPECT_DOUBLE_EQ(players.GetAveragePointsPerMove(bob), 8.0) << "8 points in 1 turn";
+    game.m_context.m_playerDatabase = nullptr;
+}
+
+// The scoreboard's figures: a seat's score is the position's however often the panel is
+// updated, and a saved game gives each seat back its score and its last move's score.
+TEST_F(NormalGameTest, ScoresAndLastMoveScoresSurviveUpdatesAndASaveAndLoad)
+{
+    CTemporaryFolder folder;
+    const std::string saved = folder.File("scores.sav");
+    int32_t annScore = 0, annLast = 0;
+    {
+        CHandlerHarness game("ScoresSaved");
+        game.Start({"H:Ann", "H:Bob"});
+        CPlayerRequestPtr request = WaitForMove(game, 0);
+        ASSERT_TRUE(request);
+        const CMove first = PlayBest(request);
+        ASSERT_TRUE(request = WaitForMove(game, 1));
+        request->AnswerMove(CMove(""));
+        ASSERT_TRUE(request = WaitForMove(game, 0));
+        const CMove second = PlayBest(request);
+        ASSERT_TRUE(WaitForMove(game, 1));
+        annScore = first.m_score + second.m_score;
+        annLast = second.m_score;
+        ASSERT_NE(annScore, annLast);
+        const CGameState position =
+            game.m_handler->GetGameController()->GetReferee().CopyGameState();
+        game.m_handler->UpdatePlayerPanel(position);
+        game.m_handler->UpdatePlayerPanel(position);
+        EXPECT_EQ(game.m_handler->GetPlayerScore(0), annScore);
+        EXPECT_EQ(game.m_handler->GetLastMoveScore(0), annLast);
+        ASSERT_TRUE(game.m_handler->SaveGameBlock(saved.c_str()));
+    }
+    CHandlerHarness game("ScoresSaved");
+    ASSERT_TRUE(game.m_handler->LoadGameBlock(saved.c_str()));
+    EXPECT_EQ(game.m_handler->GetPlayerScore(0), annScore);
+    EXPECT_EQ(game.m_handler->GetLastMoveScore(0), annLast);
+    EXPECT_EQ(game.m_handler->GetPlayerScore(1), 0);
+    EXPECT_EQ(game.m_handler->GetLastMoveScore(1), 0);
 }
 
 TEST_F(NormalGameTest, FinalScoresChooseTheirMenuAndFormats)

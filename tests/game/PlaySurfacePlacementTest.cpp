@@ -5,6 +5,7 @@
 #include "core/CoreAnimation.h"
 #include "game/BoardGeometry.h"
 #include "game/OrvexSchoolHandlers.h"
+#include "game/RecordingGameInterface.h"
 #include "tests/game/HandlerHarness.h"
 #include "tests/game/PlaySurfaceFixture.h"
 #include "tests/support/TemporaryFolder.h"
@@ -12,9 +13,12 @@
 #include "wordgame/BestPlays.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
 #include "wordgame/Referee.h"
+#include "wordgame/RequestMessages.h"
 #include "wordgame/TrainingRounds.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 
@@ -353,6 +357,51 @@ TEST_F(PlacementTest, WordPagesFitTwoSevensSideBySideAndOneLongWordARow)
     m_surface.m_schoolHandler = nullptr;
 }
 
+// Two words of seven letters a row make 28 a page, so the last two of 30 go to a second page.
+constexpr int32_t kFoundWords = 30;
+
+// The words of an anagram round as its handler gives them to the board.
+class CFoundWords : public CAbstractOrvexEventHandler
+{
+public:
+    using CAbstractOrvexEventHandler::CAbstractOrvexEventHandler;
+    int32_t GetTargetWordLength() override { return 7; }
+    int32_t GetMoveCount() override { return kFoundWords; }
+    bool GetMoveWord(int32_t index, std::string* word) override
+    {
+        if (index >= kFoundWords)
+            return false;
+        *word = std::string(7, char('a' + index % 26));
+        return true;
+    }
+};
+
+// An anagram round's found words fill pages of 14 rows on the board, and the step buttons
+// page through them: back from the second page on, forward while another page follows.
+TEST_F(PlacementTest, TheStepButtonsPageThroughTheFoundWords)
+{
+    CFoundWords found(&m_context);
+    CRecordingGameInterface ui;
+    m_context.m_interface = &ui;
+    m_surface.m_schoolHandler = [&] { return &found; };
+    m_board->ShowWordPage(0, true);
+    EXPECT_EQ(Cell(13, 8), "b2") << "word 27 ends the first page";
+    m_board->NextWordPage();
+    EXPECT_EQ(Cell(0, 0), "c2") << "word 28 starts the second";
+    EXPECT_EQ(Cell(1, 0), "d2");
+    EXPECT_EQ(Cell(2, 0), "");
+    m_board->PreviousWordPage();
+    std::vector<std::string> buttons;
+    for (const std::string& line : ui.GetLog())
+        if (line.rfind("word pages: ", 0) == 0)
+            buttons.push_back(line);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"word pages: previous off, next on",
+                                                 "word pages: previous on, next off",
+                                                 "word pages: previous off, next on"}));
+    m_surface.m_schoolHandler = nullptr;
+    m_context.m_interface = nullptr;
+}
+
 // The normal game with the board: the provisional score of the engine's best play laid on the
 // board from the rack is the engine's own score, and shows on the status line.
 class ProvisionalScoreTest : public PlacementTest
@@ -390,6 +439,141 @@ TEST_F(ProvisionalScoreTest, EqualsTheEnginesScore)
     m_surface.m_handlers = &m_context;
     m_surface.m_gameHandler = nullptr;
 }
+// The computer's play stays on the status line into the person's turn that follows it.
+TEST_F(ProvisionalScoreTest, TheComputersPlayIsOnTheStatusLineWhenThePersonsTurnBegins)
+{
+    CHandlerHarness game("ComputersPlay");
+    m_surface.m_handlers = &game.m_context;
+    m_surface.m_gameHandler = game.m_handler.get();
+    game.m_context.m_playSurface = &m_surface;
+    game.m_context.m_playBoard = m_board.get();
+    game.Start({"H:Ann", "C:Orvex"});
+    ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
+    game.m_handler->ReplyPass();
+    ASSERT_TRUE(game.PumpUntil(
+        [&]
+        { return game.HasRequest(REQUEST_GET_MOVE) && game.m_handler->GetShownMoveCount() == 2; }));
+    const CGameState position = game.m_handler->GetGameController()->GetReferee().CopyGameState();
+    const CMove& played = *position.GetMove(1);
+    ASSERT_TRUE(played.IsPlacement()) << "the computer plays a word at its first turn";
+    std::string word = played.m_word;
+    for (char& letter : word)
+        letter = char(std::toupper(uint8_t(letter)));
+    std::string last;
+    for (const std::string& line : game.m_interface.GetLog())
+        if (line.rfind("status: ", 0) == 0)
+            last = line;
+    EXPECT_EQ(last, "status: Orvex played " + word + " for " + std::to_string(played.m_score) +
+                        " points.");
+    game.m_context.m_playSurface = nullptr;
+    game.m_context.m_playBoard = nullptr;
+    m_surface.m_handlers = &m_context;
+    m_surface.m_gameHandler = nullptr;
+}
+
+// The board and the rack take input while the game runs, and neither once it is over: at a
+// position that ends the game and at the end of the game.
+TEST_F(ProvisionalScoreTest, TheBoardAndTheRackStopTakingInputWhenTheGameIsOver)
+{
+    CHandlerHarness game("InputAtTheEnd");
+    m_surface.m_handlers = &game.m_context;
+    m_surface.m_gameHandler = game.m_handler.get();
+    game.m_context.m_playSurface = &m_surface;
+    game.m_context.m_playBoard = m_board.get();
+    m_rack->SetEnabled(false);
+    game.Start({"H:Ann", "C:Orvex"});
+    ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
+    EXPECT_TRUE(m_rack->IsEnabled());
+    EXPECT_FALSE(m_rack->IsHidden());
+    CGameState over = game.m_handler->GetGameController()->GetReferee().CopyGameState();
+    while (!over.IsGameOver())
+        over.AppendMove(CMove(""));
+    for (const uint32_t message : {uint32_t(KUJM_SET_STATE), uint32_t(KUJM_END_OF_GAME)})
+    {
+        m_board->SetInputEnabled(true);
+        m_rack->SetEnabled(true);
+        CHandlerRequest request;
+        request.m_player = MakeRequest(message, 0, &over);
+        game.m_handler->HandleMessage(message, request);
+        EXPECT_FALSE(m_board->IsInputEnabled()) << message;
+        EXPECT_FALSE(m_rack->IsEnabled()) << message;
+    }
+    game.m_context.m_playSurface = nullptr;
+    game.m_context.m_playBoard = nullptr;
+    m_surface.m_handlers = &m_context;
+    m_surface.m_gameHandler = nullptr;
+}
+
+// The tutor's hints on the board: every step marks the rows and columns shown so far, a
+// single square becomes the typing position, and the whole move clears both.
+TEST_F(ProvisionalScoreTest, HintsMarkTheBoardUntilTheWholeMoveIsGiven)
+{
+    CHandlerHarness game("HintMarks");
+    m_surface.m_handlers = &game.m_context;
+    m_surface.m_gameHandler = game.m_handler.get();
+    game.m_context.m_playSurface = &m_surface;
+    game.m_context.m_playBoard = m_board.get();
+    game.Start({"H:Ann", "C:Orvex"});
+    ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
+    std::string text;
+    bool whole = false, marked = false;
+    for (int32_t step = 0; step < kHintCount && !whole; ++step)
+    {
+        whole = game.m_handler->StepMoveSearchDisplay(&text);
+        if (whole)
+            break;
+        const CHintDisplay& shown = game.m_handler->GetHintDisplay();
+        const bool ranges = shown.m_firstA >= 0 || shown.m_firstB >= 0;
+        const bool oneSquare = shown.m_direction >= 0 && shown.m_firstA >= 0 &&
+                               shown.m_firstA == shown.m_lastA && shown.m_firstB >= 0 &&
+                               shown.m_firstB == shown.m_lastB;
+        if (oneSquare)
+        {
+            EXPECT_TRUE(m_board->IsWordCursorShown()) << "step " << step;
+            EXPECT_EQ(m_board->GetTypingRow(), shown.m_firstA);
+            EXPECT_EQ(m_board->GetTypingCol(), shown.m_firstB);
+            EXPECT_EQ(m_board->GetTypingDirection(), shown.m_direction);
+            continue;
+        }
+        if (!ranges)
+            continue;
+        const auto within = [](int32_t value, int32_t first, int32_t last)
+        { return value >= (first < 0 ? 0 : first) && value <= (last < 0 ? 14 : last); };
+        for (int32_t row = 0; row < kBoardCells; ++row)
+            for (int32_t col = 0; col < kBoardCells; ++col)
+                EXPECT_EQ(m_board->IsHighlighted(row, col),
+                          within(row, shown.m_firstA, shown.m_lastA) &&
+                              within(col, shown.m_firstB, shown.m_lastB))
+                    << "step " << step << " cell " << row << "," << col;
+        marked = true;
+    }
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(marked) << "some hint narrowed the rows or columns";
+    for (int32_t row = 0; row < kBoardCells; ++row)
+        for (int32_t col = 0; col < kBoardCells; ++col)
+            EXPECT_FALSE(m_board->IsHighlighted(row, col)) << row << "," << col;
+    EXPECT_FALSE(m_board->IsWordCursorShown());
+
+    // A candidate's typing cursor starts past the tiles of earlier turns at its start.
+    ASSERT_GT(game.m_handler->ComputeCandidateMoves(0), 0);
+    const CMove best = game.m_handler->GetCandidate(0);
+    ASSERT_TRUE(best.IsPlacement());
+    const int32_t row = best.m_across ? best.m_line : best.m_start;
+    const int32_t col = best.m_across ? best.m_start : best.m_line;
+    m_board->SetLetter(row, col, 'x', 2);
+    m_board->SetTileState(row, col, 2);
+    game.m_handler->ShowCandidateCursor(0);
+    EXPECT_TRUE(m_board->IsWordCursorShown());
+    EXPECT_EQ(m_board->GetTypingRow(), best.m_across ? row : row + 1);
+    EXPECT_EQ(m_board->GetTypingCol(), best.m_across ? col + 1 : col);
+    m_board->SetLetter(row, col, 0, -1);
+    m_board->SetTileState(row, col, 0);
+    game.m_context.m_playSurface = nullptr;
+    game.m_context.m_playBoard = nullptr;
+    m_surface.m_handlers = &m_context;
+    m_surface.m_gameHandler = nullptr;
+}
+
 // An anagram exercise on the board (lesson 12: three letters hooked after a fixed word): each
 // found word goes to its own row of the page of found words and stays there, and the fixed
 // word lies centred on the bottom row, where the trainee's tiles are taken back after a play.

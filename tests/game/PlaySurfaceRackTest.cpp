@@ -189,6 +189,46 @@ TEST_F(RackTest, RandomDragsKeepEveryTileInASlotOfItsOwn)
     }
 }
 
+TEST_F(RackTest, ATileTakenDuringADragIsNotLaidBackWhenTheDragEnds)
+{
+    m_rack->SetTiles("abc");
+    CPlaySurface::CInput press = At(SlotX(3), kSlotY);
+    press.rightDown = true;
+    Frame(press);
+    Frame(At(SlotX(3) + 2 * RACK_PITCH, kSlotY));
+    ASSERT_EQ(m_rack->GetState(), CRack::RACK_DRAGGING);
+    // A letter typed on the board meanwhile takes its tile from the rack.
+    ASSERT_TRUE(m_rack->RemoveTile('b'));
+    EXPECT_EQ(m_rack->GetState(), CRack::RACK_IDLE);
+    CPlaySurface::CInput release = At(SlotX(5), kSlotY);
+    release.rightUp = true;
+    Frame(release);
+    EXPECT_EQ(m_rack->CountTiles(), 2);
+    EXPECT_EQ(Sorted(m_rack->SlotText()), "ac");
+}
+
+TEST_F(RackTest, TheSlotUnderAPointEndsAtTheLastSlotsLastPixel)
+{
+    const int32_t pastLast = 36 + RACK_PITCH * (4 + kRackSlots);
+    const struct
+    {
+        int32_t x;
+        int32_t slot;
+    } points[] = {{35, -1}, {36 + 4 * RACK_PITCH, 0}, {pastLast - 1, 8}, {pastLast, -1}};
+    for (const auto& point : points)
+        EXPECT_EQ(m_rack->SlotAt(point.x, kSlotY), point.slot) << "x " << point.x;
+    // A click just past the rack with a tile in hand changes nothing.
+    m_rack->SetTiles("abcdefgh");
+    m_cursor->SetHeldTile('z');
+    const std::string before = m_rack->SlotText();
+    CPlaySurface::CInput click = At(pastLast, kSlotY);
+    click.leftDown = true;
+    Frame(click);
+    EXPECT_EQ(m_rack->SlotText(), before);
+    EXPECT_EQ(m_cursor->GetHeldTile(), 'z');
+    m_cursor->SetHeldTile(0);
+}
+
 TEST_F(RackTest, DraggingTheLeftmostTileFarRightPushesTheOthersToSlotEight)
 {
     m_rack->SetTiles("abc");

@@ -139,3 +139,18 @@ TEST(SongPlayerTest, PreferencesSurviveARoundTripWithVolumesClamped)
     EXPECT_FALSE(player.IsSongEnabled(33));
     EXPECT_TRUE(player.IsSongEnabled(34));
 }
+
+// Options that can be neither read nor written make the start-up say the player failed.
+TEST(SongPlayerTest, InitializeFailsWhenItsOptionsCanNeitherBeReadNorWritten)
+{
+    CTemporaryFolder folder;
+    folder.Write("file", "not a folder");
+    CPlatRegistryStore unwritable{folder.File("file/registry.reg")};
+    CPlatRegistryStore store{folder.File("registry.reg")};
+    CFakeSoundPort port;
+    CAudioSettings audio;
+    CSongPlayer player;
+    EXPECT_FALSE(player.Initialize(&port, &audio, kKey, &unwritable));
+    EXPECT_TRUE(player.Initialize(&port, &audio, kKey, &store)) << "a new key is made";
+    EXPECT_TRUE(player.Initialize(&port, &audio, kKey, &store)) << "and read";
+}

@@ -30,13 +30,17 @@ protected:
     {
         const std::string path = m_box.m_drawing.m_folder.File("Sprites.gra");
         CCoreResourceFile writer;
-        ASSERT_TRUE(writer.Create(path.c_str(), 2));
+        ASSERT_TRUE(writer.Create(path.c_str(), 4));
         auto background =
             MakeTestGraphic(0, 0, 400, 200, kFormat32,
                             [](int x, int y) { return 0xFF000000u | uint32_t(x * 7 + y * 13); });
         auto sprite =
             MakeTestGraphic(10, 10, 6, 4, kFormat32, [](int, int) { return 0xFFFF0000u; });
         ASSERT_TRUE(background->SaveToResource(&writer) && sprite->SaveToResource(&writer));
+        // Two places an animated picture may be sent to, as its second picture.
+        for (const int16_t x : {60, 120})
+            ASSERT_TRUE(MakeTestGraphic(x, 30, 6, 4, kFormat32, [](int, int) { return 0u; })
+                            ->SaveToResource(&writer));
         writer.Close();
         g_GuiSysGraphicsManager.UnloadGraphics(0);
         ASSERT_TRUE(g_GuiSysGraphicsManager.LoadGraphics(path.c_str(), 0));
@@ -56,9 +60,12 @@ protected:
     static void AddAnimPoint(int16_t menuId, int16_t menuIndex, int16_t itemIndex)
     {
         SGuiSysContext& context = GuiSysContext();
-        const uint32_t size = uint32_t(GUISYS_MAX_ANIM_POINTS * sizeof(SAnimPoint*));
-        context.m_animPoints = static_cast<SAnimPoint**>(CoreAlloc(size));
-        std::memset(context.m_animPoints, 0, size);
+        if (!context.m_animPoints)
+        {
+            const uint32_t size = uint32_t(GUISYS_MAX_ANIM_POINTS * sizeof(SAnimPoint*));
+            context.m_animPoints = static_cast<SAnimPoint**>(CoreAlloc(size));
+            std::memset(context.m_animPoints, 0, size);
+        }
         SAnimPoint* point = new SAnimPoint;
         point->m_menuId = menuId;
         point->m_menuIndex = menuIndex;
@@ -157,6 +164,36 @@ TEST_F(AnimatedItemsTest, TimedTripsSearchTheirSpeed)
         EXPECT_EQ(m_sprite->m_lineCount, 80) << c.name;
         EXPECT_EQ(m_sprite->m_lastX, 10) << c.name;
         m_sprite->m_active = 0;
+        m_input.Frame();
+    }
+}
+
+// Animated pictures are drawn at their own place moved by the offset their start gives them:
+// to where their second picture lies.
+TEST_F(AnimatedItemsTest, AnimatedPicturesStartTowardTheirSecondPictureAndRestartOnANewOne)
+{
+    for (const int16_t type : {int16_t(250), int16_t(251), int16_t(252)})
+    {
+        const int16_t id = int16_t(type - 240);
+        SMenuItem* picture = m_box.m_menus.AddItem(id, type, 1, 2);
+        const int16_t itemIndex = int16_t(
+            GuiSysContext().m_menuTable[GuiSysContext().m_highestMenu]->m_header->m_itemCount - 1);
+        AddAnimPoint(kSpriteMenu, int16_t(GuiSysContext().m_highestMenu), itemIndex);
+        ASSERT_EQ(SetMenuAttribute(kSpriteMenu, id, 45, 1), 1) << type;
+        EXPECT_EQ(picture->m_active, 1) << type;
+        m_input.Frame();
+        EXPECT_EQ(picture->m_lastX, 60) << type << " arrives where its second picture lies";
+        EXPECT_EQ(picture->m_lastY, 30) << type;
+        const int16_t again = type == 250 ? int16_t(0) : SetMenuAttribute(kSpriteMenu, id, 45, 1);
+        EXPECT_EQ(again, 0) << type << " refuses a start while running";
+        SetMenuAttribute(kSpriteMenu, id, 45, 0);
+        m_input.Frame();
+        SetMenuAttribute(kSpriteMenu, id, 7, 3);
+        EXPECT_EQ(picture->m_active, 1) << type << " a new second picture restarts it";
+        m_input.Frame();
+        EXPECT_EQ(picture->m_lastX, 120) << type;
+        SetMenuAttribute(kSpriteMenu, id, 45, 0);
+        SetMenuAttribute(kSpriteMenu, id, 0, 0);
         m_input.Frame();
     }
 }

@@ -145,6 +145,51 @@ TEST_F(HitTest, AFocusedWindowTakesEveryHitAndOthersAreSkipped)
     context.m_drawStack[stack].m_layerId = GUISYS_NONE;
 }
 
+// Rectangles hold their left and top edges, not their right and bottom ones. (The base menu
+// at the bottom of the stack is never hit.)
+TEST_F(HitTest, TheRightAndBottomEdgesLieOutsideMenusWindowsAndItems)
+{
+    m_menus.m_pictures.Add(0, 0, {0, 0, 800, 600});
+    m_menus.m_pictures.Add(1, 0, {100, 100, 200, 100});
+    m_menus.m_pictures.Add(2, 0, {100, 100, 50, 20});
+    m_menus.m_pictures.Add(3, 0, {400, 300, 100, 50});
+    m_menus.AddMenu(1, 0, 0);
+    m_menus.AddMenu(2, 1, 1);
+    m_menus.AddItem(5, 3, 2);
+    m_menus.AddMenu(3, 8, 3);
+    m_menus.Build();
+    struct SCase
+    {
+        int32_t x;
+        int32_t y;
+        int16_t menu;
+        int16_t item;
+    };
+    const SCase cases[] = {
+        {100, 100, 2, 5}, {149, 119, 2, 5}, {150, 110, 2, 0}, {120, 120, 2, 0},
+        {299, 199, 2, 0}, {300, 150, 0, 0}, {200, 200, 0, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        int16_t menuId = 0;
+        EXPECT_EQ(FindMenuAt(c.x, c.y, &menuId), c.menu != 0) << c.x << "," << c.y;
+        EXPECT_EQ(menuId, c.menu) << c.x << "," << c.y;
+        m_itemId = 0;
+        EXPECT_EQ(FindItemAt(c.x, c.y, &m_menuId, &m_itemId), c.item != 0) << c.x << "," << c.y;
+        EXPECT_EQ(c.item != 0 ? m_itemId : int16_t(0), c.item) << c.x << "," << c.y;
+    }
+    SGuiSysContext& context = GuiSysContext();
+    const int16_t stack = whichloc(GUISYS_FIELD_MENU_ID, 3, 1);
+    context.m_drawStack[stack].m_layerId = 77;
+    ASSERT_EQ(FocusWindow(stack), 1);
+    ASSERT_EQ(FindWindowAt(499, 349, &m_menuId), 1);
+    EXPECT_EQ(m_menuId, 3);
+    for (const CCoreRect& beyond : {CCoreRect{500, 320, 0, 0}, CCoreRect{450, 350, 0, 0}})
+        EXPECT_EQ(FindWindowAt(beyond.left, beyond.top, &m_menuId), 0)
+            << beyond.left << "," << beyond.top << " is beyond the window";
+    context.m_drawStack[stack].m_layerId = GUISYS_NONE;
+}
+
 TEST_F(HitTest, APopupLabelOpensItsMenuOnReleaseAndTheNextReleaseClosesIt)
 {
     CCoreMouse mouse;

@@ -5,6 +5,7 @@
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysFontMeasure.h"
 #include "guisys/GuiSysGraphicsManager.h"
+#include "guisys/GuiSysItemCalls.h"
 
 #include "core/DrawingPipeline.h"
 #include "tests/guisys/GoldenImage.h"
@@ -180,8 +181,9 @@ TEST_F(GuiSysTextWidgetsTest, ClicksPlaceTheCursor)
     }
 }
 
-TEST_F(GuiSysTextWidgetsTest, TheCaretBlinksOnEveryCall)
+TEST_F(GuiSysTextWidgetsTest, TheCaretBlinksOnEveryCallInTheDefaultBlue)
 {
+    SetCaretColor(UINT32_MAX);
     InitField("ab", GUISYS_ALIGN_LEFT);
     SetActiveTextField(&m_field);
     EXPECT_FALSE(GuiSysContext().m_caretShown);
@@ -190,7 +192,7 @@ TEST_F(GuiSysTextWidgetsTest, TheCaretBlinksOnEveryCall)
     {
         m_manager.BlinkTextCaret();
         EXPECT_EQ(GuiSysContext().m_caretShown, shown);
-        EXPECT_EQ(ReadSurfacePixel(*surface, 26, 15) == 0xFFFFFFFF, shown);
+        EXPECT_EQ(ReadSurfacePixel(*surface, 26, 15) == 0xFF2900DF, shown);
     }
     SetActiveTextField(nullptr);
     m_manager.BlinkTextCaret();

@@ -5,6 +5,7 @@
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysListRows.h"
+#include "guisys/GuiSysListScrolling.h"
 #include "guisys/GuiSysProcessMenus.h"
 
 #include "tests/guisys/DrawRecorder.h"
@@ -80,6 +81,38 @@ TEST_F(CProcessMenusTest, ActivatesOnReleaseOverThePressedItemOnly)
         CMenuInputHarness input;
         input.Run(each.script);
         EXPECT_EQ(input.m_log, each.log) << each.script;
+    }
+}
+
+// A slider's knob takes the pointer's place along its track, 0 to 100 over the track less
+// the knob, across a track that lies and down one that stands.
+TEST_F(CProcessMenusTest, ASliderTakesThePointersPlaceAlongItsTrack)
+{
+    m_menus.m_pictures.Add(32, 0, {400, 150, 10, 100});
+    m_menus.AddItem(8, 230, 31, 32);
+    m_menus.Build();
+    struct SCase
+    {
+        int16_t slider;
+        int32_t x;
+        int32_t y;
+        int16_t value;
+    };
+    const SCase cases[] = {
+        {7, 120, 205, 0},  {7, 165, 205, 50},  {7, 210, 205, 100}, {7, 300, 150, 100},
+        {7, 60, 205, 0},   {7, 138, 290, 20},  {8, 405, 150, 0},   {8, 405, 195, 50},
+        {8, 300, 168, 20}, {8, 405, 600, 100},
+    };
+    for (const SCase& c : cases)
+    {
+        const SMenuItem* slider = Item(2, c.slider);
+        CMenuInputHarness input;
+        const int32_t onTrack = c.slider == 7 ? 125 : 405;
+        const int32_t onTrackY = c.slider == 7 ? 205 : 155;
+        input.Run("move " + std::to_string(onTrack) + " " + std::to_string(onTrackY) +
+                  "; frame; down L; frame; move " + std::to_string(c.x) + " " +
+                  std::to_string(c.y) + "; frame; up L; frame");
+        EXPECT_EQ(slider->m_state, c.value) << c.slider << " at " << c.x << "," << c.y;
     }
 }
 
@@ -176,6 +209,72 @@ TEST_F(CListScrollTest, HeldDownArrowRepeatsOnTheRampThenEveryTick)
     const SMenuItem* arrow = GuiSysContext().m_menuTable[1]->m_items[5];
     EXPECT_EQ(arrow->m_repeatCount, 5);
     EXPECT_EQ(arrow->m_repeatRamp, 5);
+}
+
+TEST_F(CListScrollTest, ScrollsAnswerWhetherTheyMovedAndStopAtEitherEnd)
+{
+    const auto shown = []
+    {
+        std::vector<int16_t> rows;
+        for (int16_t line = 1; line <= 4; ++line)
+        {
+            int16_t row = 0;
+            GetMenuAttribute(3, line, 8, &row);
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    EXPECT_EQ(ScrollListLines(1, 3, 4), GUISYS_SCROLL_AT_TOP);
+    for (int32_t step = 0; step < 6; ++step)
+        EXPECT_EQ(ScrollListLines(0, 3, 4), GUISYS_SCROLL_BOTH) << step;
+    EXPECT_EQ(shown(), (std::vector<int16_t>{7, 8, 9, 10}));
+    EXPECT_EQ(ScrollListLines(0, 3, 4), GUISYS_SCROLL_AT_END) << "the last row already shows";
+    EXPECT_EQ(shown(), (std::vector<int16_t>{7, 8, 9, 10}));
+    EXPECT_EQ(ScrollListLines(1, 3, 4), GUISYS_SCROLL_BOTH);
+    EXPECT_EQ(shown(), (std::vector<int16_t>{6, 7, 8, 9}));
+    EXPECT_EQ(ScrollListLines(0, 3, 10), GUISYS_SCROLL_NONE) << "every row fits";
+}
+
+TEST_F(CListScrollTest, TheArrowsThatCanScrollAreEnabledAndTheOthersNot)
+{
+    const auto enabled = [](int16_t arrow)
+    {
+        int16_t value = 0;
+        GetMenuAttribute(3, arrow, 0, &value);
+        return value != 0;
+    };
+    struct SCase
+    {
+        const char* name;
+        int16_t scrolls;
+        int16_t visible;
+        int16_t towardTop;
+        int16_t towardEnd;
+        int16_t arrows;
+        bool up;
+        bool down;
+    };
+    // Each case scrolls on from where the one before left the list.
+    const SCase cases[] = {
+        {"at the top", 0, 4, GUISYS_SCROLL_AT_TOP, GUISYS_SCROLL_BOTH, GUISYS_SCROLL_AT_TOP, false,
+         true},
+        {"in the middle", 3, 4, GUISYS_SCROLL_BOTH, GUISYS_SCROLL_BOTH, GUISYS_SCROLL_BOTH, true,
+         true},
+        {"at the end", 3, 4, GUISYS_SCROLL_BOTH, GUISYS_SCROLL_AT_END, GUISYS_SCROLL_AT_END, true,
+         false},
+        {"every row fits", 0, 10, GUISYS_SCROLL_NONE, GUISYS_SCROLL_NONE, GUISYS_SCROLL_NONE, false,
+         false},
+    };
+    for (const SCase& c : cases)
+    {
+        for (int16_t n = 0; n < c.scrolls; ++n)
+            ScrollListLines(0, 3, 4);
+        EXPECT_EQ(GetListScrollState(1, 3, c.visible), c.towardTop) << c.name;
+        EXPECT_EQ(GetListScrollState(0, 3, c.visible), c.towardEnd) << c.name;
+        EXPECT_EQ(UpdateScrollArrows(3, c.visible, 5, 6), c.arrows) << c.name;
+        EXPECT_EQ(enabled(5), c.up) << c.name;
+        EXPECT_EQ(enabled(6), c.down) << c.name;
+    }
 }
 
 TEST_F(CListScrollTest, ShortClickScrollsOnceAtTheRelease)

@@ -172,6 +172,36 @@ TEST_F(CRenderersTest, DisabledLooksFollowEachKind)
     }
 }
 
+// The game bar's three looks of a text button: usable, unusable, and standing by (hidden).
+TEST_F(CRenderersTest, ATextButtonIsDrawnAgainInEachNewLook)
+{
+    for (int16_t state = 0; state < 3; ++state)
+        Picture(int16_t(10 + state), 120, 130, 60, 30);
+    m_menus.AddItem(1, 50, 10, 0);
+    m_menus.Build();
+    EXPECT_EQ(Draw(), (Strings{"graphic 10 area 0 at 120,130"}));
+    struct SStep
+    {
+        int16_t enabled;
+        int16_t graphic2;
+        Strings drawn;
+    };
+    const SStep steps[] = {
+        {0, 0, {"graphic 12 area 0 at 120,130"}},
+        {1, 0, {"graphic 10 area 0 at 120,130"}},
+        {0, 1, {}},
+        {0, 0, {"graphic 12 area 0 at 120,130"}},
+        {1, 0, {"graphic 10 area 0 at 120,130"}},
+    };
+    for (const SStep& step : steps)
+    {
+        SetMenuAttribute(2, 1, 0, step.enabled);
+        SetMenuAttribute(2, 1, 7, step.graphic2);
+        EXPECT_EQ(Draw(), step.drawn) << step.enabled << " " << step.graphic2;
+        EXPECT_EQ(Draw(), Strings{}) << "drawn once";
+    }
+}
+
 TEST_F(CRenderersTest, SlidersAndFillBarsPlaceTheirValue)
 {
     Picture(20, 300, 100, 20, 100);
@@ -231,6 +261,101 @@ TEST_F(CRenderersTest, ListLinesTakeTheirRowsColour)
                                "graphic 21 area 0 at 120,140",
                                "text \"two\" font 1 in 124,140,216,160 align 0 colour 0x111111"}))
         << "the text keeps its margin from the line's sides";
+}
+
+TEST_F(CRenderersTest, LabelsMarkersAndFloatingButtonsDrawWhereTheirPicturesLie)
+{
+    Picture(20, 150, 150, 100, 30);
+    Picture(21, 160, 155, 20, 20);
+    Picture(22, 300, 150, 16, 16);
+    for (int16_t state = 0; state < 3; ++state)
+        Picture(int16_t(30 + state), 120, 300, 60, 20);
+    SMenuItem* label = m_menus.AddItem(1, 80, 21, 20);
+    label->m_text = "Hi";
+    label->m_font = 1;
+    label->m_textColor = 0x10;
+    SMenuItem* marker = m_menus.AddItem(2, 20, 22, 22);
+    SMenuItem* floating = m_menus.AddItem(3, 55, 30, 0);
+    m_menus.Build();
+    // A label's frame and picture both lie where its picture does.
+    EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 160,155", "graphic 21 area 0 at 160,155",
+                               "text \"Hi\" font 1 in 160,155,180,175 align 1 colour 0x10",
+                               "graphic 22 area 0 at 301,151", "graphic 30 area 0 at 120,300"}));
+
+    // Disabled: the label keeps its frame and text, the marker hides and is visited again,
+    // the floating button shows its third picture in its place.
+    for (int16_t id = 1; id <= 3; ++id)
+        SetMenuAttribute(2, id, 0, 0);
+    EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 160,155",
+                               "text \"Hi\" font 1 in 160,155,180,175 align 1 colour 0x10",
+                               "restore at 120,300", "graphic 32 area 0 at 120,300"}));
+    EXPECT_EQ(marker->m_drawn, 0);
+    EXPECT_EQ(Draw(), Strings{});
+
+    // The floating button moved: its old place is put back before it is drawn at the new.
+    SetMenuAttribute(2, 3, 0, 1);
+    SetMenuAttribute(2, 3, 12, 200);
+    floating->m_drawn = 0;
+    EXPECT_EQ(Draw(), (Strings{"restore at 120,300", "graphic 30 area 0 at 200,300"}));
+    floating->m_graphic2 = 1;
+    SetMenuAttribute(2, 3, 0, 0);
+    EXPECT_EQ(Draw(), (Strings{"restore at 200,300"})) << "hidden, it leaves no trace";
+}
+
+TEST_F(CRenderersTest, APressedIndicatorShowsItsStripAdvancedAndNoIcon)
+{
+    for (int16_t n = 0; n < 3; ++n)
+    {
+        Picture(int16_t(20 + n), 200, 200, 40, 40);
+        Picture(int16_t(30 + n), 200, 200, 40, 10);
+    }
+    Picture(10, 0, 0, 20, 20);
+    SMenuItem* indicator = m_menus.AddItem(1, 225, 10, 20);
+    indicator->m_overlayGraphic[0] = 30;
+    m_menus.Build();
+    // The strip is centred on the frame, the icon too.
+    EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 200,200", "graphic 30 area 0 at 200,215",
+                               "graphic 10 area 0 at 210,210"}));
+    SetMenuAttribute(2, 1, 44, 1);
+    EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 200,200", "graphic 31 area 0 at 200,215"}));
+    SetMenuAttribute(2, 1, 44, 0);
+    SetMenuAttribute(2, 1, 0, 0);
+    EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 200,200", "graphic 22 area 0 at 200,200"}))
+        << "disabled: the frame and its cover";
+}
+
+TEST_F(CRenderersTest, AColumnLineDrawsEachCellsTextThenItsPictureWithTheTextOver)
+{
+    Picture(20, 120, 200, 300, 20);
+    Picture(21, 120, 200, 100, 20);
+    Picture(22, 220, 200, 200, 20);
+    Picture(23, 0, 0, 16, 16);
+    SMenuItem* line = m_menus.AddItem(1, 40, -1, 20);
+    line->m_state = 1;
+    line->m_font = 1;
+    line->m_textColor = 0x20;
+    line->m_overlayGraphic[0] = 21;
+    line->m_overlayGraphic[1] = 22;
+    m_menus.Build();
+    MenuListRow row;
+    InitListRow(&row);
+    row.m_owner = 2;
+    row.m_rowColor = 0x20;
+    row.m_cellGraphic[1] = 23;
+    std::snprintf(row.m_cellText[0], sizeof row.m_cellText[0], "Ann");
+    std::snprintf(row.m_cellText[1], sizeof row.m_cellText[1], "412");
+    AddListRow(&row);
+    EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 120,200", "graphic 21 area 0 at 120,200",
+                               "text \"Ann\" font 1 in 120,200,220,220 align 0 colour 0x20",
+                               "graphic 22 area 0 at 220,200",
+                               "text \"412\" font 1 in 220,200,420,220 align 0 colour 0x20",
+                               "graphic 23 area 0 at 312,202",
+                               "text \"412\" font 1 in 220,200,420,220 align 0 colour 0x20"}));
+    line->m_state = 2;
+    line->m_drawn = 0;
+    EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 120,200", "graphic 21 area 0 at 120,200",
+                               "graphic 22 area 0 at 220,200"}))
+        << "a missing row: the cells without texts";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "guisys/GuiSysContext.h"
+#include "guisys/GuiSysEditKeys.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysFontMeasure.h"
 #include "guisys/GuiSysGraphicsManager.h"
+#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "guisys/GuiSysTextEdit.h"
 #include "guisys/GuiSysWrappedRows.h"
@@ -267,8 +269,9 @@ TEST_F(TextEditTest, ClipboardTextFromOtherProgramsIsBoundedAndDecoded)
     PlatSetClipboard(&m_box.m_clipboard);
 }
 
-TEST_F(TextEditTest, TheCaretShowsAtOnceAndBlinksEvery22Ticks)
+TEST_F(TextEditTest, TheCaretShowsAtOnceInTheDefaultBlueAndBlinksEvery22Ticks)
 {
+    SetCaretColor(UINT32_MAX);
     Begin("ab", 2);
     Type("c");
     SMenuItem& box = m_box.Box();
@@ -280,7 +283,7 @@ TEST_F(TextEditTest, TheCaretShowsAtOnceAndBlinksEvery22Ticks)
         const int32_t width = box.m_textRect.right - box.m_textRect.left;
         const uint32_t pixel =
             pixels[size_t((y - box.m_textRect.top) * width + (x - box.m_textRect.left))];
-        return pixel == GuiSysContext().m_caretColor;
+        return pixel == 0xFF2900DF;
     };
     EXPECT_FALSE(caretShown());
     UpdateEditCaret(true);

@@ -1,15 +1,19 @@
+#include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysGraphicsManager.h"
+#include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysItemRendering.h"
 #include "guisys/GuiSysListRows.h"
+#include "guisys/GuiSysProcessMenus.h"
 #include "guisys/GuiSysRenderers.h"
 #include "guisys/GuiSysTextField.h"
 
 #include "core/DrawingPipeline.h"
 #include "core/Layer.h"
 #include "plat/PlatMessages.h"
+#include "tests/guisys/DrawRecorder.h"
 #include "tests/guisys/GoldenImage.h"
 #include "tests/guisys/MenuInputHarness.h"
 #include "tests/guisys/TextBoxTestSupport.h"
@@ -135,6 +139,75 @@ TEST(TextFieldRendererTest, AFieldWithoutTheKeyboardBorrowsTheSharedFieldAndGive
     EXPECT_EQ(GuiSysContext().m_editField.m_type, -1);
     EXPECT_EQ(shared->GetMaxChars(), 50u);
     EXPECT_EQ(GuiSysContext().m_activeTextField, nullptr);
+}
+
+// A recorder only listens: the base menu's background still wipes the menu layer first.
+TEST(DrawRecorderTest, RecordingDrawsAsThePlayersScreenDoes)
+{
+    CTextBoxFixture box{10, 4};
+    CDrawRecorder recorder;
+    int16_t anyDrawn = 0;
+    int16_t animate = 0;
+    DrawAllMenus(&anyDrawn, &animate);
+    const CCoreRect stain{300, 300, 310, 310};
+    g_GuiSysGraphicsManager.SetCurrentLayer(g_GuiSysGraphicsManager.GetMenuLayer());
+    g_GuiSysGraphicsManager.DrawRectangle(&stain, 0xFF123456);
+    CLayer* layer = box.m_drawing.m_screen.GetPipeline()->FindLayer(
+        uint32_t(g_GuiSysGraphicsManager.GetMenuLayer()));
+    ASSERT_EQ(ReadPixels(layer->GetSurface(), &stain).front(), 0xFF123456u);
+    RefreshMenu(1, 0);
+    recorder.Take();
+    DrawAllMenus(&anyDrawn, &animate);
+    EXPECT_EQ(ReadPixels(layer->GetSurface(), &stain).front() >> 24, 0u) << "wiped";
+    EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"graphic 0 area 0 at 0,0"}));
+}
+
+// A text too wide for its rectangle, and for the two blanks it may run past it, loses its last
+// characters and ends in "..": drawn, it is the shorter text.
+TEST(DrawItemTextTest, ATextThreeCharactersTooWideLosesThreeAndEndsInTwoDots)
+{
+    CTextBoxFixture box{10, 4};
+    CLayer* layer = box.m_drawing.m_screen.GetPipeline()->FindLayer(
+        uint32_t(g_GuiSysGraphicsManager.GetMenuLayer()));
+    g_GuiSysGraphicsManager.SetCurrentLayer(g_GuiSysGraphicsManager.GetMenuLayer());
+    const CCoreRect band{100, 400, 400, 420};
+    const auto drawn = [&](const char* text, int32_t columns)
+    {
+        g_GuiSysGraphicsManager.EraseRect(&band);
+        const CCoreRect rect{100, 400, 100 + columns * box.m_advance, 420};
+        EXPECT_EQ(DrawItemText(1, &rect, text, 0, 0, -1, -1, 0xFFFFFFFF), 1);
+        return ReadPixels(layer->GetSurface(), &band);
+    };
+    // Room for ten characters and two blanks: fifteen are three too many.
+    const std::vector<uint32_t> cut = drawn("abcdefghijklmno", 10);
+    EXPECT_TRUE(cut == drawn("abcdefghij..", 30));
+    EXPECT_FALSE(cut == drawn("abcdefghijkl", 30));
+    EXPECT_TRUE(drawn("abcdefghijkl", 10) == drawn("abcdefghijkl", 30)) << "twelve fit";
+    EXPECT_EQ(DrawItemText(1, &band, "", 0, 0, -1, -1, 0xFFFFFFFF), 0);
+}
+
+// Tab moves the keyboard into the next field, from no field and from another, and the field
+// then takes no more characters than its own MaxLength.
+TEST(TextFieldRendererTest, TabGivesEachFieldItsOwnLength)
+{
+    CTextBoxFixture box{10, 4};
+    box.Box().m_type = 100;
+    box.Box().m_maxLength = 12;
+    SMenuItem* second = box.m_menus.AddItem(2, 100, -1, 1);
+    second->m_font = 1;
+    second->m_maxLength = 3;
+    CMenuInputHarness input;
+    const SGuiSysItemPlace& field = GuiSysContext().m_editField;
+    input.Run("key 15 9; frame; keyup 15 9; frame");
+    ASSERT_EQ(field.m_itemId, 1) << "from no field, into the first";
+    CGuiSysTextField* shared = GuiSysContext().m_sharedField.get();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->GetMaxChars(), 12u);
+    input.Run("key 15 9; frame; keyup 15 9; frame");
+    ASSERT_EQ(field.m_itemId, 2) << "from the first field into the second";
+    EXPECT_EQ(shared->GetMaxChars(), 3u);
+    EXPECT_EQ(second->m_maxLength, 3);
+    EndTextEdit();
 }
 
 // Hover boxes on a menu of two hover items and a column list line, through the frame.

@@ -1,6 +1,6 @@
 #include "guisys/GuiSysLineBreaker.h"
+#include "guisys/GuiSysTextBoxScrolling.h"
 #include "guisys/GuiSysTextLayout.h"
-#include "guisys/GuiSysTextScroll.h"
 
 #include "tests/guisys/FontTestSupport.h"
 #include "tests/guisys/TextBoxTestSupport.h"
@@ -26,12 +26,21 @@ struct SBreakCase
     std::vector<std::string> lines; // "<empty>" for an empty line
 };
 
+// The pattern font with a U five characters wide, so that every markup code is measured by
+// its own letter.
+std::unique_ptr<CGameFont> WideUFont()
+{
+    STestFont font = PatternFont(kAdvance);
+    font.glyphs[size_t('U' - kPatternFirst)].m_advanceWidth += 4 * kAdvance;
+    return MakeFont(font, kPatternFirst, kPatternLast);
+}
+
 std::vector<std::string> Break(const std::string& text, int32_t room, bool codes,
                                int32_t timeDigits, int32_t mostChars = GUISYS_MOST_LAYOUT_CHARS)
 {
-    static const std::unique_ptr<CGameFont> font =
-        MakeFont(PatternFont(kAdvance), kPatternFirst, kPatternLast);
+    static const std::unique_ptr<CGameFont> font = WideUFont();
     EXPECT_EQ(font->GetCharAdvance('A'), kAdvance);
+    EXPECT_EQ(font->GetCharAdvance('U'), 5 * kAdvance);
     SGuiSysBreakRules rules;
     rules.m_font = font.get();
     rules.m_room = room;
@@ -55,7 +64,7 @@ TEST(TextLayoutBreakTest, LinesBreakAsTheMarkupAndTheWidthSay)
 {
     const SBreakCase cases[] = {
         {"a colour code inside a word takes no room", "ab^C123cd", 4, true, 4, {"ab^C123cd"}},
-        {"an underline code too", "ab^U123cd", 4, true, 4, {"ab^U123cd"}},
+        {"an underline code too, measured with its wide U", "ab^U123cd", 4, true, 4, {"ab^U123cd"}},
         {"a bold code", "a^Bbcd", 4, true, 4, {"a^Bbcd"}},
         {"^^ takes the room of one caret", "^^xcd", 2, true, 4, {"^^x", "cd"}},
         {"^^B: the second caret and B are a code", "^^Bcd", 2, true, 4, {"^^Bcd"}},

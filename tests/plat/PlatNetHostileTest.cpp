@@ -179,4 +179,85 @@ TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)
         NetFindSessions(searcher, application, PLATNET_ENUM_ALL, 1, NET_TEST_DELIVERY_MS).size(),
         1u);
 }
+
+// A reply must carry the nonce of the search it answers: a stale or forged one, which anyone
+// on the network can send to the searcher's port, is never listed.
+TEST(PlatNetHostile, ASearchReplyWithAnotherNonceIsNotListed)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CPlatSocket responder = PlatNetOpenUdp(PLATNET_IP_ANY, settings.discoveryPort, true);
+    ASSERT_TRUE(responder.IsOpen());
+    CPlatNetSession searcher(settings);
+    ASSERT_EQ(searcher.InitializeConnection({PLATNET_PROVIDER_TCPIP, {}}), PLATNET_OK);
+    SPlatNetSessionDesc criteria;
+    criteria.application = application;
+    size_t listed = 0;
+    auto search = [&]
+    {
+        listed = 0;
+        searcher.EnumSessions(criteria, PLATNET_ENUM_ALL | PLATNET_ENUM_ASYNC,
+                              [&](const SPlatNetSessionDesc* session, bool)
+                              {
+                                  listed += session != nullptr ? 1 : 0;
+                                  return true;
+                              });
+    };
+
+    uint32_t nonce = 0;
+    uint32_t ip = 0;
+    uint16_t port = 0;
+    ASSERT_TRUE(NetWaitUntil(
+        [&]
+        {
+            search();
+            std::vector<uint8_t> bytes;
+            bool refused = false;
+            SPlatNetFrame frame;
+            while (PlatNetReceiveFrom(responder.Fd(), PLATNET_MAX_DATAGRAM, &bytes, &ip, &port,
+                                      &refused))
+            {
+                if (!PlatNetCheckDatagram(bytes.data(), bytes.size(), &frame) ||
+                    frame.kind != PLATNET_FRAME_ENUM_REQUEST)
+                    continue;
+                CPlatNetReader reader(frame.body, frame.bodySize);
+                reader.Guid();
+                nonce = reader.U32();
+                return true;
+            }
+            return false;
+        },
+        NET_TEST_DELIVERY_MS));
+    auto reply = [&](uint32_t answered)
+    {
+        SPlatNetSessionDesc desc;
+        desc.application = application;
+        desc.name = u"Forged";
+        CPlatNetWriter writer(PLATNET_FRAME_ENUM_REPLY);
+        writer.U32(answered);
+        writer.Desc(desc, false);
+        writer.U32(1);
+        writer.U16(1);
+        PlatNetSendTo(responder.Fd(), ip, port, writer.Finish());
+    };
+    for (uint32_t wrong : {nonce + 1, nonce ^ 0x80000000u, 0u})
+        if (wrong != nonce)
+            reply(wrong);
+    // Long enough for the searcher to have read every reply that came.
+    EXPECT_FALSE(NetWaitUntil(
+        [&]
+        {
+            search();
+            return listed != 0;
+        },
+        500));
+    reply(nonce);
+    EXPECT_TRUE(NetWaitUntil(
+        [&]
+        {
+            search();
+            return listed != 0;
+        },
+        NET_TEST_DELIVERY_MS));
+}
 } // namespace

@@ -266,6 +266,38 @@ TEST_F(PlatNetSessionTest, LeavingIsSeenAndTheOldestSurvivorTakesOver)
             NET_TEST_DELIVERY_MS));
 }
 
+// A host whose player is gone has left: every member names its successor at once, though the
+// successor takes over only when the host's link closes.
+TEST_F(PlatNetSessionTest, EveryMemberNamesTheSameHostAndItsSuccessorOnceTheHostsPlayerIsGone)
+{
+    std::vector<std::unique_ptr<CNetMember>> members;
+    for (int i = 0; i < 3; ++i)
+        members.push_back(std::make_unique<CNetMember>(m_settings));
+    ASSERT_EQ(members[0]->Host(Described(m_application, u"Room")), PLATNET_OK);
+    SPlatNetGuid instance = InstanceOf(*members[0]);
+    for (int i = 1; i < 3; ++i)
+        ASSERT_EQ(members[i]->Join(m_application, instance), PLATNET_OK);
+    const uint32_t oldHost = members[0]->player;
+    for (const auto& member : members)
+        EXPECT_EQ(member->session.HostPlayer(), oldHost);
+
+    ASSERT_EQ(members[0]->session.DestroyPlayer(oldHost), PLATNET_OK);
+    for (int i = 1; i < 3; ++i)
+    {
+        ASSERT_TRUE(members[i]->WaitFor(
+            [&] { return members[i]->CountSystem(PLATNET_SYS_DESTROYPLAYER, oldHost) == 1; },
+            NET_TEST_DELIVERY_MS));
+        EXPECT_EQ(members[i]->session.HostPlayer(), members[1]->player);
+    }
+    EXPECT_EQ(members[1]->CountSystem(PLATNET_SYS_HOST, members[1]->player), 0u);
+    members[0]->session.Close();
+    ASSERT_TRUE(members[1]->WaitFor(
+        [&] { return members[1]->CountSystem(PLATNET_SYS_HOST, members[1]->player) == 1; },
+        NET_TEST_DELIVERY_MS));
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(members[i]->session.HostPlayer(), members[1]->player);
+}
+
 TEST_F(PlatNetSessionTest, WithoutMigrationNobodyCanJoinTheSurvivors)
 {
     CNetMember host(m_settings), guest(m_settings), late(m_settings);
@@ -289,6 +321,7 @@ TEST_F(PlatNetSessionTest, WithoutMigrationNobodyCanJoinTheSurvivors)
         },
         3000));
     EXPECT_EQ(guest.CountSystem(PLATNET_SYS_HOST, guest.player), 0u);
+    EXPECT_EQ(guest.session.HostPlayer(), 0u);
     EXPECT_EQ(CNetRawLink().JoinAsMember(guest.session.SessionPort(), m_application), false);
 }
 

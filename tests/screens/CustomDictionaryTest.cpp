@@ -7,6 +7,7 @@
 #include "screens/InterfaceStateMachine.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenQueries.h"
+#include "wordgame/Lexicon.h"
 
 #include <gtest/gtest.h>
 
@@ -408,4 +409,121 @@ TEST(CustomDictionaryEditor, AnExistingNameOpensWithItsWordsAndABadNameIsRefused
     harness.Click(kPopup, 5);
     EXPECT_EQ(Rows(kDictionaries), (CWords{"A.txt", "Mine.txt"}));
     EXPECT_FALSE(PlatFileExists(InFolder(".txt")));
+}
+
+// Files the editor cannot read whole are left on disk as they are, and a file's entries that
+// are no words are counted to the player before Done writes the rest.
+TEST(CustomDictionaryEditor, EveryWordOnDiskSurvivesOpeningAndDone)
+{
+    std::string utf16 = "\xff\xfe";
+    for (char c : std::string("zorp\r\nblik\r\n"))
+        utf16 += std::string{c, '\0'};
+    const struct
+    {
+        const char* name;
+        std::string contents;
+        std::string written;
+        const char* notice;
+    } kFiles[] = {
+        {"UTF-16", utf16, utf16, "Mine.txt is not a plain text file. It is left as it is."},
+        {"a Latin-1 letter", "zorp\r\n\xff\r\nblik\r\n", "blik\r\nzorp\r\n",
+         "1 entry of Mine.txt will be left out"},
+        {"a digit, a word of the game, a long run", "zorp a1 cat abcdefghijklmnopq blik",
+         "blik\r\nzorp\r\n", "3 entries of Mine.txt will be left out"},
+    };
+    for (const auto& file : kFiles)
+    {
+        SCOPED_TRACE(file.name);
+        CScreenHarness harness;
+        ASSERT_NE(OpenEditor(harness, {{"Mine.txt", file.contents}}), nullptr);
+        ASSERT_TRUE(Shown(kPopup));
+        EXPECT_EQ(Text(kPopup, 7).rfind(file.notice, 0), 0u) << Text(kPopup, 7);
+        harness.Click(kPopup, 5);
+        harness.Click(kButtons, kDone);
+        EXPECT_EQ(ReadFile(InFolder("Mine.txt")), file.written);
+    }
+}
+
+// Without the game's word list no word can be checked: the dictionary is not opened, and Done
+// leaves it as it was instead of writing it back empty.
+TEST(CustomDictionaryEditor, WithoutTheWordListTheDictionaryIsLeftAlone)
+{
+    ReleaseLexiconTable();
+    {
+        CProgramFolderCopy folder({"OrvexNA/NAList.daw"});
+        CScreenHarness harness(folder.Path());
+        ASSERT_NE(OpenEditor(harness, {{"Mine.txt", "blik\r\nzorp\r\n"}}), nullptr);
+        EXPECT_TRUE(Shown(kPopup));
+        EXPECT_NE(Text(kPopup, 7).find("the word list is not available"), std::string::npos)
+            << Text(kPopup, 7);
+        harness.Click(kPopup, 5);
+        harness.Click(kButtons, kDone);
+        EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "blik\r\nzorp\r\n");
+    }
+    ReleaseLexiconTable();
+}
+
+// A write that fails keeps the screen and its words, says so, and the next Done writes them.
+TEST(CustomDictionaryEditor, DoneAfterAFailedWriteStaysWithTheWords)
+{
+    CScreenHarness harness;
+    ASSERT_NE(OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}}), nullptr);
+    TypeWord(harness, "blik");
+    harness.Key("Return");
+    PlatStopAtomicWritesBeforeRename(true);
+    harness.Click(kButtons, kDone);
+    PlatStopAtomicWritesBeforeRename(false);
+    EXPECT_EQ(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+    EXPECT_TRUE(Shown(kPopup));
+    EXPECT_EQ(Rows(kWords), (CWords{"blik", "zorp"}));
+    harness.Click(kPopup, 5);
+    harness.Click(kButtons, kDone);
+    EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "blik\r\nzorp\r\n");
+    harness.Frames(2);
+    EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+}
+
+// While a message is up the screen still takes its buttons: Done writes and leaves.
+TEST(CustomDictionaryEditor, AMessageLeavesTheButtonsWorking)
+{
+    CScreenHarness harness;
+    ASSERT_NE(OpenEditor(harness, {{"Mine.txt", "zorp blik 1x"}}), nullptr);
+    ASSERT_TRUE(Shown(kPopup));
+    harness.Click(kButtons, kDone);
+    harness.Frames(2);
+    EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+    EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "blik\r\nzorp\r\n");
+}
+
+// A dictionary of more words than the list rows of the screens can hold is listed a stretch at
+// a time: scrolled to its end, its last word can be chosen and removed, and Done keeps the rest.
+TEST(CustomDictionaryEditor, EveryWordOfABigDictionaryCanBeReached)
+{
+    CWords words;
+    std::string file;
+    for (int32_t index = 0; index < 3000; ++index)
+    {
+        const std::string word = std::string("qx") + char('a' + index / 676) +
+                                 char('a' + index / 26 % 26) + char('a' + index % 26);
+        words.push_back(word);
+        file += word + "\r\n";
+    }
+    CScreenHarness harness;
+    CInterfaceCustomDictionaryState* editor = OpenEditor(harness, {{"Big.txt", file}});
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->GetWords().size(), words.size());
+    const auto lastLine = [] { return Rows(kWords).empty() ? "" : Text(kWords, 5); };
+    for (int32_t scroll = 0; scroll < 10 && lastLine() != words.back(); ++scroll)
+    {
+        FillListItemsFromEnd(kWords, 5);
+        harness.Frames(2);
+    }
+    ASSERT_EQ(lastLine(), words.back());
+    harness.Click(kWords, 5);
+    harness.Click(kButtons, kRemove);
+    words.pop_back();
+    EXPECT_EQ(editor->GetWords(), words);
+    harness.Click(kButtons, kDone);
+    file.resize(file.size() - std::string("qxehf\r\n").size());
+    EXPECT_EQ(ReadFile(InFolder("Big.txt")), file);
 }

@@ -2,17 +2,21 @@
 #include "core/CoreStateMachine.h"
 #include "core/DrawingPipeline.h"
 #include "game/LexavantBoard.h"
+#include "game/NetworkEngine.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysLifeCycle.h"
+#include "guisys/GuiSysListRows.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
+#include "screens/NetworkSetupState.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenQueries.h"
+#include "tests/screens/ScriptedCoreNet.h"
 #include "wordgame/GameController.h"
 #include "wordgame/Referee.h"
 
@@ -498,4 +502,106 @@ TEST(GameScreenTest, AlwaysDrawAllMarksThePlayerAndTheNextGameHasNoPicker)
     harness.Frames(3);
     EXPECT_FALSE(ScreenItemRect(3, 1, &x, &y, &width, &height)) << "no bag menu";
     EXPECT_TRUE(ScreenItemRect(2, 1, &x, &y, &width, &height));
+}
+
+// A word list's export dialog closed by a bar button: the board takes the player's tiles again.
+TEST(GameScreenTest, AfterAnExportClosedByTheBarATileLands)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(22, 3);
+    ui.OnWordListEvent(27, 30);
+    ASSERT_TRUE(Shown(48));
+    harness.Click(2, 4);
+    harness.Click(2, 4);
+    EXPECT_FALSE(Shown(48));
+    harness.ClickAt(SlotX(harness, SlotOf(harness, 'd')), kRackY);
+    harness.ClickAt(kCentreX, kCentreY);
+    EXPECT_EQ(Board(harness).GetLetter(kCentre, kCentre), 'd');
+}
+
+// The Final Scores' OK closes them and nothing else: the board square under it stays as it was.
+TEST(GameScreenTest, TheFinalScoresOkPlacesNothing)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    std::string items[kFinalScoreItems];
+    Interface(harness).ShowFinalScores(558, items);
+    harness.Frames(2);
+    ASSERT_TRUE(Shown(558));
+    harness.Click(558, 13);
+    EXPECT_FALSE(Shown(558));
+    EXPECT_FALSE(Board(harness).IsWordCursorShown()) << "no typing arrow under the OK";
+}
+
+// A cancelled exchange gives the board its input back and the bar its buttons.
+TEST(GameScreenTest, ACancelledExchangeLeavesTheBoardLive)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 1000));
+    harness.Click(2, 9);
+    ASSERT_TRUE(Shown(15));
+    EXPECT_FALSE(Board(harness).IsInputEnabled());
+    harness.ClickAt(SlotX(harness, SlotOf(harness, 'k')), kRackY);
+    harness.Click(15, 2);
+    EXPECT_FALSE(Shown(15));
+    EXPECT_TRUE(Board(harness).IsInputEnabled());
+    EXPECT_FALSE(Interface(harness).GetGameBar().IsPopupOpen());
+}
+
+// A new game starts with an empty chat list: the last game's lines are not its own.
+TEST(GameScreenTest, ANewGameEmptiesTheChatList)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartGame(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.EnableChat(true);
+    ui.AddChatLine(0xFFFF, "an old line");
+    ASSERT_GT(CountListRows(4), 0);
+    ui.PrepareNewGame(2);
+    EXPECT_EQ(CountListRows(4), 0);
+    EXPECT_EQ(ui.GetChatRows(), 0);
+}
+
+// With the words popup following the plays, the tile draw after a play shows it with the
+// words, rather than closing it with the other popups.
+TEST(GameScreenTest, TheTileDrawShowsAFollowingWordsPopup)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    ui.SetWordsAutoUpdate(true);
+    ui.AddPlayedWord("grid");
+    ASSERT_STRNE(ui.GetWordsPlayed(), "");
+    Rack(harness).Clear();
+    ui.BeginTileDraw("abc");
+    EXPECT_TRUE(Shown(18));
+    EXPECT_EQ(ItemText(18, 1), "GRID");
+}
+
+// A network game that a lobby program launched ends in that program: its game menu offers no
+// way to the main menu; another network game's does.
+TEST(GameScreenTest, ALobbyLaunchedGameOffersNoMainMenu)
+{
+    for (const uint32_t launch : {uint32_t(CORENET_OK), uint32_t(CORENET_LOBBYSESSION)})
+    {
+        SCOPED_TRACE(launch == CORENET_OK ? "hosted here" : "launched by a lobby");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartGame(harness));
+        CScriptedCoreNet coreNet;
+        coreNet.SetInitializeResult(launch);
+        CNetworkEngineContext context;
+        context.m_coreNet = &coreNet;
+        CNetworkEngine engine(context);
+        ASSERT_TRUE(engine.Initialize());
+        SetScreenNetworkEngine(&engine);
+        CGameInterface& ui = Interface(harness);
+        ui.GetGameBar().Set(5, false, false);
+        ui.OnGameBarButton(1, nullptr);
+        EXPECT_EQ(Shown(57, 1), launch == CORENET_OK);
+        EXPECT_FALSE(Shown(57, 2)) << "no new game in a network game";
+        SetScreenNetworkEngine(nullptr);
+    }
 }

@@ -664,3 +664,27 @@ TEST(AddComputer, TheCustomRatingStopsAtItsEndsAndOkSeatsTheChoice)
     }
 }
 } // namespace
+
+// Each item of the main menu leads to its own screen, clicked as a player clicks it.
+TEST(MainMenu, EveryItemLeadsToItsScreen)
+{
+    const struct
+    {
+        int16_t item;
+        int32_t state;
+    } kItems[] = {{22, INTERFACE_LOGIN},
+                  {23, INTERFACE_LOGIN},
+                  {24, INTERFACE_LOGIN},
+                  {29, INTERFACE_HELP},
+                  {30, INTERFACE_OPTIONS_MAIN}};
+    for (const auto& item : kItems)
+    {
+        SCOPED_TRACE(item.item);
+        CScreenHarness harness;
+        ASSERT_TRUE(harness.StartAtMainMenu());
+        ASSERT_TRUE(Shown(2, item.item));
+        harness.Click(2, item.item);
+        harness.Frames(2);
+        EXPECT_EQ(harness.State(), item.state);
+    }
+}

@@ -25,8 +25,16 @@ TEST(GameTextFields, EachFieldTakesItsLengthAndCharacters)
         EXPECT_EQ(field->m_maxLength, expected.length);
         EXPECT_EQ(field->m_filter, expected.filter);
     }
-    for (int16_t menu : {2, 22, 25, 32, 48, 57})
+    for (int16_t menu : {2, 22, 25, 32, 49, 57})
         EXPECT_EQ(FindGameTextField(menu), nullptr) << menu;
+    // The export's name: what a file name holds, and not the Enter that saves it.
+    const CGameTextField* exportName = FindGameTextField(48);
+    ASSERT_NE(exportName, nullptr);
+    EXPECT_EQ(exportName->m_maxLength, 64);
+    for (uint8_t character : {'m', '.', '-', ' '})
+        EXPECT_TRUE(exportName->m_filter(character)) << character;
+    for (uint8_t character : {uint8_t('\r'), uint8_t(':'), uint8_t('/'), uint8_t(0)})
+        EXPECT_FALSE(exportName->m_filter(character)) << int(character);
 }
 
 // The letters are ASCII's whatever the locale: accented letters of the 1252 code page and

@@ -496,3 +496,44 @@ TEST(LoadScreen, FromTheTrainingChoiceTheRowsAreThePlayersRecordedGames)
     screen.Exit(harness.Application().GetStateMachine());
     CoreFree(parameter);
 }
+
+// The chosen row looks chosen: its line's pixels change when it is chosen and come back when
+// another row is.
+TEST(LoadScreen, TheChosenRowShowsAsChosen)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const std::string folder = SavedGameFolder();
+    WriteFile(folder + "/Mine.sav", "x");
+    WriteFile(folder + "/Yours.sav", "x");
+    Push(harness, INTERFACE_LOAD_GAME);
+    const auto firstLine = [&harness]
+    {
+        harness.MoveTo(4, 4);
+        harness.Frames(2);
+        uint32_t width = 0, height = 0;
+        const std::vector<uint32_t> picture = harness.Picture(&width, &height);
+        std::vector<uint32_t> line;
+        for (uint32_t y = 88; y < 122 && y < height; ++y)
+            for (uint32_t x = 80; x < 680 && x < width; ++x)
+                line.push_back(picture[y * width + x]);
+        return line;
+    };
+    const std::vector<uint32_t> unchosen = firstLine();
+    harness.Click(kList, 1);
+    EXPECT_NE(firstLine(), unchosen);
+    harness.Click(kList, 2);
+    EXPECT_EQ(firstLine(), unchosen);
+}
+
+// A folder with the saved games' extension is no saved game.
+TEST(LoadScreen, AFolderNamedLikeASavedGameIsNotListed)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const std::string folder = SavedGameFolder();
+    WriteFile(folder + "/Mine.sav", "x");
+    PlatCreateFolders(folder + "/Something.sav");
+    Push(harness, INTERFACE_LOAD_GAME);
+    EXPECT_EQ(NameColumn(), std::vector<std::string>{" Mine.sav"});
+}

@@ -128,7 +128,7 @@ std::vector<uint32_t> CScriptedCoreNet::Joins()
 uint32_t CScriptedCoreNet::Initialize(const CoreNetInitRecord* record)
 {
     m_init = record ? *record : CoreNetInitRecord{};
-    return CORENET_OK;
+    return m_initializeResult;
 }
 
 uint8_t CScriptedCoreNet::GetConnectionCount()

@@ -28,6 +28,8 @@ public:
     void SetStillConnecting(int32_t count, std::function<void(int32_t)> stillConnecting = {});
     // What the next searches answer (sessions are reported only with 0).
     void SetSearchResult(uint32_t result);
+    // What Initialize answers: CORENET_OK, or CORENET_LOBBYSESSION for a lobby's launch.
+    void SetInitializeResult(uint32_t result) { m_initializeResult = result; }
     void RefuseSelections(bool refuse);
     void RefuseHosting(bool refuse);
     // The next searches wait until ReleaseSearch (or the bound of a second) before answering.
@@ -95,6 +97,7 @@ private:
     std::vector<uint32_t> m_joins;
     bool m_hosting = false;
     CoreNetSessionSettings m_hosted{};
+    uint32_t m_initializeResult = CORENET_OK;
 };
 
 // A session record as a host of this program writes it.

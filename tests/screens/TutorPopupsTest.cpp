@@ -87,6 +87,24 @@ TEST(TutorPopupsTest, HintsRunToTheWholeMove)
     EXPECT_TRUE(Shown(kHintMenu, 23));
 }
 
+// "Use it" lays the tutor's move and takes the list, which lies over the board, away.
+TEST(TutorPopupsTest, UsingTheHintLaysTheMoveAndClosesTheList)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    harness.Click(2, 10);
+    ASSERT_TRUE(Shown(kHintMenu));
+    CGameInterface& ui = Interface(harness);
+    for (int32_t step = 0; step < kHintCount && Shown(kHintMenu, 23); ++step)
+        ui.OnHintListEvent(23);
+    ASSERT_TRUE(Shown(kHintMenu, 24));
+    CRack& rack = *harness.Application().GetPlaySurface().m_rack;
+    const int32_t tiles = rack.CountTiles();
+    harness.Click(kHintMenu, 24);
+    EXPECT_FALSE(Shown(kHintMenu));
+    EXPECT_LT(rack.CountTiles(), tiles) << "the tutor's move lies on the board";
+}
+
 // A letter of which no tile is left unseen shows an empty count, not "0".
 TEST(TutorPopupsTest, UnseenTilesShowEmptyForNone)
 {
@@ -168,4 +186,19 @@ TEST(TutorPopupsTest, TypingALookUpLaysNoTiles)
     harness.Type(rack.SlotText().c_str());
     harness.Frames(2);
     EXPECT_EQ(rack.CountTiles(), tiles);
+}
+
+// The hint list closed with the other popups takes the board's typing cursor with it, as its
+// own close does.
+TEST(TutorPopupsTest, ClosingEveryPopupHidesTheHintsTypingCursor)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    harness.Click(2, 10);
+    ASSERT_TRUE(Shown(kHintMenu));
+    CLexavantBoard& board = *harness.Application().GetPlaySurface().m_board;
+    board.ShowWordCursor(true);
+    Interface(harness).CloseAllPopups();
+    EXPECT_FALSE(Shown(kHintMenu));
+    EXPECT_FALSE(board.IsWordCursorShown());
 }

@@ -1,11 +1,15 @@
 #include "core/CoreStateMachine.h"
 #include "game/AbstractOrvexEventHandler.h"
+#include "game/GenericData.h"
+#include "game/LexavantBoard.h"
+#include "game/PlaySurface.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "plat/PlatUserHome.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/ScreenItems.h"
 #include "screens/WordListFiles.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenQueries.h"
@@ -15,6 +19,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -250,18 +255,26 @@ TEST(WordListsTest, LookingUpAWord)
     EXPECT_EQ(ItemText(21, 4), "");
 }
 
-// A search that finds more than a list holds shows the first 500 words.
-TEST(WordListsTest, AFinderListsAtMost500Words)
+// A search that finds more than a list holds shows as many words as the tuning values say:
+// 500 unless they set another number.
+TEST(WordListsTest, AFinderListsAtMostTheTunedNumberOfWords)
 {
-    CScreenHarness harness;
-    ASSERT_TRUE(StartBestPlayRound(harness));
-    CGameInterface& ui = Interface(harness);
-    ui.OnGuidesMenuEvent(2);
-    ui.OnWordListEvent(kChooser, 1);
-    SetMenuItemText(33, 1, "???????");
-    ui.OnWordListEvent(25, 19);
-    EXPECT_EQ(CountListRows(25), 500);
-    EXPECT_TRUE(Shown(25, 21));
+    for (const int32_t capacity : {500, 40})
+    {
+        SCOPED_TRACE(capacity);
+        CScreenHarness harness;
+        ASSERT_TRUE(StartBestPlayRound(harness));
+        const int32_t tuned = g_GenericData.m_wordListCapacity;
+        g_GenericData.m_wordListCapacity = capacity;
+        CGameInterface& ui = Interface(harness);
+        ui.OnGuidesMenuEvent(2);
+        ui.OnWordListEvent(kChooser, 1);
+        SetMenuItemText(33, 1, "???????");
+        ui.OnWordListEvent(25, 19);
+        EXPECT_EQ(CountListRows(25), capacity);
+        EXPECT_TRUE(Shown(25, 21));
+        g_GenericData.m_wordListCapacity = tuned;
+    }
 }
 
 // A closed popup leaves the board as it was before it opened: neither the look-up's word field
@@ -305,4 +318,156 @@ TEST(WordListsTest, AClosedPopupLeavesTheBoardAsItWas)
         harness.Frames(3);
         EXPECT_EQ(board(), before);
     }
+}
+
+// Every bar button that closes the popups leaves the board as it was before they opened: a
+// searched finder, the words popup with its list dropped, a looked-up word. Each button opens
+// its own menu and a second click closes that.
+TEST(WordListsTest, TheBarButtonsCloseEveryPopupCleanly)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    const auto board = [&harness]
+    {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        const std::vector<uint32_t> picture = harness.Picture(&width, &height);
+        std::vector<uint32_t> part;
+        for (uint32_t y = 20; y < 504 && y < height; ++y)
+            for (uint32_t x = 170; x < 630 && x < width; ++x)
+                part.push_back(picture[y * width + x]);
+        return part;
+    };
+    const struct
+    {
+        const char* popup;
+        std::function<void()> open;
+    } popups[] = {
+        {"a searched finder",
+         [&]
+         {
+             ui.OnGuidesMenuEvent(2);
+             ui.OnWordListEvent(kChooser, 1);
+             SetMenuItemText(33, 1, "cat");
+             ui.OnWordListEvent(25, 19);
+         }},
+        {"the words popup with its list",
+         [&]
+         {
+             harness.Click(2, 13);
+             harness.Click(18, 2);
+         }},
+        {"a looked-up word",
+         [&]
+         {
+             ui.OnGuidesMenuEvent(3);
+             EndTextEdit();
+             SetMenuItemText(23, 1, "cat");
+             ui.OnLookUpWordEvent(2);
+         }},
+    };
+    for (const int16_t button : {2, 3, 4})
+        for (const auto& popup : popups)
+        {
+            SCOPED_TRACE(std::string(popup.popup) + ", bar button " + std::to_string(button));
+            harness.Frames(3);
+            const std::vector<uint32_t> before = board();
+            popup.open();
+            harness.Frames(3);
+            ASSERT_NE(board(), before) << "the popup is drawn";
+            harness.Click(2, button);
+            harness.Click(2, button);
+            harness.Frames(3);
+            EXPECT_EQ(board(), before);
+        }
+}
+
+// The export dialog turns the board's input off; the bar's close of every popup gives it back.
+TEST(WordListsTest, AnExportDialogClosedByTheBarLeavesTheBoardLive)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    CPlaySurface& surface = harness.Application().GetPlaySurface();
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(kChooser, 3);
+    ui.OnWordListEvent(27, 30);
+    ASSERT_TRUE(Shown(48));
+    ASSERT_FALSE(surface.m_board->IsInputEnabled());
+    harness.Click(2, 4);
+    EXPECT_FALSE(Shown(48));
+    EXPECT_FALSE(Shown(49));
+    EXPECT_TRUE(surface.m_board->IsInputEnabled());
+}
+
+// The finders' fields take their own characters and lengths: letters, 8 of them for "begins
+// with", 2 for a length, a pattern's '?' and '*'.
+TEST(WordListsTest, TheFieldsFilterWhatIsTyped)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    const struct
+    {
+        int16_t finder;
+        int16_t field;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {1, 34, "abcdefghijk12", "abcdefgh"},
+        {1, 33, "ab?c1defghijk", "abcdefghi"},
+        {1, 37, "123", "12"},
+        {7, 46, "c?t*1s", "c?t*s"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.field);
+        CGameInterface& ui = Interface(harness);
+        ui.OnGuidesMenuEvent(2);
+        ui.OnWordListEvent(kChooser, test.finder);
+        SetMenuItemText(test.field, 1, "");
+        harness.Click(test.field, 1);
+        harness.Type(test.typed);
+        harness.Frames(2);
+        StoreFieldEdit();
+        EXPECT_EQ(ItemText(test.field, 1), test.kept);
+        EndTextEdit();
+        ui.CloseAllPopups();
+    }
+}
+
+// Enter looks a word up and leaves the field taking the next word.
+TEST(WordListsTest, EnterLooksUpAndKeepsTheFieldEditing)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    Interface(harness).OnGuidesMenuEvent(3);
+    harness.Frames(2);
+    harness.Type("cat");
+    harness.Key("Return");
+    harness.Frames(2);
+    EXPECT_NE(ItemText(21, 4), "");
+    harness.Type("s");
+    harness.Frames(2);
+    StoreFieldEdit();
+    EXPECT_EQ(ItemText(23, 1), "cats") << "the field still has the keyboard";
+}
+
+// Enter runs the search of every finder shown, not only the first.
+TEST(WordListsTest, EnterSearchesEveryFinderShown)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(2);
+    ui.OnWordListEvent(kChooser, 1);
+    SetMenuItemText(33, 1, "cat");
+    ShowItem(26, 0, true);
+    ShowItem(39, 0, true);
+    SetMenuItemText(39, 1, "cat");
+    EndTextEdit();
+    harness.Key("Return");
+    harness.Frames(2);
+    EXPECT_GT(CountListRows(25), 0);
+    EXPECT_GT(CountListRows(26), 0);
 }

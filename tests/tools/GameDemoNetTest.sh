@@ -2,8 +2,9 @@
 # Whole network games as separate processes on 127.0.0.1 through gamedemo netgame: two, three
 # and four machines end with the same final game everywhere and leave no autosave; a client
 # killed mid-game is removed and the others play on; the host killed mid-game hands the game to
-# a survivor and the survivors end alike; two machines a lobby started end in one session
-# with both seats filled.
+# a survivor and the survivors end alike; a client sending what a hostile member would is
+# ignored and all end alike; two machines a lobby started end in one session with both seats
+# filled.
 set -euo pipefail
 gamedemo=$1
 install=$2
@@ -46,6 +47,19 @@ grep -q 'KUJM_REMOVE_PLAYER' "$work/client-killed.err" || {
 run host-killed 2 --machines 3 --seed 5 --kill-host-after 6
 grep -q 'KUJM_MIGRATE_HOST' "$work/host-killed.err" || {
     echo "host-killed: no machine took the game over" >&2
+    exit 1
+}
+run host-killed-four 3 --machines 4 --seed 5 --kill-host-after 6
+[ "$(grep -c 'KUJM_CHANGE_HOST' "$work/host-killed-four.err")" = 2 ] || {
+    echo "host-killed-four: the two other survivors did not follow the new host" >&2
+    exit 1
+}
+# A client speaks for the host, as the system and as the new host, and sends games of its own:
+# every machine ignores it and the four end alike.
+run hostile 4 --machines 4 --seed 5 --hostile-after 4
+grep -q '\* hostile messages sent' "$work/hostile.out" &&
+    ! grep -q 'KUJM_CHANGE_HOST' "$work/hostile.err" || {
+    echo "hostile: the hostile messages were not sent, or a host change was taken" >&2
     exit 1
 }
 # The lobby's machines on ports the kernel gives, which no other test or game on this machine

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <string>
 #include <thread>
+#include <vector>
 
 TEST(NetMessage, BuildsTheHeaderPayloadAndTrailer)
 {
@@ -105,4 +109,46 @@ TEST(RemoteMessageGet, TimesOutByTheClockAndEndsOnAnEvent)
         machine.RemoteMessageSend(6, 5, kNetKindState, &any, 4, CHANNEL_STATE);
     }
     EXPECT_EQ(waited.get(), kRemoteMessageEventSet);
+}
+
+namespace
+{
+// A machine that keeps the network code's diagnostic lines.
+class CLoggingMachine : public CFakeMachine
+{
+public:
+    explicit CLoggingMachine(CFakeNetwork* network) : CFakeMachine(5, network) {}
+    void NetworkLog(const char* function, const char* text) override
+    {
+        m_lines.push_back(std::string(function) + ": " + text);
+    }
+    std::vector<std::string> m_lines;
+};
+} // namespace
+
+TEST(RemoteMessageGet, SaysWhatItWaitsForAndHowTheWaitEnded)
+{
+    CFakeNetwork network;
+    CLoggingMachine machine(&network);
+    CNetMessagePtr message;
+    const uint32_t any = 0;
+    machine.RemoteMessageSend(6, 5, kNetKindState, &any, 4, CHANNEL_MOVE);
+    EXPECT_EQ(RemoteMessageGet(machine, message, CHANNEL_MOVE, 0, nullptr, 0), kRemoteMessageTaken);
+    EXPECT_EQ(RemoteMessageGet(machine, message, 99, 0, nullptr, 0), kRemoteMessageTimeOut);
+    CEvent endOfMove(false, false), endOfGame(true, true);
+    CEvent* events[] = {&endOfMove, &endOfGame};
+    EXPECT_EQ(RemoteMessageGet(machine, message, CHANNEL_STATE, 5000, events, 2),
+              kRemoteMessageEventSet);
+    // The times are the millisecond clock's: only their places are compared.
+    for (std::string& line : machine.m_lines)
+        line.erase(std::remove_if(line.begin(), line.end(), [](char c) { return std::isdigit(c); }),
+                   line.end());
+    EXPECT_EQ(machine.m_lines, (std::vector<std::string>{
+                                   "RemoteMessageGet: CHANNEL_MOVE Timer: ",
+                                   "RemoteMessageGet: Received msgType: , Time = ",
+                                   "RemoteMessageGet: UNKNOWN Timer: ",
+                                   "RemoteMessageGet: Timed out: ",
+                                   "RemoteMessageGet: CHANNEL_STATE Timer: ",
+                                   "RemoteMessageGet: EndOfGameEvent Set",
+                               }));
 }

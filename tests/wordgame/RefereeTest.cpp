@@ -545,6 +545,7 @@ TEST_F(RefereeTest, AClientKeepsTheRecordsItTookFromItsHostBeyondTheHostsGame)
     std::atomic<int> steps{0};
     referee.SetCallback(CountStep, &steps);
     referee.Reset(m_rules.get(), 2, false);
+    referee.SetHostNode(kHostNode);
     for (int32_t seat = 0; seat < 2; ++seat)
         referee.SetPlayer(CreateRemotePlayer(&client, kHostNode, kClientNode, false), seat);
     CGameState start;
@@ -575,9 +576,43 @@ TEST_F(RefereeTest, AClientKeepsTheRecordsItTookFromItsHostBeyondTheHostsGame)
 
     // A new host's game is the game, whatever this machine took from the old one.
     const int again = steps.load();
+    referee.SetHostNode(kNewHostNode);
     SendGame(newHost, kClientNode, start);
     ASSERT_TRUE(referee.ResumeGame());
     ASSERT_TRUE(WaitUntil([&] { return steps.load() > again; }, kTestWaitMs));
     EXPECT_EQ(referee.CopyGameState().GetMoveCount(), 0);
+    referee.Halt(false);
+}
+
+// A peer's game, rubbish or well formed, is dropped: the client plays the host's.
+TEST_F(RefereeTest, AClientTakesItsGameOnlyFromItsHost)
+{
+    constexpr uint32_t kHostNode = 10, kClientNode = 20, kPeerNode = 30;
+    CFakeNetwork network;
+    CFakeMachine host(kHostNode, &network), client(kClientNode, &network),
+        peer(kPeerNode, &network);
+    CReferee referee(&client);
+    std::atomic<int> steps{0};
+    referee.SetCallback(CountStep, &steps);
+    referee.Reset(m_rules.get(), 2, false);
+    referee.SetHostNode(kHostNode);
+    for (int32_t seat = 0; seat < 2; ++seat)
+        referee.SetPlayer(CreateRemotePlayer(&client, kHostNode, kClientNode, false), seat);
+    CGameState hosted;
+    hosted.Init(m_rules.get(), 2);
+    hosted.SetInitialRack(0, "acdeftt");
+    hosted.SetInitialRack(1, "eeiinno");
+    CGameState forged;
+    forged.Init(m_rules.get(), 3);
+    forged.SetInitialRack(0, "zzzzzzz");
+
+    peer.RemoteMessageSend(kPeerNode, kClientNode, kNetKindState, "rubbish", 7, CHANNEL_STATE);
+    SendGame(peer, kClientNode, forged);
+    SendGame(host, kClientNode, hosted);
+    ASSERT_TRUE(referee.ResumeGame());
+    ASSERT_TRUE(WaitUntil([&] { return steps.load() > 0; }, kTestWaitMs));
+    const CGameState taken = referee.CopyGameState();
+    EXPECT_EQ(taken.GetPlayerCount(), 2);
+    EXPECT_STREQ(taken.GetPlayerRecord(0).m_initialRack, "acdeftt");
     referee.Halt(false);
 }

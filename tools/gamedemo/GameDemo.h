@@ -61,6 +61,9 @@ struct CDemoOptions
     int32_t m_machines = 2;
     int32_t m_killClientAfter = -1;
     int32_t m_killHostAfter = -1;
+    // After this many moves shown, a client also sends what a hostile member would: chat in
+    // another seat's name and as the system, itself as the new host, game states of its own.
+    int32_t m_hostileAfter = -1;
     // The port on which the host answers searches and the others search; 0: the default.
     int32_t m_discoveryPort = 0;
     // This program, started again for each machine of netgame.

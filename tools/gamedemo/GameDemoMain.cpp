@@ -12,9 +12,9 @@
 //            [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
 //   gamedemo [...] net host NAME --machines N --seats SEAT,... --player NAME --seed S
 //            [--discovery-port P]
-//   gamedemo [...] net join ADDRESS --player NAME [--discovery-port P]
+//   gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] [--hostile-after K]
 //   gamedemo [...] netgame --machines N --seed S [--kill-client-after K | --kill-host-after K]
-//            [--discovery-port P]
+//            [--hostile-after K] [--discovery-port P]
 //
 // --answers script F types the trainee's answers of the file F (tools/gamedemo/GameDemoAnswers.h)
 // and leaves the rest to the automatic player.
@@ -40,6 +40,8 @@
 // 127.0.0.1, each with its own home below --home, kills the last client or the host after the
 // host showed K moves when asked, and prints each machine's lines; its machines search and
 // answer on a port of their own that the kernel gives, unless --discovery-port names one.
+// --hostile-after K makes the joining machine (netgame: the last client) send, once it showed
+// K moves, what a hostile member of the session would; it plays its seat on as before.
 
 #include "plat/PlatNetLobby.h"
 #include "tools/gamedemo/GameDemo.h"
@@ -69,9 +71,10 @@ int Usage()
                  "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
                  "       gamedemo [...] net host NAME --machines N --seats SEAT,... --player "
                  "NAME --seed S [--discovery-port P]\n"
-                 "       gamedemo [...] net join ADDRESS --player NAME [--discovery-port P]\n"
+                 "       gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] "
+                 "[--hostile-after K]\n"
                  "       gamedemo [...] netgame --machines N --seed S [--kill-client-after K | "
-                 "--kill-host-after K]\n"
+                 "--kill-host-after K] [--hostile-after K]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
@@ -247,6 +250,9 @@ int main(int argc, char** argv)
         else if (word == "--kill-host-after" && hasValue)
             usable = ParseNumber(argv[++index], &options.m_killHostAfter) &&
                      options.m_killHostAfter >= 0;
+        else if (word == "--hostile-after" && hasValue)
+            usable =
+                ParseNumber(argv[++index], &options.m_hostileAfter) && options.m_hostileAfter >= 0;
         else if (command.empty() &&
                  (word == "play" || word == "load" || word == "render" || word == "script" ||
                   word == "train" || word == "net" || word == "netgame"))

@@ -9,6 +9,7 @@
 #include "tools/gamedemo/GameDemo.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameState.h"
+#include "wordgame/LittleEndian.h"
 #include "wordgame/Referee.h"
 
 #include <cstdio>
@@ -199,9 +200,38 @@ uint32_t TextChecksum(const std::string& text)
     return hash;
 }
 
+// What a member may send but must not be obeyed in: the host's seat's chat, a system line,
+// itself as the new host, a rubbish game state, a well-formed one of another table and large
+// ones; to every machine.
+void SendHostileMessages(CNetworkEngine& network, CGameController& controller)
+{
+    const uint32_t local = network.GetLocalNodeId();
+    network.SendChat("I am the host.", 0);
+    network.SendChat("The host has left the game.", kSystemLinePlayer);
+    uint8_t self[4];
+    PutLe32(self, local);
+    network.RemoteMessageSend(local, 0, kNetKindNewHost, self, sizeof self,
+                              CHANNEL_REMOTE_MIGRATEHOST);
+    const char rubbish[] = "not a game";
+    network.RemoteMessageSend(local, 0, kNetKindState, rubbish, sizeof rubbish - 1, CHANNEL_STATE);
+    CGameState other;
+    other.Init(controller.GetReferee().GetRules(), 2);
+    std::ostringstream text;
+    other.Save(text);
+    const std::string forged = text.str();
+    network.RemoteMessageSend(local, 0, kNetKindState, forged.data(),
+                              static_cast<uint32_t>(forged.size()), CHANNEL_STATE);
+    const std::string large(512 * 1024, 'x');
+    for (int32_t copy = 0; copy < 3; ++copy)
+        network.RemoteMessageSend(local, 0, kNetKindState, large.data(),
+                                  static_cast<uint32_t>(large.size()), CHANNEL_STATE);
+    std::printf("* hostile messages sent\n");
+    std::fflush(stdout);
+}
+
 // Plays the game this machine entered to its end, printing each move's number as it shows;
 // the final game's text goes to the save file when one is named.
-bool PlayNetworkGame(CLexavant2_Application& application, const std::string& save)
+bool PlayNetworkGame(CLexavant2_Application& application, const CDemoOptions& options)
 {
     COrvexGameEventHandler& handler = *application.GetGameHandler();
     CGameController& controller = *handler.GetGameController();
@@ -210,17 +240,20 @@ bool PlayNetworkGame(CLexavant2_Application& application, const std::string& sav
         return false;
     PrintSeats(controller.GetSetup());
     int32_t printed = 0;
-    const bool ended = FramesUntil(application, kGameWaitMs,
-                                   [&]
-                                   {
-                                       for (; printed < handler.GetShownMoveCount(); ++printed)
-                                       {
-                                           std::printf("move: %d\n", printed + 1);
-                                           std::fflush(stdout);
-                                       }
-                                       return !controller.GetReferee().IsRunning() &&
-                                              controller.GetReferee().CopyGameState().IsGameOver();
-                                   });
+    const bool ended =
+        FramesUntil(application, kGameWaitMs,
+                    [&]
+                    {
+                        for (; printed < handler.GetShownMoveCount(); ++printed)
+                        {
+                            std::printf("move: %d\n", printed + 1);
+                            std::fflush(stdout);
+                            if (printed + 1 == options.m_hostileAfter)
+                                SendHostileMessages(*application.GetNetworkEngine(), controller);
+                        }
+                        return !controller.GetReferee().IsRunning() &&
+                               controller.GetReferee().CopyGameState().IsGameOver();
+                    });
     if (!ended)
         return false;
     const CGameState game = controller.GetReferee().CopyGameState();
@@ -233,9 +266,9 @@ bool PlayNetworkGame(CLexavant2_Application& application, const std::string& sav
         FramesUntil(application, kGameWaitMs, [] { return CoreNet_GetNodeCount() <= 1; });
     else
         FramesUntil(application, kLingerMs, [] { return false; });
-    if (!save.empty())
+    if (!options.m_save.empty())
     {
-        std::ofstream file(save, std::ios::binary);
+        std::ofstream file(options.m_save, std::ios::binary);
         file << text.str();
     }
     std::printf("final:");
@@ -269,7 +302,7 @@ int32_t RunNetworkMachine(CLexavant2_Application& application, const CDemoOption
     }
     if (!ready)
         return 1;
-    if (!PlayNetworkGame(application, options.m_save))
+    if (!PlayNetworkGame(application, options))
     {
         std::fprintf(stderr, "gamedemo: the game did not end (in time)\n");
         return 1;

@@ -127,6 +127,11 @@ int32_t RunNetGame(const CDemoOptions& options)
                  {std::string("net"), std::string("join"), std::string("127.0.0.1"),
                   std::string("--player"), machine->m_name})
                 arguments.push_back(word);
+        if (index > 0 && index == count - 1 && options.m_hostileAfter >= 0)
+        {
+            arguments.push_back("--hostile-after");
+            arguments.push_back(std::to_string(options.m_hostileAfter));
+        }
         if (!machine->m_process.Start(options.m_self, arguments))
         {
             std::fprintf(stderr, "gamedemo: could not start %s\n", machine->m_name.c_str());

@@ -1,11 +1,17 @@
 #include "core/CoreRegistry.h"
+#include "game/GameDatabase.h"
 #include "game/NetworkMessages.h"
 #include "plat/PlatClock.h"
+#include "plat/PlatUserHome.h"
 #include "tests/game/GameTexts.h"
 #include "tests/game/network/NetworkTestMachine.h"
+#include "wordgame/GameController.h"
 #include "wordgame/GameSetup.h"
+#include "wordgame/GameState.h"
 #include "wordgame/LittleEndian.h"
+#include "wordgame/Referee.h"
 #include "wordgame/RequestMessages.h"
+#include "wordgame/Vocabulary.h"
 
 #include <gtest/gtest.h>
 
@@ -238,12 +244,21 @@ TEST(NetworkEngineTest, SeatsAndSendersOfChatClockPauseAndSoundAreChecked)
     } cases[] = {
         {"chat of seat 2", kBo, kLexavantNetworkChatMessage, 2, {'h', 'i', 0}, "chat 2: hi"},
         {"chat of seat 3 of three", kBo, kLexavantNetworkChatMessage, 3, {'h', 0}, nullptr},
+        {"chat of Hana's seat from Bo", kBo, kLexavantNetworkChatMessage, 0, {'h', 0}, nullptr},
+        {"quick chat of Ari's seat from Bo",
+         kBo,
+         kLexavantNetworkQuickChatMessage,
+         1,
+         {'h', 0},
+         nullptr},
+        {"own chat", kAri, kLexavantNetworkChatMessage, 1, {'m', 'e', 0}, "chat 1: me"},
         {"system line",
          kHost,
          kLexavantNetworkChatMessage,
          0xFFFF,
          {'o', 'k', 0},
          "chat 65535: ok"},
+        {"system line from Bo", kBo, kLexavantNetworkChatMessage, 0xFFFF, {'o', 0}, nullptr},
         {"clock of Bo's seat", kBo, kLexavantNetworkClockMessage, 2, Word(61000), "clock 2: 01:01"},
         {"clock of Ari's seat from Bo", kBo, kLexavantNetworkClockMessage, 1, Word(5000), nullptr},
         {"clock of seat 4", kBo, kLexavantNetworkClockMessage, 4, Word(5000), nullptr},
@@ -310,6 +325,100 @@ TEST(NetworkEngineTest, DuringAGameADepartureGoesToTheControllerAndAModemHostsTo
         // Only TCP/IP exists here to be selected again.
         EXPECT_EQ(client.machine.m_engine->ReselectConnection(), type == CORENET_CONNECTION_TCPIP);
     }
+}
+
+TEST(NetworkEngineTest, AHostChangeIsTakenOnlyFromTheNewHostOfAReportedMigration)
+{
+    CClientInSession client;
+    client.Arrive(kHost, kLexavantNetworkStartGameMessage, 0, Byte(0));
+    auto announce = [&](uint32_t sender, uint32_t named)
+    {
+        client.coreNet.Arrive(sender,
+                              BuildChannelMessage(sender, kAri, kNetKindNewHost, Word(named).data(),
+                                                  4, CHANNEL_REMOTE_MIGRATEHOST)
+                                  ->m_bytes);
+        client.machine.m_engine->Process();
+    };
+    // While the host is here, neither a peer nor the host itself changes it.
+    announce(kBo, kBo);
+    announce(kHost, kHost);
+    EXPECT_TRUE(client.machine.m_nodeChanges.empty());
+    // The host leaves and the library makes Bo host: Bo's announcement, which came before,
+    // is taken now, and only Bo's.
+    announce(kBo, kHost);
+    client.coreNet.RemoveNode(kHost);
+    client.coreNet.MigrateTo(kBo);
+    client.machine.m_engine->Process();
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{KUJM_REMOVE_PLAYER, kHost},
+                                                                 {KUJM_CHANGE_HOST, kBo}};
+    EXPECT_EQ(client.machine.m_nodeChanges, expected);
+    EXPECT_EQ(client.machine.m_engine->GetHostNodeId(), kBo);
+    // Once taken, a second announcement changes nothing.
+    announce(kBo, kBo);
+    EXPECT_EQ(client.machine.m_nodeChanges, expected);
+}
+
+TEST(NetworkEngineTest, AHostChangeNamingAPeerTheLibraryDidNotElectIsNotTaken)
+{
+    CClientInSession client;
+    client.Arrive(kHost, kLexavantNetworkStartGameMessage, 0, Byte(0));
+    client.coreNet.RemoveNode(kHost);
+    client.coreNet.MigrateToHere(kAri);
+    client.machine.m_engine->Process();
+    client.machine.m_nodeChanges.clear();
+    client.coreNet.Arrive(kBo, BuildChannelMessage(kBo, kAri, kNetKindNewHost, Word(kBo).data(), 4,
+                                                   CHANNEL_REMOTE_MIGRATEHOST)
+                                   ->m_bytes);
+    client.machine.m_engine->Process();
+    EXPECT_TRUE(client.machine.m_nodeChanges.empty());
+    EXPECT_TRUE(client.machine.m_engine->IsHost());
+}
+
+TEST(NetworkEngineTest, AGameCountsForThisMachinesPlayerAloneInStatisticsGamesAndVocabulary)
+{
+    CTemporaryFolder home;
+    const std::string previousHome = PlatUserHome();
+    PlatSetUserHome(home.Path());
+    {
+        CClientInSession client;
+        CPlayerDatabase& players = client.machine.m_players;
+        const int32_t ari = players.FindByName("Ari");
+        // A namesake of the host's player in this machine's database is not the host's player.
+        const int32_t hana = players.AddPlayer("Hana");
+        client.machine.m_engine->SetOwnPlayerIndex(ari);
+        CGameDatabase records;
+        ASSERT_TRUE(records.Open(home.File("GameDatabase.dat").c_str()));
+        client.machine.m_harness.m_context.m_gameDatabase = &records;
+        client.Screen() = kNetworkLobbyState;
+        client.Arrive(kHost, kLexavantNetworkStartGameMessage, 0, Byte(0));
+        COrvexGameEventHandler& handler = client.Handler();
+        ASSERT_TRUE(handler.IsGameInProgress());
+        EXPECT_EQ(handler.GetCurrentUser(), ari);
+        EXPECT_EQ(handler.GetSeatDatabaseIndex(0), -1);
+        EXPECT_EQ(handler.GetSeatDatabaseIndex(1), ari);
+        EXPECT_EQ(handler.GetSeatDatabaseIndex(2), -1);
+
+        CGameState final = handler.GetGameController()->GetReferee().CopyGameState();
+        final.AppendMove(CMove(""));
+        final.AppendMove(CMove("cat", -1, -1, 7, 6, true, 5, 0, false, 3));
+        CVocabulary::Instance().Load("", -1);
+        CHandlerRequest end;
+        end.m_player = MakeRequest(KUJM_END_OF_GAME, 0, &final);
+        handler.HandleMessage(KUJM_END_OF_GAME, end);
+        EXPECT_FALSE(handler.IsGameInProgress());
+        EXPECT_EQ(players.GetGamesPlayed(ari), 1);
+        EXPECT_EQ(players.GetGamesPlayed(hana), 0);
+        int32_t game = -1, seat = -1;
+        EXPECT_TRUE(players.ReadNextGameRef(ari, &game, &seat, true));
+        EXPECT_EQ(game, 0);
+        EXPECT_EQ(seat, 1);
+        EXPECT_FALSE(players.ReadNextGameRef(hana, &game, &seat, true));
+        EXPECT_EQ(CVocabulary::Instance().GetPlayerId(), ari)
+            << "the words went to Ari's vocabulary";
+        client.machine.m_harness.m_context.m_gameDatabase = nullptr;
+    }
+    CVocabulary::Instance().Shutdown();
+    PlatSetUserHome(previousHome);
 }
 
 TEST(NetworkEngineTest, ANewHostBeforeTheGameTakesTheFirstSeatAndSaysSo)

@@ -2,6 +2,8 @@
 #include "tests/game/network/NetworkTestMachine.h"
 #include "tests/plat/NetTestIds.h"
 #include "wordgame/GameSetup.h"
+#include "wordgame/LittleEndian.h"
+#include "wordgame/RequestMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +187,81 @@ TEST(NetworkLoopbackTest, FourMachinesFillTheSeatsTalkAndSeeOneLeave)
     EXPECT_NE(std::find(hana.lobby.m_lines.begin(), hana.lobby.m_lines.end(),
                         "65535: Ari has left the game."),
               hana.lobby.m_lines.end());
+}
+
+// A member of the session, over the real library, speaks for others: in the host's seat, as the
+// system, as the new host and with a game state. None of it holds; a real migration does.
+TEST(NetworkLoopbackTest, AHostileMemberSpeaksForNobodyButItself)
+{
+    const SPlatNetSettings settings = NetTestSettings();
+    auto hana = std::make_unique<CLoopbackMachine>(settings, "Hana");
+    CLoopbackMachine ari(settings, "Ari");
+    CLoopbackMachine bo(settings, "Bo");
+    CLoopbackMachine cy(settings, "Cy");
+    ASSERT_TRUE(hana->machine.m_engine->Initialize());
+    ASSERT_TRUE(hana->SelectTcpIp(""));
+    ASSERT_TRUE(hana->machine.m_engine->HostSession("Evening"));
+    ASSERT_TRUE(
+        FramesUntil({hana.get()}, [&]
+                    { return hana->machine.m_engine->GetConnectState() == kConnectConnected; }));
+    ASSERT_TRUE(Join(ari, {hana.get()}));
+    ASSERT_TRUE(Join(bo, {hana.get(), &ari}));
+    ASSERT_TRUE(Join(cy, {hana.get(), &ari, &bo}));
+    std::vector<CLoopbackMachine*> all = {hana.get(), &ari, &bo, &cy};
+    ASSERT_TRUE(FramesUntil(all, [&] { return Occupied(hana->Seats()) == 4; }));
+    ASSERT_TRUE(hana->machine.m_engine->BroadcastSetupState());
+    ASSERT_TRUE(FramesUntil(all, [&] { return Occupied(cy.Seats()) == 4; }));
+    for (CLoopbackMachine* machine : all)
+        machine->machine.m_engine->SetGameStarted(true);
+
+    const uint32_t hanaNode = hana->machine.m_engine->GetLocalNodeId();
+    const uint32_t ariNode = ari.machine.m_engine->GetLocalNodeId();
+    const uint32_t boNode = bo.machine.m_engine->GetLocalNodeId();
+    auto send = [](CLoopbackMachine& from, const std::vector<uint8_t>& bytes)
+    {
+        return from.coreNet.Send(from.machine.m_engine->GetLocalNodeId(), 0, false, true,
+                                 uint32_t(bytes.size()), bytes.data()) == CORENET_OK;
+    };
+    auto newHost = [](uint32_t node)
+    {
+        uint8_t payload[4];
+        PutLe32(payload, node);
+        return BuildChannelMessage(node, 0, kNetKindNewHost, payload, 4, CHANNEL_REMOTE_MIGRATEHOST)
+            ->m_bytes;
+    };
+    const char* state = "a game of Bo's own";
+    ASSERT_TRUE(bo.machine.m_engine->SendChat("I am Hana", 0));
+    ASSERT_TRUE(bo.machine.m_engine->SendChat("Hana has left the game.", kSystemLinePlayer));
+    ASSERT_TRUE(send(bo, newHost(boNode)));
+    ASSERT_TRUE(send(bo, BuildChannelMessage(boNode, 0, kNetKindState, state,
+                                             uint32_t(std::strlen(state)), CHANNEL_STATE)
+                             ->m_bytes));
+    ASSERT_TRUE(bo.machine.m_engine->SendChat("Bo here", 2));
+    ASSERT_TRUE(FramesUntil(all,
+                            [&]
+                            {
+                                return !hana->lobby.m_lines.empty() && !ari.lobby.m_lines.empty() &&
+                                       !cy.lobby.m_lines.empty();
+                            }));
+    for (CLoopbackMachine* machine : all)
+    {
+        EXPECT_EQ(machine->lobby.m_lines, std::vector<std::string>{"2: Bo here"});
+        EXPECT_TRUE(machine->machine.m_nodeChanges.empty());
+    }
+    EXPECT_EQ(hana->machine.m_mailbox.QueuedCount(), 0u);
+
+    // The host goes: the library elects Ari, whose announcement Cy follows, and Bo's not.
+    hana.reset();
+    all = {&ari, &bo, &cy};
+    ASSERT_TRUE(FramesUntil(all, [&] { return ari.machine.m_engine->IsHost(); }));
+    ASSERT_TRUE(send(bo, newHost(boNode)));
+    ASSERT_TRUE(send(ari, newHost(ariNode)));
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {{KUJM_REMOVE_PLAYER, hanaNode},
+                                                                 {KUJM_CHANGE_HOST, ariNode}};
+    ASSERT_TRUE(FramesUntil(all, [&] { return cy.machine.m_nodeChanges.size() >= 2; }));
+    EXPECT_EQ(cy.machine.m_nodeChanges, expected);
+    ASSERT_TRUE(ari.machine.m_engine->SendChat("Ari is the new host.", kSystemLinePlayer));
+    ASSERT_TRUE(FramesUntil(all, [&] { return cy.lobby.m_lines.size() >= 3; }));
+    EXPECT_EQ(cy.lobby.m_lines.back(), "65535: Ari is the new host.");
+    EXPECT_EQ(cy.machine.m_nodeChanges, expected);
 }

@@ -1,6 +1,7 @@
 #include "game/NetworkMailbox.h"
 #include "plat/PlatClock.h"
 #include "wordgame/Event.h"
+#include "wordgame/LittleEndian.h"
 #include "wordgame/NullGameServices.h"
 #include "wordgame/RemoteMessage.h"
 
@@ -88,6 +89,25 @@ TEST(NetworkMailboxTest, TheQueueDoublesItsCapacityAndDropsOnlyPastItsCap)
     EXPECT_EQ(mailbox.QueuedCount(), CNetworkMailbox::kMaximumQueued);
     ASSERT_TRUE(mailbox.TakeNetMessage(message, CHANNEL_MOVE_ONE));
     EXPECT_EQ(NumberOf(*message), 5u);
+    while (mailbox.TakeNetMessage(message, CHANNEL_MOVE_ONE))
+    {
+    }
+    EXPECT_EQ(mailbox.QueuedBytes(), 0u);
+
+    // Few but large messages are bounded by their bytes: the oldest go first.
+    const std::vector<uint8_t> large(1024 * 1024, 'x');
+    const size_t fits = CNetworkMailbox::kMaximumQueuedBytes / (large.size() + 27);
+    for (uint32_t index = 0; index < fits + 3; ++index)
+    {
+        CNetMessagePtr state = BuildChannelMessage(
+            1, 2, kNetKindState, large.data(), static_cast<uint32_t>(large.size()), CHANNEL_STATE);
+        PutLe32(state->m_bytes.data() + kNetHeaderSize, index);
+        mailbox.DeliverNetMessage(CHANNEL_STATE, std::move(state));
+    }
+    EXPECT_EQ(mailbox.QueuedCount(), fits);
+    EXPECT_LE(mailbox.QueuedBytes(), CNetworkMailbox::kMaximumQueuedBytes);
+    ASSERT_TRUE(mailbox.TakeNetMessage(message, CHANNEL_STATE));
+    EXPECT_EQ(NumberOf(*message), 3u);
 }
 
 TEST(NetworkMailboxTest, ACallbackTakesWhatWasQueuedOldestFirstAndThenEachArrival)

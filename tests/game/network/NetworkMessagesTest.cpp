@@ -93,7 +93,8 @@ TEST(NetworkMessagesTest, ChannelMessagesReachTheMailboxOnlyOnChannelsTakenHere)
         bool queued;
     } cases[] = {
         {CHANNEL_MOVE_ONE, kNetKindMove, record, 68, true},
-        {CHANNEL_STATE, kNetKindState, reinterpret_cast<const uint8_t*>("state"), 5, true},
+        // The host sends game states; it never takes one.
+        {CHANNEL_STATE, kNetKindState, reinterpret_cast<const uint8_t*>("state"), 5, false},
         {CHANNEL_REMOTE_MIGRATEHOST, kNetKindNewHost, newHost, 4, false},
         {CHANNEL_SYS_MIGRATEHOST, kNetKindNewHost, newHost, 4, false},
         {CHANNEL_SYS_REMOVEPLAYER, kNetKindMove, record, 68, false},
@@ -114,9 +115,8 @@ TEST(NetworkMessagesTest, ChannelMessagesReachTheMailboxOnlyOnChannelsTakenHere)
             EXPECT_EQ(taken->m_bytes, message->m_bytes) << "channel " << sample.channel;
         }
     }
-    // The machine that became host announced itself: the controller follows it.
-    ASSERT_EQ(machine.m_nodeChanges.size(), 1u);
-    EXPECT_EQ(machine.m_nodeChanges[0], std::make_pair(KUJM_CHANGE_HOST, kClient));
+    // A client announcing itself host does not replace the host that is here.
+    EXPECT_TRUE(machine.m_nodeChanges.empty());
     EXPECT_EQ(machine.m_mailbox.QueuedCount(), 0u);
 }
 

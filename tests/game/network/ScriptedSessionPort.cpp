@@ -113,11 +113,17 @@ void CScriptedSessionPort::Connect(uint32_t local, uint32_t status)
         m_init.statusCallback(local, status, m_init.context);
 }
 
-void CScriptedSessionPort::MigrateToHere(uint32_t local)
+void CScriptedSessionPort::MigrateTo(uint32_t host)
 {
     std::lock_guard<std::recursive_mutex> guard(m_sessionLock);
     for (CoreNetNodeRecord& node : m_nodes)
-        node.host = node.id == local ? 1 : 0;
+        node.host = node.id == host ? 1 : 0;
+}
+
+void CScriptedSessionPort::MigrateToHere(uint32_t local)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_sessionLock);
+    MigrateTo(local);
     if (m_init.hostMigratedCallback)
         m_init.hostMigratedCallback(m_init.context);
 }

@@ -36,6 +36,8 @@ public:
     // The status callback, as when this machine's connection is made or refused.
     void Connect(uint32_t local, uint32_t status = CORENET_OK);
     void MigrateToHere(uint32_t local);
+    // Another machine became host: its flag is set without a report, as the library does.
+    void MigrateTo(uint32_t host);
     void Arrive(uint32_t from, std::vector<uint8_t> bytes);
 
     CoreNetInitRecord m_init{};

@@ -8,5 +8,8 @@
 
 // One line up (not above the first) or down; answers 1.
 int16_t ScrollTextBox(uint16_t up, int16_t menuIndex, int16_t itemIndex);
-// StepTextBoxScroll, for a box's scroll arrows, and AutoScrollTextBoxes, once a menu tick for
-// every enabled, blinking and unlocked box, are in GuiSysTextBoxes.h.
+// One step up or down for the text box with item id 1 of the menu, as its scroll arrows ask;
+// -1 when nothing moved.
+int16_t StepTextBoxScroll(uint16_t up, uint16_t menuId);
+// Once a menu tick, for every enabled, blinking and unlocked box.
+int16_t AutoScrollTextBoxes();
