@@ -26,6 +26,15 @@ void DrawCentred(CDrawingPipeline* pipeline, uint32_t layer, CCoreGraphic* graph
     const int32_t y = rect.top + (rect.bottom - rect.top) / 2 - graphic->GetHeader().height / 2;
     pipeline->DrawGraphicTransparent(layer, graphic, x, y, clip);
 }
+
+// A flat tile picture's position is its place inside the cell, so that one stored picture serves
+// every cell of the same light.
+void DrawInCell(CDrawingPipeline* pipeline, uint32_t layer, CCoreGraphic* graphic,
+                const CCoreRect& rect, const CCoreRect* clip)
+{
+    pipeline->DrawGraphicTransparent(layer, graphic, rect.left + graphic->GetHeader().x,
+                                     rect.top + graphic->GetHeader().y, clip);
+}
 } // namespace
 
 void CLexavantBoard::SetVisible(bool visible)
@@ -50,7 +59,7 @@ void CLexavantBoard::DrawTileOf(int32_t row, int32_t col, const CCoreRect* clip)
     if (IsUpright())
         DrawCentred(m_surface->m_pipeline, uint32_t(m_boardLayer), tile, CellRect(row, col), clip);
     else
-        DrawAtOwnPlace(m_surface->m_pipeline, uint32_t(m_boardLayer), tile, clip);
+        DrawInCell(m_surface->m_pipeline, uint32_t(m_boardLayer), tile, CellRect(row, col), clip);
 }
 
 // Highlight, tile and typing cursor of one cell.

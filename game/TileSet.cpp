@@ -99,7 +99,7 @@ void CTileSet::LoadUprightFaces()
     const auto load = [](const char* name)
     {
         CPictureFile file;
-        return file.Open(name) ? file.LoadAll(kFacePictures)
+        return file.Open(name) ? file.LoadAll(kFaceFileEntries)
                                : std::vector<std::unique_ptr<CCoreGraphic>>();
     };
     m_currentFaces = load(m_light ? "Upright_Light.gra" : "Upright_Dark.gra");
@@ -159,6 +159,10 @@ std::unique_ptr<CCoreGraphic> CTileSet::MakeTileGraphic(bool earlier, bool blank
     {
         auto& faces = earlier ? (blank ? m_earlierBlankFaces : m_earlierFaces)
                               : (blank ? m_currentBlankFaces : m_currentFaces);
+        // The face sized for the row, so that tiles shrink with depth as the squares do.
+        const size_t rowFace = size_t(kTilePictureCodes * (row + 1) + code);
+        if (rowFace < faces.size())
+            return CopyGraphic(faces[rowFace].get());
         return size_t(code) < faces.size() ? CopyGraphic(faces[size_t(code)].get()) : nullptr;
     }
     CPictureFile& file = earlier ? (blank ? m_earlierBlanks : m_earlierTiles)

@@ -1,7 +1,8 @@
 #pragma once
 
 // Every picture of a tile: the tile on each of the 225 board cells (a flat board's per-cell
-// pictures, drawn in that cell's place and light), the upright board style's faces, the rack
+// pictures, drawn in that cell's light; a picture's position is its place inside the cell, so
+// that cells of the same light share one stored picture), the upright board style's faces, the rack
 // pictures, and per letter a nine-piece summary (one sample cell of each 5 x 5 zone) that lets
 // the cursor show a carried tile in the shape of the cell under it. "TileSet" chooses the light
 // or dark set for this turn's tiles, "TileSetUpright" the flat pictures or the upright faces.
@@ -19,6 +20,9 @@ struct CPlaySurface;
 constexpr int32_t kTilePictureCodes = 27;
 constexpr int32_t kRackPictures = 2 * kTilePictureCodes + 2;
 constexpr int32_t kFacePictures = kTilePictureCodes + 1;
+// After its faces a face file holds, per upright row, every code's face sized to sit inside the
+// row's squares: entry 27 x (row + 1) + code.
+constexpr int32_t kFaceFileEntries = kTilePictureCodes * (1 + 15);
 
 // Nine pictures in row-major 3 x 3 order: piece (r, c) is the letter's picture on the cell
 // (5r + 2, 5c + 2).

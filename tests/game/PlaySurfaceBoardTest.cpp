@@ -1,6 +1,6 @@
 // The board view on the built art: the hit test against every picture's place on all six
-// boards, the premium layout, the unseen tiles, the neighbour flags, board types and the
-// composed board.
+// boards, the premium layout, the unseen tiles, the neighbour flags, board types, the upright
+// tiles inside their squares and the composed board.
 
 #include "core/CoreRegistry.h"
 #include "game/BoardGeometry.h"
@@ -171,6 +171,70 @@ TEST_F(BoardViewTest, BoardTypesAreClampedAndSwitchTheGeometry)
     EXPECT_EQ(stored, 0u);
 }
 
+// Whether the point lies inside the upright square's outline.
+bool InUprightSquare(int32_t row, int32_t col, double x, double y)
+{
+    return y >= UprightRowLine(row) && y <= UprightRowLine(row + 1) &&
+           x >= UprightColumnX(col, y) && x <= UprightColumnX(col + 1, y);
+}
+
+// With the upright tile set that the display options choose with an upright board, every tile
+// drawn on every square lies inside the square's outline, and fills most of its height, so the
+// tiles shrink with depth as the squares do. The squares are filled a quarter at a time, no two
+// side by side, so a tile reaching into a neighbour shows on an empty square.
+TEST_F(BoardViewTest, UprightTilesLieInsideTheirSquares)
+{
+    MakeSurface();
+    m_tileSet->SetUprightTileSet(true);
+    const CCoreRect all{0, 0, GAME_LAYER_WIDTH, GAME_LAYER_HEIGHT};
+    for (int32_t type = 1; type < kBoardTypes; type += 2)
+    {
+        SCOPED_TRACE("type " + std::to_string(type));
+        m_board->SetBoardType(type, false);
+        m_board->Clear();
+        const std::vector<uint32_t> empty = Composed(all);
+        for (int32_t quarter = 0; quarter < 4; ++quarter)
+        {
+            const auto filled = [quarter](int32_t row, int32_t col)
+            { return row % 2 == quarter / 2 && col % 2 == quarter % 2; };
+            m_board->Clear();
+            for (int32_t row = 0; row < CELLS; ++row)
+                for (int32_t col = 0; col < CELLS; ++col)
+                    if (filled(row, col))
+                        m_board->SetLetter(row, col, char('a' + (row + col) % 26), 2);
+            const std::vector<uint32_t> tiles = Composed(all);
+            int32_t top[CELLS][CELLS], bottom[CELLS][CELLS];
+            std::fill(&top[0][0], &top[0][0] + CELLS * CELLS, GAME_LAYER_HEIGHT);
+            std::fill(&bottom[0][0], &bottom[0][0] + CELLS * CELLS, -1);
+            for (int32_t y = 0; y < GAME_LAYER_HEIGHT; ++y)
+                for (int32_t x = 0; x < GAME_LAYER_WIDTH; ++x)
+                {
+                    const size_t at = size_t(y) * GAME_LAYER_WIDTH + size_t(x);
+                    if (tiles[at] == empty[at])
+                        continue;
+                    bool inside = false;
+                    for (int32_t row = 0; row < CELLS && !inside; ++row)
+                        for (int32_t col = 0; col < CELLS && !inside; ++col)
+                            if (filled(row, col) && InUprightSquare(row, col, x + 0.5, y + 0.5))
+                            {
+                                inside = true;
+                                top[row][col] = std::min(top[row][col], y);
+                                bottom[row][col] = std::max(bottom[row][col], y);
+                            }
+                    ASSERT_TRUE(inside) << "a tile drawn outside its square at " << x << "," << y;
+                }
+            for (int32_t row = 0; row < CELLS; ++row)
+                for (int32_t col = 0; col < CELLS; ++col)
+                {
+                    const int32_t height = bottom[row][col] - top[row][col] + 1;
+                    EXPECT_TRUE(!filled(row, col) ||
+                                height >= (UprightRowLine(row + 1) - UprightRowLine(row)) * 8 / 10)
+                        << "the tile on " << row << "," << col << " is small for its square";
+                }
+        }
+    }
+}
+
 TEST_F(BoardViewTest, APositionOnEachBoardLooksAsItsGolden)
 {
     MakeSurface(true);
@@ -185,7 +249,10 @@ TEST_F(BoardViewTest, APositionOnEachBoardLooksAsItsGolden)
     m_board->UpdateNeighbourFlags();
     for (int32_t type = 0; type < kBoardTypes; ++type)
     {
+        // The tiles as the display options choose them with the board.
+        m_tileSet->SetUprightTileSet(type % 2);
         m_board->SetBoardType(type, true);
+        m_board->RebuildTileGraphics();
         // The position with a ring of empty cells around it.
         const CCoreRect first = m_board->CellRect(6, 4), last = m_board->CellRect(11, 9);
         ExpectGolden("board-type" + std::to_string(type),

@@ -395,7 +395,7 @@ TEST_F(RackTest, TileSetEntriesAndZones)
     EXPECT_EQ(m_tileSet->MakeTileGraphic(false, false, '5', 0, 0), nullptr);
     std::unique_ptr<CCoreGraphic> unchosen = m_tileSet->MakeTileGraphic(false, true, '{', 3, 4);
     ASSERT_NE(unchosen, nullptr);
-    EXPECT_EQ(unchosen->GetHeader().x, FlatCellBox(3, 4).x + FLAT_TILE_OFFSET);
+    EXPECT_EQ(unchosen->GetHeader().x, FLAT_TILE_OFFSET);
     ASSERT_NE(m_tileSet->RackPicture(2 * 26 + 1), nullptr);
     for (int32_t row = 0; row < 15; ++row)
         for (int32_t col = 0; col < 15; ++col)

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -135,12 +136,12 @@ TEST_F(BoardArtContent, EveryFileHasTheEntriesItIsIndexedBy)
         {"GR.gra", 27 * 225, FLAT_TILE_SIZE, FLAT_TILE_SIZE},
         {"WBRack.gra", 54, RACK_TILE_WIDTH, RACK_TILE_HEIGHT},
         {"WBRack_Dark.gra", 54, RACK_TILE_WIDTH, RACK_TILE_HEIGHT},
-        {"Upright_Light.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Light_Blank.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Dark.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Dark_Blank.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Gold.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
-        {"Upright_Gold_Blank.gra", 27, UPRIGHT_FACE_WIDTH, UPRIGHT_FACE_HEIGHT},
+        {"Upright_Light.gra", 27 * 16, 0, 0},
+        {"Upright_Light_Blank.gra", 27 * 16, 0, 0},
+        {"Upright_Dark.gra", 27 * 16, 0, 0},
+        {"Upright_Dark_Blank.gra", 27 * 16, 0, 0},
+        {"Upright_Gold.gra", 27 * 16, 0, 0},
+        {"Upright_Gold_Blank.gra", 27 * 16, 0, 0},
         {"Background.gra", 7, GAME_LAYER_WIDTH, GAME_LAYER_HEIGHT},
     };
     for (const auto& f : files)
@@ -174,7 +175,9 @@ TEST_F(BoardArtContent, PointersFitTheirLayer)
     }
 }
 
-TEST_F(BoardArtContent, TilesLieOnTheirCells)
+// A per-cell tile's position is its place inside the cell, the same on every cell, so that the
+// cells of one light share one stored picture: a file holds a picture per code and diagonal.
+TEST_F(BoardArtContent, TilesLieOnTheirCellsAndShareTheirPictures)
 {
     for (const char* file : {"WB.gra", "WB_Dark.gra", "WR.gra", "WR_Dark.gra", "GB.gra", "GR.gra"})
     {
@@ -183,11 +186,11 @@ TEST_F(BoardArtContent, TilesLieOnTheirCells)
         ASSERT_EQ(tiles.size(), 27u * 225u);
         for (size_t entry = 0; entry < tiles.size(); ++entry)
         {
-            const int32_t cell = int32_t(entry % 225);
-            const CBoardBox box = FlatCellBox(cell / CELLS, cell % CELLS);
-            ASSERT_EQ(tiles[entry]->GetHeader().x, box.x + FLAT_TILE_OFFSET) << entry;
-            ASSERT_EQ(tiles[entry]->GetHeader().y, box.y + FLAT_TILE_OFFSET) << entry;
+            ASSERT_EQ(tiles[entry]->GetHeader().x, FLAT_TILE_OFFSET) << entry;
+            ASSERT_EQ(tiles[entry]->GetHeader().y, FLAT_TILE_OFFSET) << entry;
         }
+        const uintmax_t picture = uintmax_t(FLAT_TILE_SIZE) * FLAT_TILE_SIZE * 4;
+        EXPECT_LT(std::filesystem::file_size(Graphics(file)), 27 * (2 * CELLS - 1) * 2 * picture);
     }
 }
 

@@ -24,6 +24,12 @@ std::string CArtOutput::Sheet(const std::string& graFile, const std::string& suf
 
 namespace
 {
+// A face file's face of the code sized for the upright row.
+int32_t RowFaceEntry(int32_t row, int32_t code)
+{
+    return 27 * (row + 1) + code;
+}
+
 // Entry of the file drawn at its own position (x = CORE_GRAPHIC_UNSET) or centred on (x, y).
 void DrawEntry(const std::string& graFile, CCoreResourceFile& file, int32_t entry, CCoreSurface* to,
                int32_t x, int32_t y)
@@ -36,6 +42,16 @@ void DrawEntry(const std::string& graFile, CCoreResourceFile& file, int32_t entr
     else
         graphic.Draw(to, x - graphic.GetHeader().width / 2, y - graphic.GetHeader().height / 2,
                      nullptr, 1);
+}
+
+// A per-cell tile picture, whose position is its place inside the cell.
+void DrawTileInCell(const std::string& graFile, CCoreResourceFile& file, int32_t entry,
+                    CCoreSurface* to, const CBoardBox& cell)
+{
+    CCoreGraphic graphic;
+    if (!graphic.LoadFromResource(&file, entry))
+        throw std::runtime_error(graFile + ": entry " + std::to_string(entry) + " does not load");
+    graphic.Draw(to, cell.x + graphic.GetHeader().x, cell.y + graphic.GetHeader().y, nullptr, 1);
 }
 
 void Open(CCoreResourceFile& file, const std::string& path)
@@ -117,14 +133,16 @@ void WriteTableSheet(const CArtOutput& output, int32_t type, bool light, int32_t
                           blank      ? blankFaces
                           : word.now ? faces
                                      : earlierFaces,
-                          code, surface, box.x + box.width / 2, box.y + box.height / 2);
+                          RowFaceEntry(row, code), surface, box.x + box.width / 2,
+                          box.y + box.height / 2);
             }
             else
-                DrawEntry("tiles",
-                          blank      ? blanks
-                          : word.now ? current
-                                     : earlier,
-                          code * CELLS * CELLS + row * CELLS + col, surface, CORE_GRAPHIC_UNSET, 0);
+                DrawTileInCell("tiles",
+                               blank      ? blanks
+                               : word.now ? current
+                                          : earlier,
+                               code * CELLS * CELLS + row * CELLS + col, surface,
+                               FlatCellBox(row, col));
         }
     open(arrows, "WordCursor_Board.gra");
     const CBoardBox typing = CellBox(upright, 7, 11);
@@ -176,13 +194,13 @@ void DrawCells(const CArtSheet& sheet, CCoreResourceFile& file, CCoreSurface* su
         {
             const int32_t cell = row * CELLS + col, code = cell % 27;
             if (sheet.overlay == EArtOverlay::PerCell)
-                DrawEntry(sheet.graFile, file, code * CELLS * CELLS + cell, surface,
-                          CORE_GRAPHIC_UNSET, 0);
+                DrawTileInCell(sheet.graFile, file, code * CELLS * CELLS + cell, surface,
+                               FlatCellBox(row, col));
             else if (sheet.overlay == EArtOverlay::Face)
             {
                 const CBoardBox box = UprightCellBox(row, col);
-                DrawEntry(sheet.graFile, file, code, surface, box.x + box.width / 2,
-                          box.y + box.height / 2);
+                DrawEntry(sheet.graFile, file, RowFaceEntry(row, code), surface,
+                          box.x + box.width / 2, box.y + box.height / 2);
             }
             else if ((row + col) % 2 == 0)
                 DrawEntry(sheet.graFile, file, cell, surface, CORE_GRAPHIC_UNSET, 0);

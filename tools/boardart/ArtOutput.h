@@ -10,8 +10,8 @@
 
 enum class EArtOverlay
 {
-    PerCell,   // entry k x 225 + cell at its own place, a different code on each cell
-    Face,      // entry k centred on the upright cell
+    PerCell,   // entry k x 225 + cell at its place in the cell, a different code on each cell
+    Face,      // the row's face of code k centred on the upright cell
     Highlight, // entry = cell at its own place, on every other cell
     UprightHighlight,
     Geometry, // a marker at each entry's position

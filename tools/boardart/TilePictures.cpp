@@ -27,6 +27,8 @@ struct CTileShape
     double valueX, valueY;
     const char* letterKey;
     const char* valueKey;
+    // The letter and value sizes of a face drawn smaller than the book's size.
+    double inkScale = 1;
 };
 
 CTileShape ShapeOf(ETileForm form)
@@ -45,6 +47,12 @@ CTileShape ShapeOf(ETileForm form)
     }
 }
 
+// The height of the tile's top: an upright face shows its near side below it.
+double TopHeight(const CTileShape& shape)
+{
+    return shape.edge > 0 ? shape.height - shape.edge - 0.5 : shape.body;
+}
+
 void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r)
 {
     cairo_new_sub_path(cr);
@@ -55,15 +63,14 @@ void RoundedBox(cairo_t* cr, double x, double y, double w, double h, double r)
     cairo_close_path(cr);
 }
 
-} // namespace
+void DrawInk(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
+             const CTileShape& shape, int32_t code, bool blank, ETileInk ink);
 
-void DrawArtTile(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
-                 ETileForm form, int32_t code, bool blank, bool selected)
+void DrawTile(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
+              const CTileShape& shape, int32_t code, bool blank, bool selected)
 {
     const CDescriptionSection& look = book.Section("tiles", set);
-    const CTileShape shape = ShapeOf(form);
-    const double w = shape.body,
-                 h = form == ETileForm::Upright ? shape.height - shape.edge - 0.5 : shape.body;
+    const double w = shape.body, h = TopHeight(shape);
     const double x = 0.5, y = 0.5;
     if (shape.shadow > 0)
     {
@@ -99,9 +106,16 @@ void DrawArtTile(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std:
     }
     if (code >= 26)
         return;
-    DrawArtTileInk(cr, book, fonts, set, form, code, blank, ETileInk::Letter);
+    DrawInk(cr, book, fonts, set, shape, code, blank, ETileInk::Letter);
     if (!blank)
-        DrawArtTileInk(cr, book, fonts, set, form, code, blank, ETileInk::Value);
+        DrawInk(cr, book, fonts, set, shape, code, blank, ETileInk::Value);
+}
+} // namespace
+
+void DrawArtTile(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
+                 ETileForm form, int32_t code, bool blank, bool selected)
+{
+    DrawTile(cr, book, fonts, set, ShapeOf(form), code, blank, selected);
 }
 
 namespace
@@ -169,28 +183,33 @@ bool ArtInksTouch(const std::vector<bool>& a, const std::vector<bool>& b, int32_
     return false;
 }
 
-void DrawArtTileInk(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
-                    ETileForm form, int32_t code, bool blank, ETileInk ink)
+namespace
+{
+void DrawInk(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
+             const CTileShape& shape, int32_t code, bool blank, ETileInk ink)
 {
     const CDescriptionSection& look = book.Section("tiles", set);
-    const CTileShape shape = ShapeOf(form);
     const std::string value = std::to_string(book.LetterValue(code));
-    const CTileInkPlace place{fonts.Face(look.Text("font")), look.Number(shape.letterKey, 4, 40),
-                              look.Number(shape.valueKey, 3, 20) *
+    const CTileInkPlace place{fonts.Face(look.Text("font")),
+                              look.Number(shape.letterKey, 4, 40) * shape.inkScale,
+                              look.Number(shape.valueKey, 3, 20) * shape.inkScale *
                                   (value.size() > 1 ? kTwoDigitScale : 1),
                               std::string(1, char('A' + code)), value};
     ArtSetColour(cr, look.Colour(blank ? "blank-ink" : "ink"));
     if (blank)
-    {
-        const double w = shape.body,
-                     h = form == ETileForm::Upright ? shape.height - shape.edge - 0.5 : shape.body;
-        ArtCentreText(cr, place.font, place.letterSize, place.letter, 0.5 + w / 2 - 0.3,
-                      0.5 + h / 2 - 0.3);
-    }
+        ArtCentreText(cr, place.font, place.letterSize, place.letter, 0.5 + shape.body / 2 - 0.3,
+                      0.5 + TopHeight(shape) / 2 - 0.3);
     else if (ink == ETileInk::Value)
         DrawValue(cr, place, shape);
     else
         DrawLetter(cr, place, shape, LetterClearing(place, shape));
+}
+} // namespace
+
+void DrawArtTileInk(cairo_t* cr, const CArtBook& book, CArtFonts& fonts, const std::string& set,
+                    ETileForm form, int32_t code, bool blank, ETileInk ink)
+{
+    DrawInk(cr, book, fonts, set, ShapeOf(form), code, blank, ink);
 }
 
 namespace
@@ -214,13 +233,71 @@ const CTileFiles s_sets[] = {
 };
 
 std::unique_ptr<CArtCanvas> Face(const CArtBook& book, CArtFonts& fonts, const std::string& set,
-                                 ETileForm form, int32_t code, bool blank, bool selected)
+                                 const CTileShape& shape, int32_t code, bool blank, bool selected)
 {
-    const CTileShape shape = ShapeOf(form);
     auto canvas = std::make_unique<CArtCanvas>(shape.width, shape.height);
-    DrawArtTile(canvas->Cr(), book, fonts, set, form, code, blank, selected);
+    DrawTile(canvas->Cr(), book, fonts, set, shape, code, blank, selected);
     cairo_surface_flush(canvas->Surface());
     return canvas;
+}
+
+std::unique_ptr<CArtCanvas> Face(const CArtBook& book, CArtFonts& fonts, const std::string& set,
+                                 ETileForm form, int32_t code, bool blank, bool selected)
+{
+    return Face(book, fonts, set, ShapeOf(form), code, blank, selected);
+}
+
+// Whether a face of this size, centred on each cell of the upright row as the board centres it,
+// lies inside every cell's outline with half a pixel to spare.
+bool FaceFitsRow(int32_t row, int32_t width, int32_t height)
+{
+    constexpr double SPARE = 0.5;
+    const double top = UprightRowLine(row), bottom = UprightRowLine(row + 1);
+    for (int32_t col = 0; col < CELLS; ++col)
+    {
+        const CBoardBox box = UprightCellBox(row, col);
+        const int32_t x = box.x + box.width / 2 - width / 2;
+        const int32_t y = box.y + box.height / 2 - height / 2;
+        if (y < top + SPARE || y + height > bottom - SPARE)
+            return false;
+        for (const int32_t edge : {y, y + height})
+            if (x < UprightColumnX(col, edge) + SPARE ||
+                x + width > UprightColumnX(col + 1, edge) - SPARE)
+                return false;
+    }
+    return true;
+}
+
+// The upright face for a row: the widest that sits inside every square of the row in the
+// proportions of the row's middle square, then as tall as still fits (a tile shows its near side
+// below its top), so that the tiles shrink with depth as the squares do.
+CTileShape RowFaceShape(int32_t row)
+{
+    const double middle = (UprightRowLine(row) + UprightRowLine(row + 1)) / 2.0;
+    const double across = UprightColumnX(CELLS / 2 + 1, middle) - UprightColumnX(CELLS / 2, middle);
+    const double down = UprightRowLine(row + 1) - UprightRowLine(row);
+    int32_t width = int32_t(across), height = 0;
+    for (; width > 1; --width)
+    {
+        height = int32_t(std::lround(width * down / across));
+        if (FaceFitsRow(row, width, height))
+            break;
+    }
+    while (FaceFitsRow(row, width, height + 1))
+        ++height;
+    CTileShape shape = ShapeOf(ETileForm::Upright);
+    const double sx = double(width) / shape.width, sy = double(height) / shape.height;
+    shape.width = width;
+    shape.height = height;
+    shape.body = width - 0.5;
+    shape.radius *= std::min(sx, sy);
+    shape.edge *= sy;
+    shape.letterX *= sx;
+    shape.letterY *= sy;
+    shape.valueX *= sx;
+    shape.valueY *= sy;
+    shape.inkScale = std::sqrt(sx * sy);
+    return shape;
 }
 
 // The face scaled by a light factor; premultiplied, so a channel never exceeds its alpha.
@@ -244,8 +321,9 @@ std::unique_ptr<CCoreGraphic> Lit(CArtCanvas& face, double factor)
     return lit.Graphic(0, 0, "24a");
 }
 
-// Entry k x 225 + row x 15 + col: the face of code k at its cell, lit as the board is lit (from
-// the upper left, so the cells of one diagonal share a light).
+// Entry k x 225 + row x 15 + col: the face of code k for its cell, lit as the board is lit (from
+// the upper left, so the cells of one diagonal share a light). The position is the tile's place
+// inside its cell, the same on every cell, so the cells of one diagonal share one stored picture.
 void WritePerCellFile(const CArtBook& book, CArtFonts& fonts, const std::string& set, bool blank,
                       const std::string& path)
 {
@@ -260,17 +338,14 @@ void WritePerCellFile(const CArtBook& book, CArtFonts& fonts, const std::string&
             Face(book, fonts, set, ETileForm::Flat, code, blank, false);
         std::unique_ptr<CCoreGraphic> lit[DIAGONALS];
         for (int32_t diagonal = 0; diagonal < DIAGONALS; ++diagonal)
+        {
             lit[diagonal] =
                 Lit(*face, brightest + (darkest - brightest) * diagonal / (DIAGONALS - 1.0));
+            lit[diagonal]->SetPosition(int16_t(FLAT_TILE_OFFSET), int16_t(FLAT_TILE_OFFSET));
+        }
         for (int32_t row = 0; row < CELLS; ++row)
             for (int32_t col = 0; col < CELLS; ++col)
-            {
-                const CBoardBox box = FlatCellBox(row, col);
-                CCoreGraphic& graphic = *lit[row + col];
-                graphic.SetPosition(int16_t(box.x + FLAT_TILE_OFFSET),
-                                    int16_t(box.y + FLAT_TILE_OFFSET));
-                file.Add(graphic);
-            }
+                file.Add(*lit[row + col]);
     }
     file.Close();
 }
@@ -287,13 +362,20 @@ void WriteRackFile(const CArtBook& book, CArtFonts& fonts, const std::string& se
     file.Close();
 }
 
+// Entry k the face of code k; then entry 27 + 27 x row + k the face sized for the row.
 void WriteFaceFile(const CArtBook& book, CArtFonts& fonts, const std::string& set, bool blank,
                    const std::string& path)
 {
-    CArtFile file(path, CODES);
+    CArtFile file(path, CODES + CELLS * CODES);
     for (int32_t code = 0; code < CODES; ++code)
         file.Add(*Face(book, fonts, set, ETileForm::Upright, code, blank, false)
                       ->Graphic(0, 0, "argb32"));
+    for (int32_t row = 0; row < CELLS; ++row)
+    {
+        const CTileShape shape = RowFaceShape(row);
+        for (int32_t code = 0; code < CODES; ++code)
+            file.Add(*Face(book, fonts, set, shape, code, blank, false)->Graphic(0, 0, "argb32"));
+    }
     file.Close();
 }
 } // namespace

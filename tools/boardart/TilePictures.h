@@ -1,9 +1,10 @@
 #pragma once
 
-// The tile files: per-cell pictures (27 codes x 225 cells, each at its cell's place and in its
-// light) for this turn's light and dark tiles and blanks and for earlier turns' gold ones, two
-// rack pictures per code, and the upright faces. Each face is drawn once and written as often as
-// its file needs it.
+// The tile files: per-cell pictures (27 codes x 225 cells, each in its cell's light and placed
+// inside its cell by its position) for this turn's light and dark tiles and blanks and for earlier
+// turns' gold ones, two rack pictures per code, and the upright faces (one per code, then one per
+// code sized for each upright row). Each face is drawn once and written as often as its file
+// needs it.
 
 #include "tools/boardart/ArtBook.h"
 #include "tools/boardart/ArtFonts.h"
