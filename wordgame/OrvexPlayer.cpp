@@ -149,6 +149,8 @@ EOrvexStrategy COrvexPlayer::ChooseStrategy() const
                         !m_restrictVocabulary;
     if (!deeper)
         return EOrvexStrategy::Static;
+    if (m_unseenCount < 8 && !m_limits.m_endgame)
+        return EOrvexStrategy::Static;
     if (m_unseenCount < 8)
         return m_treeEndgame && !m_quickEndgame ? EOrvexStrategy::TreeEndgame
                                                 : EOrvexStrategy::PreEndgame;

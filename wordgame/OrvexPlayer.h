@@ -25,6 +25,7 @@ struct COrvexSearchLimits
     // matches and tests measure each search against that fallback.
     bool m_lookAhead = true;
     bool m_simulation = true;
+    bool m_endgame = true;
 };
 
 // What the last endgame tree search and simulation did, for tests and benchmarks.
