@@ -236,13 +236,6 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
     return filled;
 }
 
-void COrvexPlayer::FindStaticBestMove()
-{
-    m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
-    EvaluatePassAndExchange();
-    GenerateMoves(AddLeaveValue, nullptr);
-}
-
 void COrvexPlayer::FindQuickMove(AcceptMove accept)
 {
     m_candidates = &m_quickMove;
