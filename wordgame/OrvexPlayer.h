@@ -368,14 +368,18 @@ private:
         uint32_t m_order;
         uint8_t m_line;
         uint8_t m_position;
+        // Where the words start: on the anchor, or on the run of tiles before it; or, with left
+        // parts, up to that many squares before it, and the best bound up to each length.
+        uint8_t m_start;
         uint8_t m_leftParts;
+        float m_leftBounds[7];
     };
 
     // The pruned search's work area, made on its first use.
     struct CPrunedSearch
     {
         CPrunedLine m_lines[2 * 16];
-        CAnchorBound m_anchors[2 * 16 * 16];
+        CAnchorBound m_anchors[2 * 2 * 16 * 16];
         int32_t m_anchorCount;
         // The highest leave value of the leaves of each size, and the rack's tile values (a
         // blank at what it can add), highest first.
@@ -401,7 +405,9 @@ private:
     void GenerateBestMoves();
     void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t anchors);
     void PrepareBounds();
-    float BoundAnchor(const CPrunedLine& read, int32_t position, int32_t leftParts) const;
+    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;
+    void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
+                         int32_t leftParts, uint32_t order);
     // Inserts the move being recorded where the exhaustive walk would have left it: by total,
     // then by its place in that walk.
     void InsertInWalkOrder(const char* word, int32_t start);

@@ -2,6 +2,7 @@
 
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
+#include "wordgame/LexiconCursor.h"
 #include "wordgame/RackEvaluator.h"
 
 #include <algorithm>
@@ -113,27 +114,17 @@ void COrvexPlayer::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, 
     }
 }
 
-// The best total of a move through the anchor: over every extent of the word (each first and
-// last square it may cover), the highest rack values laid on the squares that count most, the
-// board's letters and cross words as they stand, and the best leave of the tiles kept.
-float COrvexPlayer::BoundAnchor(const CPrunedLine& read, int32_t position, int32_t leftParts) const
+// The best total of a word from the start square through the anchor: over every last square it
+// may cover, the highest rack values laid on the squares that count most, the board's letters
+// and cross words as they stand, and the best leave of the tiles kept.
+float COrvexPlayer::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const CLineSquares& squares = read.m_squares;
     const char* pattern = read.m_pattern;
     const int32_t size = m_rules->m_boardSize;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
-    int32_t firstStart = position - leftParts;
-    int32_t lastStart = position;
-    if (position > 0 && pattern[position - 1] != 0)
-    {
-        firstStart = position - 1;
-        while (firstStart > 0 && pattern[firstStart - 1] != 0)
-            --firstStart;
-        lastStart = firstStart;
-    }
     float best = kNoMove;
-    for (int32_t start = firstStart; start <= lastStart; ++start)
     {
         int32_t placed[kRackTiles];
         int32_t count = 0;
@@ -195,6 +186,44 @@ float COrvexPlayer::BoundAnchor(const CPrunedLine& read, int32_t position, int32
     return best;
 }
 
+// An anchor is walked in two parts, each with its bound: the words that start on it (or on the
+// run of tiles before it), and the words with a left part before it. Their places in the walk's
+// order follow the exhaustive walk, which finds the first before the second.
+void COrvexPlayer::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
+                                   int32_t leftParts, uint32_t order)
+{
+    CPrunedSearch& pruned = *m_pruned;
+    const char* pattern = read.m_pattern;
+    int32_t start = position;
+    if (position > 0 && pattern[position - 1] != 0)
+    {
+        while (start > 0 && pattern[start - 1] != 0)
+            --start;
+        leftParts = 0;
+    }
+    CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
+    from.m_bound = BoundWordsFrom(read, start, position);
+    from.m_order = order;
+    from.m_line = static_cast<uint8_t>(lineIndex);
+    from.m_position = static_cast<uint8_t>(position);
+    from.m_start = static_cast<uint8_t>(start);
+    from.m_leftParts = 0;
+    if (leftParts == 0)
+        return;
+    CAnchorBound& left = pruned.m_anchors[pruned.m_anchorCount++];
+    left = from;
+    left.m_order = order | 1u << (kMoveOrderBits - 1);
+    left.m_leftParts = static_cast<uint8_t>(leftParts);
+    left.m_bound = kNoMove;
+    for (int32_t length = 1; length <= leftParts; ++length)
+    {
+        left.m_leftBounds[length - 1] =
+            std::max(length > 1 ? left.m_leftBounds[length - 2] : kNoMove,
+                     BoundWordsFrom(read, position - length, position));
+        left.m_bound = left.m_leftBounds[length - 1];
+    }
+}
+
 void COrvexPlayer::GenerateBestMoves()
 {
     if (!m_pruned)
@@ -224,21 +253,16 @@ void COrvexPlayer::GenerateBestMoves()
                 if (!(anchors & (1u << position)))
                     continue;
                 if (read.m_masks[position] != 0)
-                {
-                    const int32_t leftParts = std::min(position - previousAnchor - 1, kRackTiles);
-                    CAnchorBound& anchor = pruned.m_anchors[pruned.m_anchorCount++];
-                    anchor.m_bound = BoundAnchor(read, position, leftParts);
-                    anchor.m_order = ++anchorOrder << kMoveOrderBits;
-                    anchor.m_line = static_cast<uint8_t>(lines);
-                    anchor.m_position = static_cast<uint8_t>(position);
-                    anchor.m_leftParts = static_cast<uint8_t>(leftParts);
-                }
+                    AddAnchorBounds(read, lines, position,
+                                    std::min(position - previousAnchor - 1, kRackTiles),
+                                    ++anchorOrder << kMoveOrderBits);
                 previousAnchor = position;
             }
             ++lines;
         }
     }
     CAnchorBound* anchors = pruned.m_anchors;
+
     std::sort(anchors, anchors + pruned.m_anchorCount,
               [](const CAnchorBound& a, const CAnchorBound& b) {
                   return a.m_bound > b.m_bound || (a.m_bound == b.m_bound && a.m_order < b.m_order);
@@ -264,8 +288,24 @@ void COrvexPlayer::GenerateBestMoves()
             m_current.m_line = read.m_squares.m_line;
         }
         m_walkOrder = anchor.m_order;
-        WalkAnchor(read.m_pattern, m_current.m_line, m_current.m_across != 0, anchor.m_position,
-                   anchor.m_leftParts);
+        const int32_t size = m_rules->m_boardSize;
+        if (anchor.m_leftParts == 0)
+        {
+            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnLineWord, this, anchor.m_start,
+                                    m_lineMasks, false, size);
+            continue;
+        }
+        // Left parts only as long as their bound can still reach the list.
+        int32_t longest = anchor.m_leftParts;
+        if (m_candidateCount >= m_candidateCapacity)
+        {
+            const CMove& worst = m_candidates[m_candidateCount - 1];
+            const float total = static_cast<float>(worst.m_score) + worst.m_value;
+            while (longest > 1 && anchor.m_leftBounds[longest - 1] < total)
+                --longest;
+        }
+        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
+                                   anchor.m_position, longest, m_lineMasks, false, size);
     }
     m_pruning = false;
     m_lineSquares.m_valid = false;
