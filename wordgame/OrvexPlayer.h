@@ -403,7 +403,7 @@ private:
     float LeaveValue() const;
     bool CanPruneStaticSearch() const;
     void GenerateBestMoves();
-    void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t anchors);
+    void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across);
     void PrepareBounds();
     float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;
     void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,

@@ -96,7 +96,7 @@ void COrvexPlayer::PrepareBounds()
     pruned.m_blankValue = blankGains ? highest : 0;
 }
 
-void COrvexPlayer::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t)
+void COrvexPlayer::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across)
 {
     BuildLineMasks(line, across);
     std::memcpy(read->m_masks, m_lineMasks, sizeof read->m_masks);
@@ -246,7 +246,7 @@ void COrvexPlayer::GenerateBestMoves()
             if (anchors == 0)
                 continue;
             CPrunedLine& read = pruned.m_lines[lines];
-            ReadPrunedLine(&read, line, across, anchors);
+            ReadPrunedLine(&read, line, across);
             int32_t previousAnchor = -1;
             for (int32_t position = 0; position < size; ++position)
             {
@@ -262,22 +262,25 @@ void COrvexPlayer::GenerateBestMoves()
         }
     }
     CAnchorBound* anchors = pruned.m_anchors;
-
     std::sort(anchors, anchors + pruned.m_anchorCount,
               [](const CAnchorBound& a, const CAnchorBound& b) {
                   return a.m_bound > b.m_bound || (a.m_bound == b.m_bound && a.m_order < b.m_order);
               });
+    // The total a move must beat to enter the list; none while the list has room.
+    auto worstListed = [this]
+    {
+        if (m_candidateCount < m_candidateCapacity)
+            return kNoMove;
+        const CMove& worst = m_candidates[m_candidateCount - 1];
+        return static_cast<float>(worst.m_score) + worst.m_value;
+    };
     m_pruning = true;
     int32_t current = -1;
     for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
     {
         const CAnchorBound& anchor = anchors[index];
-        if (m_candidateCount >= m_candidateCapacity)
-        {
-            const CMove& worst = m_candidates[m_candidateCount - 1];
-            if (anchor.m_bound < static_cast<float>(worst.m_score) + worst.m_value)
-                break;
-        }
+        if (anchor.m_bound < worstListed())
+            break;
         const CPrunedLine& read = pruned.m_lines[anchor.m_line];
         if (current != anchor.m_line)
         {
@@ -288,7 +291,6 @@ void COrvexPlayer::GenerateBestMoves()
             m_current.m_line = read.m_squares.m_line;
         }
         m_walkOrder = anchor.m_order;
-        const int32_t size = m_rules->m_boardSize;
         if (anchor.m_leftParts == 0)
         {
             m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnLineWord, this, anchor.m_start,
@@ -297,13 +299,9 @@ void COrvexPlayer::GenerateBestMoves()
         }
         // Left parts only as long as their bound can still reach the list.
         int32_t longest = anchor.m_leftParts;
-        if (m_candidateCount >= m_candidateCapacity)
-        {
-            const CMove& worst = m_candidates[m_candidateCount - 1];
-            const float total = static_cast<float>(worst.m_score) + worst.m_value;
-            while (longest > 1 && anchor.m_leftBounds[longest - 1] < total)
-                --longest;
-        }
+        const float worst = worstListed();
+        while (longest > 1 && anchor.m_leftBounds[longest - 1] < worst)
+            --longest;
         m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
                                    anchor.m_position, longest, m_lineMasks, false, size);
     }
