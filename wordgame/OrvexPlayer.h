@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CBingoTable;
 class CLexiconCursor;
 class CRackEvaluator;
 class CSquareMoveMap;
@@ -369,7 +370,7 @@ private:
         uint8_t m_line;
         uint8_t m_position;
         // Where the words start: on the anchor, or on the run of tiles before it; or, with left
-        // parts, up to that many squares before it, and the best bound up to each length.
+        // parts, up to that many squares before it, and the bound of each length.
         uint8_t m_start;
         uint8_t m_leftParts;
         float m_leftBounds[7];
@@ -386,6 +387,10 @@ private:
         float m_bestLeave[8];
         int32_t m_tileValues[8];
         int32_t m_blankValue;
+        // Whether the seven tiles of the rack make a word alone, and the letters that make an
+        // eight-letter word with them.
+        bool m_rackWord;
+        uint32_t m_eighthLetters;
     };
 
     // --- The generator's steps ---
@@ -405,6 +410,7 @@ private:
     void GenerateBestMoves();
     void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across);
     void PrepareBounds();
+    void FindRackWords();
     float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;
     void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
                          int32_t leftParts, uint32_t order);
@@ -544,6 +550,9 @@ private:
     std::unique_ptr<CLexiconCursor> m_fullCursor;
     std::unique_ptr<CLexiconCursor> m_commonCursor;
     CLexiconCursor* m_cursor = nullptr;
+    // The seven- and eight-letter words of each list, for the pruned search's bingo bounds.
+    const CBingoTable* m_fullBingos = nullptr;
+    const CBingoTable* m_commonBingos = nullptr;
 
     // --- Strength ---
     int32_t m_rating = kDefaultRating;

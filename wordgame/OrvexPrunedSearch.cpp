@@ -1,5 +1,6 @@
 #include "wordgame/OrvexPlayer.h"
 
+#include "wordgame/BingoTable.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/LexiconCursor.h"
@@ -94,6 +95,52 @@ void COrvexPlayer::PrepareBounds()
                                         : m_rules->m_letterValue[Code(m_rack[slot])];
     std::sort(pruned.m_tileValues, pruned.m_tileValues + m_rackLength, std::greater<>());
     pruned.m_blankValue = blankGains ? highest : 0;
+    FindRackWords();
+}
+
+namespace
+{
+// Whether the letters with that many blanks more make a word of the table.
+bool MakesWord(const CBingoTable& table, uint16_t* counts, int32_t blanks)
+{
+    if (blanks == 0)
+        return table.Holds(counts);
+    for (int32_t letter = 'a'; letter <= 'z'; ++letter)
+    {
+        ++counts[letter];
+        const bool found = MakesWord(table, counts, blanks - 1);
+        --counts[letter];
+        if (found)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// A move of all seven tiles forms a word of them and of the board letters it passes: alone or
+// with one board letter, the table of the list's seven- and eight-letter words decides whether
+// there is one. With more board letters, or two blanks, there may always be.
+void COrvexPlayer::FindRackWords()
+{
+    CPrunedSearch& pruned = *m_pruned;
+    pruned.m_rackWord = true;
+    pruned.m_eighthLetters = ~0u;
+    const CBingoTable* table = m_cursor == m_fullCursor.get() ? m_fullBingos : m_commonBingos;
+    const int32_t blanks = m_rackCounts[Code(kBlankTile)];
+    if (!table || m_rackLength != kRackTiles || blanks > 1)
+        return;
+    TileCounts counts;
+    std::memcpy(counts, m_rackCounts, sizeof counts);
+    counts[Code(kBlankTile)] = 0;
+    pruned.m_rackWord = MakesWord(*table, counts, blanks);
+    pruned.m_eighthLetters = 0;
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+    {
+        ++counts[Code(letter)];
+        if (MakesWord(*table, counts, blanks))
+            pruned.m_eighthLetters |= LetterBit(letter);
+        --counts[Code(letter)];
+    }
 }
 
 void COrvexPlayer::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across)
@@ -129,12 +176,16 @@ float COrvexPlayer::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32
         int32_t placed[kRackTiles];
         int32_t count = 0;
         int32_t boardSum = 0;
+        int32_t boardTiles = 0;
+        uint32_t boardLetter = 0;
         for (int32_t end = start; end < size; ++end)
         {
             if (pattern[end] != 0)
             {
                 if (!squares.m_blank[end])
                     boardSum += m_rules->m_letterValue[Code(pattern[end])];
+                ++boardTiles;
+                boardLetter = LetterBit(pattern[end]);
             }
             else
             {
@@ -143,6 +194,10 @@ float COrvexPlayer::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32
                 placed[count++] = end;
             }
             if (end < position || (end + 1 < size && pattern[end + 1] != 0))
+                continue;
+            if (count == kRackTiles &&
+                ((boardTiles == 0 && !pruned.m_rackWord) ||
+                 (boardTiles == 1 && !(pruned.m_eighthLetters & boardLetter))))
                 continue;
             int32_t wordFactor = 1;
             for (int32_t index = 0; index < count; ++index)
@@ -217,10 +272,8 @@ void COrvexPlayer::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, i
     left.m_bound = kNoMove;
     for (int32_t length = 1; length <= leftParts; ++length)
     {
-        left.m_leftBounds[length - 1] =
-            std::max(length > 1 ? left.m_leftBounds[length - 2] : kNoMove,
-                     BoundWordsFrom(read, position - length, position));
-        left.m_bound = left.m_leftBounds[length - 1];
+        left.m_leftBounds[length - 1] = BoundWordsFrom(read, position - length, position);
+        left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
     }
 }
 
@@ -275,6 +328,7 @@ void COrvexPlayer::GenerateBestMoves()
         return static_cast<float>(worst.m_score) + worst.m_value;
     };
     m_pruning = true;
+    bool leftPartsFound = false;
     int32_t current = -1;
     for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
     {
@@ -298,10 +352,25 @@ void COrvexPlayer::GenerateBestMoves()
             continue;
         }
         // Left parts only as long as their bound can still reach the list.
-        int32_t longest = anchor.m_leftParts;
         const float worst = worstListed();
-        while (longest > 1 && anchor.m_leftBounds[longest - 1] < worst)
-            --longest;
+        auto longestUseful = [worst](const CAnchorBound& walked)
+        {
+            int32_t longest = walked.m_leftParts;
+            while (longest > 1 && walked.m_leftBounds[longest - 1] < worst)
+                --longest;
+            return longest;
+        };
+        const int32_t longest = longestUseful(anchor);
+        // The left parts are found once, as long as any anchor still to come may lay them.
+        if (!leftPartsFound)
+        {
+            int32_t deepest = longest;
+            for (int32_t later = index + 1; later < pruned.m_anchorCount; ++later)
+                if (anchors[later].m_leftParts > 0 && anchors[later].m_bound >= worst)
+                    deepest = std::max(deepest, longestUseful(anchors[later]));
+            m_cursor->PrepareLeftParts(m_workCounts, deepest);
+            leftPartsFound = true;
+        }
         m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
                                    anchor.m_position, longest, m_lineMasks, false, size);
     }

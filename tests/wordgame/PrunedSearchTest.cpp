@@ -115,6 +115,34 @@ TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkOnEveryBenchPosition)
     EXPECT_LT(4 * considered.m_pruned, 3 * considered.m_every);
 }
 
+// Whole-rack plays: alone beside a word, through one of its letters, through two, with a blank;
+// the bounds of such plays rest on the list's seven- and eight-letter words.
+TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkForWholeRackPlays)
+{
+    CSearchInstallation installation;
+    const std::string empty = "15/15/15/15/15/15/15";
+    const struct
+    {
+        const char* middleRow;
+        const char* rack;
+    } positions[] = {
+        {"6CAT6", "AEINRST"},   {"6CAT6", "AEINRS?"}, {"6ZAX6", "AEINRST"},
+        {"4CANTO6", "EEILRST"}, {"6QAT6", "DEEINRT"}, {"5ABOUT5", "??EINRS"},
+    };
+    CConsidered considered;
+    for (const auto& position : positions)
+    {
+        const std::string line =
+            empty + "/" + position.middleRow + "/" + empty + " " + position.rack + "/ 0/0 0";
+        SCOPED_TRACE(line);
+        CGameState game;
+        std::string error;
+        ASSERT_TRUE(ReadCgpPosition(line, installation.Rules(), &game, &error)) << error;
+        ExpectPrunedListsEqualExhaustive(game, installation.Rules(),
+                                         game.GetRack(game.GetSeatOnTurn()), &considered);
+    }
+}
+
 TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkOnTheSearchPositions)
 {
     CSearchInstallation installation;
