@@ -60,6 +60,10 @@ std::vector<double> TimePositionMoves(benchmark::State& state, COrvexPlayer& pla
                                       const std::function<bool(COrvexPlayer& player)>& check)
 {
     std::vector<double> seconds;
+    // One move untimed, so that what a run makes once (the word tables) is made.
+    player.SetGameState(positions.back().game, BenchRules(), positions.back().seat);
+    CMove warmUp;
+    player.Think(&warmUp, nullptr, nullptr, 1);
     size_t next = 0;
     for (auto _ : state)
     {

@@ -36,7 +36,8 @@ double BenchSeconds(const std::function<void()>& work);
 // One move per benchmark iteration, the positions in turn: the player is set on the position
 // just before its move is timed, as a player waits for it (nothing kept from an earlier run of
 // the same position). After each move the check sees the player; returning false ends the run
-// (the check has reported why). The seconds of every move timed, in order.
+// (the check has reported why). The last position is played once untimed before, so that what
+// a run makes once is made. The seconds of every move timed, in order.
 std::vector<double> TimePositionMoves(benchmark::State& state, COrvexPlayer& player,
                                       const std::vector<CBenchPosition>& positions,
                                       const std::function<bool(COrvexPlayer& player)>& check);

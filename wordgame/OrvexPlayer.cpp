@@ -1,7 +1,5 @@
 #include "wordgame/OrvexPlayer.h"
 
-#include "wordgame/BingoTable.h"
-
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/LexiconCursor.h"
@@ -84,8 +82,6 @@ void COrvexPlayer::SetState(bool rulesChanged)
     m_fullCursor.reset(m_rules->NewLexiconCursor());
     m_commonCursor.reset(m_rules->NewSecondLexiconCursor());
     m_cursor = m_fullCursor.get();
-    m_fullBingos = m_fullCursor ? BingoTableOf(*m_fullCursor) : nullptr;
-    m_commonBingos = m_commonCursor ? BingoTableOf(*m_commonCursor) : nullptr;
     m_evaluator = std::make_unique<CRackEvaluator>(
         RackTableFileFor(m_rules->m_gameType, m_rules->m_boardSize), m_rules);
 }

@@ -125,9 +125,14 @@ void COrvexPlayer::FindRackWords()
     CPrunedSearch& pruned = *m_pruned;
     pruned.m_rackWord = true;
     pruned.m_eighthLetters = ~0u;
-    const CBingoTable* table = m_cursor == m_fullCursor.get() ? m_fullBingos : m_commonBingos;
     const int32_t blanks = m_rackCounts[Code(kBlankTile)];
-    if (!table || m_rackLength != kRackTiles || blanks > 1)
+    if (m_rackLength != kRackTiles || blanks > 1)
+        return;
+    const CBingoTable*& bingos = m_cursor == m_fullCursor.get() ? m_fullBingos : m_commonBingos;
+    if (!bingos)
+        bingos = BingoTableOf(*m_cursor);
+    const CBingoTable* table = bingos;
+    if (!table)
         return;
     TileCounts counts;
     std::memcpy(counts, m_rackCounts, sizeof counts);

@@ -97,6 +97,10 @@ int RunBenchPositions(LexaArguments arguments)
         player->SetGameState(game, rules.get(), seat);
         player->ApplyRating();
         const char* rack = game.GetRack(seat);
+        // What a run makes once (the word tables) is made before the first position is timed, on
+        // a rack of its own so that the position's own walk finds nothing of it.
+        if (all.empty())
+            StaticBestMoveSeconds(*player, "aeinrst");
         const double seconds = StaticBestMoveSeconds(*player, rack);
         all.push_back(seconds);
         (std::strchr(rack, kBlankTile) ? blank : blankFree).push_back(seconds);
