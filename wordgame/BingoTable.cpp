@@ -24,6 +24,11 @@ uint64_t KeyOfCounts(const uint16_t* counts)
     return key;
 }
 
+uint64_t SlotOf(uint64_t key)
+{
+    return (key * 0x9E3779B97F4A7C15ull) >> 20;
+}
+
 int32_t OnWord(const char* word, void* argument)
 {
     uint16_t counts[128] = {};
@@ -68,15 +73,35 @@ CBingoTable::CBingoTable(const CLexiconCursor& cursor)
     CLexiconCursor walk(cursor);
     uint16_t counts[128] = {};
     counts[static_cast<unsigned char>('?')] = kLongest;
-    walk.EnumerateAnagrams(counts, OnWord, &m_keys);
-    std::sort(m_keys.begin(), m_keys.end());
-    m_keys.erase(std::unique(m_keys.begin(), m_keys.end()), m_keys.end());
-    m_keys.shrink_to_fit();
+    std::vector<uint64_t> keys;
+    walk.EnumerateAnagrams(counts, OnWord, &keys);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    m_keyCount = keys.size();
+    size_t slots = 16;
+    while (slots < 2 * keys.size())
+        slots *= 2;
+    m_slots.assign(slots, 0);
+    m_slotMask = slots - 1;
+    for (const uint64_t key : keys)
+    {
+        uint64_t slot = SlotOf(key) & m_slotMask;
+        while (m_slots[slot] != 0)
+            slot = (slot + 1) & m_slotMask;
+        m_slots[slot] = key;
+    }
 }
 
 bool CBingoTable::Holds(const uint16_t* counts) const
 {
-    return std::binary_search(m_keys.begin(), m_keys.end(), KeyOfCounts(counts));
+    const uint64_t key = KeyOfCounts(counts);
+    for (uint64_t slot = SlotOf(key) & m_slotMask; m_slots[slot] != 0;
+         slot = (slot + 1) & m_slotMask)
+    {
+        if (m_slots[slot] == key)
+            return true;
+    }
+    return false;
 }
 
 const CBingoTable* BingoTableOf(const CLexiconCursor& cursor)

@@ -15,10 +15,13 @@ public:
 
     // Whether the letters counted (letter codes, no blanks) are those of such a word.
     bool Holds(const uint16_t* counts) const;
-    size_t KeyCount() const { return m_keys.size(); }
+    size_t KeyCount() const { return m_keyCount; }
 
 private:
-    std::vector<uint64_t> m_keys;
+    // Open addressing, at most half full, 0 for an empty slot: a lookup reads one or two slots.
+    std::vector<uint64_t> m_slots;
+    uint64_t m_slotMask = 0;
+    size_t m_keyCount = 0;
 };
 
 // The table of the cursor's graph, made at its first request and kept until the graph is freed;
