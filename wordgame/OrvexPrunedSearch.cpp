@@ -35,6 +35,21 @@ uint32_t LetterBit(char letter)
     return letter >= 'a' && letter <= 'z' ? 1u << (letter - 'a') : 0;
 }
 
+// Whether the letters with that many blanks more make a word of the table.
+bool MakesWord(const CBingoTable& table, uint16_t* counts, int32_t blanks)
+{
+    if (blanks == 0)
+        return table.Holds(counts);
+    for (int32_t letter = 'a'; letter <= 'z'; ++letter)
+    {
+        ++counts[letter];
+        const bool found = MakesWord(table, counts, blanks - 1);
+        --counts[letter];
+        if (found)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 bool COrvexPlayer::CanPruneStaticSearch() const
@@ -97,25 +112,6 @@ void COrvexPlayer::PrepareBounds()
     pruned.m_blankValue = blankGains ? highest : 0;
     FindRackWords();
 }
-
-namespace
-{
-// Whether the letters with that many blanks more make a word of the table.
-bool MakesWord(const CBingoTable& table, uint16_t* counts, int32_t blanks)
-{
-    if (blanks == 0)
-        return table.Holds(counts);
-    for (int32_t letter = 'a'; letter <= 'z'; ++letter)
-    {
-        ++counts[letter];
-        const bool found = MakesWord(table, counts, blanks - 1);
-        --counts[letter];
-        if (found)
-            return true;
-    }
-    return false;
-}
-} // namespace
 
 // A move of all seven tiles forms a word of them and of the board letters it passes: alone or
 // with one board letter, the table of the list's seven- and eight-letter words decides whether
