@@ -41,18 +41,11 @@ TopRatedPositions(uint32_t games,
     return positions;
 }
 
-std::vector<std::unique_ptr<COrvexPlayer>>
-AttachPlayers(const std::vector<CBenchPosition>& positions, bool quickEndgame, bool treeEndgame,
-              bool simulate)
+std::unique_ptr<COrvexPlayer> BenchPlayer(bool quickEndgame, bool treeEndgame, bool simulate)
 {
-    std::vector<std::unique_ptr<COrvexPlayer>> players;
-    for (const CBenchPosition& position : positions)
-    {
-        players.emplace_back(CreateOrvexPlayer(2140, 0));
-        players.back()->SetStrength(false, 1024, -1, quickEndgame, treeEndgame, simulate);
-        players.back()->SetGameState(position.game, BenchRules(), position.seat);
-    }
-    return players;
+    std::unique_ptr<COrvexPlayer> player(CreateOrvexPlayer(2140, 0));
+    player->SetStrength(false, 1024, -1, quickEndgame, treeEndgame, simulate);
+    return player;
 }
 
 double BenchSeconds(const std::function<void()>& work)
@@ -62,16 +55,21 @@ double BenchSeconds(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
-std::vector<double> TimePlayerMoves(benchmark::State& state,
-                                    const std::vector<std::unique_ptr<COrvexPlayer>>& players,
-                                    const std::function<bool(COrvexPlayer& player)>& check)
+std::vector<double> TimePositionMoves(benchmark::State& state, COrvexPlayer& player,
+                                      const std::vector<CBenchPosition>& positions,
+                                      const std::function<bool(COrvexPlayer& player)>& check)
 {
     std::vector<double> seconds;
+    // One move untimed, so that what a run makes once (the word tables) is made.
+    player.SetGameState(positions.back().game, BenchRules(), positions.back().seat);
+    CMove warmUp;
+    player.Think(&warmUp, nullptr, nullptr, 1);
     size_t next = 0;
     for (auto _ : state)
     {
-        COrvexPlayer& player = *players[next];
-        next = (next + 1) % players.size();
+        const CBenchPosition& position = positions[next];
+        next = (next + 1) % positions.size();
+        player.SetGameState(position.game, BenchRules(), position.seat);
         CMove best;
         seconds.push_back(BenchSeconds([&] { player.Think(&best, nullptr, nullptr, 1); }));
         benchmark::DoNotOptimize(best);

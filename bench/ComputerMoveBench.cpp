@@ -1,9 +1,11 @@
 // Full move generation with leave valuation, as the computer player's static strategy does it,
 // over a fixed corpus of mid-game positions from self-play with the real full word list (the
-// program folder's): as dealt, and with one tile of each blank-free rack turned into a blank.
-// Reports per position the median, mean, 90th and 99th percentiles, and the moves found per
-// second. Also the two uses that repeat generation most: self-play games of static players per
-// second, and the simulation's two-ply rollouts per second on one thread.
+// program folder's): blank-free racks and racks holding a blank apart, and each blank-free rack
+// with one tile turned into a blank. Each position is set on the player just before its one
+// timed move, as a player waits for it. Reports per position the median, mean, 90th and 99th
+// percentiles, and the moves found per second. Also the two uses that repeat generation most:
+// self-play games of static players per second, and the simulation's two-ply rollouts per second on
+// one thread.
 
 #include "bench/BenchSupport.h"
 #include "tools/selfplay/CgpPosition.h"
@@ -45,18 +47,44 @@ const std::vector<CBenchPosition>& Corpus()
     return corpus;
 }
 
-// The corpus with the last tile of every blank-free rack on turn turned into a blank.
+bool HoldsBlank(const CBenchPosition& position)
+{
+    return std::strchr(position.game.GetRack(position.seat), kBlankTile) != nullptr;
+}
+
+std::vector<CBenchPosition> CorpusWhere(bool blank)
+{
+    std::vector<CBenchPosition> kept;
+    for (const CBenchPosition& position : Corpus())
+        if (HoldsBlank(position) == blank)
+            kept.push_back(position);
+    return kept;
+}
+
+const std::vector<CBenchPosition>& BlankFreeCorpus()
+{
+    static const std::vector<CBenchPosition> corpus = CorpusWhere(false);
+    return corpus;
+}
+
+const std::vector<CBenchPosition>& BlankCorpus()
+{
+    static const std::vector<CBenchPosition> corpus = CorpusWhere(true);
+    return corpus;
+}
+
+// The blank-free racks with their last tile turned into a blank.
 const std::vector<CBenchPosition>& OneBlankCorpus()
 {
     static const std::vector<CBenchPosition> corpus = []
     {
         std::vector<CBenchPosition> blanked;
-        for (const CBenchPosition& position : Corpus())
+        for (const CBenchPosition& position : BlankFreeCorpus())
         {
             char rack[16] = {};
             std::strncpy(rack, position.game.GetRack(position.seat), sizeof rack - 1);
             const size_t length = std::strlen(rack);
-            if (length == 0 || std::strchr(rack, kBlankTile))
+            if (length == 0)
                 continue;
             rack[length - 1] = kBlankTile;
             blanked.push_back(position);
@@ -67,6 +95,7 @@ const std::vector<CBenchPosition>& OneBlankCorpus()
     return corpus;
 }
 
+// Each position's static best move, the player set on the position just before it is timed.
 void TimeStaticMoves(benchmark::State& state, const std::vector<CBenchPosition>& corpus)
 {
     if (corpus.empty())
@@ -74,15 +103,14 @@ void TimeStaticMoves(benchmark::State& state, const std::vector<CBenchPosition>&
         state.SkipWithError("no positions: is the program folder built?");
         return;
     }
-    const std::vector<std::unique_ptr<COrvexPlayer>> players =
-        AttachPlayers(corpus, false, false, false);
+    const std::unique_ptr<COrvexPlayer> player = BenchPlayer(false, false, false);
     int64_t moves = 0;
-    const std::vector<double> seconds = TimePlayerMoves(state, players,
-                                                        [&](COrvexPlayer& player)
-                                                        {
-                                                            moves += player.GetMovesConsidered();
-                                                            return true;
-                                                        });
+    const std::vector<double> seconds = TimePositionMoves(state, *player, corpus,
+                                                          [&](COrvexPlayer& moved)
+                                                          {
+                                                              moves += moved.GetMovesConsidered();
+                                                              return true;
+                                                          });
     const double total = std::accumulate(seconds.begin(), seconds.end(), 0.0);
     state.counters["positions"] = static_cast<double>(corpus.size());
     ReportMedianAndP99(state, seconds);
@@ -98,9 +126,15 @@ void TimeStaticMoves(benchmark::State& state, const std::vector<CBenchPosition>&
 
 void BM_StaticMoveGeneration(benchmark::State& state)
 {
-    TimeStaticMoves(state, Corpus());
+    TimeStaticMoves(state, BlankFreeCorpus());
 }
 BENCHMARK(BM_StaticMoveGeneration)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_StaticMoveGenerationBlank(benchmark::State& state)
+{
+    TimeStaticMoves(state, BlankCorpus());
+}
+BENCHMARK(BM_StaticMoveGenerationBlank)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_StaticMoveGenerationOneBlank(benchmark::State& state)
 {
@@ -108,12 +142,15 @@ void BM_StaticMoveGenerationOneBlank(benchmark::State& state)
 }
 BENCHMARK(BM_StaticMoveGenerationOneBlank)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// Whole games between two players of the strongest rung that always plays its static best move
-// (the full word list, a share of the moves kept), the argument's number of games at once.
+// Whole games between two full-strength players that always play their static best move (the
+// full word list, every move kept, no deeper search), the argument's number of games at once.
 void BM_SelfPlayStaticGames(benchmark::State& state)
 {
     BenchRules();
-    const int32_t ratings[2] = {2064, 2064};
+    const int32_t ratings[2] = {2100, 2100};
+    CSelfPlaySeat seats[2];
+    for (CSelfPlaySeat& seat : seats)
+        seat.m_limits = COrvexSearchLimits{0, 0, false, false, false};
     const int32_t jobs = static_cast<int32_t>(state.range(0));
     const int32_t games = 4 * jobs;
     uint32_t seed = 1;
@@ -122,7 +159,7 @@ void BM_SelfPlayStaticGames(benchmark::State& state)
     for (auto _ : state)
     {
         CMatchResult result;
-        seconds += BenchSeconds([&] { PlayMatch(ratings, games, seed, jobs, &result); });
+        seconds += BenchSeconds([&] { PlayMatch(ratings, games, seed, jobs, &result, seats); });
         if (!result.m_error.empty())
         {
             state.SkipWithError(result.m_error.c_str());
@@ -133,7 +170,7 @@ void BM_SelfPlayStaticGames(benchmark::State& state)
     }
     state.counters["games_per_s"] = static_cast<double>(played) / seconds;
 }
-BENCHMARK(BM_SelfPlayStaticGames)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK(BM_SelfPlayStaticGames)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 // The simulation's short rollouts (the candidate, the opponent's static reply, the own static
 // answer) of each corpus position's static best move, with racks dealt as the simulation does.
@@ -145,8 +182,12 @@ void BM_TwoPlyRollouts(benchmark::State& state)
         state.SkipWithError("no positions: is the program folder built?");
         return;
     }
-    const std::vector<std::unique_ptr<COrvexPlayer>> players =
-        AttachPlayers(corpus, false, false, false);
+    std::vector<std::unique_ptr<COrvexPlayer>> players;
+    for (const CBenchPosition& position : corpus)
+    {
+        players.push_back(BenchPlayer(false, false, false));
+        players.back()->SetGameState(position.game, BenchRules(), position.seat);
+    }
     std::vector<CMove> candidates(corpus.size());
     std::vector<CSimulationDealer> dealers;
     for (size_t index = 0; index < corpus.size(); ++index)

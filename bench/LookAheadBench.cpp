@@ -44,17 +44,16 @@ void BM_LookAhead(benchmark::State& state)
         return;
     }
     // Row 1 of the ladder: full strength, look-ahead instead of simulation.
-    const std::vector<std::unique_ptr<COrvexPlayer>> players =
-        AttachPlayers(corpus, false, true, false);
+    const std::unique_ptr<COrvexPlayer> player = BenchPlayer(false, true, false);
     const std::vector<double> seconds =
-        TimePlayerMoves(state, players,
-                        [&](COrvexPlayer& player)
-                        {
-                            if (player.GetLastStrategy() == EOrvexStrategy::LookAhead)
-                                return true;
-                            state.SkipWithError("a corpus position did not look ahead");
-                            return false;
-                        });
+        TimePositionMoves(state, *player, corpus,
+                          [&](COrvexPlayer& player)
+                          {
+                              if (player.GetLastStrategy() == EOrvexStrategy::LookAhead)
+                                  return true;
+                              state.SkipWithError("a corpus position did not look ahead");
+                              return false;
+                          });
     if (state.error_occurred())
         return;
     state.counters["positions"] = static_cast<double>(corpus.size());

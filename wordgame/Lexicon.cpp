@@ -6,6 +6,7 @@
 #include "wordgame/LexiconNode.h"
 #include "wordgame/RegistryValue.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -259,10 +260,23 @@ uint32_t* LoadLexiconFile(const char* path, bool qAsQu)
     return graph;
 }
 
+namespace
+{
+std::atomic<LexiconFreeHook> g_freeHook{nullptr};
+} // namespace
+
+void SetLexiconFreeHook(LexiconFreeHook hook)
+{
+    g_freeHook = hook;
+}
+
 void FreeLexiconFile(uint32_t* graph)
 {
-    if (graph)
-        std::free(BufferOf(graph));
+    if (!graph)
+        return;
+    if (const LexiconFreeHook hook = g_freeHook)
+        hook(graph);
+    std::free(BufferOf(graph));
 }
 
 uint32_t LexiconNodeCount(const uint32_t* graph)

@@ -28,6 +28,9 @@ uint32_t* LoadLexiconFile(const char* path, bool qAsQu);
 // Loading without the q-as-qu rewrite.
 uint32_t* ReadLexiconFile(const char* path);
 void FreeLexiconFile(uint32_t* graph);
+// Called with each graph just before it is freed, so that what was made from it goes with it.
+using LexiconFreeHook = void (*)(const uint32_t* graph);
+void SetLexiconFreeHook(LexiconFreeHook hook);
 
 uint32_t LexiconNodeCount(const uint32_t* graph);
 // Made at load time beside the nodes: for each node the letters (bit letter - 'a') of it and of

@@ -283,7 +283,7 @@ void CLexiconCursor::LayLeftPart(uint32_t list, int32_t longest)
     }
 }
 
-void CLexiconCursor::LayKnownLeftParts(int32_t longest)
+void CLexiconCursor::FindLeftPartsOnce(int32_t longest)
 {
     if (longest > m_leftPartDepth ||
         std::memcmp(m_leftPartCounts, m_counts, sizeof m_leftPartCounts) != 0)
@@ -293,6 +293,22 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
         m_leftParts.clear();
         FindLeftParts(m_root, longest);
     }
+}
+
+void CLexiconCursor::PrepareLeftParts(uint16_t* counts, int32_t longest)
+{
+    if (!m_graph || !counts)
+        return;
+    m_counts = counts;
+    m_length = 0;
+    m_tilesTaken = 0;
+    m_rackLetters = LettersHeld(counts);
+    FindLeftPartsOnce(std::min(longest, kLongestLeftPart));
+}
+
+void CLexiconCursor::LayKnownLeftParts(int32_t longest)
+{
+    FindLeftPartsOnce(longest);
     const bool open = m_pattern[m_start] == 0;
     const uint32_t allowed = open && m_masks ? m_masks[m_start] : ~0u;
     for (size_t index = 0; index < m_leftParts.size();)

@@ -62,6 +62,9 @@ public:
                           bool stacking, int32_t lineLength = kLexiconLineLength);
     // Words that begin at start; when start holds a tile (and stacking is off) the run of tiles
     // from it is their fixed beginning.
+    // Finds the left parts of up to longest tiles of the counts ahead of the walks that lay them,
+    // so that walks asking for shorter and then longer left parts find them once.
+    void PrepareLeftParts(uint16_t* counts, int32_t longest);
     void EnumerateFrom(uint16_t* counts, const char* pattern, LineCallback callback, void* argument,
                        int32_t start, const uint32_t* masks, bool stacking,
                        int32_t lineLength = kLexiconLineLength);
@@ -102,6 +105,7 @@ private:
                    int32_t start, const uint32_t* masks, bool stacking, int32_t lineLength);
     void LayLeftPart(uint32_t list, int32_t longest);
     bool ReachesStart(uint32_t node) const;
+    void FindLeftPartsOnce(int32_t longest);
     void LayKnownLeftParts(int32_t longest);
     void FindLeftParts(uint32_t list, int32_t longest);
     void MatchSquare(int32_t position, uint32_t node);

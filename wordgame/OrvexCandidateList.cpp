@@ -114,6 +114,45 @@ void COrvexPlayer::InsertCandidateInto(CMove* list, int32_t* count, int32_t list
     list[place].m_value = evaluation;
 }
 
+void COrvexPlayer::InsertInWalkOrder(const char* word, int32_t start)
+{
+    const float total = static_cast<float>(m_current.m_score) + m_current.m_evaluation;
+    const bool across = m_current.m_across != 0;
+    auto ranksAbove = [&](int32_t index)
+    {
+        const float listed = Total(m_candidates[index]);
+        return listed > total || (listed == total && m_candidateOrders[index] < m_walkOrder);
+    };
+    int32_t listed = m_candidateCount;
+    if (listed >= m_candidateCapacity && ranksAbove(listed - 1))
+        return;
+    int32_t place = 0;
+    for (; place < listed && ranksAbove(place); ++place)
+    {
+        if (SamePlacement(m_candidates[place], word, m_current.m_line, start, across))
+            return;
+    }
+    // The walk keeps the first of two finds of one placement: one found later gives way.
+    for (int32_t index = place; index < listed; ++index)
+    {
+        if (SamePlacement(m_candidates[index], word, m_current.m_line, start, across))
+        {
+            std::move(m_candidates + index + 1, m_candidates + listed, m_candidates + index);
+            std::move(m_candidateOrders.begin() + index + 1, m_candidateOrders.begin() + listed,
+                      m_candidateOrders.begin() + index);
+            --listed;
+            break;
+        }
+    }
+    const int32_t last = std::min(listed, m_candidateCapacity - 1);
+    std::move_backward(m_candidates + place, m_candidates + last, m_candidates + last + 1);
+    std::move_backward(m_candidateOrders.begin() + place, m_candidateOrders.begin() + last,
+                       m_candidateOrders.begin() + last + 1);
+    m_candidateCount = std::min(listed + 1, m_candidateCapacity);
+    m_candidates[place] = CurrentMoveRecord(word, start);
+    m_candidateOrders[static_cast<size_t>(place)] = m_walkOrder;
+}
+
 CMove COrvexPlayer::CurrentMoveRecord(const char* word, int32_t start) const
 {
     CMove entry;

@@ -210,33 +210,39 @@ void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
     m_game->GetLine(pattern, line, across);
     m_current.m_across = across ? 1 : 0;
     m_current.m_line = line;
-    const bool stacking = m_rules->m_stackLimit > 1;
     int32_t previousAnchor = -1;
     for (int32_t position = 0; position < size; ++position)
     {
         if (!(anchors & (1u << position)))
             continue;
         if ((squareMask & (1u << position)) && m_lineMasks[position] != 0)
-        {
-            if (position > 0 && pattern[position - 1] != 0)
-            {
-                const int32_t start = m_game->FindWordStart(line, position, across);
-                m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, start, m_lineMasks,
-                                        stacking, size);
-            }
-            else
-            {
-                m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, position,
-                                        m_lineMasks, stacking, size);
-                const int32_t leftParts = std::min(position - previousAnchor - 1, kRackTiles);
-                if (leftParts > 0)
-                    m_cursor->EnumeratePattern(m_workCounts, pattern, OnLineWord, this, position,
-                                               leftParts, m_lineMasks, stacking, size);
-            }
-        }
+            WalkAnchor(pattern, line, across, position,
+                       std::min(position - previousAnchor - 1, kRackTiles));
         previousAnchor = position;
     }
     m_lineSquares.m_valid = false;
+}
+
+// Words through an anchor whose square before it holds a tile start at that run of tiles, the
+// fixed prefix; else they start at the anchor, or after a left part of up to leftParts rack
+// tiles laid before it.
+void COrvexPlayer::WalkAnchor(const char* pattern, int32_t line, bool across, int32_t position,
+                              int32_t leftParts)
+{
+    const int32_t size = m_rules->m_boardSize;
+    const bool stacking = m_rules->m_stackLimit > 1;
+    if (position > 0 && pattern[position - 1] != 0)
+    {
+        const int32_t start = m_game->FindWordStart(line, position, across);
+        m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, start, m_lineMasks,
+                                stacking, size);
+        return;
+    }
+    m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, position, m_lineMasks,
+                            stacking, size);
+    if (leftParts > 0)
+        m_cursor->EnumeratePattern(m_workCounts, pattern, OnLineWord, this, position, leftParts,
+                                   m_lineMasks, stacking, size);
 }
 
 void COrvexPlayer::RecordMove(const char* word, int32_t start)
@@ -250,7 +256,13 @@ void COrvexPlayer::RecordMove(const char* word, int32_t start)
     if (m_current.m_tilesPlaced == kRackTiles)
         m_current.m_score += m_rules->m_bingoBonus;
     if (!RejectMove(word, start, m_current.m_across != 0) && m_acceptMove(this, word, start))
-        InsertCandidate(word, start);
+    {
+        if (m_pruning)
+            InsertInWalkOrder(word, start);
+        else
+            InsertCandidate(word, start);
+    }
+    ++m_walkOrder;
     for (const char* c = word; *c; ++c)
         m_usedCounts[Code(*c)] = 0;
     m_usedCounts[Code(kBlankTile)] = 0;
@@ -428,7 +440,8 @@ bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
     if (m_rules->m_bingosOnly && m_current.m_tilesPlaced < kRackTiles)
         return true;
     ++m_movesConsidered;
-    return (m_rng.Next() & 1023) >= static_cast<uint32_t>(m_keepPer1024);
+    // The pruned search keeps every move: it draws nothing.
+    return !m_pruning && (m_rng.Next() & 1023) >= static_cast<uint32_t>(m_keepPer1024);
 }
 
 // A move changes what can be played near it: on its own line, on the lines across it and on

@@ -75,6 +75,7 @@ void COrvexPlayer::SetState(bool rulesChanged)
     m_cursor = nullptr;
     m_commonCursor.reset();
     m_fullCursor.reset();
+    m_fullBingos = m_commonBingos = nullptr;
     m_evaluator.reset();
     if (!m_rules)
         return;
@@ -148,6 +149,8 @@ EOrvexStrategy COrvexPlayer::ChooseStrategy() const
                         !m_game->GetPlayerRecord(m_otherSeat).m_removed && m_keepPer1024 == 1024 &&
                         !m_restrictVocabulary;
     if (!deeper)
+        return EOrvexStrategy::Static;
+    if (m_unseenCount < 8 && !m_limits.m_endgame)
         return EOrvexStrategy::Static;
     if (m_unseenCount < 8)
         return m_treeEndgame && !m_quickEndgame ? EOrvexStrategy::TreeEndgame
@@ -232,13 +235,6 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
                                    !list[0].IsPassOrExchange() && holdsRackLetterSet;
     }
     return filled;
-}
-
-void COrvexPlayer::FindStaticBestMove()
-{
-    m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
-    EvaluatePassAndExchange();
-    GenerateMoves(AddLeaveValue, nullptr);
 }
 
 void COrvexPlayer::FindQuickMove(AcceptMove accept)

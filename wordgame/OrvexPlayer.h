@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+class CBingoTable;
 class CLexiconCursor;
 class CRackEvaluator;
 class CSquareMoveMap;
@@ -25,6 +27,7 @@ struct COrvexSearchLimits
     // matches and tests measure each search against that fallback.
     bool m_lookAhead = true;
     bool m_simulation = true;
+    bool m_endgame = true;
 };
 
 // What the last endgame tree search and simulation did, for tests and benchmarks.
@@ -144,7 +147,12 @@ public:
     // The static search with a one-entry list of the player's own (GetQuickMove).
     void FindQuickMove(AcceptMove accept);
     const CMove& GetQuickMove() const { return m_quickMove; }
+    // With every move kept and the best played (keep 1024, no sample), the search skips the
+    // anchors whose bound cannot beat the worst listed move; otherwise it walks every move.
     void FindStaticBestMove();
+    // The static search walking every move, as keep 1024 would without the pruning: the yardstick
+    // the pruned search is held to.
+    void FindEveryStaticMove();
     uint16_t GetCurrentSubset() const;
     void GetSubsetLetters(char* out, uint32_t mask) const;
     void GetSearchStats(uint32_t* out) const;
@@ -157,6 +165,9 @@ public:
     void GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
                        CSearchContext* context = nullptr);
     void GenerateLine(int32_t line, bool across, uint32_t squareMask);
+    // Every move through one anchor of the line whose masks, squares and letters are current.
+    void WalkAnchor(const char* pattern, int32_t line, bool across, int32_t position,
+                    int32_t leftParts);
     void GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply,
                               CSearchContext* context = nullptr);
     void RecordMove(const char* word, int32_t start);
@@ -339,6 +350,49 @@ private:
         bool m_opponentGoesOut;
     };
 
+    // One line of the board as the pruned search reads it before walking any anchor.
+    struct CPrunedLine
+    {
+        uint32_t m_masks[16];
+        CLineSquares m_squares;
+        char m_pattern[20];
+        // The highest value a rack tile can score on each square: of the rack letters the square
+        // allows.
+        int32_t m_highestValue[16];
+    };
+
+    // An anchor of the pruned search: the best total a move through it can reach, and its place
+    // in the exhaustive walk's order.
+    struct CAnchorBound
+    {
+        float m_bound;
+        uint32_t m_order;
+        uint8_t m_line;
+        uint8_t m_position;
+        // Where the words start: on the anchor, or on the run of tiles before it; or, with left
+        // parts, up to that many squares before it, and the bound of each length.
+        uint8_t m_start;
+        uint8_t m_leftParts;
+        float m_leftBounds[7];
+    };
+
+    // The pruned search's work area, made on its first use.
+    struct CPrunedSearch
+    {
+        CPrunedLine m_lines[2 * 16];
+        CAnchorBound m_anchors[2 * 2 * 16 * 16];
+        int32_t m_anchorCount;
+        // The highest leave value of the leaves of each size, and the rack's tile values (a
+        // blank at what it can add), highest first.
+        float m_bestLeave[8];
+        int32_t m_tileValues[8];
+        int32_t m_blankValue;
+        // Whether the seven tiles of the rack make a word alone, and the letters that make an
+        // eight-letter word with them.
+        bool m_rackWord;
+        uint32_t m_eighthLetters;
+    };
+
     // --- The generator's steps ---
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
     static int32_t OnFirstMoveWord(const char* word, void* argument);
@@ -352,6 +406,17 @@ private:
     void PlaceBlanks(const char* word, int32_t start, const char* blankLetters, int32_t blankCount,
                      int32_t wordFactor);
     float LeaveValue() const;
+    bool CanPruneStaticSearch() const;
+    void GenerateBestMoves();
+    void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across);
+    void PrepareBounds();
+    void FindRackWords();
+    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;
+    void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
+                         int32_t leftParts, uint32_t order);
+    // Inserts the move being recorded where the exhaustive walk would have left it: by total,
+    // then by its place in that walk.
+    void InsertInWalkOrder(const char* word, int32_t start);
     EOrvexStrategy ChooseStrategy() const;
     // Insertion into a given list: the candidate list or one of the look-ahead's extra lists.
     void InsertCandidateInto(CMove* list, int32_t* count, int32_t capacity, const char* word,
@@ -475,12 +540,22 @@ private:
     CSearchContext* m_acceptContext = nullptr;
     float m_exchangeBias = 0;
     int32_t m_movesConsidered = 0;
+    // While the pruned search runs: the exhaustive walk's order of the move being recorded, and
+    // of each listed move.
+    bool m_pruning = false;
+    uint32_t m_walkOrder = 0;
+    std::vector<uint32_t> m_candidateOrders;
+    std::unique_ptr<CPrunedSearch> m_pruned;
 
     // --- Word lists and rack values ---
     std::unique_ptr<CRackEvaluator> m_evaluator;
     std::unique_ptr<CLexiconCursor> m_fullCursor;
     std::unique_ptr<CLexiconCursor> m_commonCursor;
     CLexiconCursor* m_cursor = nullptr;
+    // The seven- and eight-letter words of each list, for the pruned search's bingo bounds:
+    // fetched at the first search that needs them, made at the first request of the run.
+    const CBingoTable* m_fullBingos = nullptr;
+    const CBingoTable* m_commonBingos = nullptr;
 
     // --- Strength ---
     int32_t m_rating = kDefaultRating;

@@ -43,9 +43,9 @@ refused "joined through the start square" best --cgp "$empty/CAT12/$empty A/ 0/0
 
 printf '%s\n' "$cat AEINRST/ 0/10 0" "$empty/6CaT6/$empty ?EINRST/ 0/8 0" >"$scratch/two.cgp"
 summary=$(run bench-positions "$scratch/two.cgp")
-[ "$(head -1 <<<"$summary")" = "positions 2" ] || fail "bench-positions: no count"$'\n'"$summary"
-for figure in median mean p90; do
-    grep -Eq "^$figure [0-9]+\.[0-9] us$" <<<"$summary" || fail "bench-positions: no $figure"$'\n'"$summary"
+for group in "all 2" "blank-free 1" "blank 1"; do
+    grep -Eq "^${group% *} +positions +${group#* } +median +[0-9]+\.[0-9] us +mean +[0-9]+\.[0-9] us +p90 +[0-9]+\.[0-9] us$" \
+        <<<"$summary" || fail "bench-positions: no figures for ${group% *}"$'\n'"$summary"
 done
 printf '%s\n' "# a comment" "$empty/6CAT7/$empty A/ 0/0 0" >"$scratch/bad.cgp"
 refused "line 2: row 8" bench-positions "$scratch/bad.cgp"

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <numeric>
@@ -18,10 +19,7 @@
 
 namespace
 {
-// Each position is timed this often and counts with its middle time, so that one disturbed run
-// does not move the figures.
-constexpr int kRunsPerPosition = 3;
-
+// The static best move of a position just set, as a player waits for it: one generation, timed.
 double StaticBestMoveSeconds(COrvexPlayer& player, const char* rack)
 {
     CMove best;
@@ -30,6 +28,21 @@ double StaticBestMoveSeconds(COrvexPlayer& player, const char* rack)
     player.PrepareSearch(rack, 1);
     player.FindStaticBestMove();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+void PrintTimes(const char* name, std::vector<double> seconds)
+{
+    if (seconds.empty())
+    {
+        std::printf("%-10s positions 0\n", name);
+        return;
+    }
+    const double mean =
+        std::accumulate(seconds.begin(), seconds.end(), 0.0) / static_cast<double>(seconds.size());
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("%-10s positions %3zu  median %7.1f us  mean %7.1f us  p90 %7.1f us\n", name,
+                seconds.size(), 1e6 * seconds[seconds.size() / 2], 1e6 * mean,
+                1e6 * seconds[seconds.size() * 9 / 10]);
 }
 } // namespace
 
@@ -65,7 +78,9 @@ int RunBenchPositions(LexaArguments arguments)
     CGameRulesPtr rules(CreateStandardRulesB());
     std::unique_ptr<COrvexPlayer> player(CreateOrvexPlayer(2140, 0));
     player->SetStrength(false, 1024, -1, false, false, false);
-    std::vector<double> seconds;
+    std::vector<double> all;
+    std::vector<double> blankFree;
+    std::vector<double> blank;
     std::string line;
     for (int32_t number = 1; std::getline(file, line); ++number)
     {
@@ -81,22 +96,22 @@ int RunBenchPositions(LexaArguments arguments)
         const int32_t seat = game.GetSeatOnTurn();
         player->SetGameState(game, rules.get(), seat);
         player->ApplyRating();
-        double runs[kRunsPerPosition];
-        for (double& run : runs)
-            run = StaticBestMoveSeconds(*player, game.GetRack(seat));
-        std::sort(runs, runs + kRunsPerPosition);
-        seconds.push_back(runs[kRunsPerPosition / 2]);
+        const char* rack = game.GetRack(seat);
+        // What a run makes once (the word tables) is made before the first position is timed, on
+        // a rack of its own so that the position's own walk finds nothing of it.
+        if (all.empty())
+            StaticBestMoveSeconds(*player, "aeinrst");
+        const double seconds = StaticBestMoveSeconds(*player, rack);
+        all.push_back(seconds);
+        (std::strchr(rack, kBlankTile) ? blank : blankFree).push_back(seconds);
     }
-    if (seconds.empty())
+    if (all.empty())
     {
         std::fprintf(stderr, "lexa bench-positions: no positions\n");
         return 1;
     }
-    const double mean =
-        std::accumulate(seconds.begin(), seconds.end(), 0.0) / static_cast<double>(seconds.size());
-    std::sort(seconds.begin(), seconds.end());
-    std::printf("positions %zu\nmedian %.1f us\nmean %.1f us\np90 %.1f us\n", seconds.size(),
-                1e6 * seconds[seconds.size() / 2], 1e6 * mean,
-                1e6 * seconds[seconds.size() * 9 / 10]);
+    PrintTimes("all", all);
+    PrintTimes("blank-free", blankFree);
+    PrintTimes("blank", blank);
     return 0;
 }

@@ -1,0 +1,161 @@
+#include "tests/wordgame/SearchPositions.h"
+#include "tests/wordgame/SearchTestSupport.h"
+#include "tools/selfplay/CgpPosition.h"
+#include "wordgame/Move.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The static search with every move kept prunes what cannot reach its list: its list must be the
+// one of the walk over every move, entry for entry (the move, its score and value, the leave it
+// keeps, and among equal totals the order of that walk).
+namespace
+{
+struct CStaticList
+{
+    std::vector<CMove> m_moves;
+    int32_t m_considered = 0;
+};
+
+CStaticList StaticList(const CGameState& game, CGameRules* rules, const char* rack,
+                       int32_t capacity, bool exhaustive)
+{
+    std::unique_ptr<COrvexPlayer> player(CreateOrvexPlayer(2140, 0));
+    player->SetStrength(false, 1024, -1, false, false, false);
+    const int32_t seat = game.GetSeatOnTurn();
+    player->SetGameState(game, rules, seat);
+    player->ApplyRating();
+    CStaticList list;
+    list.m_moves.resize(static_cast<size_t>(capacity));
+    player->SetCandidateList(list.m_moves.data(), capacity);
+    player->PrepareSearch(rack, capacity);
+    if (exhaustive)
+        player->FindEveryStaticMove();
+    else
+        player->FindStaticBestMove();
+    list.m_moves.resize(static_cast<size_t>(player->GetCandidateCount()));
+    list.m_considered = player->GetMovesConsidered();
+    return list;
+}
+
+// The moves the pruned search scored against those of the whole walk, summed over the calls.
+struct CConsidered
+{
+    int64_t m_pruned = 0;
+    int64_t m_every = 0;
+};
+
+void ExpectPrunedListsEqualExhaustive(const CGameState& game, CGameRules* rules, const char* rack,
+                                      CConsidered* considered)
+{
+    for (const int32_t capacity : {1, 10, 50})
+    {
+        SCOPED_TRACE(std::string("rack ") + rack + ", capacity " + std::to_string(capacity));
+        const CStaticList pruned = StaticList(game, rules, rack, capacity, false);
+        const CStaticList every = StaticList(game, rules, rack, capacity, true);
+        ASSERT_EQ(pruned.m_moves.size(), every.m_moves.size());
+        for (size_t index = 0; index < every.m_moves.size(); ++index)
+        {
+            const CMove& a = pruned.m_moves[index];
+            const CMove& b = every.m_moves[index];
+            SCOPED_TRACE("entry " + std::to_string(index));
+            EXPECT_EQ(MoveText(a), MoveText(b));
+            EXPECT_EQ(a.m_score, b.m_score);
+            EXPECT_EQ(a.m_value, b.m_value);
+            EXPECT_EQ(a.m_rackSlots, b.m_rackSlots);
+        }
+        considered->m_pruned += pruned.m_considered;
+        considered->m_every += every.m_considered;
+    }
+}
+
+// The rack with its last tile turned into a blank, or "" when it holds one already.
+std::string WithBlank(const char* rack)
+{
+    std::string blanked = rack;
+    if (blanked.empty() || blanked.find(kBlankTile) != std::string::npos)
+        return "";
+    blanked.back() = kBlankTile;
+    return blanked;
+}
+} // namespace
+
+// Every position of the move benchmarks' corpus, as dealt and with a blank on the rack.
+TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkOnEveryBenchPosition)
+{
+    CSearchInstallation installation;
+    std::ifstream in(LEXAVANT_SOURCE_DIR "/bench/positions.cgp");
+    ASSERT_TRUE(in);
+    CConsidered considered;
+    int32_t positions = 0;
+    std::string line;
+    for (int32_t number = 1; std::getline(in, line); ++number)
+    {
+        if (line.empty() || line[0] == '#')
+            continue;
+        SCOPED_TRACE("bench/positions.cgp line " + std::to_string(number));
+        CGameState game;
+        std::string error;
+        ASSERT_TRUE(ReadCgpPosition(line, installation.Rules(), &game, &error)) << error;
+        const char* rack = game.GetRack(game.GetSeatOnTurn());
+        ExpectPrunedListsEqualExhaustive(game, installation.Rules(), rack, &considered);
+        const std::string blanked = WithBlank(rack);
+        if (!blanked.empty())
+            ExpectPrunedListsEqualExhaustive(game, installation.Rules(), blanked.c_str(),
+                                             &considered);
+        ++positions;
+    }
+    EXPECT_GT(positions, 200);
+    // The pruning cuts: fewer than three in four of the moves the whole walk scores.
+    EXPECT_LT(4 * considered.m_pruned, 3 * considered.m_every);
+}
+
+// Whole-rack plays: alone beside a word, through one of its letters, through two, with a blank;
+// the bounds of such plays rest on the list's seven- and eight-letter words.
+TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkForWholeRackPlays)
+{
+    CSearchInstallation installation;
+    const std::string empty = "15/15/15/15/15/15/15";
+    const struct
+    {
+        const char* middleRow;
+        const char* rack;
+    } positions[] = {
+        {"6CAT6", "AEINRST"},   {"6CAT6", "AEINRS?"}, {"6ZAX6", "AEINRST"},
+        {"4CANTO6", "EEILRST"}, {"6QAT6", "DEEINRT"}, {"5ABOUT5", "??EINRS"},
+    };
+    CConsidered considered;
+    for (const auto& position : positions)
+    {
+        const std::string line =
+            empty + "/" + position.middleRow + "/" + empty + " " + position.rack + "/ 0/0 0";
+        SCOPED_TRACE(line);
+        CGameState game;
+        std::string error;
+        ASSERT_TRUE(ReadCgpPosition(line, installation.Rules(), &game, &error)) << error;
+        ExpectPrunedListsEqualExhaustive(game, installation.Rules(),
+                                         game.GetRack(game.GetSeatOnTurn()), &considered);
+    }
+}
+
+TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkOnTheSearchPositions)
+{
+    CSearchInstallation installation;
+    std::ifstream in(LEXAVANT_SOURCE_DIR "/tests/fixtures/wordgame/search-positions.txt");
+    std::vector<CSearchPosition> positions;
+    ASSERT_TRUE(ReadSearchPositions(in, installation.Rules(), &positions));
+    ASSERT_FALSE(positions.empty());
+    CConsidered considered;
+    for (const CSearchPosition& position : positions)
+    {
+        SCOPED_TRACE(position.m_search + " " + position.m_name);
+        const CGameState& game = position.m_game;
+        ExpectPrunedListsEqualExhaustive(game, installation.Rules(),
+                                         game.GetRack(game.GetSeatOnTurn()), &considered);
+    }
+}

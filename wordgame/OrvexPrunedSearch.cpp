@@ -1,0 +1,380 @@
+#include "wordgame/OrvexPlayer.h"
+
+#include "wordgame/BingoTable.h"
+#include "wordgame/GameRules.h"
+#include "wordgame/GameState.h"
+#include "wordgame/LexiconCursor.h"
+#include "wordgame/RackEvaluator.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+// The static search for the best moves prunes exactly: before any word is walked, every anchor
+// gets an upper bound on the total (score plus leave value) of the moves through it. Anchors are
+// walked best bound first, and the search stops at the first anchor whose bound is below the
+// worst move the full list keeps. Each move is listed where the exhaustive walk would have left
+// it (by total, then by its place in that walk), so the list equals the exhaustive one.
+
+namespace
+{
+constexpr int32_t kRackTiles = 7;
+constexpr float kNoMove = -std::numeric_limits<float>::infinity();
+// The place in the walk's order: the anchor in the high bits, the move through it in the low.
+constexpr int32_t kMoveOrderBits = 22;
+
+unsigned char Code(char c)
+{
+    return static_cast<unsigned char>(c) & 127;
+}
+
+uint32_t LetterBit(char letter)
+{
+    return letter >= 'a' && letter <= 'z' ? 1u << (letter - 'a') : 0;
+}
+
+// Whether the letters with that many blanks more make a word of the table.
+bool MakesWord(const CBingoTable& table, uint16_t* counts, int32_t blanks)
+{
+    if (blanks == 0)
+        return table.Holds(counts);
+    for (int32_t letter = 'a'; letter <= 'z'; ++letter)
+    {
+        ++counts[letter];
+        const bool found = MakesWord(table, counts, blanks - 1);
+        --counts[letter];
+        if (found)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool COrvexPlayer::CanPruneStaticSearch() const
+{
+    return m_cursor && m_keepPer1024 >= 1024 && m_pickIndex < 0 && m_candidateCapacity >= 1 &&
+           m_rules->m_gameType != GAME_STACKING && m_rules->m_gameType != GAME_TERRITORY &&
+           m_rules->m_stackLimit <= 1 && m_rules->m_boardSize <= 16 && !m_game->IsBoardEmpty();
+}
+
+void COrvexPlayer::FindStaticBestMove()
+{
+    if (!CanPruneStaticSearch())
+    {
+        FindEveryStaticMove();
+        return;
+    }
+    m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
+    EvaluatePassAndExchange();
+    GenerateBestMoves();
+}
+
+void COrvexPlayer::FindEveryStaticMove()
+{
+    m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
+    EvaluatePassAndExchange();
+    GenerateMoves(AddLeaveValue, nullptr);
+}
+
+// What the bounds share: the best leave of each size, and the rack's tile values highest first.
+// A blank adds nothing where its square weighs what the letter scores there, as on boards
+// whose squares multiply either letters or words; elsewhere it may add up to the highest value.
+void COrvexPlayer::PrepareBounds()
+{
+    CPrunedSearch& pruned = *m_pruned;
+    std::fill(std::begin(pruned.m_bestLeave), std::end(pruned.m_bestLeave), kNoMove);
+    for (int32_t index = 0; index < m_evaluator->m_subsetCount; ++index)
+    {
+        const uint16_t subset = m_evaluator->m_subsets[index];
+        const int32_t kept = std::popcount(static_cast<uint32_t>(subset));
+        const float value =
+            subset < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[subset] : 0;
+        if (kept <= kRackTiles)
+            pruned.m_bestLeave[kept] = std::max(pruned.m_bestLeave[kept], value);
+    }
+    const int32_t size = m_rules->m_boardSize;
+    bool blankGains = false;
+    int32_t highest = 0;
+    for (int32_t row = 0; row < size; ++row)
+        for (int32_t column = 0; column < size; ++column)
+            blankGains = blankGains || (m_rules->m_letterMultiplier[row][column] > 1 &&
+                                        m_rules->m_wordMultiplier[row][column] > 1);
+    for (int32_t code = 0; code < kTileCodes; ++code)
+        highest = std::max(highest, m_rules->m_letterValue[code]);
+    std::fill(std::begin(pruned.m_tileValues), std::end(pruned.m_tileValues), 0);
+    for (int32_t slot = 0; slot < m_rackLength; ++slot)
+        pruned.m_tileValues[slot] = m_rack[slot] == kBlankTile
+                                        ? (blankGains ? highest : 0)
+                                        : m_rules->m_letterValue[Code(m_rack[slot])];
+    std::sort(pruned.m_tileValues, pruned.m_tileValues + m_rackLength, std::greater<>());
+    pruned.m_blankValue = blankGains ? highest : 0;
+    FindRackWords();
+}
+
+// A move of all seven tiles forms a word of them and of the board letters it passes: alone or
+// with one board letter, the table of the list's seven- and eight-letter words decides whether
+// there is one. With more board letters, or two blanks, there may always be.
+void COrvexPlayer::FindRackWords()
+{
+    CPrunedSearch& pruned = *m_pruned;
+    pruned.m_rackWord = true;
+    pruned.m_eighthLetters = ~0u;
+    const int32_t blanks = m_rackCounts[Code(kBlankTile)];
+    if (m_rackLength != kRackTiles || blanks > 1)
+        return;
+    const CBingoTable*& bingos = m_cursor == m_fullCursor.get() ? m_fullBingos : m_commonBingos;
+    if (!bingos)
+        bingos = BingoTableOf(*m_cursor);
+    const CBingoTable* table = bingos;
+    if (!table)
+        return;
+    TileCounts counts;
+    std::memcpy(counts, m_rackCounts, sizeof counts);
+    counts[Code(kBlankTile)] = 0;
+    pruned.m_rackWord = MakesWord(*table, counts, blanks);
+    pruned.m_eighthLetters = 0;
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+    {
+        ++counts[Code(letter)];
+        if (MakesWord(*table, counts, blanks))
+            pruned.m_eighthLetters |= LetterBit(letter);
+        --counts[Code(letter)];
+    }
+}
+
+void COrvexPlayer::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across)
+{
+    BuildLineMasks(line, across);
+    std::memcpy(read->m_masks, m_lineMasks, sizeof read->m_masks);
+    ReadLineSquares(&read->m_squares, line, across);
+    m_game->GetLine(read->m_pattern, line, across);
+    const CPrunedSearch& pruned = *m_pruned;
+    const bool blank = m_rackCounts[Code(kBlankTile)] > 0;
+    for (int32_t position = 0; position < m_rules->m_boardSize; ++position)
+    {
+        int32_t highest = blank ? pruned.m_blankValue : 0;
+        for (int32_t slot = 0; slot < m_rackLength; ++slot)
+            if (m_rack[slot] != kBlankTile && (read->m_masks[position] & LetterBit(m_rack[slot])))
+                highest = std::max(highest, m_rules->m_letterValue[Code(m_rack[slot])]);
+        read->m_highestValue[position] = highest;
+    }
+}
+
+// The best total of a word from the start square through the anchor: over every last square it
+// may cover, the highest rack values laid on the squares that count most, the board's letters
+// and cross words as they stand, and the best leave of the tiles kept.
+float COrvexPlayer::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const
+{
+    const CPrunedSearch& pruned = *m_pruned;
+    const CLineSquares& squares = read.m_squares;
+    const char* pattern = read.m_pattern;
+    const int32_t size = m_rules->m_boardSize;
+    const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
+    float best = kNoMove;
+    {
+        int32_t placed[kRackTiles];
+        int32_t count = 0;
+        int32_t boardSum = 0;
+        int32_t boardTiles = 0;
+        uint32_t boardLetter = 0;
+        for (int32_t end = start; end < size; ++end)
+        {
+            if (pattern[end] != 0)
+            {
+                if (!squares.m_blank[end])
+                    boardSum += m_rules->m_letterValue[Code(pattern[end])];
+                ++boardTiles;
+                boardLetter = LetterBit(pattern[end]);
+            }
+            else
+            {
+                if (count == rackTiles || (read.m_masks[end] & m_rackLetterMask) == 0)
+                    break;
+                placed[count++] = end;
+            }
+            if (end < position || (end + 1 < size && pattern[end + 1] != 0))
+                continue;
+            if (count == kRackTiles &&
+                ((boardTiles == 0 && !pruned.m_rackWord) ||
+                 (boardTiles == 1 && !(pruned.m_eighthLetters & boardLetter))))
+                continue;
+            int32_t wordFactor = 1;
+            for (int32_t index = 0; index < count; ++index)
+                wordFactor *= squares.m_wordMultiplier[placed[index]];
+            // The squares' weights, highest first.
+            int32_t weights[kRackTiles];
+            int32_t squareWeights[kRackTiles];
+            int32_t score = boardSum * wordFactor;
+            for (int32_t index = 0; index < count; ++index)
+            {
+                const int32_t square = placed[index];
+                const int32_t letterMultiplier = squares.m_letterMultiplier[square];
+                int32_t weight = letterMultiplier * wordFactor;
+                if (squares.m_beside[square])
+                {
+                    weight += letterMultiplier * squares.m_wordMultiplier[square];
+                    score += squares.m_crossSum[square] * squares.m_wordMultiplier[square];
+                }
+                squareWeights[index] = weight;
+                int32_t slot = index;
+                for (; slot > 0 && weights[slot - 1] < weight; --slot)
+                    weights[slot] = weights[slot - 1];
+                weights[slot] = weight;
+            }
+            // The rack's values on the weights, highest on highest, and no square more than the
+            // best rack letter it allows: both bound what the tiles add.
+            int32_t byRack = 0;
+            int32_t bySquare = 0;
+            for (int32_t index = 0; index < count; ++index)
+            {
+                byRack += weights[index] * pruned.m_tileValues[index];
+                bySquare += squareWeights[index] * read.m_highestValue[placed[index]];
+            }
+            score += std::min(byRack, bySquare);
+            if (count == kRackTiles)
+                score += m_rules->m_bingoBonus;
+            best =
+                std::max(best, static_cast<float>(score) + pruned.m_bestLeave[rackTiles - count]);
+        }
+    }
+    return best;
+}
+
+// An anchor is walked in two parts, each with its bound: the words that start on it (or on the
+// run of tiles before it), and the words with a left part before it. Their places in the walk's
+// order follow the exhaustive walk, which finds the first before the second.
+void COrvexPlayer::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
+                                   int32_t leftParts, uint32_t order)
+{
+    CPrunedSearch& pruned = *m_pruned;
+    const char* pattern = read.m_pattern;
+    int32_t start = position;
+    if (position > 0 && pattern[position - 1] != 0)
+    {
+        while (start > 0 && pattern[start - 1] != 0)
+            --start;
+        leftParts = 0;
+    }
+    CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
+    from.m_bound = BoundWordsFrom(read, start, position);
+    from.m_order = order;
+    from.m_line = static_cast<uint8_t>(lineIndex);
+    from.m_position = static_cast<uint8_t>(position);
+    from.m_start = static_cast<uint8_t>(start);
+    from.m_leftParts = 0;
+    if (leftParts == 0)
+        return;
+    CAnchorBound& left = pruned.m_anchors[pruned.m_anchorCount++];
+    left = from;
+    left.m_order = order | 1u << (kMoveOrderBits - 1);
+    left.m_leftParts = static_cast<uint8_t>(leftParts);
+    left.m_bound = kNoMove;
+    for (int32_t length = 1; length <= leftParts; ++length)
+    {
+        left.m_leftBounds[length - 1] = BoundWordsFrom(read, position - length, position);
+        left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
+    }
+}
+
+void COrvexPlayer::GenerateBestMoves()
+{
+    if (!m_pruned)
+        m_pruned = std::make_unique<CPrunedSearch>();
+    CPrunedSearch& pruned = *m_pruned;
+    SetAcceptMove(AddLeaveValue, nullptr);
+    PrepareBounds();
+    m_candidateOrders.assign(static_cast<size_t>(m_candidateCapacity), 0);
+    const int32_t size = m_rules->m_boardSize;
+    int32_t lines = 0;
+    uint32_t anchorOrder = 0;
+    pruned.m_anchorCount = 0;
+    for (const bool across : {true, false})
+    {
+        for (int32_t line = size - 1; line >= 0; --line)
+        {
+            uint32_t anchors = 0;
+            for (int32_t position = 0; position < size; ++position)
+                anchors |= m_game->IsAnchor(line, position, across) ? 1u << position : 0u;
+            if (anchors == 0)
+                continue;
+            CPrunedLine& read = pruned.m_lines[lines];
+            ReadPrunedLine(&read, line, across);
+            int32_t previousAnchor = -1;
+            for (int32_t position = 0; position < size; ++position)
+            {
+                if (!(anchors & (1u << position)))
+                    continue;
+                if (read.m_masks[position] != 0)
+                    AddAnchorBounds(read, lines, position,
+                                    std::min(position - previousAnchor - 1, kRackTiles),
+                                    ++anchorOrder << kMoveOrderBits);
+                previousAnchor = position;
+            }
+            ++lines;
+        }
+    }
+    CAnchorBound* anchors = pruned.m_anchors;
+    std::sort(anchors, anchors + pruned.m_anchorCount,
+              [](const CAnchorBound& a, const CAnchorBound& b) {
+                  return a.m_bound > b.m_bound || (a.m_bound == b.m_bound && a.m_order < b.m_order);
+              });
+    // The total a move must beat to enter the list; none while the list has room.
+    auto worstListed = [this]
+    {
+        if (m_candidateCount < m_candidateCapacity)
+            return kNoMove;
+        const CMove& worst = m_candidates[m_candidateCount - 1];
+        return static_cast<float>(worst.m_score) + worst.m_value;
+    };
+    m_pruning = true;
+    bool leftPartsFound = false;
+    int32_t current = -1;
+    for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
+    {
+        const CAnchorBound& anchor = anchors[index];
+        if (anchor.m_bound < worstListed())
+            break;
+        const CPrunedLine& read = pruned.m_lines[anchor.m_line];
+        if (current != anchor.m_line)
+        {
+            current = anchor.m_line;
+            std::memcpy(m_lineMasks, read.m_masks, sizeof m_lineMasks);
+            m_lineSquares = read.m_squares;
+            m_current.m_across = read.m_squares.m_across;
+            m_current.m_line = read.m_squares.m_line;
+        }
+        m_walkOrder = anchor.m_order;
+        if (anchor.m_leftParts == 0)
+        {
+            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnLineWord, this, anchor.m_start,
+                                    m_lineMasks, false, size);
+            continue;
+        }
+        // Left parts only as long as their bound can still reach the list.
+        const float worst = worstListed();
+        auto longestUseful = [worst](const CAnchorBound& walked)
+        {
+            int32_t longest = walked.m_leftParts;
+            while (longest > 1 && walked.m_leftBounds[longest - 1] < worst)
+                --longest;
+            return longest;
+        };
+        const int32_t longest = longestUseful(anchor);
+        // The left parts are found once, as long as any anchor still to come may lay them.
+        if (!leftPartsFound)
+        {
+            int32_t deepest = longest;
+            for (int32_t later = index + 1; later < pruned.m_anchorCount; ++later)
+                if (anchors[later].m_leftParts > 0 && anchors[later].m_bound >= worst)
+                    deepest = std::max(deepest, longestUseful(anchors[later]));
+            m_cursor->PrepareLeftParts(m_workCounts, deepest);
+            leftPartsFound = true;
+        }
+        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
+                                   anchor.m_position, longest, m_lineMasks, false, size);
+    }
+    m_pruning = false;
+    m_lineSquares.m_valid = false;
+}
