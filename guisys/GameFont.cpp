@@ -152,7 +152,8 @@ bool AreGameFontMetricsSane(const SGameFontGlyph& glyph, uint64_t sheetRowBytes,
                             uint64_t sheetHeight)
 {
     if (!IsMetricSane(glyph.m_advanceWidth) || !IsMetricSane(glyph.m_leftBearing) ||
-        !IsMetricSane(glyph.m_rightBearing) || !IsMetricSane(glyph.m_rise))
+        !IsMetricSane(glyph.m_rightBearing) || !IsMetricSane(glyph.m_rise) ||
+        !IsMetricSane(static_cast<int16_t>(glyph.m_plainAdvance & 0xFFFF)))
         return false;
     if (glyph.m_sheetX == GAME_FONT_NO_IMAGE)
         return true;

@@ -12,7 +12,7 @@ class CCoreSurface;
 constexpr uint32_t GAME_FONT_GLYPH_BYTES = 48;
 // The sheet x of a character that has no image.
 constexpr int32_t GAME_FONT_NO_IMAGE = -1;
-// No glyph's advance, bearings or rise go beyond this many pixels: far more than any screen,
+// No glyph's advances, bearings or rise go beyond this many pixels: far more than any screen,
 // and little enough that the sums a text's measures and pen make stay far from wrapping.
 constexpr int32_t GAME_FONT_MAX_METRIC = 4096;
 
@@ -38,8 +38,8 @@ uint64_t GameFontSheetBytes(uint32_t width, uint32_t height, uint32_t bytesPerPi
 // Reads one stored record.
 SGameFontGlyph ReadGameFontGlyph(const uint8_t* record);
 
-// Whether a record's metrics are in the sane range: advance, bearings and rise within
-// GAME_FONT_MAX_METRIC, and an image no wider (in bytes) or taller than its sheet.
+// Whether a record's metrics are in the sane range: advance width, plain advance, bearings and
+// rise within GAME_FONT_MAX_METRIC, and an image no wider (in bytes) or taller than its sheet.
 bool AreGameFontMetricsSane(const SGameFontGlyph& glyph, uint64_t sheetRowBytes,
                             uint64_t sheetHeight);
 

@@ -216,11 +216,20 @@ TEST(GameFontArchive, MetricsAreRefusedPastTheirLimits)
         SGameFontGlyph glyph;
         bool read;
     } cases[] = {
-        {"every metric at its limit", {0, 0, 8, 4, {0, 0, 0}, 4096, 0, -4096, 4096, -4096}, true},
+        {"every metric at its limit",
+         {0, 0, 8, 4, {0, 0, 0}, 4096, -4096, -4096, 4096, -4096},
+         true},
         {"a rise past the limit", {0, 0, 3, 2, {0, 0, 0}, 4097, 0, 0, 6, 0}, false},
         {"a left bearing past it", {0, 0, 3, 2, {0, 0, 0}, 0, 0, -4097, 6, 0}, false},
         {"a right bearing past it", {0, 0, 3, 2, {0, 0, 0}, 0, 0, 0, 6, 4097}, false},
         {"an advance width past it", {0, 0, 3, 2, {0, 0, 0}, 0, 0, 0, -4097, 0}, false},
+        {"a plain advance past it", {0, 0, 3, 2, {0, 0, 0}, 0, 4097, 0, 0, 0}, false},
+        {"a plain advance past it in its low 16 bits",
+         {0, 0, 3, 2, {0, 0, 0}, 0, 0x10000 | 4097, 0, 0, 0},
+         false},
+        {"a plain advance whose high bits do not count",
+         {0, 0, 3, 2, {0, 0, 0}, 0, 0x7FFF0005, 0, 0, 0},
+         true},
         {"an image wider than the sheet", {0, 0, 9, 2, {0, 0, 0}, 0, 0, 0, 6, 0}, false},
         {"an image taller than the sheet", {0, 0, 3, 5, {0, 0, 0}, 0, 0, 0, 6, 0}, false},
         {"a negative width", {0, 0, -1, 2, {0, 0, 0}, 0, 0, 0, 6, 0}, false},
