@@ -1,6 +1,7 @@
-// What a peer sends the game, as three parts of one input (cut at FUZZ_PART_SEPARATOR): a
+// The game's messages and records, as three parts of one input (cut at FUZZ_PART_SEPARATOR): a
 // message with its 24-byte header, checked as received; a 68-byte move record, decoded and held
-// to the host's checks of a client's record; and the setup's text form.
+// to the host's checks of a client's record; and the setup's text form that saved games hold.
+// The game-state text has a target of its own.
 
 #include "fuzz/FuzzSupport.h"
 #include "game/GameSetupText.h"
