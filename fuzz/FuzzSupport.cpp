@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace
 {
@@ -62,4 +63,31 @@ void FuzzClearScratch()
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(FuzzScratchFolder(), ignored))
         std::filesystem::remove_all(entry.path(), ignored);
+}
+
+std::vector<std::string> FuzzSplitInput(const uint8_t* data, size_t size, size_t count)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::string_view separator(FUZZ_PART_SEPARATOR);
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (parts.size() + 1 < count && at <= input.size())
+    {
+        const size_t end = input.find(separator, at);
+        if (end == std::string_view::npos)
+            break;
+        parts.emplace_back(input.substr(at, end - at));
+        at = end + separator.size();
+    }
+    parts.emplace_back(at <= input.size() ? input.substr(at) : std::string_view());
+    parts.resize(count);
+    return parts;
+}
+
+void FuzzCheck(bool promise, const char* message)
+{
+    if (promise)
+        return;
+    std::fprintf(stderr, "fuzz: broken promise: %s\n", message);
+    std::abort();
 }

@@ -53,6 +53,9 @@ struct BoardEffect
     int32_t anchor = -1;
 };
 
+// The lines of a "BoardEffects.dat" file, the newest first; none when it cannot be opened.
+std::vector<BoardEffect> ReadBoardEffects(const char* path);
+
 struct EffectFrameSet
 {
     std::vector<std::unique_ptr<CCoreGraphic>> frames;

@@ -78,15 +78,12 @@ template <typename Visit> void ForEachWordCell(const UIPlayRecord* record, Visit
 }
 } // namespace
 
-void CLexavantBoard::LoadBoardEffects()
+std::vector<BoardEffect> ReadBoardEffects(const char* path)
 {
-    m_effects.clear();
-    char path[260] = "BoardEffects.dat";
-    if (!FindDataFile(path, kDataFolder))
-        return;
+    std::vector<BoardEffect> effects;
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
-        return;
+        return effects;
     char line[512];
     while (ReadConfigLine(line, sizeof line, file))
     {
@@ -102,9 +99,18 @@ void CLexavantBoard::LoadBoardEffects()
         effect.name = name;
         effect.file = frames;
         // A later line with the same name and kind wins: the newest stands first.
-        m_effects.insert(m_effects.begin(), std::move(effect));
+        effects.insert(effects.begin(), std::move(effect));
     }
     std::fclose(file);
+    return effects;
+}
+
+void CLexavantBoard::LoadBoardEffects()
+{
+    m_effects.clear();
+    char path[260] = "BoardEffects.dat";
+    if (FindDataFile(path, kDataFolder))
+        m_effects = ReadBoardEffects(path);
 }
 
 const BoardEffect* CLexavantBoard::FindBoardEffect(const char* name, int32_t kind) const

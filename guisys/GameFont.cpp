@@ -3,6 +3,7 @@
 #include "core/CoreSurface.h"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -17,6 +18,11 @@ int32_t ReadInt32(const uint8_t* bytes)
 int32_t NegativePart(int32_t value)
 {
     return value < 0 ? value : 0;
+}
+
+bool IsMetricSane(int32_t value)
+{
+    return value >= -GAME_FONT_MAX_METRIC && value <= GAME_FONT_MAX_METRIC;
 }
 
 // Where one 8-bit colour component sits in a pixel.
@@ -125,6 +131,36 @@ struct SGlyphBlend
 
 } // namespace
 
+uint64_t GameFontSheetBytes(uint32_t width, uint32_t height, uint32_t bytesPerPixel)
+{
+    uint64_t bytes = 0;
+    if (__builtin_mul_overflow(uint64_t(width) * height, uint64_t(bytesPerPixel), &bytes))
+        return UINT64_MAX;
+    return bytes;
+}
+
+SGameFontGlyph ReadGameFontGlyph(const uint8_t* record)
+{
+    int32_t values[GAME_FONT_GLYPH_BYTES / 4];
+    for (uint32_t v = 0; v < GAME_FONT_GLYPH_BYTES / 4; ++v)
+        values[v] = ReadInt32(record + 4 * v);
+    return {values[0], values[1], values[2], values[3],  {values[4], values[5], values[6]},
+            values[7], values[8], values[9], values[10], values[11]};
+}
+
+bool AreGameFontMetricsSane(const SGameFontGlyph& glyph, uint64_t sheetRowBytes,
+                            uint64_t sheetHeight)
+{
+    if (!IsMetricSane(glyph.m_advanceWidth) || !IsMetricSane(glyph.m_leftBearing) ||
+        !IsMetricSane(glyph.m_rightBearing) || !IsMetricSane(glyph.m_rise) ||
+        !IsMetricSane(static_cast<int16_t>(glyph.m_plainAdvance & 0xFFFF)))
+        return false;
+    if (glyph.m_sheetX == GAME_FONT_NO_IMAGE)
+        return true;
+    return glyph.m_width >= 0 && glyph.m_height >= 0 && uint64_t(glyph.m_width) <= sheetRowBytes &&
+           uint64_t(glyph.m_height) <= sheetHeight;
+}
+
 CGameFont::~CGameFont()
 {
     CoreFree(m_glyphs);
@@ -160,14 +196,7 @@ bool CGameFont::SetGlyphs(const uint8_t* records, uint32_t count)
     if (!glyphs)
         return false;
     for (uint32_t i = 0; i < count; ++i)
-    {
-        const uint8_t* record = records + size_t(i) * GAME_FONT_GLYPH_BYTES;
-        int32_t values[GAME_FONT_GLYPH_BYTES / 4];
-        for (uint32_t v = 0; v < GAME_FONT_GLYPH_BYTES / 4; ++v)
-            values[v] = ReadInt32(record + 4 * v);
-        glyphs[i] = {values[0], values[1], values[2], values[3],  {values[4], values[5], values[6]},
-                     values[7], values[8], values[9], values[10], values[11]};
-    }
+        glyphs[i] = ReadGameFontGlyph(records + size_t(i) * GAME_FONT_GLYPH_BYTES);
     CoreFree(m_glyphs);
     m_glyphs = glyphs;
     m_glyphRecords = count;
@@ -178,7 +207,7 @@ bool CGameFont::SetGlyphs(const uint8_t* records, uint32_t count)
 bool CGameFont::SetBitmap(uint32_t width, uint32_t height, uint32_t bytesPerPixel,
                           const uint8_t* pixels)
 {
-    const uint64_t size = uint64_t(width) * height * bytesPerPixel;
+    const uint64_t size = GameFontSheetBytes(width, height, bytesPerPixel);
     if (size > UINT32_MAX || (!pixels && size > 0))
         return false;
     auto* sheet = static_cast<uint8_t*>(CoreAlloc(size ? static_cast<uint32_t>(size) : 1));
@@ -200,10 +229,10 @@ const SGameFontGlyph* CGameFont::GetGlyph(uint8_t character) const
 bool CGameFont::IsImageInSheet(const SGameFontGlyph& glyph) const
 {
     // Sheet rows are width x bytes-per-pixel bytes, and a glyph's columns count bytes.
-    const int64_t rowBytes = int64_t(m_sheetWidth) * m_sheetBytesPerPixel;
     return m_sheet && glyph.m_sheetX >= 0 && glyph.m_sheetY >= 0 && glyph.m_width >= 0 &&
-           glyph.m_height >= 0 && int64_t(glyph.m_sheetX) + glyph.m_width <= rowBytes &&
-           int64_t(glyph.m_sheetY) + glyph.m_height <= int64_t(m_sheetHeight);
+           glyph.m_height >= 0 &&
+           uint64_t(glyph.m_sheetX) + uint64_t(glyph.m_width) <= SheetRowBytes() &&
+           uint64_t(glyph.m_sheetY) + uint64_t(glyph.m_height) <= m_sheetHeight;
 }
 
 void CGameFont::UpdateCharacters()
@@ -217,7 +246,8 @@ void CGameFont::UpdateCharacters()
             continue;
         const SGameFontGlyph& glyph = m_glyphs[c - m_first];
         const bool image = glyph.m_sheetX != GAME_FONT_NO_IMAGE;
-        if (image && !IsImageInSheet(glyph))
+        if (!AreGameFontMetricsSane(glyph, SheetRowBytes(), m_sheetHeight) ||
+            (image && !IsImageInSheet(glyph)))
             continue;
         m_hasRecord[c] = 1;
         m_hasImage[c] = image ? 1 : 0;
@@ -249,7 +279,9 @@ bool CGameFont::DrawText(const char* text, CCoreSurface* surface, int32_t x, int
 {
     if (!text)
         return true;
-    int32_t pen = x;
+    // Sane metrics keep each step small, but a long enough text could still take an int32 pen
+    // past its end.
+    int64_t pen = x;
     for (const char* at = text; *at; ++at)
     {
         const uint8_t c = static_cast<uint8_t>(*at);
@@ -257,8 +289,8 @@ bool CGameFont::DrawText(const char* text, CCoreSurface* surface, int32_t x, int
         if (!glyph)
             continue;
         pen += NegativePart(glyph->m_leftBearing);
-        if (m_hasImage[c])
-            DrawGlyph(c, surface, pen, y, colour);
+        if (m_hasImage[c] && pen >= INT32_MIN && pen <= INT32_MAX)
+            DrawGlyph(c, surface, static_cast<int32_t>(pen), y, colour);
         if (glyph->m_advanceWidth != 0)
             pen += glyph->m_advanceWidth + NegativePart(glyph->m_rightBearing) + 1;
         else
@@ -273,10 +305,14 @@ void CGameFont::DrawGlyph(uint8_t character, CCoreSurface* surface, int32_t x, i
     if (!m_hasImage[character])
         return;
     const SGameFontGlyph& glyph = *GetGlyph(character);
+    // The image lies inside the sheet, so the source fits; the destination is worked out wide and
+    // drawn only where it fits the coordinates at all (a surface is far smaller).
     const CCoreRect source{glyph.m_sheetX, glyph.m_sheetY, glyph.m_sheetX + glyph.m_width,
                            glyph.m_sheetY + glyph.m_height};
-    const int32_t top = y + m_lineHeight - m_descent - glyph.m_rise;
-    const CCoreRect dest{x, top, x + glyph.m_width, top + glyph.m_height};
+    const int64_t top = int64_t(y) + m_lineHeight - m_descent - glyph.m_rise;
+    if (top < 0 || top + glyph.m_height > INT32_MAX || int64_t(x) + glyph.m_width > INT32_MAX)
+        return;
+    const CCoreRect dest{x, int32_t(top), x + glyph.m_width, int32_t(top) + glyph.m_height};
     BlitGlyph(character, surface, &source, &dest, colour);
 }
 
@@ -290,9 +326,9 @@ bool CGameFont::BlitGlyph(uint8_t character, CCoreSurface* surface, const CCoreR
     const SGameFontGlyph& glyph = *GetGlyph(character);
     const int32_t width = glyph.m_width;
     const int32_t height = glyph.m_height;
-    const int64_t rowBytes = int64_t(m_sheetWidth) * m_sheetBytesPerPixel;
-    if (source->left < 0 || source->top < 0 || int64_t(source->left) + width > rowBytes ||
-        int64_t(source->top) + height > int64_t(m_sheetHeight))
+    const uint64_t rowBytes = SheetRowBytes();
+    if (source->left < 0 || source->top < 0 || uint64_t(source->left) + width > rowBytes ||
+        uint64_t(source->top) + height > m_sheetHeight)
         return false;
     if (dest->left < 0 || dest->top < 0 || int64_t(dest->left) + width > surface->GetWidth() ||
         int64_t(dest->top) + height > surface->GetHeight())

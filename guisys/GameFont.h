@@ -12,6 +12,9 @@ class CCoreSurface;
 constexpr uint32_t GAME_FONT_GLYPH_BYTES = 48;
 // The sheet x of a character that has no image.
 constexpr int32_t GAME_FONT_NO_IMAGE = -1;
+// No glyph's advances, bearings or rise go beyond this many pixels: far more than any screen,
+// and little enough that the sums a text's measures and pen make stay far from wrapping.
+constexpr int32_t GAME_FONT_MAX_METRIC = 4096;
 
 // One glyph record of a font.
 struct SGameFontGlyph
@@ -29,6 +32,17 @@ struct SGameFontGlyph
     int32_t m_rightBearing;
 };
 
+// The bytes of a sheet of that size; UINT64_MAX when the product does not fit 64 bits.
+uint64_t GameFontSheetBytes(uint32_t width, uint32_t height, uint32_t bytesPerPixel);
+
+// Reads one stored record.
+SGameFontGlyph ReadGameFontGlyph(const uint8_t* record);
+
+// Whether a record's metrics are in the sane range: advance width, plain advance, bearings and
+// rise within GAME_FONT_MAX_METRIC, and an image no wider (in bytes) or taller than its sheet.
+bool AreGameFontMetricsSane(const SGameFontGlyph& glyph, uint64_t sheetRowBytes,
+                            uint64_t sheetHeight);
+
 // How a coverage value a blends one colour: each component under x keep + term, where keep
 // is 1 - a and term the colour's component x a (red, green, blue and a spare 0).
 struct alignas(16) SGameFontCoverageStep
@@ -39,8 +53,9 @@ struct alignas(16) SGameFontCoverageStep
 
 // One anti-aliased bitmap font: a sheet of coverage bytes, a record per character from the
 // first to the last, and the line metrics. It blends a colour into 24- and 32-bit surfaces by
-// each glyph pixel's coverage. A character without a record, or whose image does not lie inside
-// the sheet, is nothing: no image and no advance, in drawing and in every measure alike.
+// each glyph pixel's coverage. A character without a record, whose metrics are out of range or
+// whose image does not lie inside the sheet, is nothing: no image and no advance, in drawing and
+// in every measure alike.
 class CGameFont : public CCoreAllocated, public ICoreLayerFont
 {
 public:
@@ -93,6 +108,7 @@ private:
     // and its advance.
     void UpdateCharacters();
     bool IsImageInSheet(const SGameFontGlyph& glyph) const;
+    uint64_t SheetRowBytes() const { return uint64_t(m_sheetWidth) * m_sheetBytesPerPixel; }
     // The blend of every coverage value for the colour, kept while the colour stays.
     void PrepareCoverageSteps(uint32_t colour);
 

@@ -57,12 +57,31 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents)
     return size == 0 || file.Read(contents.data(), 1, size) == size;
 }
 
-// The sheet size of font i, in bytes (64 bits, so huge sizes cannot wrap).
+const uint8_t* SheetSize(const SGameFontArchiveHeader& header, const uint8_t* file, uint32_t i)
+{
+    return file + header.m_offsets[GAME_FONT_SHEET_SIZES] + size_t(i) * GAME_FONT_SHEET_SIZE_BYTES;
+}
+
 uint64_t SheetBytes(const SGameFontArchiveHeader& header, const uint8_t* file, uint32_t i)
 {
-    const uint8_t* size =
-        file + header.m_offsets[GAME_FONT_SHEET_SIZES] + size_t(i) * GAME_FONT_SHEET_SIZE_BYTES;
-    return uint64_t(ReadUint32(size)) * ReadUint32(size + 4) * ReadUint32(size + 8);
+    const uint8_t* size = SheetSize(header, file, i);
+    return GameFontSheetBytes(ReadUint32(size), ReadUint32(size + 4), ReadUint32(size + 8));
+}
+
+// Whether every glyph record of every font has sane metrics for its font's sheet.
+bool AreMetricsSane(const SGameFontArchiveHeader& header, const uint8_t* file)
+{
+    const uint8_t* record = file + header.m_offsets[GAME_FONT_GLYPHS];
+    for (uint32_t i = 0; i < header.m_fontCount; ++i)
+    {
+        const uint8_t* size = SheetSize(header, file, i);
+        const uint64_t rowBytes = uint64_t(ReadUint32(size)) * ReadUint32(size + 8);
+        const uint64_t height = ReadUint32(size + 4);
+        for (uint32_t g = 0; g < header.m_glyphsPerFont; ++g, record += GAME_FONT_GLYPH_BYTES)
+            if (!AreGameFontMetricsSane(ReadGameFontGlyph(record), rowBytes, height))
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -104,16 +123,22 @@ bool CheckFontArchiveTables(const SGameFontArchiveHeader& header, const uint8_t*
         *fault = "the glyph records begin before the sheets";
         return false;
     }
+    // Each sheet must fit what is left of table E, so the sum never wraps.
+    const uint64_t table = sheetsEnd - sheetsStart;
     uint64_t sheets = 0;
-    for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t i = 0; i < n && sheets <= table; ++i)
     {
-        sheets += SheetBytes(header, file, i);
-        if (sheets > sheetsEnd - sheetsStart)
-            break;
+        const uint64_t bytes = SheetBytes(header, file, i);
+        sheets = bytes > table - sheets ? UINT64_MAX : sheets + bytes;
     }
-    if (sheets != sheetsEnd - sheetsStart)
+    if (sheets != table)
     {
         *fault = "the sheets do not fill their table";
+        return false;
+    }
+    if (!AreMetricsSane(header, file))
+    {
+        *fault = "a glyph's metrics are out of range";
         return false;
     }
     return true;

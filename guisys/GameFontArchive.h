@@ -39,7 +39,8 @@ struct SGameFontArchiveHeader
 bool ParseFontArchiveHeader(const uint8_t* bytes, size_t size, SGameFontArchiveHeader* out);
 
 // A ".vkf" file: one or more bitmap fonts that share a character range. An archive whose
-// tables do not fit its file is refused as a whole, so no font ever reads past its data.
+// tables do not fit its file, or with a glyph of insane metrics, is refused as a whole, so no
+// font ever reads past its data or draws with a pen that wraps.
 class CGameFontArchive : public CCoreAllocated
 {
 public:
@@ -66,7 +67,7 @@ private:
     uint32_t m_fontCount = 0;
 };
 
-// Checks that every table of the header lies inside a file of that size and that the sheets
-// fill table E; a refusal names the fault.
+// Checks that every table of the header lies inside a file of that size, that the sheets fill
+// table E and that every glyph's metrics are sane; a refusal names the fault.
 bool CheckFontArchiveTables(const SGameFontArchiveHeader& header, const uint8_t* file, size_t size,
                             const char** fault);

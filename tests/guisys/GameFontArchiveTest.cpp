@@ -187,6 +187,86 @@ TEST(GameFontArchive, RefusesTablesThatDoNotFitTheFile)
     }
 }
 
+TEST(GameFontArchive, RefusesGlyphsOfInsaneMetricsWithoutWrappingThePen)
+{
+    // Each made the pen wrap: an advance of -2^31 with a bearing of -1, one of 2^31 - 1 plus
+    // one, and two glyphs of 2^30 + 1 drawn one after the other.
+    const std::string fonts = std::string(LEXAVANT_SOURCE_DIR) + "/tests/fixtures/guisys/fonts";
+    for (const char* name :
+         {"advance-wraps-with-bearing", "advance-wraps-plus-one", "pen-wraps-over-two-glyphs"})
+    {
+        CDebugRecorder debug;
+        CGameFontArchive archive;
+        EXPECT_FALSE(archive.ReadArchiveFile(name, fonts.c_str())) << name;
+        EXPECT_EQ(archive.GetNextFont(nullptr), nullptr) << name;
+        EXPECT_NE(debug.m_text.find(std::string(name) + ".vkf is damaged: a glyph's metrics are "
+                                                        "out of range; no fonts read"),
+                  std::string::npos)
+            << debug.m_text;
+    }
+}
+
+TEST(GameFontArchive, MetricsAreRefusedPastTheirLimits)
+{
+    CTemporaryFolder folder;
+    CDebugRecorder quiet;
+    const struct
+    {
+        const char* what;
+        SGameFontGlyph glyph;
+        bool read;
+    } cases[] = {
+        {"every metric at its limit",
+         {0, 0, 8, 4, {0, 0, 0}, 4096, -4096, -4096, 4096, -4096},
+         true},
+        {"a rise past the limit", {0, 0, 3, 2, {0, 0, 0}, 4097, 0, 0, 6, 0}, false},
+        {"a left bearing past it", {0, 0, 3, 2, {0, 0, 0}, 0, 0, -4097, 6, 0}, false},
+        {"a right bearing past it", {0, 0, 3, 2, {0, 0, 0}, 0, 0, 0, 6, 4097}, false},
+        {"an advance width past it", {0, 0, 3, 2, {0, 0, 0}, 0, 0, 0, -4097, 0}, false},
+        {"a plain advance past it", {0, 0, 3, 2, {0, 0, 0}, 0, 4097, 0, 0, 0}, false},
+        {"a plain advance past it in its low 16 bits",
+         {0, 0, 3, 2, {0, 0, 0}, 0, 0x10000 | 4097, 0, 0, 0},
+         false},
+        {"a plain advance whose high bits do not count",
+         {0, 0, 3, 2, {0, 0, 0}, 0, 0x7FFF0005, 0, 0, 0},
+         true},
+        {"an image wider than the sheet", {0, 0, 9, 2, {0, 0, 0}, 0, 0, 0, 6, 0}, false},
+        {"an image taller than the sheet", {0, 0, 3, 5, {0, 0, 0}, 0, 0, 0, 6, 0}, false},
+        {"a negative width", {0, 0, -1, 2, {0, 0, 0}, 0, 0, 0, 6, 0}, false},
+        {"a glyph without image has no size to check",
+         {GAME_FONT_NO_IMAGE, 0, 900, -9, {0, 0, 0}, 0, 0, 0, 6, 0},
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        STestFont font = EdgeCaseFont();
+        font.glyphs['D' - kEdgeFirst] = c.glyph;
+        WriteBytes(folder.File("Metrics.vkf"), EncodeTestArchive({font}, kEdgeFirst, kEdgeLast));
+        CGameFontArchive archive;
+        EXPECT_EQ(archive.ReadArchiveFile("Metrics", folder.Path().c_str()), c.read) << c.what;
+    }
+}
+
+TEST(GameFontArchive, RefusesASheetSizeThatWraps64Bits)
+{
+    // 2^22 x 2^21 x 2^21 bytes is 2^64: in 64 bits it wraps to the empty table E, and 'A' would
+    // then read its image from a sheet of nothing.
+    STestFont font = EdgeCaseFont();
+    font.sheetWidth = 1u << 22;
+    font.sheetHeight = 1u << 21;
+    font.bytesPerPixel = 1u << 21;
+    font.sheet.clear();
+    CTemporaryFolder folder;
+    CDebugRecorder debug;
+    WriteBytes(folder.File("Wraps.vkf"), EncodeTestArchive({font}, kEdgeFirst, kEdgeLast));
+    CGameFontArchive archive;
+    EXPECT_FALSE(archive.ReadArchiveFile("Wraps", folder.Path().c_str()));
+    EXPECT_NE(debug.m_text.find("the sheets do not fill their table"), std::string::npos)
+        << debug.m_text;
+    CGameFont direct;
+    EXPECT_FALSE(direct.SetBitmap(font.sheetWidth, font.sheetHeight, font.bytesPerPixel, nullptr));
+}
+
 TEST(GameFontArchive, MutatedArchivesNeverReadOrDrawOutOfBounds)
 {
     CHeadlessDisplay display;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace
 {
 
@@ -117,6 +119,29 @@ TEST_F(GameFontTest, NothingIsWrittenOutsideTheSurfaceOrOnOtherDepths)
     const std::vector<uint8_t> narrowBefore = SurfaceBytes(*narrow);
     EXPECT_TRUE(m_font->DrawText("A", narrow.get(), 0, 0, 0, 0xFFFFFF));
     EXPECT_EQ(SurfaceBytes(*narrow), narrowBefore);
+}
+
+TEST_F(GameFontTest, AGlyphOfInsaneMetricsIsNothingAndThePenNeverWraps)
+{
+    STestFont font = EdgeCaseFont();
+    font.glyphs['D' - kEdgeFirst] = {GAME_FONT_NO_IMAGE, 0, 0, 0, {0, 0, 0}, 0, 0, 0,
+                                     INT32_MIN,          -1};
+    font.glyphs['E' - kEdgeFirst] = {0, 0, 3, 2, {0, 0, 0}, INT32_MIN, 0, 0, 6, 0};
+    font.glyphs['F' - kEdgeFirst] = {GAME_FONT_NO_IMAGE, 0, 0, 0, {0, 0, 0}, 0, 0, 0, 4096, 0};
+    const std::unique_ptr<CGameFont> insane = MakeFont(font, kEdgeFirst, kEdgeLast);
+    EXPECT_EQ(insane->GetCharAdvance('D'), 0);
+    EXPECT_EQ(insane->GetCharAdvance('E'), 0);
+    EXPECT_EQ(insane->GetCharAdvance('F'), 4097);
+
+    auto surface = MakeSurface(kArgb32, 8, 8);
+    FillSurfaceBytes(*surface, 0);
+    const std::vector<uint8_t> before = SurfaceBytes(*surface);
+    // Sane steps still carry a pen from near either end of its range past it, and a line top
+    // past its range.
+    EXPECT_TRUE(insane->DrawText("FFFAFFF", surface.get(), INT32_MAX - 5000, 0, 0, 0xFFFFFF));
+    EXPECT_TRUE(insane->DrawText("BDEA", surface.get(), INT32_MIN, 0, 0, 0xFFFFFF));
+    EXPECT_TRUE(insane->DrawText("A", surface.get(), 0, INT32_MAX - 3, 0, 0xFFFFFF));
+    EXPECT_EQ(SurfaceBytes(*surface), before);
 }
 
 TEST_F(GameFontTest, AFontWithoutDataDrawsAndMeasuresNothing)
