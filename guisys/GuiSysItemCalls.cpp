@@ -2,13 +2,17 @@
 
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysAttributesSupport.h"
+#include "guisys/GuiSysCutTexts.h"
 #include "guisys/GuiSysFontMeasure.h"
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysPictures.h"
 #include "guisys/GuiSysTextHotspot.h"
 #include "guisys/GuiSysTextLayout.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -18,6 +22,48 @@ int16_t Attribute(int16_t menuId, int16_t itemId, int16_t code)
     int16_t value = 0;
     GetMenuAttribute(menuId, itemId, code, &value);
     return value;
+}
+
+bool Fits(int16_t font, int32_t room, const std::string& text)
+{
+    return g_GuiSysGraphicsManager.GetStringWidth(font, text.c_str()) <= room;
+}
+
+// The text word by word onto at most mostLines lines that fit the room; what the last line
+// cannot hold stays on it, for the cut.
+std::vector<std::string> BreakIntoLines(int16_t font, const char* text, int32_t room,
+                                        int32_t mostLines)
+{
+    std::string rest(text, std::min(std::strlen(text), size_t(GUISYS_ITEM_TEXT_SIZE - 1)));
+    std::vector<std::string> lines;
+    while (int32_t(lines.size()) + 1 < mostLines && !Fits(font, room, rest))
+    {
+        size_t end = rest.find(' ');
+        if (end == std::string::npos || !Fits(font, room, rest.substr(0, end)))
+            break;
+        for (size_t next = rest.find(' ', end + 1);
+             next != std::string::npos && Fits(font, room, rest.substr(0, next));
+             next = rest.find(' ', next + 1))
+            end = next;
+        lines.push_back(rest.substr(0, end));
+        rest.erase(0, rest.find_first_not_of(' ', end));
+    }
+    lines.push_back(rest);
+    return lines;
+}
+
+// Shortens a line too wide for the room to what fits, ending in ".."; true when it was cut.
+bool CutToRoom(int16_t font, int32_t room, std::string* line)
+{
+    bool cut = false;
+    while (!line->empty() && !Fits(font, room, *line))
+    {
+        line->pop_back();
+        cut = true;
+    }
+    if (cut && line->size() > 2)
+        line->replace(line->size() - 2, 2, "..");
+    return cut;
 }
 
 } // namespace
@@ -88,29 +134,26 @@ int16_t DrawItemText(int16_t font, const CCoreRect* rect, const char* text, int1
         LayoutText(menuIndex, itemIndex, text, -1, -1, nullptr, 1, nullptr, nullptr);
         return 1;
     }
-    char line[GUISYS_ITEM_TEXT_SIZE];
-    GuiSysCopyText(line, sizeof line, text);
-    CCoreRect place = *rect;
-    place.top += (rect->bottom - rect->top) / 2 - g_GuiSysGraphicsManager.GetFontHeight(font) / 2;
+    const int32_t lineHeight = g_GuiSysGraphicsManager.GetFontHeight(font);
     const int32_t room =
         (rect->right - rect->left) + 2 * g_GuiSysGraphicsManager.GetStringWidth(font, " ");
-    size_t length = std::strlen(line);
-    bool cut = false;
-    while (length > 0 && g_GuiSysGraphicsManager.GetStringWidth(font, line) > room)
+    // A box with room for more lines than one takes a long text over several.
+    const int32_t mostLines = lineHeight > 0 ? (rect->bottom - rect->top) / lineHeight : 1;
+    std::vector<std::string> lines =
+        BreakIntoLines(font, text, room, mostLines < 1 ? 1 : mostLines);
+    CCoreRect place = *rect;
+    place.top += (rect->bottom - rect->top) / 2 - int32_t(lines.size()) * lineHeight / 2;
+    for (std::string& line : lines)
     {
-        line[--length] = '\0';
-        cut = true;
+        if (CutToRoom(font, room, &line))
+            GuiSysNoteCutText(text);
+        // A hotspot lives for one drawing.
+        CGuiSysTextHotspot hotspot;
+        hotspot.Init(line.c_str(), &place, 1, 0, uint32_t(alignment),
+                     g_GuiSysGraphicsManager.TranslateFont(font), colour);
+        g_GuiSysGraphicsManager.DrawTextHotspot(&hotspot, 0);
+        place.top += lineHeight;
     }
-    if (cut && length > 2)
-    {
-        line[length - 2] = '.';
-        line[length - 1] = '.';
-    }
-    // A hotspot lives for one drawing.
-    CGuiSysTextHotspot hotspot;
-    hotspot.Init(line, &place, 1, 0, uint32_t(alignment),
-                 g_GuiSysGraphicsManager.TranslateFont(font), colour);
-    g_GuiSysGraphicsManager.DrawTextHotspot(&hotspot, 0);
     return 1;
 }
 

@@ -22,8 +22,9 @@ void SetHoverDuration(int16_t ticks);
 // The caret's colour in every edit field; -1 (what the screens pass) is the default blue.
 int16_t SetCaretColor(uint32_t colour);
 
-// Draws text centred vertically in the rectangle, cut with ".." when too wide; with wrap, a
-// text that needs more lines is laid out in the item's text rectangle instead.
+// Draws text centred vertically in the rectangle; a text too wide goes word by word over as
+// many lines as the rectangle holds, and what still does not fit is cut with "..". With wrap,
+// a text that needs more lines is laid out in the item's text rectangle instead.
 int16_t DrawItemText(int16_t font, const CCoreRect* rect, const char* text, int16_t wrap,
                      int16_t alignment, int16_t menuIndex, int16_t itemIndex, uint32_t colour);
 

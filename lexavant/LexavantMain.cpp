@@ -2,13 +2,14 @@
 // scripted run of the screens instead of waiting for a person (tests, screenshots): the clock
 // then advances a fixed step a frame and every random source takes the seed (--seed N, 1 when
 // not given); --screenshot OUT.png writes the screen at the end, and the script's own pictures
-// go beside it. A bad script or a failed expect exits non-zero. A lobby's options
-// (--lobby-host NAME or --lobby-join ADDRESS, with --lobby-player NAME) start the program in
-// the lobby of that network session.
+// go beside it. A bad script, a failed expect or a text the screens cut short exits non-zero.
+// A lobby's options (--lobby-host NAME or --lobby-join ADDRESS, with --lobby-player NAME)
+// start the program in the lobby of that network session.
 
 #include "core/CoreStateMachine.h"
 #include "game/Lexavant2Application.h"
 #include "game/OrvexGameEventHandler.h"
+#include "guisys/GuiSysCutTexts.h"
 #include "plat/PlatClock.h"
 #include "plat/PlatNetLobby.h"
 #include "screens/InterfaceStateMachine.h"
@@ -110,6 +111,12 @@ int32_t RunScript(CLexavant2_Application& application, const SScriptOptions& opt
         std::fprintf(stderr, "lexavant: %s: %s\n", options.script.c_str(), error.c_str());
         result = 1;
     }
+    // A scripted run is a check of the screens too: a text cut short is a text a player
+    // cannot read.
+    for (const std::string& text : GuiSysCutTexts())
+        std::fprintf(stderr, "lexavant: a text is cut short: \"%s\"\n", text.c_str());
+    if (GuiSysCutTextCount() > 0)
+        result = 1;
     if (!options.screenshot.empty() && !WriteScreenPicture(application, options.screenshot))
     {
         std::fprintf(stderr, "lexavant: cannot write %s\n", options.screenshot.c_str());

@@ -1,5 +1,6 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"
+#include "guisys/GuiSysCutTexts.h"
 #include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysGraphicsManager.h"
@@ -179,11 +180,50 @@ TEST(DrawItemTextTest, ATextThreeCharactersTooWideLosesThreeAndEndsInTwoDots)
         return ReadPixels(layer->GetSurface(), &band);
     };
     // Room for ten characters and two blanks: fifteen are three too many.
+    GuiSysForgetCutTexts();
     const std::vector<uint32_t> cut = drawn("abcdefghijklmno", 10);
+    EXPECT_EQ(GuiSysCutTextCount(), 1) << "the cut is noted";
+    EXPECT_EQ(GuiSysCutTexts(), std::vector<std::string>{"abcdefghijklmno"});
     EXPECT_TRUE(cut == drawn("abcdefghij..", 30));
     EXPECT_FALSE(cut == drawn("abcdefghijkl", 30));
     EXPECT_TRUE(drawn("abcdefghijkl", 10) == drawn("abcdefghijkl", 30)) << "twelve fit";
+    drawn("abcdefghijklmno", 10);
+    EXPECT_EQ(GuiSysCutTextCount(), 2);
+    EXPECT_EQ(GuiSysCutTexts().size(), 1u) << "each text is kept once";
+    GuiSysForgetCutTexts();
+    EXPECT_EQ(GuiSysCutTextCount(), 0);
     EXPECT_EQ(DrawItemText(1, &band, "", 0, 0, -1, -1, 0xFFFFFFFF), 0);
+}
+
+// A box with room for two lines takes a text too wide for one over both, word by word, the
+// two lines together centred in it; only what even the last line cannot hold is cut.
+TEST(DrawItemTextTest, ATallBoxTakesALongTextOverItsLines)
+{
+    CTextBoxFixture box{10, 4};
+    CLayer* layer = box.m_drawing.m_screen.GetPipeline()->FindLayer(
+        uint32_t(g_GuiSysGraphicsManager.GetMenuLayer()));
+    g_GuiSysGraphicsManager.SetCurrentLayer(g_GuiSysGraphicsManager.GetMenuLayer());
+    const int32_t height = g_GuiSysGraphicsManager.GetFontHeight(1);
+    const CCoreRect band{100, 400, 400, 400 + 4 * height};
+    const CCoreRect twoLines{100, 400 + height, 100 + 10 * box.m_advance, 400 + 3 * height};
+    const auto drawn = [&](const std::vector<std::pair<const char*, CCoreRect>>& texts)
+    {
+        g_GuiSysGraphicsManager.EraseRect(&band);
+        for (const auto& [text, rect] : texts)
+            EXPECT_EQ(DrawItemText(1, &rect, text, 0, 0, -1, -1, 0xFFFFFFFF), 1);
+        return ReadPixels(layer->GetSurface(), &band);
+    };
+    const CCoreRect first{twoLines.left, twoLines.top, 400, twoLines.top + height};
+    const CCoreRect second{twoLines.left, twoLines.top + height, 400, twoLines.bottom};
+    GuiSysForgetCutTexts();
+    EXPECT_TRUE(drawn({{"abcdefgh ijk lmnop", twoLines}}) ==
+                drawn({{"abcdefgh ijk", first}, {"lmnop", second}}));
+    EXPECT_EQ(GuiSysCutTextCount(), 0) << "nothing is cut";
+    // Three lines' worth in two: the second line holds the rest and is cut.
+    EXPECT_TRUE(drawn({{"abcdefgh ijk lmnop qrstu vwxyz", twoLines}}) ==
+                drawn({{"abcdefgh ijk", first}, {"lmnop qrst..", second}}));
+    EXPECT_EQ(GuiSysCutTextCount(), 1);
+    GuiSysForgetCutTexts();
 }
 
 // Tab moves the keyboard into the next field, from no field and from another, and the field

@@ -67,6 +67,28 @@ TEST(TutorPopupsTest, BestMovesChooseThenUseARow)
     EXPECT_EQ(ui.GetSelectedBestMove(), -1);
 }
 
+// A row is the player's to click where it stands: the pointer on the second row chooses it,
+// on it again lays its move.
+TEST(TutorPopupsTest, BestMovesRowsTakeThePointersClicks)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    ui.OnGuidesMenuEvent(1);
+    harness.Frames(3);
+    ASSERT_TRUE(Shown(kBestMovesMenu));
+    CRack& rack = *harness.Application().GetPlaySurface().m_rack;
+    const int32_t tiles = rack.CountTiles();
+    // The second row's move, score and leave lie at y 112-138.
+    harness.ClickAt(300, 125);
+    harness.Frames(3);
+    EXPECT_EQ(ui.GetSelectedBestMove(), 1);
+    EXPECT_TRUE(Shown(kBestMovesMenu, 34));
+    harness.ClickAt(430, 125);
+    harness.Frames(3);
+    EXPECT_LT(rack.CountTiles(), tiles) << "the second click lays the move";
+}
+
 // The tutor's hints add rows until the whole move is given; then use replaces next.
 TEST(TutorPopupsTest, HintsRunToTheWholeMove)
 {
