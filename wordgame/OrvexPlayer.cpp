@@ -75,7 +75,6 @@ void COrvexPlayer::SetState(bool rulesChanged)
     m_cursor = nullptr;
     m_commonCursor.reset();
     m_fullCursor.reset();
-    m_fullBingos = m_commonBingos = nullptr;
     m_evaluator.reset();
     if (!m_rules)
         return;

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class CBingoTable;
 class CLexiconCursor;
 class CRackEvaluator;
 class CSquareMoveMap;
@@ -552,10 +551,6 @@ private:
     std::unique_ptr<CLexiconCursor> m_fullCursor;
     std::unique_ptr<CLexiconCursor> m_commonCursor;
     CLexiconCursor* m_cursor = nullptr;
-    // The seven- and eight-letter words of each list, for the pruned search's bingo bounds:
-    // fetched at the first search that needs them, made at the first request of the run.
-    const CBingoTable* m_fullBingos = nullptr;
-    const CBingoTable* m_commonBingos = nullptr;
 
     // --- Strength ---
     int32_t m_rating = kDefaultRating;

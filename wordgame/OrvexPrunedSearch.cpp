@@ -124,10 +124,8 @@ void COrvexPlayer::FindRackWords()
     const int32_t blanks = m_rackCounts[Code(kBlankTile)];
     if (m_rackLength != kRackTiles || blanks > 1)
         return;
-    const CBingoTable*& bingos = m_cursor == m_fullCursor.get() ? m_fullBingos : m_commonBingos;
-    if (!bingos)
-        bingos = BingoTableOf(*m_cursor);
-    const CBingoTable* table = bingos;
+    // Asked for at every search, never kept: a graph freed and loaded again drops its table.
+    const CBingoTable* table = BingoTableOf(*m_cursor);
     if (!table)
         return;
     TileCounts counts;
