@@ -391,8 +391,12 @@ void COrvexPlayer::GenerateBestMoves()
             m_cursor->PrepareLeftParts(m_workCounts, deepest);
             leftPartsFound = true;
         }
+        // Shorter left parts whose bound falls short are passed over too.
+        uint32_t skipped = 0;
+        for (int32_t length = 1; length < longest; ++length)
+            skipped |= anchor.m_leftBounds[length - 1] < worst ? 1u << length : 0u;
         m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
-                                   anchor.m_position, longest, m_lineMasks, false, size);
+                                   anchor.m_position, longest, m_lineMasks, false, size, skipped);
     }
     m_pruning = false;
     m_lineSquares.m_valid = false;
