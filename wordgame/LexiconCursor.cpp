@@ -242,10 +242,12 @@ bool CLexiconCursor::BeginLine(uint16_t* counts, const char* pattern, LineCallba
 
 void CLexiconCursor::EnumeratePattern(uint16_t* counts, const char* pattern, LineCallback callback,
                                       void* argument, int32_t start, int32_t longestLeft,
-                                      const uint32_t* masks, bool stacking, int32_t lineLength)
+                                      const uint32_t* masks, bool stacking, int32_t lineLength,
+                                      uint32_t skippedLengths)
 {
     if (!BeginLine(counts, pattern, callback, argument, start, masks, stacking, lineLength))
         return;
+    m_skippedLengths = skippedLengths;
     const int32_t longest = std::min(longestLeft, start);
     if (longest > kLongestLeftPart)
         LayLeftPart(m_root, longest);
@@ -275,7 +277,7 @@ void CLexiconCursor::LayLeftPart(uint32_t list, int32_t longest)
         const char tile = TakeTile(letter);
         const uint32_t i = NodeOf(list, listLetters, bit);
         m_word[m_length++] = letter;
-        if (ReachesStart(i))
+        if (!(m_skippedLengths & (1u << m_length)) && ReachesStart(i))
             MatchSquare(m_start, i);
         LayLeftPart(LexiconNodeChild(m_graph[i]), longest);
         --m_length;
@@ -320,7 +322,8 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
             continue;
         }
         ++index;
-        if (open && (part.m_followers & allowed) == 0)
+        if ((m_skippedLengths & (1u << part.m_length)) ||
+            (open && (part.m_followers & allowed) == 0))
             continue;
         for (int32_t i = 0; i < part.m_length; ++i)
         {

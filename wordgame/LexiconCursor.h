@@ -56,10 +56,12 @@ public:
     // read.
     //
     // Words made of a left part of 1 to longestLeft rack tiles laid on the (unconstrained)
-    // squares before start, continued from start.
+    // squares before start, continued from start. skippedLengths: bit n set when left parts of
+    // n tiles are not continued (their longer extensions still are).
     void EnumeratePattern(uint16_t* counts, const char* pattern, LineCallback callback,
                           void* argument, int32_t start, int32_t longestLeft, const uint32_t* masks,
-                          bool stacking, int32_t lineLength = kLexiconLineLength);
+                          bool stacking, int32_t lineLength = kLexiconLineLength,
+                          uint32_t skippedLengths = 0);
     // Words that begin at start; when start holds a tile (and stacking is off) the run of tiles
     // from it is their fixed beginning.
     // Finds the left parts of up to longest tiles of the counts ahead of the walks that lay them,
@@ -131,6 +133,7 @@ private:
     int32_t m_start = 0;
     int32_t m_lineLength = 0;
     int32_t m_tilesTaken = 0;
+    uint32_t m_skippedLengths = 0;
     // The letters the counts hold a tile of, kept up to date as tiles are taken and returned.
     uint32_t m_rackLetters = 0;
     std::vector<CLeftPart> m_leftParts;

@@ -333,7 +333,7 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
     }
     m_current.m_score = score * wordFactor + crossTotal;
     if (blankCount > 0)
-        PlaceBlanks(word, start, blankLetters, blankCount, wordFactor);
+        PlaceBlanks(*squares, word, start, blankLetters, blankCount, wordFactor);
 }
 
 // The stacking game counts heights: the word's stacks, and each cross word's stacks through a
@@ -389,25 +389,25 @@ void COrvexPlayer::ScoreStacking(const char* word, int32_t start)
     m_current.m_blank2 = blanks[1];
 }
 
-// Each blank goes to the new tile of its letter whose square weighs least.
-void COrvexPlayer::PlaceBlanks(const char* word, int32_t start, const char* blankLetters,
-                               int32_t blankCount, int32_t wordFactor)
+// Each blank goes to the new tile of its letter whose square weighs least: its letter multiplier
+// times the word's factor, plus the larger multiplier of a cross word it makes.
+void COrvexPlayer::PlaceBlanks(const CLineSquares& squares, const char* word, int32_t start,
+                               const char* blankLetters, int32_t blankCount, int32_t wordFactor)
 {
-    const bool across = m_current.m_across != 0;
-    const int32_t line = m_current.m_line;
     int32_t chosen[2] = {-1, -1};
     for (int32_t blank = 0; blank < blankCount; ++blank)
     {
         int32_t best = kNoSquareYet;
         for (int32_t index = 0; word[index]; ++index)
         {
-            if (word[index] != blankLetters[blank] || index == chosen[0])
+            const int32_t position = start + index;
+            if (word[index] != blankLetters[blank] || index == chosen[0] ||
+                squares.m_letter[position] == word[index])
                 continue;
-            const Square square = SquareOf(line, start + index, across);
-            if (m_game->GetLetter(square.row, square.column) == word[index])
-                continue;
-            const int32_t weight =
-                m_game->GetSquareHeuristic(line, start + index, across, wordFactor);
+            const int32_t letterMultiplier = squares.m_letterMultiplier[position];
+            int32_t weight = letterMultiplier * wordFactor;
+            if (squares.m_beside[position])
+                weight += std::max(letterMultiplier, squares.m_wordMultiplier[position]);
             if (weight < best)
             {
                 best = weight;

@@ -402,8 +402,8 @@ private:
     void ScoreMove(const char* word, int32_t start);
     void ScoreStandard(const char* word, int32_t start);
     void ScoreStacking(const char* word, int32_t start);
-    void PlaceBlanks(const char* word, int32_t start, const char* blankLetters, int32_t blankCount,
-                     int32_t wordFactor);
+    void PlaceBlanks(const CLineSquares& squares, const char* word, int32_t start,
+                     const char* blankLetters, int32_t blankCount, int32_t wordFactor);
     float LeaveValue() const;
     bool CanPruneStaticSearch() const;
     void GenerateBestMoves();

@@ -133,13 +133,32 @@ void COrvexPlayer::FindRackWords()
     counts[Code(kBlankTile)] = 0;
     pruned.m_rackWord = MakesWord(*table, counts, blanks);
     pruned.m_eighthLetters = 0;
-    for (char letter = 'a'; letter <= 'z'; ++letter)
+    if (blanks == 0)
     {
-        ++counts[Code(letter)];
-        if (MakesWord(*table, counts, blanks))
-            pruned.m_eighthLetters |= LetterBit(letter);
-        --counts[Code(letter)];
+        for (char letter = 'a'; letter <= 'z'; ++letter)
+        {
+            ++counts[Code(letter)];
+            if (table->Holds(counts))
+                pruned.m_eighthLetters |= LetterBit(letter);
+            --counts[Code(letter)];
+        }
+        return;
     }
+    // With the blank, a board letter and the blank's letter make a word in either role: each pair
+    // is looked up once, and not at all once both are known.
+    for (char board = 'a'; board <= 'z'; ++board)
+        for (char other = board; other <= 'z'; ++other)
+        {
+            const uint32_t pair = LetterBit(board) | LetterBit(other);
+            if ((pruned.m_eighthLetters & pair) == pair)
+                continue;
+            ++counts[Code(board)];
+            ++counts[Code(other)];
+            if (table->Holds(counts))
+                pruned.m_eighthLetters |= pair;
+            --counts[Code(board)];
+            --counts[Code(other)];
+        }
 }
 
 void COrvexPlayer::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across)
@@ -370,8 +389,12 @@ void COrvexPlayer::GenerateBestMoves()
             m_cursor->PrepareLeftParts(m_workCounts, deepest);
             leftPartsFound = true;
         }
+        // Shorter left parts whose bound falls short are passed over too.
+        uint32_t skipped = 0;
+        for (int32_t length = 1; length < longest; ++length)
+            skipped |= anchor.m_leftBounds[length - 1] < worst ? 1u << length : 0u;
         m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
-                                   anchor.m_position, longest, m_lineMasks, false, size);
+                                   anchor.m_position, longest, m_lineMasks, false, size, skipped);
     }
     m_pruning = false;
     m_lineSquares.m_valid = false;
