@@ -24,7 +24,6 @@
 
 namespace
 {
-constexpr int16_t kGuidesMenu = 5;
 constexpr int16_t kInfoMenu = 6;
 constexpr int16_t kRackOrderMenu = 8;
 constexpr int16_t kTipsMenu = 9;

@@ -15,8 +15,6 @@
 namespace
 {
 constexpr size_t kShownNameLength = 63;
-constexpr int16_t kSessionIndexField = 10;
-constexpr int16_t kCompatibleField = 11;
 constexpr int16_t kSelectedField = 25;
 constexpr int16_t kShownRowAttribute = 8;
 constexpr int16_t kRowColourValue = 25;

@@ -15,7 +15,6 @@ namespace
 {
 constexpr int16_t kMenu = 2;
 constexpr int16_t kTournamentItem = 1;
-constexpr int16_t kOtherGamesItem = 2;
 constexpr int16_t kBackItem = 3;
 constexpr int16_t kTitleItem = 4;
 constexpr int16_t kTournamentTitle = 33;

@@ -21,7 +21,6 @@ constexpr int16_t kCellPictureCode = 35;
 constexpr int16_t kLineAlignmentCode = 26;
 constexpr int16_t kShownRowCode = 8;
 constexpr int16_t kHighlightField = 25;
-constexpr int16_t kAlignmentField = 31;
 constexpr int16_t kTextCode = 28;
 constexpr int16_t kTextColourCode = 25;
 constexpr std::string_view kExtension = ".sav";
