@@ -407,16 +407,40 @@ TEST_F(PlacementTest, TheStepButtonsPageThroughTheFoundWords)
 class ProvisionalScoreTest : public PlacementTest
 {
 protected:
+    // A game's handlers behind this fixture's board and rack for as long as it lives.
+    class CAttachedGame
+    {
+    public:
+        CAttachedGame(ProvisionalScoreTest& test, CHandlerHarness& game)
+            : m_test(test), m_game(game)
+        {
+            m_test.m_surface.m_handlers = &m_game.m_context;
+            m_test.m_surface.m_gameHandler = m_game.m_handler.get();
+            m_game.m_context.m_playSurface = &m_test.m_surface;
+            m_game.m_context.m_playBoard = m_test.m_board.get();
+        }
+        ~CAttachedGame()
+        {
+            m_game.m_context.m_playSurface = nullptr;
+            m_game.m_context.m_playBoard = nullptr;
+            m_test.m_surface.m_handlers = &m_test.m_context;
+            m_test.m_surface.m_gameHandler = nullptr;
+        }
+        CAttachedGame(const CAttachedGame&) = delete;
+        CAttachedGame& operator=(const CAttachedGame&) = delete;
+
+    private:
+        ProvisionalScoreTest& m_test;
+        CHandlerHarness& m_game;
+    };
+
     CTestLexicon m_lexicon;
 };
 
 TEST_F(ProvisionalScoreTest, EqualsTheEnginesScore)
 {
     CHandlerHarness game("ProvisionalScore");
-    m_surface.m_handlers = &game.m_context;
-    m_surface.m_gameHandler = game.m_handler.get();
-    game.m_context.m_playSurface = &m_surface;
-    game.m_context.m_playBoard = m_board.get();
+    const CAttachedGame attached(*this, game);
     game.Start({"H:Ann", "C:Orvex"});
     ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
     EXPECT_EQ(m_rack->CountTiles(), 7) << "the rack shows Ann's tiles";
@@ -434,19 +458,12 @@ TEST_F(ProvisionalScoreTest, EqualsTheEnginesScore)
     m_board->SetLetter(7, 7, 'a', 0);
     EXPECT_FALSE(m_board->IsPlacementValid());
     m_board->SetLetter(7, 7, 0, -1);
-    game.m_context.m_playSurface = nullptr;
-    game.m_context.m_playBoard = nullptr;
-    m_surface.m_handlers = &m_context;
-    m_surface.m_gameHandler = nullptr;
 }
 // The computer's play stays on the status line into the person's turn that follows it.
 TEST_F(ProvisionalScoreTest, TheComputersPlayIsOnTheStatusLineWhenThePersonsTurnBegins)
 {
     CHandlerHarness game("ComputersPlay");
-    m_surface.m_handlers = &game.m_context;
-    m_surface.m_gameHandler = game.m_handler.get();
-    game.m_context.m_playSurface = &m_surface;
-    game.m_context.m_playBoard = m_board.get();
+    const CAttachedGame attached(*this, game);
     game.Start({"H:Ann", "C:Orvex"});
     ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
     game.m_handler->ReplyPass();
@@ -465,10 +482,6 @@ TEST_F(ProvisionalScoreTest, TheComputersPlayIsOnTheStatusLineWhenThePersonsTurn
             last = line;
     EXPECT_EQ(last, "status: Orvex played " + word + " for " + std::to_string(played.m_score) +
                         " points.");
-    game.m_context.m_playSurface = nullptr;
-    game.m_context.m_playBoard = nullptr;
-    m_surface.m_handlers = &m_context;
-    m_surface.m_gameHandler = nullptr;
 }
 
 // The board and the rack take input while the game runs, and neither once it is over: at a
@@ -476,10 +489,7 @@ TEST_F(ProvisionalScoreTest, TheComputersPlayIsOnTheStatusLineWhenThePersonsTurn
 TEST_F(ProvisionalScoreTest, TheBoardAndTheRackStopTakingInputWhenTheGameIsOver)
 {
     CHandlerHarness game("InputAtTheEnd");
-    m_surface.m_handlers = &game.m_context;
-    m_surface.m_gameHandler = game.m_handler.get();
-    game.m_context.m_playSurface = &m_surface;
-    game.m_context.m_playBoard = m_board.get();
+    const CAttachedGame attached(*this, game);
     m_rack->SetEnabled(false);
     game.Start({"H:Ann", "C:Orvex"});
     ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
@@ -498,10 +508,6 @@ TEST_F(ProvisionalScoreTest, TheBoardAndTheRackStopTakingInputWhenTheGameIsOver)
         EXPECT_FALSE(m_board->IsInputEnabled()) << message;
         EXPECT_FALSE(m_rack->IsEnabled()) << message;
     }
-    game.m_context.m_playSurface = nullptr;
-    game.m_context.m_playBoard = nullptr;
-    m_surface.m_handlers = &m_context;
-    m_surface.m_gameHandler = nullptr;
 }
 
 // The tutor's hints on the board: every step marks the rows and columns shown so far, a
@@ -509,10 +515,7 @@ TEST_F(ProvisionalScoreTest, TheBoardAndTheRackStopTakingInputWhenTheGameIsOver)
 TEST_F(ProvisionalScoreTest, HintsMarkTheBoardUntilTheWholeMoveIsGiven)
 {
     CHandlerHarness game("HintMarks");
-    m_surface.m_handlers = &game.m_context;
-    m_surface.m_gameHandler = game.m_handler.get();
-    game.m_context.m_playSurface = &m_surface;
-    game.m_context.m_playBoard = m_board.get();
+    const CAttachedGame attached(*this, game);
     game.Start({"H:Ann", "C:Orvex"});
     ASSERT_TRUE(game.PumpUntil([&] { return game.HasRequest(REQUEST_GET_MOVE); }));
     std::string text;
@@ -568,10 +571,6 @@ TEST_F(ProvisionalScoreTest, HintsMarkTheBoardUntilTheWholeMoveIsGiven)
     EXPECT_EQ(m_board->GetTypingCol(), best.m_across ? col + 1 : col);
     m_board->SetLetter(row, col, 0, -1);
     m_board->SetTileState(row, col, 0);
-    game.m_context.m_playSurface = nullptr;
-    game.m_context.m_playBoard = nullptr;
-    m_surface.m_handlers = &m_context;
-    m_surface.m_gameHandler = nullptr;
 }
 
 // An anagram exercise on the board (lesson 12: three letters hooked after a fixed word): each
