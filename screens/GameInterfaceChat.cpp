@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr int16_t kChatMenu = 4;
+constexpr int16_t kChatMenu = CGameInterface::kChatMenu;
 constexpr int16_t kEntryMenu = 24;
 constexpr int16_t kEntryItem = 1;
 constexpr int16_t kChatLines = 3;
@@ -80,6 +80,7 @@ void CGameInterface::EnableChat(bool on)
         m_chatOpen = 0;
         if (surface && surface->m_rack)
             surface->m_rack->SetRaised(false);
+        MoveStatusLine({kChatMenu, kChatStatusLineItem});
         ShowItem(kEntryMenu, 0, false);
         ShowItem(kChatMenu, 0, false);
         return;
@@ -90,6 +91,7 @@ void CGameInterface::EnableChat(bool on)
     m_chatRows = 0;
     if (surface && surface->m_rack)
         surface->m_rack->SetRaised(true);
+    MoveStatusLine({kGameBarMenu, kStatusLineItem});
     if (!m_quickSoundsLoaded)
     {
         if (CNetworkEngine* network = NetworkEngine())
@@ -115,6 +117,12 @@ void CGameInterface::EnableChat(bool on)
     AddChatRows(kChatMenu, kChatLines, kEnteringChat, &m_chatRows);
     m_chatRows += ScreenChatHistory().ShowIn(kChatMenu, kChatLines);
     FillListItems(kChatMenu, kChatLines);
+}
+
+void CGameInterface::MoveStatusLine(CMenuItemId from)
+{
+    SetMenuItemText(from.menu, from.item, "");
+    RedrawStatusText();
 }
 
 void CGameInterface::ShowQuickChatLabels()
