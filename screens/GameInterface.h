@@ -26,9 +26,11 @@ class CGameInterface : public IGameInterface
 {
 public:
     static constexpr int32_t kRows = 4;
-    // The chat panel's menu and its label that holds the status line while the panel is open.
+    // The chat panel's menu, and the corner menu and label that hold the status line while
+    // the panel is open.
     static constexpr int16_t kChatMenu = 4;
-    static constexpr int16_t kChatStatusLineItem = 32;
+    static constexpr int16_t kChatStatusMenu = 52;
+    static constexpr int16_t kChatStatusLineItem = 1;
 
     CGameInterface();
 
@@ -92,8 +94,8 @@ public:
     // Null keeps the stored text and shows it again.
     void SetStatusText(const char* text);
     void RedrawStatusText();
-    // The item that shows the status line: the game bar's line over the rack, or the chat
-    // panel's label in the bar's corner while the raised rack covers that line.
+    // The item that shows the status line: the game bar's line over the rack, or the label in
+    // the bar's corner while the chat panel is open and the raised rack covers that line.
     CMenuItemId StatusLineItem() const;
     void ShowMiniGamePanel();
     void SetMiniGamePanelText(const char* text);

@@ -21,6 +21,7 @@
 namespace
 {
 constexpr int16_t kChatMenu = CGameInterface::kChatMenu;
+constexpr int16_t kChatStatusMenu = CGameInterface::kChatStatusMenu;
 constexpr int16_t kEntryMenu = 24;
 constexpr int16_t kEntryItem = 1;
 constexpr int16_t kChatLines = 3;
@@ -80,9 +81,10 @@ void CGameInterface::EnableChat(bool on)
         m_chatOpen = 0;
         if (surface && surface->m_rack)
             surface->m_rack->SetRaised(false);
-        MoveStatusLine({kChatMenu, kChatStatusLineItem});
+        MoveStatusLine({kChatStatusMenu, kChatStatusLineItem});
         ShowItem(kEntryMenu, 0, false);
         ShowItem(kChatMenu, 0, false);
+        ShowItem(kChatStatusMenu, 0, false);
         return;
     }
     if (m_chatOpen)
@@ -111,6 +113,7 @@ void CGameInterface::EnableChat(bool on)
     }
     ShowItem(kEntryMenu, 0, true);
     ShowItem(kChatMenu, 0, true);
+    ShowItem(kChatStatusMenu, 0, true);
     CloseQuickLists();
     ShowQuickChatLabels();
     ClearListRows(kChatMenu, -1);

@@ -177,7 +177,7 @@ void CGameInterface::HighlightCurrentPlayer(int32_t seat)
 
 CMenuItemId CGameInterface::StatusLineItem() const
 {
-    return m_chatOpen ? CMenuItemId{kChatMenu, kChatStatusLineItem}
+    return m_chatOpen ? CMenuItemId{kChatStatusMenu, kChatStatusLineItem}
                       : CMenuItemId{kGameBarMenu, kStatusLineItem};
 }
 

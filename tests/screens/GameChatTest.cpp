@@ -264,7 +264,8 @@ TEST_F(GameChat, ThePanelTheRaisedRackAndTheStatusLineLieApartOnTheScreen)
     Chat().EnableChat(true);
     ASSERT_TRUE(Rack().IsRaised());
     EXPECT_EQ(ItemText(kGameBarMenu, kStatusLineItem), "");
-    EXPECT_EQ(ItemText(kChatMenu, CGameInterface::kChatStatusLineItem), status);
+    EXPECT_EQ(ItemText(CGameInterface::kChatStatusMenu, CGameInterface::kChatStatusLineItem),
+              status);
     ExpectChatLaidOutApart();
     for (int16_t row = 1; row <= 3; ++row)
     {
@@ -281,6 +282,6 @@ TEST_F(GameChat, ThePanelTheRaisedRackAndTheStatusLineLieApartOnTheScreen)
 
     Chat().EnableChat(false);
     EXPECT_EQ(ItemText(kGameBarMenu, kStatusLineItem), status);
-    EXPECT_EQ(ItemText(kChatMenu, CGameInterface::kChatStatusLineItem), "");
+    EXPECT_EQ(ItemText(CGameInterface::kChatStatusMenu, CGameInterface::kChatStatusLineItem), "");
 }
 } // namespace
