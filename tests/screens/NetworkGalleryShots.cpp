@@ -122,9 +122,12 @@ void OpenChatPanel(CScreenHarness& harness)
     ScreenChatHistory().Add(ChatLineWithName("Ada", "Thanks, you too."));
     ScreenChatHistory().Add(ChatLineWithName(
         "Ari", "That was a long think: a line this long wraps onto a second row of the list."));
+    // The status line moves to the corner with the text it has, which a new text then replaces.
+    ScreenGameInterface()->SetStatusText("Ari played QUIZ for 42 points.");
+    ScreenGameInterface()->EnableChat(true);
+    harness.Frames(2);
     ScreenGameInterface()->SetStatusText(
         "The last play was made. Challenge or Pass to end the game.");
-    ScreenGameInterface()->EnableChat(true);
     harness.Click(kChatEntryMenu, kChatEntryItem);
     harness.Type("Nice move");
 }
