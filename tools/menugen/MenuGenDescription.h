@@ -19,9 +19,13 @@
 //                                   shows the one picture of NAME.gra, which NAME.menu beside
 //                                   this one describes with the same panel, from a graphics
 //                                   area of its own: screens that share a backdrop store it once
-//   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate)
-//   button ID at X,Y WxH ["TEXT"] [type=3|50|200|400|405] [font=N] [key=N] [color=#RRGGBB]
-//          [rollover=#RRGGBB] [round] [disabled]
+//   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate,
+//                                   paper, clear; none for a panel that shows only its items)
+//   button ID at X,Y WxH ["TEXT"] [type=3|50|60|61|200|400|405] [font=N] [key=N]
+//          [color=#RRGGBB] [rollover=#RRGGBB] [round] [disabled] [paint=panel|flag]
+//                                   a framed text (60, 61) painted panel is a tag, plain text
+//                                   on the panel, and painted flag a marker pennant; neither
+//                                   has the icon ring of a framed button
 //   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB] [enabled] [frame=N] [centred]
 //                                   labels are disabled, and a disabled label shows the plate
 //                                   two after its own: one whose plate a screen sets is marked
@@ -39,8 +43,9 @@
 //                                   with cells-first the cells of every line are the first
 //                                   pictures of the list, line by line, so that a screen can
 //                                   name the cell of row i by number
-//   checkbox ID at X,Y WxH "TEXT" [type=90|91|92] [set] [state=N] [disabled]
-//                                   a box of HxH at the left of a frame WxH, the label beside it
+//   checkbox ID at X,Y WxH "TEXT" [type=90|91|92] [set] [state=N] [disabled] [round]
+//                                   a box of HxH at the left of a frame WxH, the label beside it;
+//                                   round, one of a radio group: a round socket and a dot
 //   option ID at X,Y WxH "TEXT" [set] [disabled]          an option of the menu's group (110)
 //   icon ID at X,Y WxH [type=30|31|32|33|34|35|510] [disabled]
 //   indicator ID at X,Y WxH [type=220..228] [lit] [disabled]
