@@ -15,6 +15,7 @@
 #include "screens/NewGameState.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
@@ -578,6 +579,20 @@ TEST(NewGame, TheHintTheRowPlatesAndTheRemoveGlowFollowTheSeats)
     EXPECT_EQ(BaseFrame(18), 38) << "the emptied row loses the computer's plate";
     EXPECT_EQ(BaseFrame(7), 26);
     EXPECT_EQ(Frame(45), BaseFrame(45));
+}
+
+// A computer's strength is a word in its row, like a person's figures, not a plate to press.
+TEST(NewGame, TheStrengthLabelReadsAsALabel)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    SeatHuman(harness, "Ann");
+    SeatComputer(harness, 1000);
+    Push(harness, INTERFACE_NEW_GAME);
+    harness.Frames(2);
+    ASSERT_EQ(ItemText(2, 18), "Casual");
+    EXPECT_FALSE(DrawnAsButton(harness, 2, 18));
+    EXPECT_TRUE(DrawnAsButton(harness, 2, 5)) << "Start is a button";
 }
 
 TEST(NewGame, TheStrengthLabelNamesThePresetOrACustomRating)
