@@ -278,9 +278,9 @@ TEST_F(CRenderersTest, ListLinesTakeTheirRowsColour)
         AddListRow(&row);
     }
     EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 120,120",
-                               "text \"one\" font 1 in 124,120,216,140 align 0 colour 0x222222",
+                               "text \"one\" font 1 in 128,120,212,140 align 0 colour 0x222222",
                                "graphic 21 area 0 at 120,140",
-                               "text \"two\" font 1 in 124,140,216,160 align 0 colour 0x111111"}))
+                               "text \"two\" font 1 in 128,140,212,160 align 0 colour 0x111111"}))
         << "the text keeps its margin from the line's sides";
 }
 
