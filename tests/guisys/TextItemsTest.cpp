@@ -142,6 +142,23 @@ TEST(TextFieldRendererTest, AFieldWithoutTheKeyboardBorrowsTheSharedFieldAndGive
     EXPECT_EQ(GuiSysContext().m_activeTextField, nullptr);
 }
 
+// A field's Attr18 keeps its text and caret off the frame's sides; 0 starts them at its edge.
+TEST(TextFieldRendererTest, AFieldKeepsItsMarginInsideItsFrame)
+{
+    for (const int16_t margin : {0, 6})
+    {
+        SCOPED_TRACE(margin);
+        CTextBoxFixture box{10, 1};
+        box.Box().m_type = 100;
+        box.Box().m_text = "ab";
+        box.Box().m_attr18 = margin;
+        ASSERT_EQ(BeginFieldEdit(CTextBoxFixture::kMenu, 1, -1, 12), 1);
+        const CGuiSysTextField* shared = GuiSysContext().m_sharedField.get();
+        EXPECT_EQ(shared->GetCursorX(), CTextBoxFixture::kLeft + margin + 2 * box.m_advance);
+        EndTextEdit();
+    }
+}
+
 // A recorder only listens: the base menu's background still wipes the menu layer first.
 TEST(DrawRecorderTest, RecordingDrawsAsThePlayersScreenDoes)
 {
