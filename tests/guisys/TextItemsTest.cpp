@@ -96,6 +96,33 @@ TEST(TextBoxRendererTest, SelectionsAreDrawnLineByLineUnderTheText)
     }
 }
 
+// A box with a well colour shows a field inside whatever frame it has: a rim of its text's
+// colour three pixels in, the well inside it; a box without one shows only its frame.
+TEST(TextBoxRendererTest, AWellColourShowsAFieldInsideTheFrame)
+{
+    for (const uint32_t well : {0u, 0xFF0000FFu})
+    {
+        SCOPED_TRACE(well);
+        CTextBoxFixture box{10, 2};
+        box.Box().m_itemColor = well;
+        box.Box().m_textColor = 0x00FF0000;
+        Render(RenderTextBox, 1, 0);
+        const std::vector<uint32_t> pixels = box.BoxPixels();
+        const int32_t width = 10 * box.m_advance;
+        const auto at = [&](int32_t x, int32_t y) { return pixels[size_t(y * width + x)]; };
+        if (well == 0)
+        {
+            EXPECT_NE(at(3, 3), 0xFF0000FFu);
+            EXPECT_NE(at(width / 2, box.m_lineHeight), 0xFFFF0000u);
+            continue;
+        }
+        EXPECT_NE(at(2, 2), 0xFF0000FFu) << "the frame shows around the field";
+        EXPECT_EQ(at(3, 3), 0xFF0000FFu) << "the rim, in the text's colour";
+        EXPECT_EQ(at(width - 4, 2 * box.m_lineHeight - 4), 0xFF0000FFu);
+        EXPECT_EQ(at(width / 2, box.m_lineHeight), 0xFFFF0000u) << "the well, red";
+    }
+}
+
 TEST(TextBoxRendererTest, ASelectionBeyondTheTextIsDroppedForOneFrame)
 {
     CTextBoxFixture box{10, 4};
