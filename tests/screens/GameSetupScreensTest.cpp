@@ -703,3 +703,54 @@ TEST(MainMenu, EveryItemLeadsToItsScreen)
         EXPECT_EQ(harness.State(), item.state);
     }
 }
+
+// Hidden buttons leave no hole: the shown ones close up, a group's wider step kept, and each is
+// clicked where it is drawn.
+TEST(MainMenu, TheShownButtonsCloseUpOverTheHiddenOnes)
+{
+    const struct
+    {
+        const char* name;
+        bool savedGame;
+        std::vector<int16_t> items, tops;
+    } kCases[] = {
+        {"nothing saved", false, {22, 24, 29, 30, 23, 31}, {50, 100, 150, 200, 260, 320}},
+        {"a saved game", true, {22, 24, 29, 30, 28, 23, 31}, {50, 100, 150, 200, 260, 310, 370}},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        CScreenHarness harness;
+        ASSERT_TRUE(harness.StartAtMainMenu());
+        if (test.savedGame)
+        {
+            char folder[CORE_MAX_PATH] = {};
+            ASSERT_TRUE(GetFolderPath(folder, CORE_FOLDER_SAVE, false));
+            std::filesystem::create_directories(folder);
+            std::ofstream(std::filesystem::path(folder) / "Evening.sav") << "x";
+            Push(harness, INTERFACE_HELP);
+            harness.Click(2, 25);
+            harness.Frames(2);
+            ASSERT_EQ(harness.State(), INTERFACE_MAIN_MENU);
+        }
+        std::vector<std::pair<int32_t, int16_t>> column;
+        for (int16_t item = 22; item <= 31; ++item)
+        {
+            int32_t x = 0, y = 0, width = 0, height = 0;
+            if (Shown(2, item) && ScreenItemRect(2, item, &x, &y, &width, &height))
+                column.emplace_back(y, item);
+        }
+        std::sort(column.begin(), column.end());
+        std::vector<int16_t> items, tops;
+        for (const auto& [top, item] : column)
+        {
+            items.push_back(item);
+            tops.push_back(int16_t(top));
+        }
+        EXPECT_EQ(items, test.items);
+        EXPECT_EQ(tops, test.tops);
+        harness.Click(2, 31);
+        harness.Frame();
+        EXPECT_TRUE(Shown(1000, 0)) << "Quit asks where it is drawn";
+    }
+}

@@ -59,10 +59,11 @@
 //                                   item 1 shows the choice and item 2 opens menu L, which
 //                                   follows this menu: V lines of type 205 and a last hidden
 //                                   item naming this menu
-//   textbox ID at X,Y WxH [font=N] [codes=0|1] [selection=#RRGGBB] [arrows] [scrollbar]
-//                                   a multi-line text box (500) on an ivory field; its
-//                                   selection colour fills; with arrows it is item 1, and its
-//                                   arrows 400/405 and bar 45 take the next free ids
+//   textbox ID at X,Y WxH [font=N] [codes=0|1] [selection=#RRGGBB] [well=#RRGGBB] [arrows]
+//          [scrollbar]              a multi-line text box (500) on an ivory field; its
+//                                   selection colour fills; a well colour shows a field inside
+//                                   whatever frame a screen gives it; with arrows it is item 1,
+//                                   and its arrows 400/405 and bar 45 take the next free ids
 //   textfield ID at X,Y WxH [font=N]                      a single-line text field (100)
 //   animation ID at X,Y WxH frames=N [type=250|251|252]   N pictures shown by FrameOffset
 //   sprite ID at X,Y WxH (target=M,I | point=X,Y) [speed=N] [type=240..243|260|261]
@@ -130,7 +131,8 @@ struct SMenuGenItem
     bool cellsFirst = false;
     // Popups: the menu shown; drop-downs: the list menu; the owner item: its menu.
     int32_t menu = 0;
-    // List-box cells: the marker colour, red in the low byte; 0 = none.
+    // List-box cells: the marker colour; text boxes: the well colour; red in the low byte, 0 =
+    // none.
     uint32_t marker = 0;
     bool hover = false;
     // Text boxes: control codes, and the selection's fill colour (0xAARRGGBB; -1 = the text's).
