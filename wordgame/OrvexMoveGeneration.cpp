@@ -133,7 +133,7 @@ void COrvexMoveGenerator::GenerateMoves(AcceptMove accept, const uint32_t* lineM
         SetAcceptMove(AcceptFirstMove, context);
         m_current.m_across = 1;
         m_current.m_line = m_gameRules->m_startLine;
-        ReadLineSquares(&m_lineSquares, m_current.m_line, true);
+        ReadLineSquares(&m_lineSquares, m_current.m_line, true, 0);
         m_cursor->EnumerateAnagrams(m_workCounts, OnFirstMoveWord, this);
         m_lineSquares.m_valid = false;
         return;
@@ -142,16 +142,61 @@ void COrvexMoveGenerator::GenerateMoves(AcceptMove accept, const uint32_t* lineM
     // A reply table, the longest single generation of a search, heeds a halt line by line; after
     // a halt its replies are not weighed.
     const bool halts = context && context->HeedsHaltEachLine();
+    const CBoardTiles board = ReadBoardTiles();
     for (int32_t row = size - 1; row >= 0 && !(halts && m_player.ShouldStop()); --row)
-        GenerateLine(row, true, lineMasks ? lineMasks[row] : kAllLetters);
+        GenerateLine(board, row, true, lineMasks ? lineMasks[row] : kAllLetters);
     for (int32_t column = size - 1; column >= 0 && !(halts && m_player.ShouldStop()); --column)
-        GenerateLine(column, false, lineMasks ? lineMasks[size + column] : kAllLetters);
+        GenerateLine(board, column, false, lineMasks ? lineMasks[size + column] : kAllLetters);
+}
+
+uint32_t COrvexMoveGenerator::TilesOf(int32_t line, bool across) const
+{
+    const int32_t size = std::min(m_gameRules->m_boardSize, kMaxBoardSize);
+    uint32_t tiles = 0;
+    for (int32_t position = 0; line >= 0 && line < size && position < size; ++position)
+    {
+        const Square square = SquareOf(line, position, across);
+        tiles |= m_gameState->GetLetter(square.row, square.column) ? 1u << position : 0u;
+    }
+    return tiles;
+}
+
+COrvexMoveGenerator::CBoardTiles COrvexMoveGenerator::ReadBoardTiles() const
+{
+    CBoardTiles tiles = {};
+    for (int32_t line = 0; line < kMaxBoardSize; ++line)
+        for (const bool across : {false, true})
+            tiles.m_lines[across ? 1 : 0][line] = TilesOf(line, across);
+    return tiles;
+}
+
+uint32_t COrvexMoveGenerator::CBoardTiles::Beside(int32_t line, bool across) const
+{
+    const uint32_t* lines = m_lines[across ? 1 : 0];
+    return (line > 0 ? lines[line - 1] : 0u) | (line + 1 < kMaxBoardSize ? lines[line + 1] : 0u);
+}
+
+// An anchor is an empty square next to a tile; stacking plays may also cover the last tile of
+// a run.
+uint32_t COrvexMoveGenerator::AnchorsOf(const CBoardTiles& board, int32_t line, bool across) const
+{
+    const int32_t size = m_gameRules->m_boardSize;
+    uint32_t anchors = 0;
+    if (m_gameRules->m_gameType == GAME_STACKING || size > kMaxBoardSize)
+    {
+        for (int32_t position = 0; position < size; ++position)
+            anchors |= m_gameState->IsAnchor(line, position, across) ? 1u << position : 0u;
+        return anchors;
+    }
+    const uint32_t tiles = board.m_lines[across ? 1 : 0][line];
+    const uint32_t squares = (1u << size) - 1;
+    return ~tiles & (board.Beside(line, across) | tiles << 1 | tiles >> 1) & squares;
 }
 
 // Which letters may stand on each square of the line: a full square only its own letter,
 // a square with nothing beside it any rack letter, else the letters that complete the
 // perpendicular word.
-void COrvexMoveGenerator::BuildLineMasks(int32_t line, bool across)
+void COrvexMoveGenerator::BuildLineMasks(int32_t line, bool across, uint32_t beside)
 {
     const int32_t size = m_gameRules->m_boardSize;
     for (int32_t position = size - 1; position >= 0; --position)
@@ -161,7 +206,7 @@ void COrvexMoveGenerator::BuildLineMasks(int32_t line, bool across)
         const int32_t height = m_gameState->GetHeight(square.row, square.column);
         if (letter && height >= m_gameRules->m_stackLimit)
             m_lineMasks[position] = LetterBit(letter);
-        else if (!m_gameState->HasTileBeside(line, position, across))
+        else if (!(beside & (1u << position)))
             m_lineMasks[position] = m_rackLetterMask | LetterBit(letter);
         else
         {
@@ -175,7 +220,8 @@ void COrvexMoveGenerator::BuildLineMasks(int32_t line, bool across)
     }
 }
 
-void COrvexMoveGenerator::ReadLineSquares(CLineSquares* squares, int32_t line, bool across) const
+void COrvexMoveGenerator::ReadLineSquares(CLineSquares* squares, int32_t line, bool across,
+                                          uint32_t beside) const
 {
     squares->m_valid = true;
     squares->m_across = across ? 1 : 0;
@@ -187,7 +233,7 @@ void COrvexMoveGenerator::ReadLineSquares(CLineSquares* squares, int32_t line, b
         squares->m_letter[position] =
             static_cast<char>(m_gameState->GetLetter(square.row, square.column));
         squares->m_blank[position] = m_gameState->IsBlank(square.row, square.column);
-        squares->m_beside[position] = m_gameState->HasTileBeside(line, position, across);
+        squares->m_beside[position] = (beside & (1u << position)) != 0;
         squares->m_crossSum[position] = squares->m_beside[position]
                                             ? m_gameState->GetCrossLetterSum(line, position, across)
                                             : 0;
@@ -198,18 +244,18 @@ void COrvexMoveGenerator::ReadLineSquares(CLineSquares* squares, int32_t line, b
     }
 }
 
-void COrvexMoveGenerator::GenerateLine(int32_t line, bool across, uint32_t squareMask)
+void COrvexMoveGenerator::GenerateLine(const CBoardTiles& board, int32_t line, bool across,
+                                       uint32_t squareMask)
 {
     if (squareMask == 0)
         return;
     const int32_t size = m_gameRules->m_boardSize;
-    uint32_t anchors = 0;
-    for (int32_t position = 0; position < size; ++position)
-        anchors |= m_gameState->IsAnchor(line, position, across) ? 1u << position : 0u;
+    const uint32_t anchors = AnchorsOf(board, line, across);
     if (anchors == 0)
         return;
-    BuildLineMasks(line, across);
-    ReadLineSquares(&m_lineSquares, line, across);
+    const uint32_t beside = board.Beside(line, across);
+    BuildLineMasks(line, across, beside);
+    ReadLineSquares(&m_lineSquares, line, across, beside);
     char pattern[20];
     m_gameState->GetLine(pattern, line, across);
     m_current.m_across = across ? 1 : 0;
@@ -304,7 +350,7 @@ void COrvexMoveGenerator::ScoreStandard(const char* word, int32_t start)
     if (!m_lineSquares.m_valid || m_lineSquares.m_line != line ||
         m_lineSquares.m_across != m_current.m_across)
     {
-        ReadLineSquares(&read, line, across);
+        ReadLineSquares(&read, line, across, TilesOf(line - 1, across) | TilesOf(line + 1, across));
         squares = &read;
     }
     int32_t wordFactor = 1;

@@ -81,10 +81,6 @@ public:
     // The context, when given, is the working state of the search the callback belongs to.
     void GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
                        CSearchContext* context = nullptr);
-    void GenerateLine(int32_t line, bool across, uint32_t squareMask);
-    // Every move through one anchor of the line whose masks, squares and letters are current.
-    void WalkAnchor(const char* pattern, int32_t line, bool across, int32_t position,
-                    int32_t leftParts);
     void GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply,
                               CSearchContext* context = nullptr);
     void RecordMove(const char* word, int32_t start);
@@ -183,6 +179,16 @@ private:
         int32_t m_wordMultiplier[16];
     };
 
+    // Which squares hold a tile, read once per generation: bit p of each row (index 1) and
+    // column (index 0).
+    struct CBoardTiles
+    {
+        uint32_t m_lines[2][16];
+
+        // Bit p: a square beside square p of the line holds a tile.
+        uint32_t Beside(int32_t line, bool across) const;
+    };
+
     // One line of the board as the pruned search reads it before walking any anchor.
     struct CPrunedLine
     {
@@ -230,8 +236,17 @@ private:
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
     static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
-    void BuildLineMasks(int32_t line, bool across);
-    void ReadLineSquares(CLineSquares* squares, int32_t line, bool across) const;
+    // Bit p: square p of the line holds a tile; nothing off the board.
+    uint32_t TilesOf(int32_t line, bool across) const;
+    CBoardTiles ReadBoardTiles() const;
+    uint32_t AnchorsOf(const CBoardTiles& board, int32_t line, bool across) const;
+    void GenerateLine(const CBoardTiles& board, int32_t line, bool across, uint32_t squareMask);
+    // Every move through one anchor of the line whose masks, squares and letters are current.
+    void WalkAnchor(const char* pattern, int32_t line, bool across, int32_t position,
+                    int32_t leftParts);
+    // beside: bit p set when a square beside square p of the line holds a tile.
+    void BuildLineMasks(int32_t line, bool across, uint32_t beside);
+    void ReadLineSquares(CLineSquares* squares, int32_t line, bool across, uint32_t beside) const;
     bool TakeRackTile(char letter);
     void ScoreMove(const char* word, int32_t start);
     void ScoreStandard(const char* word, int32_t start);
@@ -240,7 +255,7 @@ private:
                      const char* blankLetters, int32_t blankCount, int32_t wordFactor);
     bool CanPruneStaticSearch() const;
     void GenerateBestMoves();
-    void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across);
+    void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t beside);
     void PrepareBounds();
     void FindRackWords();
     float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;

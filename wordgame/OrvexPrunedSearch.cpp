@@ -162,11 +162,12 @@ void COrvexMoveGenerator::FindRackWords()
         }
 }
 
-void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across)
+void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across,
+                                         uint32_t beside)
 {
-    BuildLineMasks(line, across);
+    BuildLineMasks(line, across, beside);
     std::memcpy(read->m_masks, m_lineMasks, sizeof read->m_masks);
-    ReadLineSquares(&read->m_squares, line, across);
+    ReadLineSquares(&read->m_squares, line, across, beside);
     m_gameState->GetLine(read->m_pattern, line, across);
     const CPrunedSearch& pruned = *m_pruned;
     const bool blank = m_rackCounts[Code(kBlankTile)] > 0;
@@ -309,17 +310,16 @@ void COrvexMoveGenerator::GenerateBestMoves()
     int32_t lines = 0;
     uint32_t anchorOrder = 0;
     pruned.m_anchorCount = 0;
+    const CBoardTiles board = ReadBoardTiles();
     for (const bool across : {true, false})
     {
         for (int32_t line = size - 1; line >= 0; --line)
         {
-            uint32_t anchors = 0;
-            for (int32_t position = 0; position < size; ++position)
-                anchors |= m_gameState->IsAnchor(line, position, across) ? 1u << position : 0u;
+            const uint32_t anchors = AnchorsOf(board, line, across);
             if (anchors == 0)
                 continue;
             CPrunedLine& read = pruned.m_lines[lines];
-            ReadPrunedLine(&read, line, across);
+            ReadPrunedLine(&read, line, across, board.Beside(line, across));
             int32_t previousAnchor = -1;
             for (int32_t position = 0; position < size; ++position)
             {
