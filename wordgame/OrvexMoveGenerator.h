@@ -215,6 +215,13 @@ private:
         float m_leftBounds[7];
     };
 
+    // A letter of the rack and what it scores.
+    struct CRackLetter
+    {
+        uint32_t m_bit;
+        int32_t m_value;
+    };
+
     // The pruned search's work area, made on its first use.
     struct CPrunedSearch
     {
@@ -226,6 +233,9 @@ private:
         float m_bestLeave[8];
         int32_t m_tileValues[8];
         int32_t m_blankValue;
+        // The rack's letters (blanks apart), highest value first.
+        CRackLetter m_lettersByValue[8];
+        int32_t m_letterCount;
         // Whether the seven tiles of the rack make a word alone, and the letters that make an
         // eight-letter word with them.
         bool m_rackWord;

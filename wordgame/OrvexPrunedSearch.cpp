@@ -111,6 +111,14 @@ void COrvexMoveGenerator::PrepareBounds()
                                         : m_gameRules->m_letterValue[Code(m_rack[slot])];
     std::sort(pruned.m_tileValues, pruned.m_tileValues + m_rackLength, std::greater<>());
     pruned.m_blankValue = blankGains ? highest : 0;
+    pruned.m_letterCount = 0;
+    for (int32_t slot = 0; slot < m_rackLength; ++slot)
+        if (m_rack[slot] != kBlankTile)
+            pruned.m_lettersByValue[pruned.m_letterCount++] = {
+                LetterBit(m_rack[slot]), m_gameRules->m_letterValue[Code(m_rack[slot])]};
+    std::stable_sort(pruned.m_lettersByValue, pruned.m_lettersByValue + pruned.m_letterCount,
+                     [](const CRackLetter& a, const CRackLetter& b)
+                     { return a.m_value > b.m_value; });
     FindRackWords();
 }
 
@@ -174,9 +182,15 @@ void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool a
     for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
     {
         int32_t highest = blank ? pruned.m_blankValue : 0;
-        for (int32_t slot = 0; slot < m_rackLength; ++slot)
-            if (m_rack[slot] != kBlankTile && (read->m_masks[position] & LetterBit(m_rack[slot])))
-                highest = std::max(highest, m_gameRules->m_letterValue[Code(m_rack[slot])]);
+        for (int32_t index = 0; index < pruned.m_letterCount; ++index)
+        {
+            const CRackLetter& letter = pruned.m_lettersByValue[index];
+            if (read->m_masks[position] & letter.m_bit)
+            {
+                highest = std::max(highest, letter.m_value);
+                break;
+            }
+        }
         read->m_highestValue[position] = highest;
     }
 }
@@ -193,71 +207,73 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
     const int32_t size = m_gameRules->m_boardSize;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
     float best = kNoMove;
+    int32_t count = 0;
+    int32_t boardSum = 0;
+    int32_t boardTiles = 0;
+    uint32_t boardLetter = 0;
+    // Of the squares the rack covers so far: the word factor and the cross words as they stand;
+    // each square's letter multiplier and what its cross word adds to its weight; the weights
+    // (letter multiplier times word factor, plus the cross word's part), highest first; and
+    // the best rack letters on them, apart by letter multiplier and by cross word.
+    int32_t wordFactor = 1;
+    int32_t crossWords = 0;
+    int32_t letterMultipliers[kRackTiles];
+    int32_t crossWeights[kRackTiles];
+    int32_t weights[kRackTiles];
+    int32_t byLetter = 0;
+    int32_t byCross = 0;
+    auto insertWeight = [&](int32_t index)
     {
-        int32_t placed[kRackTiles];
-        int32_t count = 0;
-        int32_t boardSum = 0;
-        int32_t boardTiles = 0;
-        uint32_t boardLetter = 0;
-        for (int32_t end = start; end < size; ++end)
+        const int32_t weight = letterMultipliers[index] * wordFactor + crossWeights[index];
+        int32_t slot = index;
+        for (; slot > 0 && weights[slot - 1] < weight; --slot)
+            weights[slot] = weights[slot - 1];
+        weights[slot] = weight;
+    };
+    for (int32_t end = start; end < size; ++end)
+    {
+        if (pattern[end] != 0)
         {
-            if (pattern[end] != 0)
-            {
-                if (!squares.m_blank[end])
-                    boardSum += m_gameRules->m_letterValue[Code(pattern[end])];
-                ++boardTiles;
-                boardLetter = LetterBit(pattern[end]);
-            }
-            else
-            {
-                if (count == rackTiles || (read.m_masks[end] & m_rackLetterMask) == 0)
-                    break;
-                placed[count++] = end;
-            }
-            if (end < position || (end + 1 < size && pattern[end + 1] != 0))
-                continue;
-            if (count == kRackTiles &&
-                ((boardTiles == 0 && !pruned.m_rackWord) ||
-                 (boardTiles == 1 && !(pruned.m_eighthLetters & boardLetter))))
-                continue;
-            int32_t wordFactor = 1;
-            for (int32_t index = 0; index < count; ++index)
-                wordFactor *= squares.m_wordMultiplier[placed[index]];
-            // The squares' weights, highest first.
-            int32_t weights[kRackTiles];
-            int32_t squareWeights[kRackTiles];
-            int32_t score = boardSum * wordFactor;
-            for (int32_t index = 0; index < count; ++index)
-            {
-                const int32_t square = placed[index];
-                const int32_t letterMultiplier = squares.m_letterMultiplier[square];
-                int32_t weight = letterMultiplier * wordFactor;
-                if (squares.m_beside[square])
-                {
-                    weight += letterMultiplier * squares.m_wordMultiplier[square];
-                    score += squares.m_crossSum[square] * squares.m_wordMultiplier[square];
-                }
-                squareWeights[index] = weight;
-                int32_t slot = index;
-                for (; slot > 0 && weights[slot - 1] < weight; --slot)
-                    weights[slot] = weights[slot - 1];
-                weights[slot] = weight;
-            }
-            // The rack's values on the weights, highest on highest, and no square more than the
-            // best rack letter it allows: both bound what the tiles add.
-            int32_t byRack = 0;
-            int32_t bySquare = 0;
-            for (int32_t index = 0; index < count; ++index)
-            {
-                byRack += weights[index] * pruned.m_tileValues[index];
-                bySquare += squareWeights[index] * read.m_highestValue[placed[index]];
-            }
-            score += std::min(byRack, bySquare);
-            if (count == kRackTiles)
-                score += m_gameRules->m_bingoBonus;
-            best =
-                std::max(best, static_cast<float>(score) + pruned.m_bestLeave[rackTiles - count]);
+            if (!squares.m_blank[end])
+                boardSum += m_gameRules->m_letterValue[Code(pattern[end])];
+            ++boardTiles;
+            boardLetter = LetterBit(pattern[end]);
         }
+        else
+        {
+            if (count == rackTiles || (read.m_masks[end] & m_rackLetterMask) == 0)
+                break;
+            const int32_t letterMultiplier = squares.m_letterMultiplier[end];
+            const int32_t wordMultiplier = squares.m_wordMultiplier[end];
+            const int32_t crossWeight =
+                squares.m_beside[end] ? letterMultiplier * wordMultiplier : 0;
+            if (squares.m_beside[end])
+                crossWords += squares.m_crossSum[end] * wordMultiplier;
+            letterMultipliers[count] = letterMultiplier;
+            crossWeights[count] = crossWeight;
+            byLetter += letterMultiplier * read.m_highestValue[end];
+            byCross += crossWeight * read.m_highestValue[end];
+            // A new word multiplier changes every weight; otherwise only the new one joins.
+            wordFactor *= wordMultiplier;
+            for (int32_t index = wordMultiplier == 1 ? count : 0; index <= count; ++index)
+                insertWeight(index);
+            ++count;
+        }
+        if (end < position || (end + 1 < size && pattern[end + 1] != 0))
+            continue;
+        if (count == kRackTiles && ((boardTiles == 0 && !pruned.m_rackWord) ||
+                                    (boardTiles == 1 && !(pruned.m_eighthLetters & boardLetter))))
+            continue;
+        // The rack's values on the weights, highest on highest, and no square more than the
+        // best rack letter it allows: both bound what the tiles add.
+        int32_t byRack = 0;
+        for (int32_t index = 0; index < count; ++index)
+            byRack += weights[index] * pruned.m_tileValues[index];
+        int32_t score =
+            boardSum * wordFactor + crossWords + std::min(byRack, wordFactor * byLetter + byCross);
+        if (count == kRackTiles)
+            score += m_gameRules->m_bingoBonus;
+        best = std::max(best, static_cast<float>(score) + pruned.m_bestLeave[rackTiles - count]);
     }
     return best;
 }
