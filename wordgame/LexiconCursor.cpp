@@ -389,7 +389,7 @@ bool CLexiconCursor::ReachesStart(uint32_t node) const
 }
 
 // The walk has laid node (0: nothing yet) on the square before position.
-void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
+inline void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
 {
     if (position >= m_lineLength)
     {
