@@ -6,6 +6,7 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysDrawStack.h"
+#include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysHitTests.h"
 #include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysMenuFile.h"
@@ -238,6 +239,50 @@ TEST_F(MenuGenTest, ASharedBackdropComesFromItsOwnFile)
                                       "  panel 0,0 800x600 paint=marble\n",
                                       "test", m_folder.Path()),
                  std::runtime_error);
+}
+
+// Menus that several files hold alike keep their pictures once, in the shared file that each
+// file lists after its own; a menu that differs between them, or lies on the base, stays in
+// each file's own pictures.
+TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
+{
+    const auto look = [](const std::string& name, const std::string& paint)
+    {
+        return ParseMenuDescription("file " + name +
+                                        "\nmenu 1 base\n  panel 0,0 800x600 paint=" + paint +
+                                        "\nmenu 5 ordinary title=Popup\n"
+                                        "  panel 200,100 300x200 paint=marble\n"
+                                        "  button 1 at 220,120 100x30 \"OK\" type=61\n"
+                                        "  frame 40 at 220,160 64x36 \"On\"\n"
+                                        "  picture 2 at 220,160 64x36 frame=40\n"
+                                        "menu 6 ordinary title=Bar\n  panel 0,500 800x100 paint=" +
+                                        paint +
+                                        "\n  button 1 at 10,510 80x30 \"Go\"\n"
+                                        "menu 7 ordinary title=OnTheBase\n"
+                                        "  button 1 at 10,10 80x30 \"Go\"\n",
+                                    name, "");
+    };
+    BuildSharedMenuFiles({look("Wood", "wood"), look("Stone", "marble")}, "Both", kFonts,
+                         m_folder.Path(), "");
+    EXPECT_EQ(m_folder.Read("Wood.mnu").rfind("Wood.gra\nBoth.gra\n", 0), 0u);
+    std::filesystem::current_path(m_folder.Path());
+    ASSERT_EQ(LoadMenuFile("Stone.mnu"), 1);
+    ASSERT_EQ(BuildDrawStack(), 1);
+    IGuiSysPictures* pictures = GuiSysPictures();
+    EXPECT_EQ(Attribute(5, 0, 19), 1) << "the popup's pictures are the shared file's";
+    EXPECT_EQ(Attribute(5, 1, 19), 1);
+    EXPECT_EQ(Attribute(5, 1, 20), 1) << "and its frames too";
+    EXPECT_EQ(pictures->GetWidth(Attribute(5, 0, 1), 1), 300);
+    EXPECT_EQ(pictures->GetWidth(40, 1), 64) << "a pinned frame keeps its index";
+    EXPECT_EQ(Attribute(5, 2, 1), 40);
+    for (const int16_t own : {6, 7})
+    {
+        EXPECT_EQ(Attribute(own, 0, 19), 0) << own;
+        EXPECT_EQ(Attribute(own, 1, 19), 0) << own;
+    }
+    EXPECT_EQ(pictures->GetWidth(Attribute(6, 0, 1), 0), 800);
+    for (uint32_t i = 0; i < g_GuiSysGraphicsManager.GetGraphicCount(0); ++i)
+        EXPECT_NE(pictures->GetWidth(int16_t(i), 0), 300) << "no popup panel in the own file";
 }
 
 TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)

@@ -114,22 +114,13 @@ void WritePictures(const SMenuGenDescription& description, const SMenuGenLayout&
     }
 }
 
-} // namespace
-
-void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<std::string>& fonts,
-                    const std::string& folder, const std::string& sheetFolder)
+// NAME.gra of the description's pictures, with its contact sheet and preview when sheetFolder is
+// not empty.
+void WritePictureFile(const SMenuGenDescription& description, const SMenuGenLayout& layout,
+                      const std::string& folder, const std::string& sheetFolder)
 {
-    std::filesystem::create_directories(folder);
     const std::string graPath =
         (std::filesystem::path(folder) / (PictureFileOf(description) + ".gra")).string();
-    const std::string text = MenuFileText(description, fonts);
-    std::vector<std::string> names = description.sameMenuFiles;
-    names.insert(names.begin(), description.file);
-    for (const std::string& name : names)
-        std::ofstream((std::filesystem::path(folder) / (name + ".mnu")).string(), std::ios::binary)
-            << text;
-
-    const SMenuGenLayout layout = LayOutMenuPictures(description);
     const std::string parts = PartsFolder(folder, description.file);
     std::filesystem::create_directories(parts);
     std::vector<CGraPicture> pictures;
@@ -146,4 +137,32 @@ void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<st
     // The painted words and the preview's texts leave the font caches filled.
     cairo_debug_reset_static_data();
     FcFini();
+}
+
+} // namespace
+
+void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<std::string>& fonts,
+                    const std::string& folder, const std::string& sheetFolder,
+                    const SMenuGenSharedMenus* shared)
+{
+    std::filesystem::create_directories(folder);
+    const std::string text = MenuFileText(description, fonts, shared);
+    std::vector<std::string> names = description.sameMenuFiles;
+    names.insert(names.begin(), description.file);
+    for (const std::string& name : names)
+        std::ofstream((std::filesystem::path(folder) / (name + ".mnu")).string(), std::ios::binary)
+            << text;
+    const SMenuGenDescription own = shared ? WithoutSharedMenus(description, *shared) : description;
+    WritePictureFile(own, LayOutMenuPictures(own), folder, sheetFolder);
+}
+
+void BuildSharedMenuFiles(const std::vector<SMenuGenDescription>& descriptions,
+                          const std::string& sharedFile, const std::vector<std::string>& fonts,
+                          const std::string& folder, const std::string& sheetFolder)
+{
+    const SMenuGenSharedMenus shared = FindSharedMenus(descriptions, sharedFile);
+    std::filesystem::create_directories(folder);
+    WritePictureFile(shared.description, shared.layout, folder, sheetFolder);
+    for (const SMenuGenDescription& description : descriptions)
+        BuildMenuFiles(description, fonts, folder, sheetFolder, &shared);
 }
