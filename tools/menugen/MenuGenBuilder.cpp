@@ -101,7 +101,9 @@ void WritePictures(const SMenuGenDescription& description, const SMenuGenLayout&
                                        ? PaintMenuPicture("clear", 1, 1, EMenuGenState::Up, false)
                                        : panels.Paint(int32_t(i));
         CGraPicture picture;
-        picture.format = "auto";
+        // The menu system draws its pictures into 32-bit layers only; a frame searched for its
+        // marker pixel keeps the colour masks that the search reads.
+        picture.format = p.marker ? "auto" : "layer";
         picture.x = int16_t(p.x);
         picture.y = int16_t(p.y);
         picture.pngFile = parts + "/" + std::to_string(i) + ".png";
