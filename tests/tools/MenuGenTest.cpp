@@ -243,16 +243,19 @@ TEST_F(MenuGenTest, ASharedBackdropComesFromItsOwnFile)
 
 // Menus that several files hold alike keep their pictures once, in the shared file that each
 // file lists after its own; a menu that differs between them, or lies on the base, stays in
-// each file's own pictures.
+// each file's own pictures; of a menu held in two forms the one more files hold is shared.
 TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
 {
-    const auto look = [](const std::string& name, const std::string& paint)
+    const auto look =
+        [](const std::string& name, const std::string& paint, const std::string& answer = "OK")
     {
         return ParseMenuDescription("file " + name +
                                         "\nmenu 1 base\n  panel 0,0 800x600 paint=" + paint +
                                         "\nmenu 5 ordinary title=Popup\n"
                                         "  panel 200,100 300x200 paint=marble\n"
-                                        "  button 1 at 220,120 100x30 \"OK\" type=61\n"
+                                        "  button 1 at 220,120 100x30 \"" +
+                                        answer +
+                                        "\" type=61\n"
                                         "  frame 40 at 220,160 64x36 \"On\"\n"
                                         "  picture 2 at 220,160 64x36 frame=40\n"
                                         "menu 6 ordinary title=Bar\n  panel 0,500 800x100 paint=" +
@@ -262,8 +265,9 @@ TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
                                         "  button 1 at 10,10 80x30 \"Go\"\n",
                                     name, "");
     };
-    BuildSharedMenuFiles({look("Wood", "wood"), look("Stone", "marble")}, "Both", kFonts,
-                         m_folder.Path(), "");
+    BuildSharedMenuFiles(
+        {look("Odd", "wood", "Cancel"), look("Wood", "wood"), look("Stone", "marble")}, "Both",
+        kFonts, m_folder.Path(), "");
     EXPECT_EQ(m_folder.Read("Wood.mnu").rfind("Wood.gra\nBoth.gra\n", 0), 0u);
     std::filesystem::current_path(m_folder.Path());
     ASSERT_EQ(LoadMenuFile("Stone.mnu"), 1);
@@ -283,6 +287,12 @@ TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
     EXPECT_EQ(pictures->GetWidth(Attribute(6, 0, 1), 0), 800);
     for (uint32_t i = 0; i < g_GuiSysGraphicsManager.GetGraphicCount(0); ++i)
         EXPECT_NE(pictures->GetWidth(int16_t(i), 0), 300) << "no popup panel in the own file";
+
+    ASSERT_EQ(LoadMenuFile("Odd.mnu"), 1);
+    ASSERT_EQ(BuildDrawStack(), 1);
+    EXPECT_EQ(Attribute(5, 0, 19), 0) << "its own popup";
+    EXPECT_EQ(pictures->GetWidth(Attribute(5, 0, 1), 0), 300);
+    EXPECT_EQ(Attribute(6, 0, 19), 1) << "its bar is the wood one, which two files hold";
 }
 
 TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)

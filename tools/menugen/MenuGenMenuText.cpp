@@ -159,7 +159,10 @@ std::string MenuFileText(const SMenuGenDescription& description,
         out.Line(file + ".gra");
     // The shared menus' pictures come after the shared panels.
     const int32_t sharedArea = int32_t(panels.size()) + 1;
-    if (shared)
+    const bool sharing = shared && std::any_of(description.menus.begin(), description.menus.end(),
+                                               [&](const SMenuGenMenu& menu)
+                                               { return SharedMenuIndex(*shared, menu) >= 0; });
+    if (sharing)
         out.Line(shared->description.file + ".gra");
     out.Values("BACKGROUND COLOR", 0);
     out.Values("Default text colour", -1);

@@ -29,31 +29,37 @@ bool CanBeShared(const SMenuGenMenu& menu)
 SMenuGenSharedMenus FindSharedMenus(const std::vector<SMenuGenDescription>& descriptions,
                                     const std::string& file)
 {
-    struct SSeen
-    {
-        SMenuGenMenu menu;
-        int32_t holders = 0;
-        bool alike = true;
-    };
-    std::map<int32_t, SSeen> seen;
+    // Each menu id's forms, in the order first seen, with the number of files holding each.
+    std::map<int32_t, std::vector<std::pair<SMenuGenMenu, int32_t>>> forms;
     std::vector<int32_t> order;
     for (const SMenuGenDescription& description : descriptions)
         for (const SMenuGenMenu& menu : description.menus)
         {
             if (!CanBeShared(menu))
                 continue;
-            const auto [at, added] = seen.try_emplace(menu.id, SSeen{WithoutLines(menu)});
+            const SMenuGenMenu form = WithoutLines(menu);
+            auto [at, added] = forms.try_emplace(menu.id);
             if (added)
                 order.push_back(menu.id);
-            else if (!(at->second.menu == WithoutLines(menu)))
-                at->second.alike = false;
-            ++at->second.holders;
+            auto known = std::find_if(at->second.begin(), at->second.end(),
+                                      [&](const auto& f) { return f.first == form; });
+            if (known == at->second.end())
+                at->second.emplace_back(form, 1);
+            else
+                ++known->second;
         }
+    // The form most files hold is shared; files with another form keep theirs.
     SMenuGenSharedMenus shared;
     shared.description.file = file;
     for (const int32_t id : order)
-        if (const SSeen& s = seen.at(id); s.holders > 1 && s.alike)
-            shared.description.menus.push_back(s.menu);
+    {
+        const auto& held = forms.at(id);
+        const auto most =
+            std::max_element(held.begin(), held.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (most->second > 1)
+            shared.description.menus.push_back(most->first);
+    }
     shared.layout = LayOutMenuPictures(shared.description);
     return shared;
 }

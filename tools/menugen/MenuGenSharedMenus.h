@@ -19,9 +19,9 @@ struct SMenuGenSharedMenus
     SMenuGenLayout layout;
 };
 
-// The menus that two or more of the descriptions hold, the same in every one that holds them
-// (menus are matched by id), each with a panel of its own so that nothing of a look lies under
-// its pictures. file names their picture file.
+// The menus that two or more of the descriptions hold alike (menus are matched by id; of a menu
+// held in several forms, the form most of them hold), each with a panel of its own so that
+// nothing of a look lies under its pictures. file names their picture file.
 SMenuGenSharedMenus FindSharedMenus(const std::vector<SMenuGenDescription>& descriptions,
                                     const std::string& file);
 
