@@ -212,7 +212,7 @@ TEST_F(MenuGenTest, NamesakeMenuFilesShareTheirPictures)
     MakeAndLoad("file Light Dark\npictures Both\nmenu 1 base\n  panel 0,0 800x600\n"
                 "menu 2 ordinary visible\n  panel 100,100 400x300\n"
                 "  button 1 at 110,110 80x30 \"Go\" type=61\n");
-    EXPECT_EQ(m_folder.Read("Light.mnu"), m_folder.Read("Dark.mnu"));
+    EXPECT_TRUE(std::filesystem::equivalent(m_folder.File("Light.mnu"), m_folder.File("Dark.mnu")));
     EXPECT_EQ(m_folder.Read("Light.mnu").rfind("Both.gra\n", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(m_folder.File("Both.gra")));
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("Light.gra")));
@@ -265,9 +265,11 @@ TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
                                         "  button 1 at 10,10 80x30 \"Go\"\n",
                                     name, "");
     };
-    BuildSharedMenuFiles(
-        {look("Odd", "wood", "Cancel"), look("Wood", "wood"), look("Stone", "marble")}, "Both",
-        kFonts, m_folder.Path(), "");
+    BuildSharedMenuFiles({look("Odd", "wood", "Cancel"), look("Wood", "wood"),
+                          look("Stone", "marble"), look("Elm", "wood")},
+                         "Both", kFonts, m_folder.Path(), "");
+    EXPECT_TRUE(std::filesystem::equivalent(m_folder.File("Wood.gra"), m_folder.File("Elm.gra")))
+        << "own pictures alike are one file";
     EXPECT_EQ(m_folder.Read("Wood.mnu").rfind("Wood.gra\nBoth.gra\n", 0), 0u);
     std::filesystem::current_path(m_folder.Path());
     ASSERT_EQ(LoadMenuFile("Stone.mnu"), 1);
