@@ -94,7 +94,11 @@ bool ScreenItemRect(int16_t menuId, int16_t itemId, int32_t* x, int32_t* y, int3
     int16_t shown = 0;
     if (!GetMenuAttribute(menuId, itemId, 0, &shown))
         return false;
-    const bool picture = Attribute(menuId, itemId, 23) > 0;
+    // A framed button lies where its frame is: its icon is drawn on the frame, wherever the
+    // icon's own header places it.
+    const int16_t type = Attribute(menuId, itemId, 10);
+    const bool framed = type == 60 || type == 61;
+    const bool picture = !framed && Attribute(menuId, itemId, 23) > 0;
     *x = Attribute(menuId, itemId, picture ? 21 : 12);
     *y = Attribute(menuId, itemId, picture ? 22 : 13);
     *width = Attribute(menuId, itemId, picture ? 23 : 14);

@@ -297,6 +297,39 @@ TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
     EXPECT_EQ(Attribute(6, 0, 19), 1) << "its bar is the wood one, which two files hold";
 }
 
+// A framed button's icon is drawn on its frame, never at its own place: its header names none,
+// so the icons of equal buttons are one stored picture.
+TEST_F(MenuGenTest, EqualFramedButtonsShareOneStoredIcon)
+{
+    MakeAndLoad("file Icons\nmenu 1 base\n  panel 0,0 800x600\n"
+                "menu 2 ordinary visible\n  panel 100,100 400x300\n"
+                "  button 1 at 110,110 80x30 \"Go\" type=61\n"
+                "  button 2 at 300,300 80x30 \"Stop\" type=61\n");
+    IGuiSysPictures* pictures = GuiSysPictures();
+    const int16_t icons[2] = {Attribute(2, 1, 1), Attribute(2, 2, 1)};
+    EXPECT_NE(icons[0], icons[1]);
+    for (const int16_t icon : icons)
+    {
+        EXPECT_EQ(pictures->GetX(icon, 0), 0);
+        EXPECT_EQ(pictures->GetY(icon, 0), 0);
+        EXPECT_EQ(pictures->GetWidth(icon, 0), 80);
+    }
+    EXPECT_EQ(Attribute(2, 2, 12), 300) << "the button lies at its frame";
+    // The table's offsets: both icons' entries point at the same stored bytes.
+    const std::string file = m_folder.Read("Icons.gra");
+    const auto u32 = [&](size_t at)
+    {
+        return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 |
+               uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 3])) << 24;
+    };
+    std::vector<uint32_t> graphicOffsets;
+    for (uint32_t entry = 0; entry < u32(0); ++entry)
+        if (u32(4 + 8 * entry) == 0x47524132)
+            graphicOffsets.push_back(u32(8 + 8 * entry));
+    ASSERT_GT(graphicOffsets.size(), size_t(std::max(icons[0], icons[1])));
+    EXPECT_EQ(graphicOffsets[size_t(icons[0])], graphicOffsets[size_t(icons[1])]);
+}
+
 TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)
 {
     const std::string head = "file Broken\nmenu 1 base\n  panel 0,0 800x600\n";

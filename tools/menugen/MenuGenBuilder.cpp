@@ -106,8 +106,8 @@ void WritePictures(const SMenuGenDescription& description, const SMenuGenLayout&
         // The menu system draws its pictures into 32-bit layers only; a frame searched for its
         // marker pixel keeps the colour masks that the search reads.
         picture.format = p.marker ? "auto" : "layer";
-        picture.x = int16_t(p.x);
-        picture.y = int16_t(p.y);
+        picture.x = int16_t(p.placedByFrame ? 0 : p.x);
+        picture.y = int16_t(p.placedByFrame ? 0 : p.y);
         picture.pngFile = parts + "/" + std::to_string(i) + ".png";
         picture.line = int32_t(i);
         const cairo_status_t status = cairo_surface_write_to_png(surface, picture.pngFile.c_str());
