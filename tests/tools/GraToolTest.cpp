@@ -159,9 +159,9 @@ TEST_F(GraToolTest, EqualPicturesAreStoredOnceAndOpaqueOnesAtSixteenBits)
     surface->Unlock(nullptr);
 }
 
-// "layer" stores an opaque picture of at most 255 colours in 8 bits, the pictures sharing a
+// "layer" stores a large opaque picture of at most 255 colours in 8 bits, the pictures sharing a
 // palette while their colours fit, and a 32-bit layer shows it exactly as the 565 one "auto"
-// stores; a picture of more colours stays at 16 bits, one with alpha at 32.
+// stores; a picture of more colours or a small one stays at 16 bits, one with alpha at 32.
 TEST_F(GraToolTest, LayerPicturesOfFewColoursTakeEightBitsAndDrawAsBefore)
 {
     cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 32, 32);
@@ -177,9 +177,10 @@ TEST_F(GraToolTest, LayerPicturesOfFewColoursTakeEightBitsAndDrawAsBefore)
               CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(png);
     const std::string pictures = "graphic FORMAT 5 5 draw fill 200 100 #336699\n"
-                                 "graphic FORMAT 0 0 draw gradient 30 40 #FFFFFF #203040\n"
+                                 "graphic FORMAT 0 0 draw gradient 100 90 #FFFFFF #203040\n"
                                  "graphic FORMAT 0 0 png many.png\n"
-                                 "graphic FORMAT 0 0 draw disc 12 12 #E04020\n";
+                                 "graphic FORMAT 0 0 draw disc 12 12 #E04020\n"
+                                 "graphic FORMAT 0 0 draw fill 20 10 #336699\n";
     const auto write = [&](const std::string& format, const std::string& name)
     {
         std::string text = pictures;
@@ -198,10 +199,10 @@ TEST_F(GraToolTest, LayerPicturesOfFewColoursTakeEightBitsAndDrawAsBefore)
     ASSERT_EQ(layer.CountResources(CORE_RESOURCE_PAL1), 1u) << "one palette for both";
     uint32_t count = 0;
     uint32_t* indices = layer.GetResourceIndices(CORE_RESOURCE_GRA2, &count);
-    ASSERT_EQ(count, 4u);
-    const uint32_t depths[4] = {8, 8, 16, 32};
+    ASSERT_EQ(count, 5u);
+    const uint32_t depths[5] = {8, 8, 16, 32, 16};
     const CCorePixelFormat argb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-    for (uint32_t i = 0; i < 4; ++i)
+    for (uint32_t i = 0; i < 5; ++i)
     {
         SCOPED_TRACE(i);
         CCoreGraphic small, wide;

@@ -154,6 +154,10 @@ std::unique_ptr<CCoreGraphic> Converted(const CGraPicture& picture, CCoreGraphic
     return converted;
 }
 
+// Loading an 8-bit picture loads its palette too: only a picture this large saves enough bytes
+// to be worth the time.
+constexpr int32_t kLeastIndexedPixels = 4000;
+
 // A picture made and converted, before it is written: the 8-bit format is converted as it is
 // written, next to its palette; -1 for palette: not one of the shared palettes'.
 struct SMadePicture
@@ -175,8 +179,10 @@ SMadePicture Made(const CGraPicture& picture, CGraSharedPalettes& palettes)
         return made;
     }
     made.converted = Converted(picture, *made.drawn);
-    if (picture.format == "layer" && !picture.gra1 &&
-        made.converted->GetHeader().format.bitDepth == 16)
+    made.drawn.reset();
+    const CCoreGraphicHeader& header = made.converted->GetHeader();
+    if (picture.format == "layer" && !picture.gra1 && header.format.bitDepth == 16 &&
+        int32_t(header.width) * header.height >= kLeastIndexedPixels)
         made.palette = palettes.Add(*made.converted);
     return made;
 }
