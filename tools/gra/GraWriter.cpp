@@ -156,7 +156,7 @@ std::unique_ptr<CCoreGraphic> Converted(const CGraPicture& picture, CCoreGraphic
 
 // Loading an 8-bit picture loads its palette too: only a picture this large saves enough bytes
 // to be worth the time.
-constexpr int32_t kLeastIndexedPixels = 4000;
+constexpr int32_t kLeastIndexedPixels = 8000;
 
 // A picture made and converted, before it is written: the 8-bit format is converted as it is
 // written, next to its palette; -1 for palette: not one of the shared palettes'.
