@@ -243,11 +243,12 @@ TEST_F(MenuGenTest, ASharedBackdropComesFromItsOwnFile)
 
 // Menus that several files hold alike keep their pictures once, in the shared file that each
 // file lists after its own; a menu that differs between them, or lies on the base, stays in
-// each file's own pictures; of a menu held in two forms the one more files hold is shared.
+// each file's own pictures; of a menu held in several forms the one most of its files hold is
+// shared.
 TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
 {
-    const auto look =
-        [](const std::string& name, const std::string& paint, const std::string& answer = "OK")
+    const auto look = [](const std::string& name, const std::string& paint,
+                         const std::string& answer = "OK", const std::string& side = "plate")
     {
         return ParseMenuDescription("file " + name +
                                         "\nmenu 1 base\n  panel 0,0 800x600 paint=" + paint +
@@ -262,11 +263,13 @@ TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
                                         paint +
                                         "\n  button 1 at 10,510 80x30 \"Go\"\n"
                                         "menu 7 ordinary title=OnTheBase\n"
-                                        "  button 1 at 10,10 80x30 \"Go\"\n",
+                                        "  button 1 at 10,10 80x30 \"Go\"\n"
+                                        "menu 8 ordinary title=Side\n  panel 600,0 200x100 paint=" +
+                                        side + "\n",
                                     name, "");
     };
-    BuildSharedMenuFiles({look("Odd", "wood", "Cancel"), look("Wood", "wood"),
-                          look("Stone", "marble"), look("Elm", "wood")},
+    BuildSharedMenuFiles({look("Odd", "wood", "Cancel", "wood"), look("Wood", "wood"),
+                          look("Stone", "marble", "OK", "marble"), look("Elm", "wood")},
                          "Both", kFonts, m_folder.Path(), "");
     EXPECT_TRUE(std::filesystem::equivalent(m_folder.File("Wood.gra"), m_folder.File("Elm.gra")))
         << "own pictures alike are one file";
@@ -294,7 +297,11 @@ TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
     ASSERT_EQ(BuildDrawStack(), 1);
     EXPECT_EQ(Attribute(5, 0, 19), 0) << "its own popup";
     EXPECT_EQ(pictures->GetWidth(Attribute(5, 0, 1), 0), 300);
-    EXPECT_EQ(Attribute(6, 0, 19), 1) << "its bar is the wood one, which two files hold";
+    EXPECT_EQ(Attribute(6, 0, 19), 1) << "its bar is the wood one, which three files hold";
+
+    ASSERT_EQ(LoadMenuFile("Wood.mnu"), 1);
+    ASSERT_EQ(BuildDrawStack(), 1);
+    EXPECT_EQ(Attribute(8, 0, 19), 0) << "a form only half of the files hold stays their own";
 }
 
 // A framed button's icon is drawn on its frame, never at its own place: its header names none,

@@ -48,16 +48,20 @@ SMenuGenSharedMenus FindSharedMenus(const std::vector<SMenuGenDescription>& desc
             else
                 ++known->second;
         }
-    // The form most files hold is shared; files with another form keep theirs.
+    // The form held by most of the files that hold the menu is shared; files with another form
+    // keep theirs. A form held by fewer would make the others load pictures they never show.
     SMenuGenSharedMenus shared;
     shared.description.file = file;
     for (const int32_t id : order)
     {
         const auto& held = forms.at(id);
+        int32_t holders = 0;
+        for (const auto& form : held)
+            holders += form.second;
         const auto most =
             std::max_element(held.begin(), held.end(),
                              [](const auto& a, const auto& b) { return a.second < b.second; });
-        if (most->second > 1)
+        if (most->second > 1 && 2 * most->second > holders)
             shared.description.menus.push_back(most->first);
     }
     shared.layout = LayOutMenuPictures(shared.description);

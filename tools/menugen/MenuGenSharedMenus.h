@@ -20,8 +20,8 @@ struct SMenuGenSharedMenus
 };
 
 // The menus that two or more of the descriptions hold alike (menus are matched by id; of a menu
-// held in several forms, the form most of them hold), each with a panel of its own so that
-// nothing of a look lies under its pictures. file names their picture file.
+// held in several forms, the form held by most of the files that hold it), each with a panel of
+// its own so that nothing of a look lies under its pictures. file names their picture file.
 SMenuGenSharedMenus FindSharedMenus(const std::vector<SMenuGenDescription>& descriptions,
                                     const std::string& file);
 
