@@ -1,5 +1,6 @@
 // The picture tool makes files that the engine's reader loads entry for entry.
 
+#include "core/CoreDXSurface.h"
 #include "core/CoreDirectDraw.h"
 #include "core/CoreGraphic.h"
 #include "core/CoreResourceFile.h"
@@ -12,6 +13,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -155,6 +157,80 @@ TEST_F(GraToolTest, EqualPicturesAreStoredOnceAndOpaqueOnesAtSixteenBits)
     const uint8_t* pixels = surface->Lock(nullptr, 0);
     EXPECT_EQ(pixels[0] | pixels[1] << 8, (0x33 >> 3) << 11 | (0x66 >> 2) << 5 | 0x99 >> 3);
     surface->Unlock(nullptr);
+}
+
+// "layer" stores a large opaque picture of at most 255 colours in 8 bits, the pictures sharing a
+// palette while their colours fit, and a 32-bit layer shows it exactly as the 565 one "auto"
+// stores; a picture of more colours or a small one stays at 16 bits, one with alpha at 32.
+TEST_F(GraToolTest, LayerPicturesOfFewColoursTakeEightBitsAndDrawAsBefore)
+{
+    cairo_surface_t* png = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 32, 32);
+    uint8_t* data = cairo_image_surface_get_data(png);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            uint8_t* p = data + y * cairo_image_surface_get_stride(png) + 4 * x;
+            p[0] = uint8_t(8 * x), p[1] = uint8_t(8 * y), p[2] = 0x80, p[3] = 0xFF;
+        }
+    cairo_surface_mark_dirty(png);
+    ASSERT_EQ(cairo_surface_write_to_png(png, m_folder.File("many.png").c_str()),
+              CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(png);
+    const std::string pictures = "graphic FORMAT 5 5 draw fill 200 100 #336699\n"
+                                 "graphic FORMAT 0 0 draw gradient 100 90 #FFFFFF #203040\n"
+                                 "graphic FORMAT 0 0 png many.png\n"
+                                 "graphic FORMAT 0 0 draw disc 12 12 #E04020\n"
+                                 "graphic FORMAT 0 0 draw fill 20 10 #336699\n";
+    const auto write = [&](const std::string& format, const std::string& name)
+    {
+        std::string text = pictures;
+        for (size_t at; (at = text.find("FORMAT")) != std::string::npos;)
+            text.replace(at, 6, format);
+        WriteGraFile(Manifest(text), m_folder.File(name));
+    };
+    write("layer", "layer.gra");
+    write("auto", "auto.gra");
+    EXPECT_LT(std::filesystem::file_size(m_folder.File("layer.gra")),
+              std::filesystem::file_size(m_folder.File("auto.gra")));
+
+    CCoreResourceFile layer, automatic;
+    ASSERT_TRUE(layer.Open(m_folder.File("layer.gra").c_str()));
+    ASSERT_TRUE(automatic.Open(m_folder.File("auto.gra").c_str()));
+    ASSERT_EQ(layer.CountResources(CORE_RESOURCE_PAL1), 1u) << "one palette for both";
+    uint32_t count = 0;
+    uint32_t* indices = layer.GetResourceIndices(CORE_RESOURCE_GRA2, &count);
+    ASSERT_EQ(count, 5u);
+    const uint32_t depths[5] = {8, 8, 16, 32, 16};
+    const CCorePixelFormat argb{32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    for (uint32_t i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        CCoreGraphic small, wide;
+        ASSERT_TRUE(small.LoadFromResource(&layer, int32_t(indices[i])));
+        ASSERT_TRUE(wide.LoadFromResource(&automatic, int32_t(i)));
+        EXPECT_EQ(small.GetHeader().format.bitDepth, depths[i]);
+        EXPECT_EQ(small.GetHeader().x, wide.GetHeader().x);
+        EXPECT_EQ(small.IsPixelTransparent(1, 1), i == 3) << "no index taken as transparent";
+        std::string drawn[2];
+        CCoreGraphic* graphics[2] = {&small, &wide};
+        for (int g = 0; g < 2; ++g)
+        {
+            CCoreDXSurface into;
+            ASSERT_TRUE(into.Initialize(240, 120, &argb));
+            uint8_t* pixels = into.Lock(nullptr, 0);
+            for (uint32_t y = 0; y < 120; ++y)
+                std::fill_n(pixels + y * into.GetPitch(), 4 * 240, uint8_t(0x5A));
+            into.Unlock(nullptr);
+            graphics[g]->Draw(&into, 0, 0, nullptr, 1);
+            pixels = into.Lock(nullptr, 0);
+            for (uint32_t y = 0; y < 48; ++y)
+                drawn[g].append(reinterpret_cast<const char*>(pixels) + y * into.GetPitch(),
+                                4 * 48);
+            into.Unlock(nullptr);
+        }
+        EXPECT_TRUE(drawn[0] == drawn[1]) << "drawn into a 32-bit layer as the 16-bit picture";
+    }
+    CoreFree(indices);
 }
 
 TEST_F(GraToolTest, BadManifestsAreRefused)

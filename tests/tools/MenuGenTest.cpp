@@ -6,6 +6,7 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysDrawStack.h"
+#include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysHitTests.h"
 #include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysMenuFile.h"
@@ -211,7 +212,7 @@ TEST_F(MenuGenTest, NamesakeMenuFilesShareTheirPictures)
     MakeAndLoad("file Light Dark\npictures Both\nmenu 1 base\n  panel 0,0 800x600\n"
                 "menu 2 ordinary visible\n  panel 100,100 400x300\n"
                 "  button 1 at 110,110 80x30 \"Go\" type=61\n");
-    EXPECT_EQ(m_folder.Read("Light.mnu"), m_folder.Read("Dark.mnu"));
+    EXPECT_TRUE(std::filesystem::equivalent(m_folder.File("Light.mnu"), m_folder.File("Dark.mnu")));
     EXPECT_EQ(m_folder.Read("Light.mnu").rfind("Both.gra\n", 0), 0u);
     EXPECT_TRUE(std::filesystem::exists(m_folder.File("Both.gra")));
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("Light.gra")));
@@ -238,6 +239,102 @@ TEST_F(MenuGenTest, ASharedBackdropComesFromItsOwnFile)
                                       "  panel 0,0 800x600 paint=marble\n",
                                       "test", m_folder.Path()),
                  std::runtime_error);
+}
+
+// Menus that several files hold alike keep their pictures once, in the shared file that each
+// file lists after its own; a menu that differs between them, or lies on the base, stays in
+// each file's own pictures; of a menu held in several forms the one most of its files hold is
+// shared.
+TEST_F(MenuGenTest, MenusHeldAlikeShareOnePictureFile)
+{
+    const auto look = [](const std::string& name, const std::string& paint,
+                         const std::string& answer = "OK", const std::string& side = "plate")
+    {
+        return ParseMenuDescription("file " + name +
+                                        "\nmenu 1 base\n  panel 0,0 800x600 paint=" + paint +
+                                        "\nmenu 5 ordinary title=Popup\n"
+                                        "  panel 200,100 300x200 paint=marble\n"
+                                        "  button 1 at 220,120 100x30 \"" +
+                                        answer +
+                                        "\" type=61\n"
+                                        "  frame 40 at 220,160 64x36 \"On\"\n"
+                                        "  picture 2 at 220,160 64x36 frame=40\n"
+                                        "menu 6 ordinary title=Bar\n  panel 0,500 800x100 paint=" +
+                                        paint +
+                                        "\n  button 1 at 10,510 80x30 \"Go\"\n"
+                                        "menu 7 ordinary title=OnTheBase\n"
+                                        "  button 1 at 10,10 80x30 \"Go\"\n"
+                                        "menu 8 ordinary title=Side\n  panel 600,0 200x100 paint=" +
+                                        side + "\n",
+                                    name, "");
+    };
+    BuildSharedMenuFiles({look("Odd", "wood", "Cancel", "wood"), look("Wood", "wood"),
+                          look("Stone", "marble", "OK", "marble"), look("Elm", "wood")},
+                         "Both", kFonts, m_folder.Path(), "");
+    EXPECT_TRUE(std::filesystem::equivalent(m_folder.File("Wood.gra"), m_folder.File("Elm.gra")))
+        << "own pictures alike are one file";
+    EXPECT_EQ(m_folder.Read("Wood.mnu").rfind("Wood.gra\nBoth.gra\n", 0), 0u);
+    std::filesystem::current_path(m_folder.Path());
+    ASSERT_EQ(LoadMenuFile("Stone.mnu"), 1);
+    ASSERT_EQ(BuildDrawStack(), 1);
+    IGuiSysPictures* pictures = GuiSysPictures();
+    EXPECT_EQ(Attribute(5, 0, 19), 1) << "the popup's pictures are the shared file's";
+    EXPECT_EQ(Attribute(5, 1, 19), 1);
+    EXPECT_EQ(Attribute(5, 1, 20), 1) << "and its frames too";
+    EXPECT_EQ(pictures->GetWidth(Attribute(5, 0, 1), 1), 300);
+    EXPECT_EQ(pictures->GetWidth(40, 1), 64) << "a pinned frame keeps its index";
+    EXPECT_EQ(Attribute(5, 2, 1), 40);
+    for (const int16_t own : {6, 7})
+    {
+        EXPECT_EQ(Attribute(own, 0, 19), 0) << own;
+        EXPECT_EQ(Attribute(own, 1, 19), 0) << own;
+    }
+    EXPECT_EQ(pictures->GetWidth(Attribute(6, 0, 1), 0), 800);
+    for (uint32_t i = 0; i < g_GuiSysGraphicsManager.GetGraphicCount(0); ++i)
+        EXPECT_NE(pictures->GetWidth(int16_t(i), 0), 300) << "no popup panel in the own file";
+
+    ASSERT_EQ(LoadMenuFile("Odd.mnu"), 1);
+    ASSERT_EQ(BuildDrawStack(), 1);
+    EXPECT_EQ(Attribute(5, 0, 19), 0) << "its own popup";
+    EXPECT_EQ(pictures->GetWidth(Attribute(5, 0, 1), 0), 300);
+    EXPECT_EQ(Attribute(6, 0, 19), 1) << "its bar is the wood one, which three files hold";
+
+    ASSERT_EQ(LoadMenuFile("Wood.mnu"), 1);
+    ASSERT_EQ(BuildDrawStack(), 1);
+    EXPECT_EQ(Attribute(8, 0, 19), 0) << "a form only half of the files hold stays their own";
+}
+
+// A framed button's icon is drawn on its frame, never at its own place: its header names none,
+// so the icons of equal buttons are one stored picture.
+TEST_F(MenuGenTest, EqualFramedButtonsShareOneStoredIcon)
+{
+    MakeAndLoad("file Icons\nmenu 1 base\n  panel 0,0 800x600\n"
+                "menu 2 ordinary visible\n  panel 100,100 400x300\n"
+                "  button 1 at 110,110 80x30 \"Go\" type=61\n"
+                "  button 2 at 300,300 80x30 \"Stop\" type=61\n");
+    IGuiSysPictures* pictures = GuiSysPictures();
+    const int16_t icons[2] = {Attribute(2, 1, 1), Attribute(2, 2, 1)};
+    EXPECT_NE(icons[0], icons[1]);
+    for (const int16_t icon : icons)
+    {
+        EXPECT_EQ(pictures->GetX(icon, 0), 0);
+        EXPECT_EQ(pictures->GetY(icon, 0), 0);
+        EXPECT_EQ(pictures->GetWidth(icon, 0), 80);
+    }
+    EXPECT_EQ(Attribute(2, 2, 12), 300) << "the button lies at its frame";
+    // The table's offsets: both icons' entries point at the same stored bytes.
+    const std::string file = m_folder.Read("Icons.gra");
+    const auto u32 = [&](size_t at)
+    {
+        return uint32_t(uint8_t(file[at])) | uint32_t(uint8_t(file[at + 1])) << 8 |
+               uint32_t(uint8_t(file[at + 2])) << 16 | uint32_t(uint8_t(file[at + 3])) << 24;
+    };
+    std::vector<uint32_t> graphicOffsets;
+    for (uint32_t entry = 0; entry < u32(0); ++entry)
+        if (u32(4 + 8 * entry) == 0x47524132)
+            graphicOffsets.push_back(u32(8 + 8 * entry));
+    ASSERT_GT(graphicOffsets.size(), size_t(std::max(icons[0], icons[1])));
+    EXPECT_EQ(graphicOffsets[size_t(icons[0])], graphicOffsets[size_t(icons[1])]);
 }
 
 TEST_F(MenuGenTest, BrokenDescriptionsAreRefused)

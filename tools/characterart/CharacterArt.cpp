@@ -53,7 +53,7 @@ void WriteIdleFiles(const CCharacterBook& book, CArtFonts& fonts,
 
 void WriteClip(const CCharacterBook& book, CArtFonts& fonts,
                const std::vector<CCharacterPixels>& backdrops, const CCharacterClip& clip,
-               const std::string& folder, CCharacterSheetFrames& sheets)
+               const std::string& folder, CSharedOutputFiles& movies, CCharacterSheetFrames& sheets)
 {
     const int32_t frames = CharacterMotionFrames(clip.motion);
     std::vector<CCharacterLayer> layers;
@@ -85,8 +85,7 @@ void WriteClip(const CCharacterBook& book, CArtFonts& fonts,
                 }
                 if (!blip.empty())
                     writer.SetSound(blip);
-                WriteOutputFile(folder + "/Movies/" + CharacterClipFile(set, clip),
-                                writer.Finish());
+                movies.Write(folder + "/Movies/" + CharacterClipFile(set, clip), writer.Finish());
             }));
     for (std::future<void>& task : tasks)
         task.get();
@@ -122,9 +121,11 @@ void BuildCharacterArt(const CCharacterArtJob& job)
     CArtFonts fonts(job.fontFolder);
     CCharacterSheetFrames sheets;
     WriteIdleFiles(book, fonts, backdrops, job.programFolder, sheets);
+    // Clips that come out alike (the same motion under two emotions) are one file, linked.
+    CSharedOutputFiles movies;
     for (const CCharacterEmotion& emotion : book.Emotions())
         for (const CCharacterClip& clip : emotion.clips)
-            WriteClip(book, fonts, backdrops, clip, job.programFolder, sheets);
+            WriteClip(book, fonts, backdrops, clip, job.programFolder, movies, sheets);
     const std::string list = ClipList(book);
     WriteOutputFile(job.programFolder + "/Data/OrvexFileNames.dat",
                     std::vector<uint8_t>(list.begin(), list.end()));

@@ -55,8 +55,8 @@ std::vector<CGraPicture> ReadGraManifest(const std::string& path)
         picture.line = line;
         picture.gra1 = kind == "graphic1";
         words >> picture.format;
-        static const char* const formats[] = {"argb32", "24a",  "24", "565",
-                                              "555",    "555a", "8",  "auto"};
+        static const char* const formats[] = {"argb32", "24a", "24",   "565",  "555",
+                                              "555a",   "8",   "auto", "layer"};
         if (std::find(std::begin(formats), std::end(formats), picture.format) == std::end(formats))
             throw std::runtime_error("line " + std::to_string(line) + ": unknown format " +
                                      picture.format);

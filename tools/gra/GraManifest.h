@@ -8,7 +8,8 @@
 //   graphic  FORMAT X Y SOURCE...   a GRA2 entry (8-bit ones are followed by their PAL1 entry)
 //   graphic1 FORMAT X Y SOURCE...   the same as a GRA1 entry (36-byte header, no palette)
 // FORMAT: argb32, 24a, 24, 565, 555 (opaque), 555a (1-bit alpha), 8 (palette of the colours) or
-// auto (565 for an opaque picture, else argb32).
+// auto (565 for an opaque picture, else argb32) or layer (as auto, an opaque picture of at most 255
+// colours in 8 bits, its palette shared with others: only for pictures drawn into 32-bit layers).
 // SOURCE: "png FILE" (relative to the manifest) or "draw KIND WIDTH HEIGHT COLOUR...", with
 // KIND fill, gradient (two colours, top to bottom), disc (anti-aliased, on transparent) or
 // tile (a bevelled rounded square); colours are #RRGGBB or #RRGGBBAA.

@@ -7,6 +7,7 @@
 #include "core/CoreResourceFile.h"
 #include "tools/gra/GraDrawing.h"
 #include "tools/gra/GraSharedEntries.h"
+#include "tools/gra/GraSharedPalettes.h"
 
 #include <map>
 #include <memory>
@@ -141,55 +142,105 @@ std::unique_ptr<CCoreGraphic> ConvertedTo(const CGraPicture& picture, CCoreGraph
 }
 
 // "auto" keeps 32 bits only for a picture with alpha: the copy of an opaque one has lost its
-// alpha mask, and 16 bits are all the screen shows of it.
+// alpha mask, and 16 bits are all the screen shows of it. "layer" is the same for pictures that
+// are only drawn into 32-bit layers, where an opaque one of few colours can take 8 bits.
 std::unique_ptr<CCoreGraphic> Converted(const CGraPicture& picture, CCoreGraphic& drawn)
 {
-    if (picture.format != "auto")
+    if (picture.format != "auto" && picture.format != "layer")
         return ConvertedTo(picture, drawn, picture.format);
     std::unique_ptr<CCoreGraphic> converted = ConvertedTo(picture, drawn, "argb32");
     if (converted->GetHeader().format.alphaMask == 0)
         return ConvertedTo(picture, drawn, "565");
     return converted;
 }
+
+// Loading an 8-bit picture loads its palette too: only a picture this large saves enough bytes
+// to be worth the time.
+constexpr int32_t kLeastIndexedPixels = 8000;
+
+// A picture made and converted, before it is written: the 8-bit format is converted as it is
+// written, next to its palette; -1 for palette: not one of the shared palettes'.
+struct SMadePicture
+{
+    std::unique_ptr<CCoreGraphic> drawn;
+    std::unique_ptr<CCoreGraphic> converted;
+    int32_t palette = -1;
+};
+
+SMadePicture Made(const CGraPicture& picture, CGraSharedPalettes& palettes)
+{
+    SMadePicture made;
+    made.drawn = MakeGraPicture(picture);
+    if (picture.format == "8")
+    {
+        if (picture.gra1)
+            throw std::runtime_error("line " + std::to_string(picture.line) +
+                                     ": a GRA1 entry has no palette");
+        return made;
+    }
+    made.converted = Converted(picture, *made.drawn);
+    made.drawn.reset();
+    const CCoreGraphicHeader& header = made.converted->GetHeader();
+    if (picture.format == "layer" && !picture.gra1 && header.format.bitDepth == 16 &&
+        int32_t(header.width) * header.height >= kLeastIndexedPixels)
+        made.palette = palettes.Add(*made.converted);
+    return made;
+}
 } // namespace
 
 void WriteGraFile(const std::vector<CGraPicture>& pictures, const std::string& path)
 {
+    CGraSharedPalettes palettes;
+    std::vector<SMadePicture> made;
     int32_t capacity = 0;
     for (const CGraPicture& picture : pictures)
-        capacity += picture.format == "8" && !picture.gra1 ? 2 : 1;
+    {
+        made.push_back(Made(picture, palettes));
+        capacity += picture.format == "8" ? 2 : 1;
+    }
+    capacity += int32_t(palettes.GetCount());
     CCoreResourceFile file;
     if (!file.Create(path.c_str(), capacity))
         throw std::runtime_error("cannot write " + path);
     CGraSharedEntries shared(file);
-    for (const CGraPicture& picture : pictures)
+    std::vector<int32_t> paletteEntries(palettes.GetCount(), -1);
+    for (size_t i = 0; i < pictures.size(); ++i)
     {
-        std::unique_ptr<CCoreGraphic> drawn = MakeGraPicture(picture);
+        const CGraPicture& picture = pictures[i];
+        SMadePicture& m = made[i];
+        const auto refuse = [&] {
+            throw std::runtime_error("line " + std::to_string(picture.line) +
+                                     ": cannot write the entry");
+        };
         CCorePalette palette;
-        std::unique_ptr<CCoreGraphic> converted;
-        if (picture.format == "8")
+        if (m.palette >= 0)
         {
-            if (picture.gra1)
-                throw std::runtime_error("line " + std::to_string(picture.line) +
-                                         ": a GRA1 entry has no palette");
-            converted = Indexed(picture, *drawn, file.GetEntryCount() + 1, palette);
+            int32_t& entry = paletteEntries[size_t(m.palette)];
+            // A shared palette goes into the file before the first picture that uses it.
+            if (entry < 0)
+            {
+                entry = file.GetEntryCount();
+                palettes.FillPalette(m.palette, &palette);
+                if (!palette.SaveToResource(&file))
+                    refuse();
+            }
+            m.converted = palettes.Indexed(*m.converted, m.palette, entry);
         }
-        else
-            converted = Converted(picture, *drawn);
-        converted->SetPosition(picture.x, picture.y);
+        else if (picture.format == "8")
+            m.converted = Indexed(picture, *m.drawn, file.GetEntryCount() + 1, palette);
+        m.converted->SetPosition(picture.x, picture.y);
         bool saved;
         if (picture.gra1)
         {
-            CGra1Entry entry(*converted);
+            CGra1Entry entry(*m.converted);
             saved = entry.SaveToResource(&file);
         }
         else if (picture.format == "8")
-            saved = converted->SaveToResource(&file) && palette.SaveToResource(&file);
+            saved = m.converted->SaveToResource(&file) && palette.SaveToResource(&file);
         else
-            saved = shared.Save(*converted);
+            saved = shared.Save(*m.converted);
         if (!saved)
-            throw std::runtime_error("line " + std::to_string(picture.line) +
-                                     ": cannot write the entry");
+            refuse();
     }
     file.Close();
 }

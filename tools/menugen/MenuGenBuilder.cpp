@@ -9,8 +9,10 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -101,9 +103,11 @@ void WritePictures(const SMenuGenDescription& description, const SMenuGenLayout&
                                        ? PaintMenuPicture("clear", 1, 1, EMenuGenState::Up, false)
                                        : panels.Paint(int32_t(i));
         CGraPicture picture;
-        picture.format = "auto";
-        picture.x = int16_t(p.x);
-        picture.y = int16_t(p.y);
+        // The menu system draws its pictures into 32-bit layers only; a frame searched for its
+        // marker pixel keeps the colour masks that the search reads.
+        picture.format = p.marker ? "auto" : "layer";
+        picture.x = int16_t(p.placedByFrame ? 0 : p.x);
+        picture.y = int16_t(p.placedByFrame ? 0 : p.y);
         picture.pngFile = parts + "/" + std::to_string(i) + ".png";
         picture.line = int32_t(i);
         const cairo_status_t status = cairo_surface_write_to_png(surface, picture.pngFile.c_str());
@@ -114,22 +118,31 @@ void WritePictures(const SMenuGenDescription& description, const SMenuGenLayout&
     }
 }
 
-} // namespace
-
-void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<std::string>& fonts,
-                    const std::string& folder, const std::string& sheetFolder)
+// Makes path a hard link of file, in place of what path was.
+void LinkOver(const std::filesystem::path& file, const std::filesystem::path& path)
 {
-    std::filesystem::create_directories(folder);
+    std::filesystem::remove(path);
+    std::filesystem::create_hard_link(file, path);
+}
+
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    if (std::filesystem::file_size(a) != std::filesystem::file_size(b))
+        return false;
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    return std::equal(std::istreambuf_iterator<char>(first), std::istreambuf_iterator<char>(),
+                      std::istreambuf_iterator<char>(second), std::istreambuf_iterator<char>());
+}
+
+// NAME.gra of the description's pictures, with its contact sheet and preview when sheetFolder is
+// not empty.
+void WritePictureFile(const SMenuGenDescription& description, const SMenuGenLayout& layout,
+                      const std::string& folder, const std::string& sheetFolder)
+{
     const std::string graPath =
         (std::filesystem::path(folder) / (PictureFileOf(description) + ".gra")).string();
-    const std::string text = MenuFileText(description, fonts);
-    std::vector<std::string> names = description.sameMenuFiles;
-    names.insert(names.begin(), description.file);
-    for (const std::string& name : names)
-        std::ofstream((std::filesystem::path(folder) / (name + ".mnu")).string(), std::ios::binary)
-            << text;
-
-    const SMenuGenLayout layout = LayOutMenuPictures(description);
+    // Written anew, never through a link that an earlier build made to another file.
+    std::filesystem::remove(graPath);
     const std::string parts = PartsFolder(folder, description.file);
     std::filesystem::create_directories(parts);
     std::vector<CGraPicture> pictures;
@@ -146,4 +159,46 @@ void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<st
     // The painted words and the preview's texts leave the font caches filled.
     cairo_debug_reset_static_data();
     FcFini();
+}
+
+} // namespace
+
+void BuildMenuFiles(const SMenuGenDescription& description, const std::vector<std::string>& fonts,
+                    const std::string& folder, const std::string& sheetFolder,
+                    const SMenuGenSharedMenus* shared)
+{
+    std::filesystem::create_directories(folder);
+    const std::string text = MenuFileText(description, fonts, shared);
+    const std::filesystem::path first = std::filesystem::path(folder) / (description.file + ".mnu");
+    std::filesystem::remove(first);
+    std::ofstream(first.string(), std::ios::binary) << text;
+    // The namesakes hold the same text: one file under every name.
+    for (const std::string& name : description.sameMenuFiles)
+        LinkOver(first, std::filesystem::path(folder) / (name + ".mnu"));
+    const SMenuGenDescription own = shared ? WithoutSharedMenus(description, *shared) : description;
+    WritePictureFile(own, LayOutMenuPictures(own), folder, sheetFolder);
+}
+
+void BuildSharedMenuFiles(const std::vector<SMenuGenDescription>& descriptions,
+                          const std::string& sharedFile, const std::vector<std::string>& fonts,
+                          const std::string& folder, const std::string& sheetFolder)
+{
+    const SMenuGenSharedMenus shared = FindSharedMenus(descriptions, sharedFile);
+    std::filesystem::create_directories(folder);
+    WritePictureFile(shared.description, shared.layout, folder, sheetFolder);
+    std::vector<std::filesystem::path> pictureFiles;
+    for (const SMenuGenDescription& description : descriptions)
+    {
+        BuildMenuFiles(description, fonts, folder, sheetFolder, &shared);
+        // Looks whose own pictures come out alike (the bag is shared) keep one file.
+        const std::filesystem::path made =
+            std::filesystem::path(folder) / (PictureFileOf(description) + ".gra");
+        for (const std::filesystem::path& earlier : pictureFiles)
+            if (SameBytes(earlier, made))
+            {
+                LinkOver(earlier, made);
+                break;
+            }
+        pictureFiles.push_back(made);
+    }
 }

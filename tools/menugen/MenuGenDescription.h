@@ -146,6 +146,8 @@ struct SMenuGenItem
     int32_t pace = 1;
     // Pictures: the pinned frame shown instead of a picture of its own; -1 = none.
     int32_t frame = -1;
+
+    bool operator==(const SMenuGenItem&) const = default;
 };
 
 // A picture at a fixed index of the picture file.
@@ -156,6 +158,8 @@ struct SMenuGenFrame
     std::string paint = "plate";
     std::string text;
     int32_t line = 0;
+
+    bool operator==(const SMenuGenFrame&) const = default;
 };
 
 struct SMenuGenMenu
@@ -173,6 +177,8 @@ struct SMenuGenMenu
     std::string include;  // an include stands where a menu would
     std::string pictures; // the shared picture file of its panel; empty: the description's
     int32_t line = 0;
+
+    bool operator==(const SMenuGenMenu&) const = default;
 };
 
 struct SMenuGenDescription

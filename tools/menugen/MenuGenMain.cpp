@@ -1,5 +1,8 @@
 // menugen build DESCRIPTION FOLDER --fonts FONTS.txt [--sheets FOLDER]
 //     writes the menu file and its pictures (and a contact sheet and a preview)
+// menugen share NAME FOLDER --fonts FONTS.txt [--sheets FOLDER] DESCRIPTION...
+//     writes the menu files of the descriptions, the menus they hold alike with their pictures
+//     in NAME.gra
 // menugen dump FILE.mnu [--hit X,Y]
 //     lists the loaded menus and items, and the item at a point
 
@@ -14,6 +17,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -21,28 +25,58 @@ namespace
 int Usage()
 {
     std::cerr << "usage: menugen build DESCRIPTION FOLDER --fonts FONTS.txt [--sheets FOLDER]\n"
+                 "       menugen share NAME FOLDER --fonts FONTS.txt [--sheets FOLDER] "
+                 "DESCRIPTION...\n"
                  "       menugen dump FILE.mnu [--hit X,Y]\n";
     return 2;
 }
 
-int Build(int argc, char** argv)
+struct SOptions
 {
-    if (argc < 4)
-        return Usage();
     std::string fonts, sheets;
-    for (int i = 4; i + 1 < argc; i += 2)
+    // The first argument after the options.
+    int rest = 0;
+};
+
+// The --fonts and --sheets options from argument first on; false when one is not understood or
+// the fonts are missing.
+bool ReadOptions(int argc, char** argv, int first, SOptions* options)
+{
+    int i = first;
+    for (; i + 1 < argc && std::string(argv[i]).rfind("--", 0) == 0; i += 2)
     {
         const std::string option = argv[i];
         if (option == "--fonts")
-            fonts = argv[i + 1];
+            options->fonts = argv[i + 1];
         else if (option == "--sheets")
-            sheets = argv[i + 1];
+            options->sheets = argv[i + 1];
         else
-            return Usage();
+            return false;
     }
-    if (fonts.empty())
+    options->rest = i;
+    return !options->fonts.empty();
+}
+
+int Build(int argc, char** argv)
+{
+    SOptions options;
+    if (argc < 4 || !ReadOptions(argc, argv, 4, &options) || options.rest != argc)
         return Usage();
-    BuildMenuFiles(ReadMenuDescription(argv[2]), ReadFontList(fonts), argv[3], sheets);
+    BuildMenuFiles(ReadMenuDescription(argv[2]), ReadFontList(options.fonts), argv[3],
+                   options.sheets);
+    return 0;
+}
+
+int Share(int argc, char** argv)
+{
+    SOptions options;
+    if (argc < 4 || !ReadOptions(argc, argv, 4, &options) || options.rest == argc)
+        return Usage();
+    std::vector<SMenuGenDescription> descriptions;
+    for (int i = options.rest; i < argc; ++i)
+        descriptions.push_back(ReadMenuDescription(argv[i]));
+    BuildSharedMenuFiles(descriptions, argv[2], ReadFontList(options.fonts), argv[3],
+                         options.sheets);
     return 0;
 }
 
@@ -72,6 +106,8 @@ int main(int argc, char** argv)
         const std::string command = argv[1];
         if (command == "build")
             return Build(argc, argv);
+        if (command == "share")
+            return Share(argc, argv);
         if (command == "dump")
             return Dump(argc, argv);
         return Usage();

@@ -83,7 +83,8 @@ const char* WidgetName(EMenuGenWidget widget)
     return "item";
 }
 
-void WriteItem(CMenuText& out, const SMenuGenItem& item, const SMenuGenPlacedItem& placed)
+void WriteItem(CMenuText& out, const SMenuGenItem& item, const SMenuGenPlacedItem& placed,
+               int32_t area)
 {
     out.Line("# " + std::string(WidgetName(item.widget)) + " " + std::to_string(item.id) +
              (item.text.empty() ? "" : ": " + item.text));
@@ -119,7 +120,7 @@ void WriteItem(CMenuText& out, const SMenuGenItem& item, const SMenuGenPlacedIte
     out.Values("Shortcut,ControlCodes", item.shortcut, item.codes);
     out.Values("State,TextColour,RolloverColour,Align,Hover,SelectionColour", placed.state, colour,
                item.rollover, leftAligned ? 0 : 1, item.hover ? 1 : 0, item.selection);
-    out.Values("Graphic2,Graphic2Area", placed.graphic2, 0);
+    out.Values("Graphic2,Graphic2Area", placed.graphic2, area);
     // Text boxes and fields keep their text this many pixels inside their frames.
     const int32_t textMargin =
         item.widget == EMenuGenWidget::TextBox || item.widget == EMenuGenWidget::TextField
@@ -152,38 +153,52 @@ std::vector<std::string> ReadFontList(const std::string& path)
 }
 
 std::string MenuFileText(const SMenuGenDescription& description,
-                         const std::vector<std::string>& fonts)
+                         const std::vector<std::string>& fonts, const SMenuGenSharedMenus* shared)
 {
-    const SMenuGenLayout layout = LayOutMenuPictures(description);
+    const SMenuGenLayout layout =
+        LayOutMenuPictures(shared ? WithoutSharedMenus(description, *shared) : description);
     CMenuText out;
-    const std::vector<std::string> shared = SharedPictureFiles(description);
+    const std::vector<std::string> panels = SharedPictureFiles(description);
     out.Line(PictureFileOf(description) + ".gra");
-    for (const std::string& file : shared)
+    for (const std::string& file : panels)
         out.Line(file + ".gra");
+    // The shared menus' pictures come after the shared panels.
+    const int32_t sharedArea = int32_t(panels.size()) + 1;
+    const bool sharing = shared && std::any_of(description.menus.begin(), description.menus.end(),
+                                               [&](const SMenuGenMenu& menu)
+                                               { return SharedMenuIndex(*shared, menu) >= 0; });
+    if (sharing)
+        out.Line(shared->description.file + ".gra");
     out.Values("BACKGROUND COLOR", 0);
     out.Values("Default text colour", -1);
     out.Values("Hover font", description.hoverFont);
     for (const std::string& font : fonts)
         out.Line(font);
     out.Line("NULL");
-    for (size_t m = 0; m < description.menus.size(); ++m)
+    size_t own = 0;
+    for (const SMenuGenMenu& menu : description.menus)
     {
-        const SMenuGenMenu& menu = description.menus[m];
         if (!menu.include.empty())
         {
             out.Line("$" + menu.include + ".mnu");
+            ++own;
             continue;
         }
         out.Line("# menu " + std::to_string(menu.id) +
                  (menu.title.empty() ? "" : ": " + menu.title));
+        const int32_t sharedIndex = shared ? SharedMenuIndex(*shared, menu) : -1;
+        const SMenuGenLayout& pictures = sharedIndex >= 0 ? shared->layout : layout;
+        const size_t m = sharedIndex >= 0 ? size_t(sharedIndex) : own++;
         // A shared panel is the one picture of its area.
-        const auto area = std::find(shared.begin(), shared.end(), menu.pictures);
-        const bool own = area == shared.end();
-        out.Values("MenuId,Area", menu.id, own ? 0 : int32_t(area - shared.begin()) + 1);
+        const auto panel = std::find(panels.begin(), panels.end(), menu.pictures);
+        const int32_t area = sharedIndex >= 0        ? sharedArea
+                             : panel == panels.end() ? 0
+                                                     : int32_t(panel - panels.begin()) + 1;
+        out.Values("MenuId,Area", menu.id, area);
         out.Values("Kind", menu.kind);
         out.Values("Level", menu.level);
         out.Values("Visible", menu.visible ? 1 : 0);
-        out.Values("Graphic", own ? layout.menuGraphic[m] : 0);
+        out.Values("Graphic", menu.pictures.empty() ? pictures.menuGraphic[m] : 0);
         out.Values("Value6", 0);
         out.Values("Attr8", 0);
         out.Values("Attr7", 0);
@@ -191,7 +206,7 @@ std::string MenuFileText(const SMenuGenDescription& description,
         out.Values("Y", -1);
         out.Line("Title:" + menu.title);
         for (size_t i = 0; i < menu.items.size(); ++i)
-            WriteItem(out, menu.items[i], layout.items[m][i]);
+            WriteItem(out, menu.items[i], pictures.items[m][i], area);
         out.Line("*");
     }
     out.Line("~");

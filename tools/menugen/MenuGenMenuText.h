@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/menugen/MenuGenDescription.h"
+#include "tools/menugen/MenuGenSharedMenus.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@ constexpr int32_t kMenuGenTextMargin = 6;
 // The archive names of a font list (the first word of each line that is not a comment).
 std::vector<std::string> ReadFontList(const std::string& path);
 
-// The menu file's text.
+// The menu file's text; the menus that shared holds name their pictures in its file, listed
+// after the description's own.
 std::string MenuFileText(const SMenuGenDescription& description,
-                         const std::vector<std::string>& fonts);
+                         const std::vector<std::string>& fonts,
+                         const SMenuGenSharedMenus* shared = nullptr);

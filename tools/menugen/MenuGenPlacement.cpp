@@ -43,6 +43,7 @@ SMenuGenPlacedItem PlaceButton(SMenuGenLayout& layout, const SMenuGenItem& item)
         // The icon is a ring as large as the frame, so the text over the frame stays clear.
         placed.graphic2 = PlanStates(layout, look, item);
         placed.graphic = PlanMenuPicture(layout, "ring", item.x, item.y, item.width, item.height);
+        layout.pictures[size_t(placed.graphic)].placedByFrame = true;
         return placed;
     }
     placed.graphic = PlanStates(layout, look, item);

@@ -25,6 +25,9 @@ struct SMenuGenPlanned
     // Pictures of one item keep their order and stay together: items find their pictures
     // by offsets from the first one.
     int32_t group = 0;
+    // Drawn where its item's frame lies, never at its own place (a framed button's icon): its
+    // file header names no place, so that equal pictures of different items are stored once.
+    bool placedByFrame = false;
 };
 
 // The pictures and values an item's lines name.

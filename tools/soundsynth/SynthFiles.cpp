@@ -22,3 +22,24 @@ void WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes)
     if (error)
         throw std::runtime_error("cannot write " + path + ": " + error.message());
 }
+
+void CSharedOutputFiles::Write(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    // Held while writing, so that no link is made to a file not yet in place.
+    const std::lock_guard lock(m_mutex);
+    const auto [at, added] = m_written.try_emplace(bytes, path);
+    if (added)
+    {
+        WriteOutputFile(path, bytes);
+        return;
+    }
+    const std::string temporary = path + ".tmp";
+    std::error_code error;
+    std::filesystem::remove(temporary, error);
+    std::filesystem::create_hard_link(at->second, temporary, error);
+    if (!error)
+        std::filesystem::rename(temporary, path, error);
+    if (error)
+        throw std::runtime_error("cannot link " + path + " to " + at->second + ": " +
+                                 error.message());
+}
