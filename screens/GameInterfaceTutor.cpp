@@ -180,21 +180,24 @@ void CGameInterface::OnBestMovesEvent(int16_t item)
     }
     if (!handler)
         return;
+    int32_t used = -1;
     if (item == kUseMoveItem)
+        used = m_selectedBestMove;
+    else if (item >= 3 && item <= 3 * kBestMoveRows + 2)
     {
-        if (m_selectedBestMove >= 0)
-            UseCandidate(*handler, m_selectedBestMove);
-        return;
+        const int32_t row = (item - 3) / 3;
+        if (ItemText(kBestMovesMenu, int16_t(3 * row + 3)).empty())
+            return;
+        if (row != m_selectedBestMove)
+        {
+            SelectBestMove(*handler, row);
+            return;
+        }
+        used = row;
     }
-    if (item < 3 || item > 3 * kBestMoveRows + 2)
-        return;
-    const int32_t row = (item - 3) / 3;
-    if (ItemText(kBestMovesMenu, int16_t(3 * row + 3)).empty())
-        return;
-    if (row == m_selectedBestMove)
-        UseCandidate(*handler, row);
-    else
-        SelectBestMove(*handler, row);
+    // The popup lies over the board: the move it laid shows once the popup is away.
+    if (used >= 0 && UseCandidate(*handler, used))
+        OnBestMovesEvent(-1);
 }
 
 bool CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index)

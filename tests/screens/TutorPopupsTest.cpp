@@ -89,6 +89,32 @@ TEST(TutorPopupsTest, BestMovesRowsTakeThePointersClicks)
     EXPECT_LT(rack.CountTiles(), tiles) << "the second click lays the move";
 }
 
+// The popup lies over the board, so using a move, by its button or by a second click on the
+// chosen row, takes the popup away and shows the move where it was laid.
+TEST(TutorPopupsTest, UsingABestMoveLaysItAndClosesThePopup)
+{
+    for (const bool byButton : {true, false})
+    {
+        SCOPED_TRACE(byButton ? "the use button" : "a second click on the row");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartBestPlayRound(harness));
+        CGameInterface& ui = Interface(harness);
+        ui.OnGuidesMenuEvent(1);
+        harness.Frames(3);
+        ASSERT_TRUE(Shown(kBestMovesMenu));
+        CRack& rack = *harness.Application().GetPlaySurface().m_rack;
+        const int32_t tiles = rack.CountTiles();
+        if (byButton)
+            harness.Click(kBestMovesMenu, 2);
+        else
+            harness.ClickAt(300, 97);
+        harness.Frames(3);
+        EXPECT_FALSE(Shown(kBestMovesMenu));
+        EXPECT_EQ(ui.GetSelectedBestMove(), -1);
+        EXPECT_LT(rack.CountTiles(), tiles) << "the move lies on the board";
+    }
+}
+
 // The tutor's hints add rows until the whole move is given; then use replaces next.
 TEST(TutorPopupsTest, HintsRunToTheWholeMove)
 {
