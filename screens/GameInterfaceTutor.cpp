@@ -208,6 +208,9 @@ bool CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t i
     switch (handler.ShowCandidateOnBoard(index))
     {
     case 0:
+        // The whole move lies on the board: the typing arrow would only hide its first letter.
+        if (surface && surface->m_board)
+            surface->m_board->ShowWordCursor(false);
         return true;
     case 1:
         PlayScreenSound("GameBarButton");

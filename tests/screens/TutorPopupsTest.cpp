@@ -90,7 +90,7 @@ TEST(TutorPopupsTest, BestMovesRowsTakeThePointersClicks)
 }
 
 // The popup lies over the board, so using a move, by its button or by a second click on the
-// chosen row, takes the popup away and shows the move where it was laid.
+// chosen row, takes the popup away and shows the move where it was laid, free of the typing arrow.
 TEST(TutorPopupsTest, UsingABestMoveLaysItAndClosesThePopup)
 {
     for (const bool byButton : {true, false})
@@ -104,6 +104,8 @@ TEST(TutorPopupsTest, UsingABestMoveLaysItAndClosesThePopup)
         ASSERT_TRUE(Shown(kBestMovesMenu));
         CRack& rack = *harness.Application().GetPlaySurface().m_rack;
         const int32_t tiles = rack.CountTiles();
+        ASSERT_TRUE(harness.Application().GetPlaySurface().m_board->IsWordCursorShown())
+            << "the chosen row's typing arrow";
         if (byButton)
             harness.Click(kBestMovesMenu, 2);
         else
@@ -112,6 +114,8 @@ TEST(TutorPopupsTest, UsingABestMoveLaysItAndClosesThePopup)
         EXPECT_FALSE(Shown(kBestMovesMenu));
         EXPECT_EQ(ui.GetSelectedBestMove(), -1);
         EXPECT_LT(rack.CountTiles(), tiles) << "the move lies on the board";
+        EXPECT_FALSE(harness.Application().GetPlaySurface().m_board->IsWordCursorShown())
+            << "the typing arrow would lie over the move's first letter";
     }
 }
 
