@@ -148,5 +148,6 @@ TEST_F(PopupTest, ALongTextKeepsClearOfThePlatesRim)
     ASSERT_GE(right, left) << "the text is drawn";
     EXPECT_GE(left, 255 + 10);
     EXPECT_LE(right, 545 - 10);
+    EXPECT_EQ(PopupResult(kPopupMenu, 4), 4);
 }
 } // namespace
