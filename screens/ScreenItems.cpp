@@ -9,6 +9,7 @@ namespace
 constexpr int16_t kShown = 0;
 constexpr int16_t kFrame = 1;
 constexpr int16_t kBaseFrame = 7;
+constexpr int16_t kTextColourCode = 25;
 constexpr int16_t kChosenRowColourCode = 48;
 // Deep red, in the menu files' order 0x00BBGGRR: against the lines' parchment it stands out
 // from the dark text of the other rows.
@@ -54,4 +55,9 @@ void ShowChosenRowsIn(int16_t menuId, int16_t lines)
 {
     for (int16_t line = 1; line <= lines; ++line)
         SetMenuItemValue(menuId, line, kChosenRowColourCode, kChosenRowColour);
+}
+
+void ShowItemTextChosen(int16_t menuId, int16_t itemId, bool chosen, uint32_t plainColour)
+{
+    SetMenuItemValue(menuId, itemId, kTextColourCode, chosen ? kChosenRowColour : plainColour);
 }

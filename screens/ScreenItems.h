@@ -18,3 +18,6 @@ void ShowItemNumber(int16_t menuId, int16_t itemId, int32_t value);
 // menu file makes the same as their first: lines 1 to `lines` of the menu get a colour of their
 // own for it, so that the player sees which row Load, Save, Remove or Join acts on.
 void ShowChosenRowsIn(int16_t menuId, int16_t lines);
+
+// A label of a chosen row speaks in the chosen rows' colour, or, not chosen, in plainColour.
+void ShowItemTextChosen(int16_t menuId, int16_t itemId, bool chosen, uint32_t plainColour);

@@ -4,6 +4,7 @@
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
 #include "game/Rack.h"
+#include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -65,6 +67,39 @@ TEST(TutorPopupsTest, BestMovesChooseThenUseARow)
     ui.OnBestMovesEvent(1);
     EXPECT_FALSE(Shown(kBestMovesMenu));
     EXPECT_EQ(ui.GetSelectedBestMove(), -1);
+}
+
+// The chosen row reads at a glance: its three texts take the chosen rows' colour, the others
+// keep the title's, and closing leaves no row coloured.
+TEST(TutorPopupsTest, TheChosenBestMoveSpeaksInTheChosenColour)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    const auto colour = [](int16_t item)
+    {
+        uint32_t value = 0;
+        GetMenuItemValue(kBestMovesMenu, item, 25, &value);
+        return value;
+    };
+    const uint32_t plain = colour(43);
+    const auto rowColours = [&](int32_t row)
+    {
+        return std::vector<uint32_t>{colour(int16_t(3 * row + 3)), colour(int16_t(3 * row + 4)),
+                                     colour(int16_t(3 * row + 5))};
+    };
+    const std::vector<uint32_t> plainRow(3, plain);
+    ui.OnGuidesMenuEvent(1);
+    ASSERT_TRUE(Shown(kBestMovesMenu));
+    EXPECT_NE(rowColours(0), plainRow) << "the first row is chosen at once";
+    EXPECT_EQ(rowColours(0)[0], rowColours(0)[2]);
+    EXPECT_EQ(rowColours(1), plainRow);
+    ui.OnBestMovesEvent(7);
+    EXPECT_EQ(rowColours(0), plainRow);
+    EXPECT_NE(rowColours(1), plainRow);
+    ui.OnBestMovesEvent(1);
+    for (int32_t row = 0; row < 10; ++row)
+        EXPECT_EQ(rowColours(row), plainRow) << row;
 }
 
 // A row is the player's to click where it stands: the pointer on the second row chooses it,
