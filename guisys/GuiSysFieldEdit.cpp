@@ -44,6 +44,13 @@ int16_t BeginFieldEdit(int16_t menuId, int16_t itemId, int16_t background, int16
     const int16_t y = ItemPlacement(target, 13);
     CCoreRect rect;
     CoreSetRect(&rect, x, y, x + ItemPlacement(target, 14), y + ItemPlacement(target, 15));
+    // A field's Attr18 keeps its text that many pixels inside the frame's sides.
+    if (item->m_type == kEditFieldType && item->m_attr18 > 0 &&
+        rect.right - rect.left > 2 * item->m_attr18)
+    {
+        rect.left += item->m_attr18;
+        rect.right -= item->m_attr18;
+    }
     const uint32_t alignment =
         item->m_textAlign < 0 || item->m_textAlign > 2 ? 0u : uint32_t(item->m_textAlign);
     const int16_t font = item->m_font < 0 ? int16_t(0) : item->m_font;

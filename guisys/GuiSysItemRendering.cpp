@@ -185,6 +185,23 @@ CCoreRect MenuRelativeRect(const SDrawStackEntry* entry, int16_t graphic, int16_
     return rect;
 }
 
+CCoreRect ItemPartRect(const SDrawStackEntry* entry, const SMenuItem& item, int16_t graphic,
+                       int16_t area)
+{
+    CCoreRect rect = MenuRelativeRect(entry, graphic, area);
+    int16_t placing = 0;
+    int16_t placingArea = 0;
+    int16_t frame = 0;
+    if (item.m_overrideX == GUISYS_NONE || item.m_overrideY == GUISYS_NONE ||
+        IsListBoxCell(item.m_type) || !ItemPicture(&item, false, &placing, &placingArea, &frame) ||
+        placing != graphic || placingArea != area)
+        return rect;
+    CoreSetRect(&rect, item.m_overrideX, item.m_overrideY,
+                item.m_overrideX + (rect.right - rect.left),
+                item.m_overrideY + (rect.bottom - rect.top));
+    return rect;
+}
+
 int16_t DrawItemGraphic(int16_t stackIndex, int16_t graphic, int16_t area, int16_t, int16_t x,
                         int16_t y, const CCoreRect* clip)
 {
@@ -233,7 +250,11 @@ int16_t DrawItemPart(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex, i
     if (cell)
         CellPosition(stackIndex, menuIndex, itemIndex, &x, &y);
     else if (positionGraphic >= 0)
-        MenuRelativePosition(entry, positionGraphic, positionArea, &x, &y);
+    {
+        const CCoreRect placed = ItemPartRect(entry, *item, positionGraphic, positionArea);
+        x = int16_t(placed.left);
+        y = int16_t(placed.top);
+    }
     CentreOn(graphic, area, positionGraphic, positionArea, &x, &y);
     if (item->m_type == kFloatingTextButton)
     {
@@ -247,7 +268,7 @@ int16_t DrawItemPart(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex, i
         DrawItemGraphic(stackIndex, graphic, area, item->m_graphicFrame, x, y);
     if (!text)
         return 1;
-    CCoreRect rect = MenuRelativeRect(entry, positionGraphic, positionArea);
+    CCoreRect rect = ItemPartRect(entry, *item, positionGraphic, positionArea);
     if (cell)
     {
         int16_t cellX = 0;

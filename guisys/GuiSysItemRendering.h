@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct SDrawStackEntry;
+struct SMenuItem;
 
 // How items are drawn: the renderer chosen by an item's type, the placement of item pictures
 // relative to their menu, the centring rule, one picture of an item with an optional text over
@@ -64,3 +65,8 @@ int16_t DrawItemTextIn(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex,
                        const CCoreRect& rect, const char* text, int16_t alignment, uint32_t colour);
 // The menu-relative rectangle of a picture.
 CCoreRect MenuRelativeRect(const SDrawStackEntry* entry, int16_t graphic, int16_t area);
+// The rectangle of one of the item's pictures as the item shows it: the menu-relative one, or,
+// for the picture that places the item while OverrideX and OverrideY put it elsewhere, the
+// same size at the override, so that texts and overlays laid over it go with it.
+CCoreRect ItemPartRect(const SDrawStackEntry* entry, const SMenuItem& item, int16_t graphic,
+                       int16_t area);

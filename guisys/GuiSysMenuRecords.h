@@ -20,9 +20,9 @@ constexpr int32_t GUISYS_OVERLAYS = 14;
 // The overlay slot in which an item under the pointer shows its rollover picture.
 constexpr int32_t GUISYS_ROLLOVER_SLOT = 13;
 constexpr int32_t GUISYS_ROW_TEXT_SIZE = 256;
-// A list line's text keeps this many pixels from each side of its line, and wrapped rows
-// are broken to fit between them.
-constexpr int32_t GUISYS_ROW_TEXT_MARGIN = 4;
+// A list line's text keeps this many pixels from each side of its line (clear of the line's
+// bevel), and wrapped rows are broken to fit between them.
+constexpr int32_t GUISYS_ROW_TEXT_MARGIN = 8;
 constexpr int32_t GUISYS_CELL_TEXT_SIZE = 128;
 constexpr int32_t GUISYS_ITEM_TEXT_SIZE = 1024;
 constexpr int32_t GUISYS_NONE = -999;
@@ -91,6 +91,7 @@ struct SMenuItem : CCoreAllocated
     int16_t m_graphic2Frame = -1;
     int16_t m_frameChanged = 0;
     int16_t m_drawn = 0;
+    // Text boxes (500) and fields (100): the margin their text keeps inside the frame.
     int16_t m_attr18 = 0;
     uint32_t m_textColor = 0xFFFFFFFF;
     int16_t m_blink = 0;

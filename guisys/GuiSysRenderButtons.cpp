@@ -57,7 +57,7 @@ int16_t DrawFramedTextButton(const SRenderTarget& target, int16_t* anyDrawn)
                         item.m_graphicFrame, iconX, iconY);
     }
     DrawItemTextIn(target.m_stackIndex, target.m_menuIndex, target.m_itemIndex, item.m_font,
-                   MenuRelativeRect(target.m_entry, item.m_graphic2, item.m_graphic2Area),
+                   ItemPartRect(target.m_entry, item, item.m_graphic2, item.m_graphic2Area),
                    ItemText(item), TextAlignment(item.m_textAlign, 1), item.m_textColor);
     DrawOverlaysOf(target, item.m_graphic2, item.m_graphic2Area);
     return 1;

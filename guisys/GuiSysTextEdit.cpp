@@ -85,6 +85,13 @@ int32_t BeginTextEdit(uint16_t menuId, uint16_t itemId, int16_t, int16_t maxLeng
         target.m_item->m_type != GUISYS_TEXT_BOX_TYPE)
         return 0;
     SMenuItem* item = target.m_item;
+    // Set first: a box kept to one line by it lays its line out differently.
+    item->m_widthLimit =
+        widthLimit != kFromFrame
+            ? widthLimit
+            : int16_t(item->m_graphic2 < 0
+                          ? 0
+                          : GuiSysPictures()->GetWidth(item->m_graphic2, item->m_graphic2Area));
     item->m_textRect = {GUISYS_NONE, GUISYS_NONE, GUISYS_NONE, GUISYS_NONE};
     const int32_t pointerX = context.m_mouse ? context.m_mouse->GetX() : 0;
     const int32_t pointerY = context.m_mouse ? context.m_mouse->GetY() : 0;
@@ -97,12 +104,6 @@ int32_t BeginTextEdit(uint16_t menuId, uint16_t itemId, int16_t, int16_t maxLeng
     StoreEditText(item, text);
     item->m_caretIndex = int16_t(index > text.size() ? text.size() : index);
     item->m_maxLength = maxLength;
-    item->m_widthLimit =
-        widthLimit != kFromFrame
-            ? widthLimit
-            : int16_t(item->m_graphic2 < 0
-                          ? 0
-                          : GuiSysPictures()->GetWidth(item->m_graphic2, item->m_graphic2Area));
     item->m_fullCallback = fullCallback;
     context.m_editField = {int16_t(menuId),    int16_t(itemId),     target.m_menuIndex,
                            target.m_itemIndex, target.m_stackIndex, GUISYS_TEXT_BOX_TYPE};
@@ -143,9 +144,14 @@ int16_t InsertEditChar(int16_t menuIndex, int16_t itemIndex, uint8_t character)
         (filter && !filter(character)))
         return 0;
     std::string text = EditText(item);
-    if (item->m_widthLimit > 0 &&
+    // A box whose lines keep a margin inside the frame has only its lines' width for the text.
+    int32_t widthLimit = item->m_widthLimit;
+    CCoreRect lines;
+    if (widthLimit > 0 && item->m_attr18 > 0 && TextBoxRect(menuIndex, itemIndex, &lines))
+        widthLimit = std::min<int32_t>(widthLimit, lines.right - lines.left);
+    if (widthLimit > 0 &&
         FontGetCharWidth(font, character) + FontGetTextWidth(font, text.c_str(), UINT32_MAX) >
-            item->m_widthLimit)
+            widthLimit)
     {
         CallFull(item);
         return 0;

@@ -19,6 +19,7 @@ namespace
 
 constexpr int16_t kDefaultFieldLength = 50;
 constexpr uint32_t kNoColour = 0xFFFFFFFF;
+constexpr int32_t kWellInset = 3;
 
 void DrawFrame(const SRenderTarget& target, int16_t* anyDrawn)
 {
@@ -73,6 +74,34 @@ void DrawBorrowingSharedField(const SRenderTarget& target)
 void SelectLayer(const SRenderTarget& target)
 {
     g_GuiSysGraphicsManager.SetCurrentLayer(target.m_entry->m_layerId);
+}
+
+// A colour of the menu files' order (0x00BBGGRR), opaque, in the fills' (0xAARRGGBB).
+uint32_t FillColour(uint32_t colour)
+{
+    return 0xFF000000u | (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+// A text box whose ItemColor is set shows a field inside its frame, whatever the frame's
+// picture: a well of that colour with a rim of the text's colour, kWellInset pixels in.
+void DrawWell(const SRenderTarget& target)
+{
+    const SMenuItem& item = *target.m_item;
+    if (item.m_itemColor == 0)
+        return;
+    int16_t x = 0;
+    int16_t y = 0;
+    ItemPosition(target, &x, &y);
+    CCoreRect rim;
+    CoreSetRect(&rim, x + kWellInset, y + kWellInset,
+                x + ItemPlacement(target.m_attributes, 14) - kWellInset,
+                y + ItemPlacement(target.m_attributes, 15) - kWellInset);
+    if (rim.right - rim.left < 3 || rim.bottom - rim.top < 3)
+        return;
+    CCoreRect well = {rim.left + 1, rim.top + 1, rim.right - 1, rim.bottom - 1};
+    SelectLayer(target);
+    g_GuiSysGraphicsManager.DrawRectangle(&rim, FillColour(item.m_textColor));
+    g_GuiSysGraphicsManager.DrawRectangle(&well, FillColour(item.m_itemColor));
 }
 
 // The selection's bands under the text, one line high each. False when an end lies beyond
@@ -151,6 +180,7 @@ int16_t RenderTextBox(int16_t stackIndex, int16_t menuIndex, int16_t itemIndex, 
     if (item.m_drawn != 0)
         return 1;
     DrawFrame(target, anyDrawn);
+    DrawWell(target);
     const char* held = item.m_text.GetText();
     // Longer texts are refused by the layout; the working copy never holds more.
     const std::string text(held ? held : "",

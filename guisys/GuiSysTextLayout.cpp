@@ -94,6 +94,28 @@ bool CaretOnLine(const CGuiSysLineBreaker& breaker, int32_t wanted, int32_t line
     return true;
 }
 
+// A text box's Attr18 is the margin its lines keep inside its frame: from the sides, and from
+// the top as far as the room its whole lines leave over allows, so that the box holds as many
+// lines as its frame; a box of one line centres it. 0 lays the lines over the whole frame.
+CCoreRect InsideFrame(const SMenuItem& item, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    CCoreRect rect;
+    CoreSetRect(&rect, x, y, x + width, y + height);
+    const int32_t margin = item.m_attr18;
+    if (margin <= 0 || width <= 2 * margin)
+        return rect;
+    const int32_t lineHeight = TextBoxLineHeight(&item);
+    const int32_t lines = lineHeight > 0 ? height / lineHeight : 0;
+    const int32_t spare = height - lines * lineHeight;
+    rect.left += margin;
+    rect.right -= margin;
+    // Kept to one line by its width limit without line breaks, or with room for one.
+    const bool oneLine = lines == 1 || (item.m_widthLimit > 0 && item.m_controlCodes == 0);
+    const int32_t used = oneLine ? lineHeight : lines * lineHeight;
+    rect.top += oneLine ? (height - used) / 2 : std::min(spare, margin);
+    return rect;
+}
+
 } // namespace
 
 int32_t TextBoxLineHeight(const SMenuItem* item)
@@ -123,8 +145,8 @@ bool TextBoxRect(int16_t menuIndex, int16_t itemIndex, CCoreRect* rect)
     target.m_menuId = target.m_header->m_menuId;
     const int32_t x = ItemPlacement(target, 12);
     const int32_t y = ItemPlacement(target, 13);
-    CoreSetRect(&item->m_textRect, x, y, x + ItemPlacement(target, 14),
-                y + ItemPlacement(target, 15));
+    item->m_textRect =
+        InsideFrame(*item, x, y, ItemPlacement(target, 14), ItemPlacement(target, 15));
     *rect = item->m_textRect;
     return true;
 }

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 namespace
@@ -45,6 +46,12 @@ enum EMainMenuItem : int16_t
     ITEM_OPTIONS = 30,
     ITEM_QUIT = 31,
 };
+
+// The buttons' column from top to bottom: the ones always shown, the ones shown by what is
+// running and what is saved, Quit.
+constexpr int16_t kButtonColumn[] = {
+    ITEM_NEW_LOCAL_GAME,  ITEM_NEW_TRAINING, ITEM_HELP, ITEM_OPTIONS,          ITEM_BACK_TO_GAME,
+    ITEM_RESUME_AUTOSAVE, ITEM_SAVE,         ITEM_LOAD, ITEM_NEW_NETWORK_GAME, ITEM_QUIT};
 
 constexpr int32_t kAbandonGameText = 428;
 constexpr int32_t kQuitText = 430;
@@ -153,6 +160,7 @@ void CInterfaceMainMenuState::Enter(CCoreStateTransition* record)
     RefreshPlayerRanking();
     ShowItem(kMenu, ITEM_RESUME_AUTOSAVE, AutoSaveExists());
     ShowItem(kMenu, ITEM_LOAD, SavedGameExists());
+    CloseUpColumn(kMenu, kButtonColumn, int32_t(std::size(kButtonColumn)));
     m_quitPopupOpen = 0;
     m_pendingNewGameItem = 0;
     ProcessMenus();

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // Small writes to a screen's items: shown or hidden (attribute 0), the picture shown (attribute
-// 1) and the base picture (attribute 7), numbers shown as "%d" and the colour of a list's chosen
-// row.
+// 1) and the base picture (attribute 7), numbers shown as "%d", the colour of a list's chosen
+// row and a column of buttons closed up over its hidden ones.
 
 void ShowItem(int16_t menuId, int16_t itemId, bool shown);
 bool IsItemShown(int16_t menuId, int16_t itemId);
@@ -21,3 +21,9 @@ void ShowChosenRowsIn(int16_t menuId, int16_t lines);
 
 // A label of a chosen row speaks in the chosen rows' colour, or, not chosen, in plainColour.
 void ShowItemTextChosen(int16_t menuId, int16_t itemId, bool chosen, uint32_t plainColour);
+
+// Closes up a column of items, listed top to bottom at the places their menu file gives them,
+// so that its hidden items leave no hole: each shown item follows the shown one above it by
+// the widest step of the column between them, keeping the wider gap between groups. The items
+// are placed by their overrides (attributes 42 and 43); the menu must lie where its file puts it.
+void CloseUpColumn(int16_t menuId, const int16_t* itemIds, int32_t count);

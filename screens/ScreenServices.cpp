@@ -94,10 +94,11 @@ bool ScreenItemRect(int16_t menuId, int16_t itemId, int32_t* x, int32_t* y, int3
     int16_t shown = 0;
     if (!GetMenuAttribute(menuId, itemId, 0, &shown))
         return false;
-    const bool picture = Attribute(menuId, itemId, 23) > 0;
-    *x = Attribute(menuId, itemId, picture ? 21 : 12);
-    *y = Attribute(menuId, itemId, picture ? 22 : 13);
-    *width = Attribute(menuId, itemId, picture ? 23 : 14);
-    *height = Attribute(menuId, itemId, picture ? 24 : 15);
+    // The placement follows an item moved by its override; labels have none, only a picture.
+    const bool placed = Attribute(menuId, itemId, 14) > 0;
+    *x = Attribute(menuId, itemId, placed ? 12 : 21);
+    *y = Attribute(menuId, itemId, placed ? 13 : 22);
+    *width = Attribute(menuId, itemId, placed ? 14 : 23);
+    *height = Attribute(menuId, itemId, placed ? 15 : 24);
     return true;
 }

@@ -34,7 +34,7 @@ uint8_t CharacterTyped();
 // Plays one of the game's named sound events; nothing before the sound objects exist.
 void PlayScreenSound(const char* name);
 
-// The shown item's rectangle on the screen, from its picture or else its placement; false when
-// the menu or item is not loaded.
+// The shown item's rectangle on the screen, from its placement (where it is hit, moved with its
+// override) or else its picture; false when the menu or item is not loaded.
 bool ScreenItemRect(int16_t menuId, int16_t itemId, int32_t* x, int32_t* y, int32_t* width,
                     int32_t* height);

@@ -70,7 +70,7 @@ void CLexiconCursor::Attach(const uint32_t* graph)
     m_leftPartDepth = 0;
 }
 
-uint32_t CLexiconCursor::FindChild(uint32_t list, char letter) const
+inline uint32_t CLexiconCursor::FindChild(uint32_t list, char letter) const
 {
     if (list == 0 || letter < 'a' || letter > 'z')
         return 0;
@@ -195,28 +195,30 @@ const char* CLexiconCursor::WalkPrefix(const char* parts, const uint16_t* counts
     return m_word;
 }
 
-char CLexiconCursor::TakeTile(char letter)
+// m_rackLetters says which letters the counts hold, so only a blank's count is read.
+inline char CLexiconCursor::TakeTile(char letter)
 {
     // A blank only stands in for a letter the rack has run out of, so each word is found once.
+    const uint32_t bit = LetterBit(letter);
     char tile = 0;
-    if (Holds(m_counts, letter))
+    if (m_rackLetters & bit)
         tile = letter;
     else if (Holds(m_counts, kBlankTile))
         tile = kBlankTile;
     else
         return 0;
-    --m_counts[static_cast<unsigned char>(tile)];
+    const auto left = static_cast<int16_t>(--m_counts[static_cast<unsigned char>(tile)]);
     ++m_tilesTaken;
-    if (tile != kBlankTile && !Holds(m_counts, tile))
-        m_rackLetters &= ~LetterBit(tile);
+    if (tile != kBlankTile && left <= 0)
+        m_rackLetters &= ~bit;
     return tile;
 }
 
-void CLexiconCursor::ReturnTile(char tile)
+inline void CLexiconCursor::ReturnTile(char tile)
 {
-    ++m_counts[static_cast<unsigned char>(tile)];
+    const auto held = static_cast<int16_t>(++m_counts[static_cast<unsigned char>(tile)]);
     --m_tilesTaken;
-    if (tile != kBlankTile && Holds(m_counts, tile))
+    if (tile != kBlankTile && held > 0)
         m_rackLetters |= LetterBit(tile);
 }
 
@@ -313,23 +315,25 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
     FindLeftPartsOnce(longest);
     const bool open = m_pattern[m_start] == 0;
     const uint32_t allowed = open && m_masks ? m_masks[m_start] : ~0u;
-    for (size_t index = 0; index < m_leftParts.size();)
+    // Bit n: left parts of n tiles are continued.
+    const uint32_t continued = ((2u << longest) - 2u) & ~m_skippedLengths;
+    // The walks below never change the list.
+    const CLeftPart* parts = m_leftParts.data();
+    const size_t partCount = m_leftParts.size();
+    for (size_t index = 0; index < partCount;)
     {
-        const CLeftPart& part = m_leftParts[index];
+        const CLeftPart& part = parts[index];
         if (part.m_length > longest)
         {
             index = part.m_end;
             continue;
         }
         ++index;
-        if ((m_skippedLengths & (1u << part.m_length)) ||
-            (open && (part.m_followers & allowed) == 0))
+        if (!(continued & (1u << part.m_length)) || (open && (part.m_followers & allowed) == 0))
             continue;
+        std::memcpy(m_word, part.m_letters, sizeof part.m_letters);
         for (int32_t i = 0; i < part.m_length; ++i)
-        {
             --m_counts[static_cast<unsigned char>(part.m_tiles[i])];
-            m_word[i] = part.m_letters[i];
-        }
         m_tilesTaken = part.m_length;
         m_length = part.m_length;
         m_rackLetters = part.m_rackLetters;
@@ -385,7 +389,7 @@ bool CLexiconCursor::ReachesStart(uint32_t node) const
 }
 
 // The walk has laid node (0: nothing yet) on the square before position.
-void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
+inline void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
 {
     if (position >= m_lineLength)
     {
@@ -406,14 +410,22 @@ void CLexiconCursor::LayFromRack(int32_t position, uint32_t node)
     const uint32_t mask = m_masks ? m_masks[position] : ~0u;
     const uint32_t list = ListAfter(node);
     const uint32_t listLetters = m_letterSets[list];
+    // Before a tile on the board (and without stacking), only a letter that the tile's letter
+    // can follow leads on.
+    const int32_t next = position + 1;
+    const uint32_t nextTile =
+        !m_stacking && next < m_lineLength && m_pattern[next] != 0 ? LetterBit(m_pattern[next]) : 0;
     for (uint32_t letters = listLetters & mask & LayableLetters(); letters != 0;
          letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
+        const uint32_t child = NodeOf(list, listLetters, bit);
+        if (nextTile && !(m_letterSets[LexiconNodeChild(m_graph[child])] & nextTile))
+            continue;
         const char letter = LetterOfBit(bit);
         const char tile = TakeTile(letter);
         m_word[m_length++] = letter;
-        MatchSquare(position + 1, NodeOf(list, listLetters, bit));
+        MatchSquare(next, child);
         --m_length;
         ReturnTile(tile);
     }
@@ -452,7 +464,7 @@ void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
 
 // A word counts only when it reaches past the start square and the rack gave a tile to it: a
 // left part alone touches nothing on the board, and a run of board tiles alone is no move.
-void CLexiconCursor::ReportLineWord(int32_t position, uint32_t node)
+inline void CLexiconCursor::ReportLineWord(int32_t position, uint32_t node)
 {
     if (node == 0 || !LexiconNodeEndsWord(m_graph[node]) || position <= m_start ||
         m_tilesTaken == 0)

@@ -1,3 +1,5 @@
+#include "wordgame/OrvexMoveGenerator.h"
+
 #include "wordgame/OrvexPlayer.h"
 
 #include "wordgame/GameRules.h"
@@ -23,7 +25,7 @@ bool SamePlacement(const CMove& move, const char* word, int32_t line, int32_t st
 }
 } // namespace
 
-bool COrvexPlayer::AddLeaveValue(COrvexPlayer* player, const char*, int32_t)
+bool COrvexMoveGenerator::AddLeaveValue(COrvexPlayer* player, const char*, int32_t)
 {
     player->m_current.m_evaluation = player->LeaveValue();
     return true;
@@ -31,12 +33,12 @@ bool COrvexPlayer::AddLeaveValue(COrvexPlayer* player, const char*, int32_t)
 
 // Openings are valued by their leave and by what they open on the start row: vowels beside
 // the centre and words reaching the outer double-letter squares give the reply premium squares.
-bool COrvexPlayer::AcceptFirstMove(COrvexPlayer* player, const char* word, int32_t start)
+bool COrvexMoveGenerator::AcceptFirstMove(COrvexPlayer* player, const char* word, int32_t start)
 {
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     float evaluation =
         player->LeaveValue() + player->m_evaluator->m_first[std::clamp(length, 0, 7)];
-    if (player->m_rules->m_gameType == GAME_STANDARD)
+    if (player->m_gameRules->m_gameType == GAME_STANDARD)
     {
         const int32_t end = start + length;
         auto letterAt = [&](int32_t column)
@@ -61,14 +63,14 @@ bool COrvexPlayer::AcceptFirstMove(COrvexPlayer* player, const char* word, int32
     return true;
 }
 
-void COrvexPlayer::InsertCandidate(const char* word, int32_t start)
+void COrvexMoveGenerator::InsertCandidate(const char* word, int32_t start)
 {
     InsertCandidateInto(m_candidates, &m_candidateCount, m_candidateCapacity, word, start,
                         m_current.m_evaluation);
 }
 
-void COrvexPlayer::InsertCandidateInto(CMove* list, int32_t* count, int32_t listCapacity,
-                                       const char* word, int32_t start, float evaluation)
+void COrvexMoveGenerator::InsertCandidateInto(CMove* list, int32_t* count, int32_t listCapacity,
+                                              const char* word, int32_t start, float evaluation)
 {
     const float total = static_cast<float>(m_current.m_score) + evaluation;
     const bool across = m_current.m_across != 0;
@@ -114,7 +116,7 @@ void COrvexPlayer::InsertCandidateInto(CMove* list, int32_t* count, int32_t list
     list[place].m_value = evaluation;
 }
 
-void COrvexPlayer::InsertInWalkOrder(const char* word, int32_t start)
+void COrvexMoveGenerator::InsertInWalkOrder(const char* word, int32_t start)
 {
     const float total = static_cast<float>(m_current.m_score) + m_current.m_evaluation;
     const bool across = m_current.m_across != 0;
@@ -153,7 +155,7 @@ void COrvexPlayer::InsertInWalkOrder(const char* word, int32_t start)
     m_candidateOrders[static_cast<size_t>(place)] = m_walkOrder;
 }
 
-CMove COrvexPlayer::CurrentMoveRecord(const char* word, int32_t start) const
+CMove COrvexMoveGenerator::CurrentMoveRecord(const char* word, int32_t start) const
 {
     CMove entry;
     entry.Set(word, static_cast<int8_t>(m_current.m_line), static_cast<int8_t>(start),
@@ -166,13 +168,13 @@ CMove COrvexPlayer::CurrentMoveRecord(const char* word, int32_t start) const
     return entry;
 }
 
-void COrvexPlayer::InsertMoveRecord(const CMove& move)
+void COrvexMoveGenerator::InsertMoveRecord(const CMove& move)
 {
     InsertMoveRecordInto(m_candidates, &m_candidateCount, m_candidateCapacity, move);
 }
 
-void COrvexPlayer::InsertMoveRecordInto(CMove* list, int32_t* count, int32_t capacity,
-                                        const CMove& move)
+void COrvexMoveGenerator::InsertMoveRecordInto(CMove* list, int32_t* count, int32_t capacity,
+                                               const CMove& move)
 {
     const float total = Total(move);
     int32_t place = 0;
@@ -189,7 +191,7 @@ void COrvexPlayer::InsertMoveRecordInto(CMove* list, int32_t* count, int32_t cap
 // Values a given move as the generator would, through the accept callback of the search in
 // progress (the leave value when there is none). The strength filters, their draws and the
 // list are left alone, so that a human's move is valued like any generated one.
-void COrvexPlayer::EvaluateMove(CMove* move)
+void COrvexMoveGenerator::EvaluateMove(CMove* move)
 {
     if (move->m_line < 0)
         return;
@@ -201,8 +203,8 @@ void COrvexPlayer::EvaluateMove(CMove* move)
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
     ScoreMove(move->m_word, move->m_start);
     if (m_current.m_tilesPlaced == 7)
-        m_current.m_score += m_rules->m_bingoBonus;
-    if (!m_acceptMove || !m_acceptMove(this, move->m_word, move->m_start))
+        m_current.m_score += m_gameRules->m_bingoBonus;
+    if (!m_acceptMove || !m_acceptMove(&m_player, move->m_word, move->m_start))
         m_current.m_evaluation = LeaveValue();
     move->m_value = m_current.m_evaluation;
     move->m_rackSlots = m_evaluator->m_currentSubset;

@@ -1,3 +1,5 @@
+#include "wordgame/OrvexMoveGenerator.h"
+
 #include "wordgame/OrvexPlayer.h"
 
 #include "wordgame/GameRules.h"
@@ -36,12 +38,12 @@ Square SquareOf(int32_t line, int32_t position, bool across)
 }
 } // namespace
 
-int32_t COrvexPlayer::SeatOnTurn() const
+int32_t COrvexMoveGenerator::SeatOnTurn() const
 {
-    return m_game->GetSeatOnTurn();
+    return m_gameState->GetSeatOnTurn();
 }
 
-void COrvexPlayer::PrepareSearch(const char* rack, int32_t capacity)
+void COrvexMoveGenerator::PrepareSearch(const char* rack, int32_t capacity)
 {
     std::memset(m_rack, 0, sizeof m_rack);
     std::strncpy(m_rack, rack ? rack : "", kRackTiles);
@@ -50,7 +52,7 @@ void COrvexPlayer::PrepareSearch(const char* rack, int32_t capacity)
     std::memcpy(m_workCounts, m_rackCounts, sizeof m_workCounts);
     std::memset(m_usedCounts, 0, sizeof m_usedCounts);
     m_rackLength = static_cast<int32_t>(std::strlen(m_rack));
-    m_unseenCount = m_game->GetUnseenTiles(SeatOnTurn(), m_unseenCounts);
+    m_unseenCount = m_gameState->GetUnseenTiles(SeatOnTurn(), m_unseenCounts);
     m_unseenText[0] = 0;
     if (m_unseenCount <= 16)
         LettersToString(m_unseenCounts, m_unseenText, sizeof m_unseenText);
@@ -61,27 +63,27 @@ void COrvexPlayer::PrepareSearch(const char* rack, int32_t capacity)
     m_movesConsidered = 0;
 }
 
-float COrvexPlayer::LeaveValue() const
+float COrvexMoveGenerator::LeaveValue() const
 {
     const uint16_t subset = m_evaluator->m_currentSubset;
     return subset < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[subset] : 0.0f;
 }
 
-void COrvexPlayer::EvaluatePassAndExchange()
+void COrvexMoveGenerator::EvaluatePassAndExchange()
 {
     CMove& seed = m_candidates[0];
-    if (m_rules->CanExchange(m_unseenCount, m_game->GetPlayerCount()))
+    if (m_gameRules->CanExchange(m_unseenCount, m_gameState->GetPlayerCount()))
     {
         char thrown[20];
         const uint16_t kept = m_evaluator->ChooseExchange(m_evaluator->m_rackString, thrown);
         seed.InitTiles(thrown);
         seed.m_value = (kept < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[kept] : 0.0f) +
                        m_exchangeBias;
-        if (m_game->GetPlayerCount() == 2 && m_rules->m_gameType != GAME_TERRITORY &&
+        if (m_gameState->GetPlayerCount() == 2 && m_gameRules->m_gameType != GAME_TERRITORY &&
             m_unseenCount > kRackTiles)
             seed.m_value += -2.0f * m_evaluator->SumOfSingleValues(thrown) /
                             static_cast<float>(m_unseenCount - kRackTiles);
-        if (m_game->IsBoardEmpty())
+        if (m_gameState->IsBoardEmpty())
             seed.m_value += m_evaluator->m_first[0];
         seed.m_rackSlots = kept;
     }
@@ -101,37 +103,37 @@ void COrvexPlayer::EvaluatePassAndExchange()
     m_current.m_tilesPlaced = static_cast<int32_t>(std::strlen(seed.m_word));
 }
 
-int32_t COrvexPlayer::OnLineWord(const char* word, int32_t start, void* argument)
+int32_t COrvexMoveGenerator::OnLineWord(const char* word, int32_t start, void* argument)
 {
-    static_cast<COrvexPlayer*>(argument)->RecordMove(word, start);
+    static_cast<COrvexMoveGenerator*>(argument)->RecordMove(word, start);
     return 0;
 }
 
-int32_t COrvexPlayer::OnFirstMoveWord(const char* word, void* argument)
+int32_t COrvexMoveGenerator::OnFirstMoveWord(const char* word, void* argument)
 {
-    auto* player = static_cast<COrvexPlayer*>(argument);
+    auto* generator = static_cast<COrvexMoveGenerator*>(argument);
     const int32_t length = static_cast<int32_t>(std::strlen(word));
-    const int32_t size = player->m_rules->m_boardSize;
-    const int32_t centre = player->m_rules->m_startColumn;
+    const int32_t size = generator->m_gameRules->m_boardSize;
+    const int32_t centre = generator->m_gameRules->m_startColumn;
     for (int32_t start = std::max(centre - length + 1, 0); start <= std::min(centre, size - length);
          ++start)
-        player->RecordMove(word, start);
+        generator->RecordMove(word, start);
     return 0;
 }
 
-void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
-                                 CSearchContext* context)
+void COrvexMoveGenerator::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
+                                        CSearchContext* context)
 {
     if (!m_cursor)
         return;
-    const int32_t size = m_rules->m_boardSize;
-    if (m_game->IsBoardEmpty())
+    const int32_t size = m_gameRules->m_boardSize;
+    if (m_gameState->IsBoardEmpty())
     {
         // The first move lies across the start square; vertical openings mirror these.
         SetAcceptMove(AcceptFirstMove, context);
         m_current.m_across = 1;
-        m_current.m_line = m_rules->m_startLine;
-        ReadLineSquares(&m_lineSquares, m_current.m_line, true);
+        m_current.m_line = m_gameRules->m_startLine;
+        ReadLineSquares(&m_lineSquares, m_current.m_line, true, 0);
         m_cursor->EnumerateAnagrams(m_workCounts, OnFirstMoveWord, this);
         m_lineSquares.m_valid = false;
         return;
@@ -140,31 +142,76 @@ void COrvexPlayer::GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
     // A reply table, the longest single generation of a search, heeds a halt line by line; after
     // a halt its replies are not weighed.
     const bool halts = context && context->HeedsHaltEachLine();
-    for (int32_t row = size - 1; row >= 0 && !(halts && ShouldStop()); --row)
-        GenerateLine(row, true, lineMasks ? lineMasks[row] : kAllLetters);
-    for (int32_t column = size - 1; column >= 0 && !(halts && ShouldStop()); --column)
-        GenerateLine(column, false, lineMasks ? lineMasks[size + column] : kAllLetters);
+    const CBoardTiles board = ReadBoardTiles();
+    for (int32_t row = size - 1; row >= 0 && !(halts && m_player.ShouldStop()); --row)
+        GenerateLine(board, row, true, lineMasks ? lineMasks[row] : kAllLetters);
+    for (int32_t column = size - 1; column >= 0 && !(halts && m_player.ShouldStop()); --column)
+        GenerateLine(board, column, false, lineMasks ? lineMasks[size + column] : kAllLetters);
+}
+
+uint32_t COrvexMoveGenerator::TilesOf(int32_t line, bool across) const
+{
+    const int32_t size = std::min(m_gameRules->m_boardSize, kMaxBoardSize);
+    uint32_t tiles = 0;
+    for (int32_t position = 0; line >= 0 && line < size && position < size; ++position)
+    {
+        const Square square = SquareOf(line, position, across);
+        tiles |= m_gameState->GetLetter(square.row, square.column) ? 1u << position : 0u;
+    }
+    return tiles;
+}
+
+COrvexMoveGenerator::CBoardTiles COrvexMoveGenerator::ReadBoardTiles() const
+{
+    CBoardTiles tiles = {};
+    for (int32_t line = 0; line < kMaxBoardSize; ++line)
+        for (const bool across : {false, true})
+            tiles.m_lines[across ? 1 : 0][line] = TilesOf(line, across);
+    return tiles;
+}
+
+uint32_t COrvexMoveGenerator::CBoardTiles::Beside(int32_t line, bool across) const
+{
+    const uint32_t* lines = m_lines[across ? 1 : 0];
+    return (line > 0 ? lines[line - 1] : 0u) | (line + 1 < kMaxBoardSize ? lines[line + 1] : 0u);
+}
+
+// An anchor is an empty square next to a tile; stacking plays may also cover the last tile of
+// a run.
+uint32_t COrvexMoveGenerator::AnchorsOf(const CBoardTiles& board, int32_t line, bool across) const
+{
+    const int32_t size = m_gameRules->m_boardSize;
+    uint32_t anchors = 0;
+    if (m_gameRules->m_gameType == GAME_STACKING || size > kMaxBoardSize)
+    {
+        for (int32_t position = 0; position < size; ++position)
+            anchors |= m_gameState->IsAnchor(line, position, across) ? 1u << position : 0u;
+        return anchors;
+    }
+    const uint32_t tiles = board.m_lines[across ? 1 : 0][line];
+    const uint32_t squares = (1u << size) - 1;
+    return ~tiles & (board.Beside(line, across) | tiles << 1 | tiles >> 1) & squares;
 }
 
 // Which letters may stand on each square of the line: a full square only its own letter,
 // a square with nothing beside it any rack letter, else the letters that complete the
 // perpendicular word.
-void COrvexPlayer::BuildLineMasks(int32_t line, bool across)
+void COrvexMoveGenerator::BuildLineMasks(int32_t line, bool across, uint32_t beside)
 {
-    const int32_t size = m_rules->m_boardSize;
+    const int32_t size = m_gameRules->m_boardSize;
     for (int32_t position = size - 1; position >= 0; --position)
     {
         const Square square = SquareOf(line, position, across);
-        const char letter = static_cast<char>(m_game->GetLetter(square.row, square.column));
-        const int32_t height = m_game->GetHeight(square.row, square.column);
-        if (letter && height >= m_rules->m_stackLimit)
+        const char letter = static_cast<char>(m_gameState->GetLetter(square.row, square.column));
+        const int32_t height = m_gameState->GetHeight(square.row, square.column);
+        if (letter && height >= m_gameRules->m_stackLimit)
             m_lineMasks[position] = LetterBit(letter);
-        else if (!m_game->HasTileBeside(line, position, across))
+        else if (!(beside & (1u << position)))
             m_lineMasks[position] = m_rackLetterMask | LetterBit(letter);
         else
         {
             char pattern[40];
-            m_game->GetCrossPattern(pattern, line, position, across);
+            m_gameState->GetCrossPattern(pattern, line, position, across);
             uint32_t mask = LetterBit(letter);
             for (const char* fit = m_cursor->WalkPrefix(pattern, m_workCounts); *fit; ++fit)
                 mask |= LetterBit(*fit);
@@ -173,41 +220,44 @@ void COrvexPlayer::BuildLineMasks(int32_t line, bool across)
     }
 }
 
-void COrvexPlayer::ReadLineSquares(CLineSquares* squares, int32_t line, bool across) const
+void COrvexMoveGenerator::ReadLineSquares(CLineSquares* squares, int32_t line, bool across,
+                                          uint32_t beside) const
 {
     squares->m_valid = true;
     squares->m_across = across ? 1 : 0;
     squares->m_line = line;
-    const int32_t size = std::min(m_rules->m_boardSize, kMaxBoardSize);
+    const int32_t size = std::min(m_gameRules->m_boardSize, kMaxBoardSize);
     for (int32_t position = 0; position < size; ++position)
     {
         const Square square = SquareOf(line, position, across);
         squares->m_letter[position] =
-            static_cast<char>(m_game->GetLetter(square.row, square.column));
-        squares->m_blank[position] = m_game->IsBlank(square.row, square.column);
-        squares->m_beside[position] = m_game->HasTileBeside(line, position, across);
-        squares->m_crossSum[position] =
-            squares->m_beside[position] ? m_game->GetCrossLetterSum(line, position, across) : 0;
+            static_cast<char>(m_gameState->GetLetter(square.row, square.column));
+        squares->m_blank[position] = m_gameState->IsBlank(square.row, square.column);
+        squares->m_beside[position] = (beside & (1u << position)) != 0;
+        squares->m_crossSum[position] = squares->m_beside[position]
+                                            ? m_gameState->GetCrossLetterSum(line, position, across)
+                                            : 0;
         squares->m_letterMultiplier[position] =
-            m_rules->m_letterMultiplier[square.row][square.column];
-        squares->m_wordMultiplier[position] = m_rules->m_wordMultiplier[square.row][square.column];
+            m_gameRules->m_letterMultiplier[square.row][square.column];
+        squares->m_wordMultiplier[position] =
+            m_gameRules->m_wordMultiplier[square.row][square.column];
     }
 }
 
-void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
+void COrvexMoveGenerator::GenerateLine(const CBoardTiles& board, int32_t line, bool across,
+                                       uint32_t squareMask)
 {
     if (squareMask == 0)
         return;
-    const int32_t size = m_rules->m_boardSize;
-    uint32_t anchors = 0;
-    for (int32_t position = 0; position < size; ++position)
-        anchors |= m_game->IsAnchor(line, position, across) ? 1u << position : 0u;
+    const int32_t size = m_gameRules->m_boardSize;
+    const uint32_t anchors = AnchorsOf(board, line, across);
     if (anchors == 0)
         return;
-    BuildLineMasks(line, across);
-    ReadLineSquares(&m_lineSquares, line, across);
+    const uint32_t beside = board.Beside(line, across);
+    BuildLineMasks(line, across, beside);
+    ReadLineSquares(&m_lineSquares, line, across, beside);
     char pattern[20];
-    m_game->GetLine(pattern, line, across);
+    m_gameState->GetLine(pattern, line, across);
     m_current.m_across = across ? 1 : 0;
     m_current.m_line = line;
     int32_t previousAnchor = -1;
@@ -226,14 +276,14 @@ void COrvexPlayer::GenerateLine(int32_t line, bool across, uint32_t squareMask)
 // Words through an anchor whose square before it holds a tile start at that run of tiles, the
 // fixed prefix; else they start at the anchor, or after a left part of up to leftParts rack
 // tiles laid before it.
-void COrvexPlayer::WalkAnchor(const char* pattern, int32_t line, bool across, int32_t position,
-                              int32_t leftParts)
+void COrvexMoveGenerator::WalkAnchor(const char* pattern, int32_t line, bool across,
+                                     int32_t position, int32_t leftParts)
 {
-    const int32_t size = m_rules->m_boardSize;
-    const bool stacking = m_rules->m_stackLimit > 1;
+    const int32_t size = m_gameRules->m_boardSize;
+    const bool stacking = m_gameRules->m_stackLimit > 1;
     if (position > 0 && pattern[position - 1] != 0)
     {
-        const int32_t start = m_game->FindWordStart(line, position, across);
+        const int32_t start = m_gameState->FindWordStart(line, position, across);
         m_cursor->EnumerateFrom(m_workCounts, pattern, OnLineWord, this, start, m_lineMasks,
                                 stacking, size);
         return;
@@ -245,7 +295,7 @@ void COrvexPlayer::WalkAnchor(const char* pattern, int32_t line, bool across, in
                                    m_lineMasks, stacking, size);
 }
 
-void COrvexPlayer::RecordMove(const char* word, int32_t start)
+void COrvexMoveGenerator::RecordMove(const char* word, int32_t start)
 {
     m_current.m_tilesPlaced = 0;
     m_current.m_blank1 = m_current.m_blank2 = -1;
@@ -254,8 +304,8 @@ void COrvexPlayer::RecordMove(const char* word, int32_t start)
     ScoreMove(word, start);
     m_current.m_wholeRack = m_current.m_tilesPlaced == m_rackLength ? 1 : 0;
     if (m_current.m_tilesPlaced == kRackTiles)
-        m_current.m_score += m_rules->m_bingoBonus;
-    if (!RejectMove(word, start, m_current.m_across != 0) && m_acceptMove(this, word, start))
+        m_current.m_score += m_gameRules->m_bingoBonus;
+    if (!RejectMove(word, start, m_current.m_across != 0) && m_acceptMove(&m_player, word, start))
     {
         if (m_pruning)
             InsertInWalkOrder(word, start);
@@ -270,7 +320,7 @@ void COrvexPlayer::RecordMove(const char* word, int32_t start)
 
 // Takes a new tile of the word from the rack: a real copy while any is left, else a blank. The
 // evaluator's current subset loses the tile's slot (the lowest copy first). True for a blank.
-bool COrvexPlayer::TakeRackTile(char letter)
+bool COrvexMoveGenerator::TakeRackTile(char letter)
 {
     const bool blank = m_usedCounts[Code(letter)] >= m_rackCounts[Code(letter)];
     const char tile = blank ? kBlankTile : letter;
@@ -280,9 +330,9 @@ bool COrvexPlayer::TakeRackTile(char letter)
     return blank;
 }
 
-void COrvexPlayer::ScoreMove(const char* word, int32_t start)
+void COrvexMoveGenerator::ScoreMove(const char* word, int32_t start)
 {
-    if (m_rules->m_gameType == GAME_STACKING)
+    if (m_gameRules->m_gameType == GAME_STACKING)
         ScoreStacking(word, start);
     else
         ScoreStandard(word, start);
@@ -291,7 +341,7 @@ void COrvexPlayer::ScoreMove(const char* word, int32_t start)
 // Scores the word as the game state would, taking its new tiles from the rack: real copies
 // first, then blanks, which then move to the squares where they cost least. The territory game
 // has no rule set in this system; its own scoring is not built.
-void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
+void COrvexMoveGenerator::ScoreStandard(const char* word, int32_t start)
 {
     const bool across = m_current.m_across != 0;
     const int32_t line = m_current.m_line;
@@ -300,7 +350,7 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
     if (!m_lineSquares.m_valid || m_lineSquares.m_line != line ||
         m_lineSquares.m_across != m_current.m_across)
     {
-        ReadLineSquares(&read, line, across);
+        ReadLineSquares(&read, line, across, TilesOf(line - 1, across) | TilesOf(line + 1, across));
         squares = &read;
     }
     int32_t wordFactor = 1;
@@ -313,7 +363,7 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
         const char letter = word[index];
         const int32_t position = start + index;
         const char onBoard = squares->m_letter[position];
-        const int32_t value = m_rules->m_letterValue[Code(letter)];
+        const int32_t value = m_gameRules->m_letterValue[Code(letter)];
         if (onBoard == letter)
         {
             if (!squares->m_blank[position])
@@ -339,7 +389,7 @@ void COrvexPlayer::ScoreStandard(const char* word, int32_t start)
 // The stacking game counts heights: the word's stacks, and each cross word's stacks through a
 // new tile; words of single tiles count double. A blank scores as its letter there, so it
 // stays where the rack ran out of the letter.
-void COrvexPlayer::ScoreStacking(const char* word, int32_t start)
+void COrvexMoveGenerator::ScoreStacking(const char* word, int32_t start)
 {
     const bool across = m_current.m_across != 0;
     const int32_t line = m_current.m_line;
@@ -354,28 +404,28 @@ void COrvexPlayer::ScoreStacking(const char* word, int32_t start)
         const char letter = word[index];
         const int32_t position = start + index;
         const Square square = SquareOf(line, position, across);
-        const int32_t height = m_game->GetHeight(square.row, square.column);
+        const int32_t height = m_gameState->GetHeight(square.row, square.column);
         heightsBefore += height;
-        if (m_game->GetLetter(square.row, square.column) == letter)
+        if (m_gameState->GetLetter(square.row, square.column) == letter)
             continue;
         ++m_current.m_tilesPlaced;
         if (TakeRackTile(letter) && blankCount < 2)
             blanks[blankCount++] = index;
-        if (std::strchr(m_rules->m_bonusLetters, letter))
+        if (std::strchr(m_gameRules->m_bonusLetters, letter))
             ++bonus;
-        if (!m_game->HasTileBeside(line, position, across))
+        if (!m_gameState->HasTileBeside(line, position, across))
             continue;
         int32_t heights = height + 1;
         int32_t squares = 1;
         for (int32_t side : {-1, 1})
         {
-            for (int32_t other = line + side; other >= 0 && other < m_rules->m_boardSize;
+            for (int32_t other = line + side; other >= 0 && other < m_gameRules->m_boardSize;
                  other += side)
             {
                 const Square beside = SquareOf(other, position, across);
-                if (!m_game->GetLetter(beside.row, beside.column))
+                if (!m_gameState->GetLetter(beside.row, beside.column))
                     break;
-                heights += m_game->GetHeight(beside.row, beside.column);
+                heights += m_gameState->GetHeight(beside.row, beside.column);
                 ++squares;
             }
         }
@@ -391,8 +441,9 @@ void COrvexPlayer::ScoreStacking(const char* word, int32_t start)
 
 // Each blank goes to the new tile of its letter whose square weighs least: its letter multiplier
 // times the word's factor, plus the larger multiplier of a cross word it makes.
-void COrvexPlayer::PlaceBlanks(const CLineSquares& squares, const char* word, int32_t start,
-                               const char* blankLetters, int32_t blankCount, int32_t wordFactor)
+void COrvexMoveGenerator::PlaceBlanks(const CLineSquares& squares, const char* word, int32_t start,
+                                      const char* blankLetters, int32_t blankCount,
+                                      int32_t wordFactor)
 {
     int32_t chosen[2] = {-1, -1};
     for (int32_t blank = 0; blank < blankCount; ++blank)
@@ -415,7 +466,7 @@ void COrvexPlayer::PlaceBlanks(const CLineSquares& squares, const char* word, in
             }
         }
         if (chosen[blank] >= 0)
-            m_current.m_score -= m_rules->m_letterValue[Code(blankLetters[blank])] * best;
+            m_current.m_score -= m_gameRules->m_letterValue[Code(blankLetters[blank])] * best;
     }
     if (blankCount == 2 && chosen[0] > chosen[1] && blankLetters[0] == blankLetters[1])
         std::swap(chosen[0], chosen[1]);
@@ -423,21 +474,21 @@ void COrvexPlayer::PlaceBlanks(const CLineSquares& squares, const char* word, in
     m_current.m_blank2 = chosen[1];
 }
 
-bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
+bool COrvexMoveGenerator::RejectMove(const char* word, int32_t start, bool across)
 {
     // A record names at most two blanks.
     if (m_current.m_tilesPlaced > kRackTiles || m_usedCounts[Code(kBlankTile)] > 2)
         return true;
     if (m_current.m_tilesPlaced == 1 &&
-        m_game->CheckPluralRule(word, m_current.m_line, start, across) != 0)
+        m_gameState->CheckPluralRule(word, m_current.m_line, start, across) != 0)
         return true;
-    if (m_rules->m_stackLimit >= 2 &&
+    if (m_gameRules->m_stackLimit >= 2 &&
         (m_current.m_tilesPlaced == 0 ||
-         m_game->ContradictsBoard(word, m_current.m_line, start, across)))
+         m_gameState->ContradictsBoard(word, m_current.m_line, start, across)))
         return true;
-    if (m_rules->m_requiredWord[0] != 0 && std::strcmp(word, m_rules->m_requiredWord) != 0)
+    if (m_gameRules->m_requiredWord[0] != 0 && std::strcmp(word, m_gameRules->m_requiredWord) != 0)
         return true;
-    if (m_rules->m_bingosOnly && m_current.m_tilesPlaced < kRackTiles)
+    if (m_gameRules->m_bingosOnly && m_current.m_tilesPlaced < kRackTiles)
         return true;
     ++m_movesConsidered;
     // The pruned search keeps every move: it draws nothing.
@@ -448,10 +499,10 @@ bool COrvexPlayer::RejectMove(const char* word, int32_t start, bool across)
 // the lines beside it (parallel plays). Every square from which a move of the searched rack
 // could reach a square of the word, the squares just before and after it or the squares beside
 // it is marked in both its row and its column, and generation runs only at the marked anchors.
-void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply,
-                                        CSearchContext* context)
+void COrvexMoveGenerator::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply,
+                                               CSearchContext* context)
 {
-    const int32_t size = m_rules->m_boardSize;
+    const int32_t size = m_gameRules->m_boardSize;
     const int32_t reach = std::min(m_rackLength, kRackTiles);
     uint32_t masks[2 * 16] = {};
     auto mark = [&](int32_t row, int32_t column)
@@ -471,7 +522,7 @@ void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bo
                  r >= 0 && r < size && c >= 0 && c < size && empties < reach;
                  r += step[0], c += step[1])
             {
-                if (m_game->GetLetter(r, c) == 0)
+                if (m_gameState->GetLetter(r, c) == 0)
                     ++empties;
                 mark(r, c);
             }
@@ -484,7 +535,7 @@ void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bo
     {
         CMove applied = move;
         applied.m_drawnValid = 0;
-        if (m_game->DoMove(&applied, &undo) != 0)
+        if (m_gameState->DoMove(&applied, &undo) != 0)
             apply = false;
     }
     const bool across = move.m_across != 0;
@@ -510,5 +561,5 @@ void COrvexPlayer::GenerateRepliesAfter(const CMove& move, AcceptMove accept, bo
     }
     GenerateMoves(accept, masks, context);
     if (apply)
-        m_game->UndoPlacement(undo);
+        m_gameState->UndoPlacement(undo);
 }

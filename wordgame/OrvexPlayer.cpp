@@ -34,7 +34,7 @@ int32_t ChooseSampleEntry(const CMove* sample, int32_t count, int32_t pickIndex)
     return std::max(index, 0);
 }
 
-COrvexPlayer::COrvexPlayer(uint32_t delayMs) : m_delayMs(delayMs)
+COrvexPlayer::COrvexPlayer(uint32_t delayMs) : COrvexMoveGenerator(*this), m_delayMs(delayMs)
 {
     m_limits.m_simulationIterations = g_defaultSimulationIterations.load();
     m_limits.m_treeExpansions = g_defaultTreeExpansions.load();
@@ -70,6 +70,7 @@ void COrvexPlayer::SetRating(int32_t rating)
 
 void COrvexPlayer::SetState(bool rulesChanged)
 {
+    AttachGame(m_game.get(), m_rules);
     if (!rulesChanged)
         return;
     m_cursor = nullptr;
@@ -244,39 +245,4 @@ void COrvexPlayer::FindQuickMove(AcceptMove accept)
     m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
     EvaluatePassAndExchange();
     GenerateMoves(accept, nullptr);
-}
-
-void COrvexPlayer::SetCandidateList(CMove* list, int32_t capacity)
-{
-    m_candidates = list;
-    m_candidateCapacity = capacity;
-}
-
-uint16_t COrvexPlayer::GetCurrentSubset() const
-{
-    return m_evaluator ? m_evaluator->m_currentSubset : 0;
-}
-
-void COrvexPlayer::GetSubsetLetters(char* out, uint32_t mask) const
-{
-    out[0] = 0;
-    if (m_evaluator)
-        m_evaluator->SubsetLetters(out, mask);
-}
-
-void COrvexPlayer::GetSearchStats(uint32_t* out) const
-{
-    uint32_t words[11] = {m_current.m_across,
-                          static_cast<uint32_t>(m_current.m_line),
-                          static_cast<uint32_t>(m_current.m_score),
-                          0,
-                          m_current.m_search[0],
-                          m_current.m_search[1],
-                          m_current.m_search[2],
-                          static_cast<uint32_t>(m_current.m_blank1),
-                          static_cast<uint32_t>(m_current.m_blank2),
-                          static_cast<uint32_t>(m_current.m_tilesPlaced),
-                          m_current.m_wholeRack};
-    std::memcpy(&words[3], &m_current.m_evaluation, sizeof(float));
-    std::memcpy(out, words, sizeof words);
 }

@@ -2,16 +2,14 @@
 
 #include "wordgame/Event.h"
 #include "wordgame/Move.h"
+#include "wordgame/OrvexMoveGenerator.h"
 #include "wordgame/Player.h"
 #include "wordgame/SubtractiveRng.h"
 #include "wordgame/TileCounts.h"
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
-class CLexiconCursor;
-class CRackEvaluator;
 class CSquareMoveMap;
 struct CMoveEntry;
 struct CSearchNode;
@@ -69,47 +67,15 @@ struct CLookAheadExtraLists
 };
 
 // The computer opponent. It answers from its private copy of the game: a challenge of every
-// unacceptable word, else a move chosen by its strength ladder. Its move generator finds every
-// legal placement of the rack, scores it without applying it, adds the value of the tiles kept
-// and keeps the best moves in a fixed-capacity list sorted best first.
+// unacceptable word, else a move chosen by its strength ladder, which sets the generator's draw.
 //
 // Deeper strategies build on the generator: a two-ply look-ahead over reply tables, a
 // simulation of sampled play-outs, and with the bag empty an endgame tree search or a
 // pre-endgame search. Each keeps its working state in a search context that its call owns and
-// hands down; the player itself keeps only the generator's work area, the strength and what the
-// last search did.
-class COrvexPlayer : public CPlayer
+// hands down; the player itself keeps only the strength and what the last search did.
+class COrvexPlayer : public CPlayer, public COrvexMoveGenerator
 {
 public:
-    // Consulted for every scored move; may set the evaluation and may refuse the move.
-    using AcceptMove = bool (*)(COrvexPlayer* player, const char* word, int32_t start);
-
-    // The working state of one deeper search: owned by the call that runs it, handed down to its
-    // helpers as a parameter and to its accept callbacks with each generation. When the call ends
-    // the generator holds no pointer to it.
-    class CSearchContext
-    {
-    public:
-        explicit CSearchContext(COrvexPlayer& player, bool heedsHaltEachLine = false)
-            : m_player(player), m_heedsHaltEachLine(heedsHaltEachLine)
-        {
-        }
-        ~CSearchContext()
-        {
-            if (m_player.m_acceptContext == this)
-                m_player.m_acceptContext = nullptr;
-        }
-        CSearchContext(const CSearchContext&) = delete;
-        CSearchContext& operator=(const CSearchContext&) = delete;
-
-        // The generator stops between lines once the player should stop.
-        bool HeedsHaltEachLine() const { return m_heedsHaltEachLine; }
-
-    private:
-        COrvexPlayer& m_player;
-        bool m_heedsHaltEachLine;
-    };
-
     explicit COrvexPlayer(uint32_t delayMs);
     ~COrvexPlayer() override;
 
@@ -146,43 +112,6 @@ public:
     // The static search with a one-entry list of the player's own (GetQuickMove).
     void FindQuickMove(AcceptMove accept);
     const CMove& GetQuickMove() const { return m_quickMove; }
-    // With every move kept and the best played (keep 1024, no sample), the search skips the
-    // anchors whose bound cannot beat the worst listed move; otherwise it walks every move.
-    void FindStaticBestMove();
-    // The static search walking every move, as keep 1024 would without the pruning: the yardstick
-    // the pruned search is held to.
-    void FindEveryStaticMove();
-    uint16_t GetCurrentSubset() const;
-    void GetSubsetLetters(char* out, uint32_t mask) const;
-    void GetSearchStats(uint32_t* out) const;
-    CRackEvaluator* GetEvaluator() const { return m_evaluator.get(); }
-
-    // --- Move generation and the candidate list ---
-    void PrepareSearch(const char* rack, int32_t capacity);
-    void EvaluatePassAndExchange();
-    // The context, when given, is the working state of the search the callback belongs to.
-    void GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
-                       CSearchContext* context = nullptr);
-    void GenerateLine(int32_t line, bool across, uint32_t squareMask);
-    // Every move through one anchor of the line whose masks, squares and letters are current.
-    void WalkAnchor(const char* pattern, int32_t line, bool across, int32_t position,
-                    int32_t leftParts);
-    void GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply,
-                              CSearchContext* context = nullptr);
-    void RecordMove(const char* word, int32_t start);
-    bool RejectMove(const char* word, int32_t start, bool across);
-    void InsertCandidate(const char* word, int32_t start);
-    void InsertMoveRecord(const CMove& move);
-    // The move being recorded as a record: for accept callbacks that keep moves of their own.
-    CMove CurrentMoveRecord(const char* word, int32_t start) const;
-    // Values a given move as the generator would, through the accept callback of the search in
-    // progress (the leave value when there is none).
-    void EvaluateMove(CMove* move);
-    static bool AddLeaveValue(COrvexPlayer* player, const char* word, int32_t start);
-    static bool AcceptFirstMove(COrvexPlayer* player, const char* word, int32_t start);
-    int32_t GetCandidateCount() const { return m_candidateCount; }
-    int32_t GetMovesConsidered() const { return m_movesConsidered; }
-    void SetCandidateList(CMove* list, int32_t capacity);
 
     // --- Endgame tree search (bag empty) ---
     // For the side to move in the private copy: fills the candidate list ranked by pessimistic
@@ -239,35 +168,6 @@ public:
     float GetQPenalty() const;
 
 private:
-    // The move being recorded, as the generator scores it.
-    struct CCurrentMove
-    {
-        uint8_t m_across;
-        int32_t m_line;
-        int32_t m_score;
-        float m_evaluation;
-        uint32_t m_search[3];
-        int32_t m_blank1;
-        int32_t m_blank2;
-        int32_t m_tilesPlaced;
-        uint8_t m_wholeRack;
-    };
-
-    // What scoring reads of each square of one line: read once for the line being generated
-    // (while m_valid), since a line's walk offers many words over the same squares.
-    struct CLineSquares
-    {
-        bool m_valid;
-        uint8_t m_across;
-        int32_t m_line;
-        char m_letter[16];
-        bool m_blank[16];
-        bool m_beside[16];
-        int32_t m_crossSum[16];
-        int32_t m_letterMultiplier[16];
-        int32_t m_wordMultiplier[16];
-    };
-
     // The opponent's replies that bound the own moves in the endgame searches: a linked list
     // with its square move map, and the pre-endgame search's singled-out opponent letter.
     struct CEndgameReplies
@@ -349,90 +249,7 @@ private:
         bool m_opponentGoesOut;
     };
 
-    // One line of the board as the pruned search reads it before walking any anchor.
-    struct CPrunedLine
-    {
-        uint32_t m_masks[16];
-        CLineSquares m_squares;
-        char m_pattern[20];
-        // The highest value a rack tile can score on each square: of the rack letters the square
-        // allows.
-        int32_t m_highestValue[16];
-    };
-
-    // An anchor of the pruned search: the best total a move through it can reach, and its place
-    // in the exhaustive walk's order.
-    struct CAnchorBound
-    {
-        float m_bound;
-        uint32_t m_order;
-        uint8_t m_line;
-        uint8_t m_position;
-        // Where the words start: on the anchor, or on the run of tiles before it; or, with left
-        // parts, up to that many squares before it, and the bound of each length.
-        uint8_t m_start;
-        uint8_t m_leftParts;
-        float m_leftBounds[7];
-    };
-
-    // The pruned search's work area, made on its first use.
-    struct CPrunedSearch
-    {
-        CPrunedLine m_lines[2 * 16];
-        CAnchorBound m_anchors[2 * 2 * 16 * 16];
-        int32_t m_anchorCount;
-        // The highest leave value of the leaves of each size, and the rack's tile values (a
-        // blank at what it can add), highest first.
-        float m_bestLeave[8];
-        int32_t m_tileValues[8];
-        int32_t m_blankValue;
-        // Whether the seven tiles of the rack make a word alone, and the letters that make an
-        // eight-letter word with them.
-        bool m_rackWord;
-        uint32_t m_eighthLetters;
-    };
-
-    // --- The generator's steps ---
-    static int32_t OnLineWord(const char* word, int32_t start, void* argument);
-    static int32_t OnFirstMoveWord(const char* word, void* argument);
-    int32_t SeatOnTurn() const;
-    void BuildLineMasks(int32_t line, bool across);
-    void ReadLineSquares(CLineSquares* squares, int32_t line, bool across) const;
-    bool TakeRackTile(char letter);
-    void ScoreMove(const char* word, int32_t start);
-    void ScoreStandard(const char* word, int32_t start);
-    void ScoreStacking(const char* word, int32_t start);
-    void PlaceBlanks(const CLineSquares& squares, const char* word, int32_t start,
-                     const char* blankLetters, int32_t blankCount, int32_t wordFactor);
-    float LeaveValue() const;
-    bool CanPruneStaticSearch() const;
-    void GenerateBestMoves();
-    void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across);
-    void PrepareBounds();
-    void FindRackWords();
-    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;
-    void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
-                         int32_t leftParts, uint32_t order);
-    // Inserts the move being recorded where the exhaustive walk would have left it: by total,
-    // then by its place in that walk.
-    void InsertInWalkOrder(const char* word, int32_t start);
     EOrvexStrategy ChooseStrategy() const;
-    // Insertion into a given list: the candidate list or one of the look-ahead's extra lists.
-    void InsertCandidateInto(CMove* list, int32_t* count, int32_t capacity, const char* word,
-                             int32_t start, float evaluation);
-    static void InsertMoveRecordInto(CMove* list, int32_t* count, int32_t capacity,
-                                     const CMove& move);
-    // Sets the callback that EvaluateMove and RecordMove consult, with its search's state.
-    void SetAcceptMove(AcceptMove accept, CSearchContext* context)
-    {
-        m_acceptMove = accept;
-        m_acceptContext = context;
-    }
-    // The state of the search whose accept callback is running.
-    template <class TSearch> static TSearch& AcceptContext(COrvexPlayer* player)
-    {
-        return static_cast<TSearch&>(*player->m_acceptContext);
-    }
 
     // --- Shared by the endgame searches ---
     // Bounds one own move (recorded in the current-move state, its leave the evaluator's
@@ -518,45 +335,8 @@ private:
     void AddToExtraLists(CLookAheadExtraLists* extra, const char* word, int32_t start,
                          const CMove* record, float expectedReply, float risk);
 
-    // --- The generator's work area: the rack searched, the move being recorded, the list ---
-    char m_rack[20] = {};
-    char m_unseenText[20] = {};
-    TileCounts m_workCounts = {};
-    TileCounts m_rackCounts = {};
-    TileCounts m_usedCounts = {};
-    TileCounts m_unseenCounts = {};
-    int32_t m_unseenCount = 0;
-    int32_t m_rackLength = 0;
-    uint32_t m_rackLetterMask = 0;
-    CCurrentMove m_current = {};
-    uint32_t m_lineMasks[16] = {};
-    CLineSquares m_lineSquares = {};
-    int32_t m_candidateCount = 0;
-    int32_t m_candidateCapacity = 0;
-    CMove* m_candidates = nullptr;
-    AcceptMove m_acceptMove = nullptr;
-    // The working state of the search m_acceptMove belongs to; null outside the deeper searches.
-    CSearchContext* m_acceptContext = nullptr;
-    float m_exchangeBias = 0;
-    int32_t m_movesConsidered = 0;
-    // While the pruned search runs: the exhaustive walk's order of the move being recorded, and
-    // of each listed move.
-    bool m_pruning = false;
-    uint32_t m_walkOrder = 0;
-    std::vector<uint32_t> m_candidateOrders;
-    std::unique_ptr<CPrunedSearch> m_pruned;
-
-    // --- Word lists and rack values ---
-    std::unique_ptr<CRackEvaluator> m_evaluator;
-    std::unique_ptr<CLexiconCursor> m_fullCursor;
-    std::unique_ptr<CLexiconCursor> m_commonCursor;
-    CLexiconCursor* m_cursor = nullptr;
-
     // --- Strength ---
     int32_t m_rating = kDefaultRating;
-    int32_t m_keepPer1024 = 1024;
-    int32_t m_pickIndex = -1;
-    CSubtractiveRng m_rng{0};
     bool m_restrictVocabulary = false;
     bool m_quickEndgame = false;
     bool m_treeEndgame = false;

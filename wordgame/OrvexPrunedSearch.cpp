@@ -1,4 +1,4 @@
-#include "wordgame/OrvexPlayer.h"
+#include "wordgame/OrvexMoveGenerator.h"
 
 #include "wordgame/BingoTable.h"
 #include "wordgame/GameRules.h"
@@ -52,14 +52,15 @@ bool MakesWord(const CBingoTable& table, uint16_t* counts, int32_t blanks)
 }
 } // namespace
 
-bool COrvexPlayer::CanPruneStaticSearch() const
+bool COrvexMoveGenerator::CanPruneStaticSearch() const
 {
     return m_cursor && m_keepPer1024 >= 1024 && m_pickIndex < 0 && m_candidateCapacity >= 1 &&
-           m_rules->m_gameType != GAME_STACKING && m_rules->m_gameType != GAME_TERRITORY &&
-           m_rules->m_stackLimit <= 1 && m_rules->m_boardSize <= 16 && !m_game->IsBoardEmpty();
+           m_gameRules->m_gameType != GAME_STACKING && m_gameRules->m_gameType != GAME_TERRITORY &&
+           m_gameRules->m_stackLimit <= 1 && m_gameRules->m_boardSize <= 16 &&
+           !m_gameState->IsBoardEmpty();
 }
 
-void COrvexPlayer::FindStaticBestMove()
+void COrvexMoveGenerator::FindStaticBestMove()
 {
     if (!CanPruneStaticSearch())
     {
@@ -71,7 +72,7 @@ void COrvexPlayer::FindStaticBestMove()
     GenerateBestMoves();
 }
 
-void COrvexPlayer::FindEveryStaticMove()
+void COrvexMoveGenerator::FindEveryStaticMove()
 {
     m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
     EvaluatePassAndExchange();
@@ -81,7 +82,7 @@ void COrvexPlayer::FindEveryStaticMove()
 // What the bounds share: the best leave of each size, and the rack's tile values highest first.
 // A blank adds nothing where its square weighs what the letter scores there, as on boards
 // whose squares multiply either letters or words; elsewhere it may add up to the highest value.
-void COrvexPlayer::PrepareBounds()
+void COrvexMoveGenerator::PrepareBounds()
 {
     CPrunedSearch& pruned = *m_pruned;
     std::fill(std::begin(pruned.m_bestLeave), std::end(pruned.m_bestLeave), kNoMove);
@@ -94,29 +95,37 @@ void COrvexPlayer::PrepareBounds()
         if (kept <= kRackTiles)
             pruned.m_bestLeave[kept] = std::max(pruned.m_bestLeave[kept], value);
     }
-    const int32_t size = m_rules->m_boardSize;
+    const int32_t size = m_gameRules->m_boardSize;
     bool blankGains = false;
     int32_t highest = 0;
     for (int32_t row = 0; row < size; ++row)
         for (int32_t column = 0; column < size; ++column)
-            blankGains = blankGains || (m_rules->m_letterMultiplier[row][column] > 1 &&
-                                        m_rules->m_wordMultiplier[row][column] > 1);
+            blankGains = blankGains || (m_gameRules->m_letterMultiplier[row][column] > 1 &&
+                                        m_gameRules->m_wordMultiplier[row][column] > 1);
     for (int32_t code = 0; code < kTileCodes; ++code)
-        highest = std::max(highest, m_rules->m_letterValue[code]);
+        highest = std::max(highest, m_gameRules->m_letterValue[code]);
     std::fill(std::begin(pruned.m_tileValues), std::end(pruned.m_tileValues), 0);
     for (int32_t slot = 0; slot < m_rackLength; ++slot)
         pruned.m_tileValues[slot] = m_rack[slot] == kBlankTile
                                         ? (blankGains ? highest : 0)
-                                        : m_rules->m_letterValue[Code(m_rack[slot])];
+                                        : m_gameRules->m_letterValue[Code(m_rack[slot])];
     std::sort(pruned.m_tileValues, pruned.m_tileValues + m_rackLength, std::greater<>());
     pruned.m_blankValue = blankGains ? highest : 0;
+    pruned.m_letterCount = 0;
+    for (int32_t slot = 0; slot < m_rackLength; ++slot)
+        if (m_rack[slot] != kBlankTile)
+            pruned.m_lettersByValue[pruned.m_letterCount++] = {
+                LetterBit(m_rack[slot]), m_gameRules->m_letterValue[Code(m_rack[slot])]};
+    std::stable_sort(pruned.m_lettersByValue, pruned.m_lettersByValue + pruned.m_letterCount,
+                     [](const CRackLetter& a, const CRackLetter& b)
+                     { return a.m_value > b.m_value; });
     FindRackWords();
 }
 
 // A move of all seven tiles forms a word of them and of the board letters it passes: alone or
 // with one board letter, the table of the list's seven- and eight-letter words decides whether
 // there is one. With more board letters, or two blanks, there may always be.
-void COrvexPlayer::FindRackWords()
+void COrvexMoveGenerator::FindRackWords()
 {
     CPrunedSearch& pruned = *m_pruned;
     pruned.m_rackWord = true;
@@ -161,20 +170,27 @@ void COrvexPlayer::FindRackWords()
         }
 }
 
-void COrvexPlayer::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across)
+void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across,
+                                         uint32_t beside)
 {
-    BuildLineMasks(line, across);
+    BuildLineMasks(line, across, beside);
     std::memcpy(read->m_masks, m_lineMasks, sizeof read->m_masks);
-    ReadLineSquares(&read->m_squares, line, across);
-    m_game->GetLine(read->m_pattern, line, across);
+    ReadLineSquares(&read->m_squares, line, across, beside);
+    m_gameState->GetLine(read->m_pattern, line, across);
     const CPrunedSearch& pruned = *m_pruned;
     const bool blank = m_rackCounts[Code(kBlankTile)] > 0;
-    for (int32_t position = 0; position < m_rules->m_boardSize; ++position)
+    for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
     {
         int32_t highest = blank ? pruned.m_blankValue : 0;
-        for (int32_t slot = 0; slot < m_rackLength; ++slot)
-            if (m_rack[slot] != kBlankTile && (read->m_masks[position] & LetterBit(m_rack[slot])))
-                highest = std::max(highest, m_rules->m_letterValue[Code(m_rack[slot])]);
+        for (int32_t index = 0; index < pruned.m_letterCount; ++index)
+        {
+            const CRackLetter& letter = pruned.m_lettersByValue[index];
+            if (read->m_masks[position] & letter.m_bit)
+            {
+                highest = std::max(highest, letter.m_value);
+                break;
+            }
+        }
         read->m_highestValue[position] = highest;
     }
 }
@@ -182,79 +198,82 @@ void COrvexPlayer::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across)
 // The best total of a word from the start square through the anchor: over every last square it
 // may cover, the highest rack values laid on the squares that count most, the board's letters
 // and cross words as they stand, and the best leave of the tiles kept.
-float COrvexPlayer::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const
+float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start,
+                                          int32_t position) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const CLineSquares& squares = read.m_squares;
     const char* pattern = read.m_pattern;
-    const int32_t size = m_rules->m_boardSize;
+    const int32_t size = m_gameRules->m_boardSize;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
     float best = kNoMove;
+    int32_t count = 0;
+    int32_t boardSum = 0;
+    int32_t boardTiles = 0;
+    uint32_t boardLetter = 0;
+    // Of the squares the rack covers so far: the word factor and the cross words as they stand;
+    // each square's letter multiplier and what its cross word adds to its weight; the weights
+    // (letter multiplier times word factor, plus the cross word's part), highest first; and
+    // the best rack letters on them, apart by letter multiplier and by cross word.
+    int32_t wordFactor = 1;
+    int32_t crossWords = 0;
+    int32_t letterMultipliers[kRackTiles];
+    int32_t crossWeights[kRackTiles];
+    int32_t weights[kRackTiles];
+    int32_t byLetter = 0;
+    int32_t byCross = 0;
+    auto insertWeight = [&](int32_t index)
     {
-        int32_t placed[kRackTiles];
-        int32_t count = 0;
-        int32_t boardSum = 0;
-        int32_t boardTiles = 0;
-        uint32_t boardLetter = 0;
-        for (int32_t end = start; end < size; ++end)
+        const int32_t weight = letterMultipliers[index] * wordFactor + crossWeights[index];
+        int32_t slot = index;
+        for (; slot > 0 && weights[slot - 1] < weight; --slot)
+            weights[slot] = weights[slot - 1];
+        weights[slot] = weight;
+    };
+    for (int32_t end = start; end < size; ++end)
+    {
+        if (pattern[end] != 0)
         {
-            if (pattern[end] != 0)
-            {
-                if (!squares.m_blank[end])
-                    boardSum += m_rules->m_letterValue[Code(pattern[end])];
-                ++boardTiles;
-                boardLetter = LetterBit(pattern[end]);
-            }
-            else
-            {
-                if (count == rackTiles || (read.m_masks[end] & m_rackLetterMask) == 0)
-                    break;
-                placed[count++] = end;
-            }
-            if (end < position || (end + 1 < size && pattern[end + 1] != 0))
-                continue;
-            if (count == kRackTiles &&
-                ((boardTiles == 0 && !pruned.m_rackWord) ||
-                 (boardTiles == 1 && !(pruned.m_eighthLetters & boardLetter))))
-                continue;
-            int32_t wordFactor = 1;
-            for (int32_t index = 0; index < count; ++index)
-                wordFactor *= squares.m_wordMultiplier[placed[index]];
-            // The squares' weights, highest first.
-            int32_t weights[kRackTiles];
-            int32_t squareWeights[kRackTiles];
-            int32_t score = boardSum * wordFactor;
-            for (int32_t index = 0; index < count; ++index)
-            {
-                const int32_t square = placed[index];
-                const int32_t letterMultiplier = squares.m_letterMultiplier[square];
-                int32_t weight = letterMultiplier * wordFactor;
-                if (squares.m_beside[square])
-                {
-                    weight += letterMultiplier * squares.m_wordMultiplier[square];
-                    score += squares.m_crossSum[square] * squares.m_wordMultiplier[square];
-                }
-                squareWeights[index] = weight;
-                int32_t slot = index;
-                for (; slot > 0 && weights[slot - 1] < weight; --slot)
-                    weights[slot] = weights[slot - 1];
-                weights[slot] = weight;
-            }
-            // The rack's values on the weights, highest on highest, and no square more than the
-            // best rack letter it allows: both bound what the tiles add.
-            int32_t byRack = 0;
-            int32_t bySquare = 0;
-            for (int32_t index = 0; index < count; ++index)
-            {
-                byRack += weights[index] * pruned.m_tileValues[index];
-                bySquare += squareWeights[index] * read.m_highestValue[placed[index]];
-            }
-            score += std::min(byRack, bySquare);
-            if (count == kRackTiles)
-                score += m_rules->m_bingoBonus;
-            best =
-                std::max(best, static_cast<float>(score) + pruned.m_bestLeave[rackTiles - count]);
+            if (!squares.m_blank[end])
+                boardSum += m_gameRules->m_letterValue[Code(pattern[end])];
+            ++boardTiles;
+            boardLetter = LetterBit(pattern[end]);
         }
+        else
+        {
+            if (count == rackTiles || (read.m_masks[end] & m_rackLetterMask) == 0)
+                break;
+            const int32_t letterMultiplier = squares.m_letterMultiplier[end];
+            const int32_t wordMultiplier = squares.m_wordMultiplier[end];
+            const int32_t crossWeight =
+                squares.m_beside[end] ? letterMultiplier * wordMultiplier : 0;
+            if (squares.m_beside[end])
+                crossWords += squares.m_crossSum[end] * wordMultiplier;
+            letterMultipliers[count] = letterMultiplier;
+            crossWeights[count] = crossWeight;
+            byLetter += letterMultiplier * read.m_highestValue[end];
+            byCross += crossWeight * read.m_highestValue[end];
+            // A new word multiplier changes every weight; otherwise only the new one joins.
+            wordFactor *= wordMultiplier;
+            for (int32_t index = wordMultiplier == 1 ? count : 0; index <= count; ++index)
+                insertWeight(index);
+            ++count;
+        }
+        if (end < position || (end + 1 < size && pattern[end + 1] != 0))
+            continue;
+        if (count == kRackTiles && ((boardTiles == 0 && !pruned.m_rackWord) ||
+                                    (boardTiles == 1 && !(pruned.m_eighthLetters & boardLetter))))
+            continue;
+        // The rack's values on the weights, highest on highest, and no square more than the
+        // best rack letter it allows: both bound what the tiles add.
+        int32_t byRack = 0;
+        for (int32_t index = 0; index < count; ++index)
+            byRack += weights[index] * pruned.m_tileValues[index];
+        int32_t score =
+            boardSum * wordFactor + crossWords + std::min(byRack, wordFactor * byLetter + byCross);
+        if (count == kRackTiles)
+            score += m_gameRules->m_bingoBonus;
+        best = std::max(best, static_cast<float>(score) + pruned.m_bestLeave[rackTiles - count]);
     }
     return best;
 }
@@ -262,8 +281,8 @@ float COrvexPlayer::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32
 // An anchor is walked in two parts, each with its bound: the words that start on it (or on the
 // run of tiles before it), and the words with a left part before it. Their places in the walk's
 // order follow the exhaustive walk, which finds the first before the second.
-void COrvexPlayer::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
-                                   int32_t leftParts, uint32_t order)
+void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex,
+                                          int32_t position, int32_t leftParts, uint32_t order)
 {
     CPrunedSearch& pruned = *m_pruned;
     const char* pattern = read.m_pattern;
@@ -295,7 +314,7 @@ void COrvexPlayer::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, i
     }
 }
 
-void COrvexPlayer::GenerateBestMoves()
+void COrvexMoveGenerator::GenerateBestMoves()
 {
     if (!m_pruned)
         m_pruned = std::make_unique<CPrunedSearch>();
@@ -303,21 +322,20 @@ void COrvexPlayer::GenerateBestMoves()
     SetAcceptMove(AddLeaveValue, nullptr);
     PrepareBounds();
     m_candidateOrders.assign(static_cast<size_t>(m_candidateCapacity), 0);
-    const int32_t size = m_rules->m_boardSize;
+    const int32_t size = m_gameRules->m_boardSize;
     int32_t lines = 0;
     uint32_t anchorOrder = 0;
     pruned.m_anchorCount = 0;
+    const CBoardTiles board = ReadBoardTiles();
     for (const bool across : {true, false})
     {
         for (int32_t line = size - 1; line >= 0; --line)
         {
-            uint32_t anchors = 0;
-            for (int32_t position = 0; position < size; ++position)
-                anchors |= m_game->IsAnchor(line, position, across) ? 1u << position : 0u;
+            const uint32_t anchors = AnchorsOf(board, line, across);
             if (anchors == 0)
                 continue;
             CPrunedLine& read = pruned.m_lines[lines];
-            ReadPrunedLine(&read, line, across);
+            ReadPrunedLine(&read, line, across, board.Beside(line, across));
             int32_t previousAnchor = -1;
             for (int32_t position = 0; position < size; ++position)
             {

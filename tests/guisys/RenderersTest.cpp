@@ -128,6 +128,27 @@ TEST_F(CRenderersTest, AMovedMenuMovesEveryPictureWithIt)
                                "graphic 21 area 0 at 325,203"}));
 }
 
+// A screen that closes up a column of buttons places each by its override: the frame, the
+// icon centred on it, the text and the overlays all go there.
+TEST_F(CRenderersTest, AFramedButtonPlacedElsewhereTakesItsTextAndOverlaysAlong)
+{
+    for (int16_t state = 0; state < 3; ++state)
+        Picture(int16_t(20 + state), 300, 200, 80, 30);
+    Picture(10, 0, 0, 80, 30);
+    Picture(13, 0, 0, 8, 8);
+    SMenuItem* button = m_menus.AddItem(1, 61, 10, 20);
+    button->m_text = "Quit";
+    button->m_font = 2;
+    button->m_textColor = 0x123456;
+    button->m_overlayGraphic[0] = 13;
+    m_menus.Build();
+    ASSERT_EQ(SetMenuAttribute(2, 1, 42, 300), 1);
+    ASSERT_EQ(SetMenuAttribute(2, 1, 43, 140), 1);
+    EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 300,140", "graphic 10 area 0 at 300,140",
+                               "text \"Quit\" font 2 in 300,140,380,170 align 1 colour 0x123456",
+                               "graphic 13 area 0 at 336,151"}));
+}
+
 TEST_F(CRenderersTest, DisabledLooksFollowEachKind)
 {
     struct SCase
@@ -257,9 +278,9 @@ TEST_F(CRenderersTest, ListLinesTakeTheirRowsColour)
         AddListRow(&row);
     }
     EXPECT_EQ(Draw(), (Strings{"graphic 20 area 0 at 120,120",
-                               "text \"one\" font 1 in 124,120,216,140 align 0 colour 0x222222",
+                               "text \"one\" font 1 in 128,120,212,140 align 0 colour 0x222222",
                                "graphic 21 area 0 at 120,140",
-                               "text \"two\" font 1 in 124,140,216,160 align 0 colour 0x111111"}))
+                               "text \"two\" font 1 in 128,140,212,160 align 0 colour 0x111111"}))
         << "the text keeps its margin from the line's sides";
 }
 

@@ -96,6 +96,33 @@ TEST(TextBoxRendererTest, SelectionsAreDrawnLineByLineUnderTheText)
     }
 }
 
+// A box with a well colour shows a field inside whatever frame it has: a rim of its text's
+// colour three pixels in, the well inside it; a box without one shows only its frame.
+TEST(TextBoxRendererTest, AWellColourShowsAFieldInsideTheFrame)
+{
+    for (const uint32_t well : {0u, 0xFF0000FFu})
+    {
+        SCOPED_TRACE(well);
+        CTextBoxFixture box{10, 2};
+        box.Box().m_itemColor = well;
+        box.Box().m_textColor = 0x00FF0000;
+        Render(RenderTextBox, 1, 0);
+        const std::vector<uint32_t> pixels = box.BoxPixels();
+        const int32_t width = 10 * box.m_advance;
+        const auto at = [&](int32_t x, int32_t y) { return pixels[size_t(y * width + x)]; };
+        if (well == 0)
+        {
+            EXPECT_NE(at(3, 3), 0xFF0000FFu);
+            EXPECT_NE(at(width / 2, box.m_lineHeight), 0xFFFF0000u);
+            continue;
+        }
+        EXPECT_NE(at(2, 2), 0xFF0000FFu) << "the frame shows around the field";
+        EXPECT_EQ(at(3, 3), 0xFF0000FFu) << "the rim, in the text's colour";
+        EXPECT_EQ(at(width - 4, 2 * box.m_lineHeight - 4), 0xFF0000FFu);
+        EXPECT_EQ(at(width / 2, box.m_lineHeight), 0xFFFF0000u) << "the well, red";
+    }
+}
+
 TEST(TextBoxRendererTest, ASelectionBeyondTheTextIsDroppedForOneFrame)
 {
     CTextBoxFixture box{10, 4};
@@ -140,6 +167,23 @@ TEST(TextFieldRendererTest, AFieldWithoutTheKeyboardBorrowsTheSharedFieldAndGive
     EXPECT_EQ(GuiSysContext().m_editField.m_type, -1);
     EXPECT_EQ(shared->GetMaxChars(), 50u);
     EXPECT_EQ(GuiSysContext().m_activeTextField, nullptr);
+}
+
+// A field's Attr18 keeps its text and caret off the frame's sides; 0 starts them at its edge.
+TEST(TextFieldRendererTest, AFieldKeepsItsMarginInsideItsFrame)
+{
+    for (const int16_t margin : {0, 6})
+    {
+        SCOPED_TRACE(margin);
+        CTextBoxFixture box{10, 1};
+        box.Box().m_type = 100;
+        box.Box().m_text = "ab";
+        box.Box().m_attr18 = margin;
+        ASSERT_EQ(BeginFieldEdit(CTextBoxFixture::kMenu, 1, -1, 12), 1);
+        const CGuiSysTextField* shared = GuiSysContext().m_sharedField.get();
+        EXPECT_EQ(shared->GetCursorX(), CTextBoxFixture::kLeft + margin + 2 * box.m_advance);
+        EndTextEdit();
+    }
 }
 
 // A recorder only listens: the base menu's background still wipes the menu layer first.

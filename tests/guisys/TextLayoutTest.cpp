@@ -261,3 +261,57 @@ TEST_F(TextLayoutTest, WithoutControlCodesLineBreaksAreNotLines)
 }
 
 } // namespace
+
+// A box's Attr18 keeps its lines inside the frame: off the sides, off the top by what the whole
+// lines leave over (at most the margin), and a box of one line centred. 0 is the whole frame.
+TEST(TextLayoutMarginTest, LinesKeepTheBoxsMarginInsideItsFrame)
+{
+    struct SCase
+    {
+        const char* name;
+        int16_t margin;
+        int32_t rows, extraHeight;
+        bool keptToOneLine; // by a width limit, without line breaks
+        int32_t left, top;
+    };
+    const SCase cases[] = {
+        {"no margin", 0, 3, 10, false, 0, 0},
+        {"sides and top", 6, 3, 10, false, 6, 6},
+        {"only the room left over", 6, 3, 4, false, 6, 4},
+        {"one line centred", 6, 1, 10, false, 6, 5},
+        {"no margin, kept to one line", 0, 2, 0, true, 0, 0},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CTextBoxFixture box{10, test.rows};
+        box.m_menus.m_pictures.Add(1, 0,
+                                   {int16_t(CTextBoxFixture::kLeft), int16_t(CTextBoxFixture::kTop),
+                                    int16_t(10 * box.m_advance),
+                                    int16_t(test.rows * box.m_lineHeight + test.extraHeight)});
+        box.Box().m_attr18 = test.margin;
+        if (test.keptToOneLine)
+        {
+            box.Box().m_widthLimit = int16_t(10 * box.m_advance);
+            box.Box().m_controlCodes = 0;
+        }
+        uint16_t index = 0;
+        uint16_t x = 0;
+        uint16_t y = 0;
+        LayoutText(1, 0, "ab", -1, -1, &index, 0, &x, &y);
+        EXPECT_EQ(x, CTextBoxFixture::kLeft + test.left);
+        EXPECT_EQ(y, CTextBoxFixture::kTop + test.top);
+        EXPECT_EQ(box.Box().m_textRect.right,
+                  CTextBoxFixture::kLeft + 10 * box.m_advance - test.left);
+        EXPECT_EQ(box.Box().m_pageLines, test.rows);
+    }
+    CTextBoxFixture entry{10, 2};
+    entry.Box().m_attr18 = 6;
+    entry.Box().m_widthLimit = int16_t(10 * entry.m_advance);
+    entry.Box().m_controlCodes = 0;
+    uint16_t index = 0;
+    uint16_t x = 0;
+    uint16_t y = 0;
+    LayoutText(1, 0, "ab", -1, -1, &index, 0, &x, &y);
+    EXPECT_EQ(y, CTextBoxFixture::kTop + entry.m_lineHeight / 2) << "an entry's line centred";
+}

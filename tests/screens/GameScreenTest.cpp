@@ -15,6 +15,7 @@
 #include "screens/NetworkSetupState.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
 #include "tests/screens/ScriptedCoreNet.h"
 #include "wordgame/GameController.h"
@@ -480,6 +481,20 @@ TEST(GameScreenTest, TheScoreboardShowsItsRowsMarksAndStatus)
     ui.HighlightCurrentPlayer(1);
     EXPECT_FALSE(Shown(11, 5));
     EXPECT_TRUE(Shown(12, 5));
+    // The marker is a golden pennant, not a plate to press, drawn on the marked row only.
+    harness.Frames(2);
+    const auto golden = [](const SScreenPart& part)
+    {
+        return std::count_if(part.pixels.begin(), part.pixels.end(),
+                             [](uint32_t pixel) {
+                                 return (pixel >> 16) > 220 && ((pixel >> 8) & 0xFF) > 170 &&
+                                        (pixel & 0xFF) < 140;
+                             });
+    };
+    EXPECT_EQ(golden(ItemPart(harness, 11, 5)), 0);
+    const SScreenPart marker = ItemPart(harness, 12, 5);
+    EXPECT_GE(size_t(golden(marker)) * 3, marker.pixels.size()) << "a third of it or more";
+    EXPECT_FALSE(DrawnAsButton(harness, 12, 5));
     ui.HighlightCurrentPlayer(-1);
     for (int16_t row = 11; row <= 14; ++row)
         EXPECT_FALSE(Shown(row, 5)) << "row menu " << row;

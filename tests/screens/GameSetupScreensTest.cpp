@@ -15,6 +15,7 @@
 #include "screens/NewGameState.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
@@ -585,6 +586,20 @@ TEST(NewGame, TheHintTheRowPlatesAndTheRemoveGlowFollowTheSeats)
     EXPECT_EQ(Frame(45), BaseFrame(45));
 }
 
+// A computer's strength is a word in its row, like a person's figures, not a plate to press.
+TEST(NewGame, TheStrengthLabelReadsAsALabel)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    SeatHuman(harness, "Ann");
+    SeatComputer(harness, 1000);
+    Push(harness, INTERFACE_NEW_GAME);
+    harness.Frames(2);
+    ASSERT_EQ(ItemText(2, 18), "Casual");
+    EXPECT_FALSE(DrawnAsButton(harness, 2, 18));
+    EXPECT_TRUE(DrawnAsButton(harness, 2, 5)) << "Start is a button";
+}
+
 TEST(NewGame, TheStrengthLabelNamesThePresetOrACustomRating)
 {
     EXPECT_EQ(ComputerStrengthLabel(g_GenericData.m_strengthPresets[2], -2), "Skilled");
@@ -691,5 +706,56 @@ TEST(MainMenu, EveryItemLeadsToItsScreen)
         harness.Click(2, item.item);
         harness.Frames(2);
         EXPECT_EQ(harness.State(), item.state);
+    }
+}
+
+// Hidden buttons leave no hole: the shown ones close up, a group's wider step kept, and each is
+// clicked where it is drawn.
+TEST(MainMenu, TheShownButtonsCloseUpOverTheHiddenOnes)
+{
+    const struct
+    {
+        const char* name;
+        bool savedGame;
+        std::vector<int16_t> items, tops;
+    } kCases[] = {
+        {"nothing saved", false, {22, 24, 29, 30, 23, 31}, {50, 100, 150, 200, 260, 320}},
+        {"a saved game", true, {22, 24, 29, 30, 28, 23, 31}, {50, 100, 150, 200, 260, 310, 370}},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        CScreenHarness harness;
+        ASSERT_TRUE(harness.StartAtMainMenu());
+        if (test.savedGame)
+        {
+            char folder[CORE_MAX_PATH] = {};
+            ASSERT_TRUE(GetFolderPath(folder, CORE_FOLDER_SAVE, false));
+            std::filesystem::create_directories(folder);
+            std::ofstream(std::filesystem::path(folder) / "Evening.sav") << "x";
+            Push(harness, INTERFACE_HELP);
+            harness.Click(2, 25);
+            harness.Frames(2);
+            ASSERT_EQ(harness.State(), INTERFACE_MAIN_MENU);
+        }
+        std::vector<std::pair<int32_t, int16_t>> column;
+        for (int16_t item = 22; item <= 31; ++item)
+        {
+            int32_t x = 0, y = 0, width = 0, height = 0;
+            if (Shown(2, item) && ScreenItemRect(2, item, &x, &y, &width, &height))
+                column.emplace_back(y, item);
+        }
+        std::sort(column.begin(), column.end());
+        std::vector<int16_t> items, tops;
+        for (const auto& [top, item] : column)
+        {
+            items.push_back(item);
+            tops.push_back(int16_t(top));
+        }
+        EXPECT_EQ(items, test.items);
+        EXPECT_EQ(tops, test.tops);
+        harness.Click(2, 31);
+        harness.Frame();
+        EXPECT_TRUE(Shown(1000, 0)) << "Quit asks where it is drawn";
     }
 }

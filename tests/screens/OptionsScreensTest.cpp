@@ -13,6 +13,7 @@
 #include "screens/ScreenScript.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,27 @@ TEST(DisplayOptions, ARadioGroupKeepsOneTickedItem)
     harness.Click(2, 6);
     EXPECT_EQ(Ticked(5, 7), std::vector<int16_t>{6});
     EXPECT_EQ(harness.TakeSounds(), std::vector<std::string>(4, "PopupButton"));
+}
+
+// The radio groups' items are round with a dot on the chosen one; the two check boxes square
+// with a tick.
+TEST(DisplayOptions, RadioItemsAreRoundAndCheckBoxesSquare)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    Push(harness, INTERFACE_DISPLAY_OPTIONS);
+    harness.Frames(2);
+    for (int16_t item = 1; item <= 15; ++item)
+    {
+        SCOPED_TRACE(item);
+        const bool radio = item >= 3;
+        const SSocketLook socket = CheckBoxSocket(harness, 2, item);
+        EXPECT_TRUE(socket.framed);
+        EXPECT_EQ(socket.round, radio);
+        EXPECT_FALSE(socket.greyed);
+        EXPECT_EQ(socket.dotted, radio && IsItemValueSet(2, item));
+        EXPECT_EQ(socket.ticked, !radio && IsItemValueSet(2, item));
+    }
 }
 
 TEST(DisplayOptions, OkStoresEveryChoiceAndCancelNone)

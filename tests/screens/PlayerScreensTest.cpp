@@ -8,9 +8,11 @@
 #include "plat/PlatUserHome.h"
 #include "screens/InterfaceStateIds.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -227,16 +229,24 @@ TEST(PlayerStatistics, FiguresOfTheTable)
     }
 }
 
+// The statistics of eleven players, one more than the table's lines.
+bool OpenWithElevenPlayers(CScreenHarness& harness)
+{
+    if (!harness.StartAtMainMenu())
+        return false;
+    CPlayerDatabase& players = *harness.Application().GetPlayerDatabase();
+    for (int32_t player = 0; player < 11; ++player)
+        players.AddPlayer(("Player" + std::to_string(player)).c_str());
+    Push(harness, INTERFACE_PLAYER_DB);
+    return harness.State() == INTERFACE_PLAYER_DB;
+}
+
 // Eleven players: ten lines shown, the eleventh row reached with the list's down arrow.
 TEST(PlayerStatistics, ElevenPlayersScrollToTheEleventh)
 {
     constexpr int16_t kDownArrow = 12;
     CScreenHarness harness;
-    ASSERT_TRUE(harness.StartAtMainMenu());
-    CPlayerDatabase& players = *harness.Application().GetPlayerDatabase();
-    for (int32_t player = 0; player < 11; ++player)
-        players.AddPlayer(("Player" + std::to_string(player)).c_str());
-    Push(harness, INTERFACE_PLAYER_DB);
+    ASSERT_TRUE(OpenWithElevenPlayers(harness));
     ASSERT_EQ(CountListRows(3), 11);
     EXPECT_EQ(ShownRow(1), 1);
     EXPECT_EQ(ShownRow(10), 10);
@@ -244,6 +254,33 @@ TEST(PlayerStatistics, ElevenPlayersScrollToTheEleventh)
     harness.Frame();
     EXPECT_EQ(ShownRow(1), 2);
     EXPECT_EQ(ShownRow(10), 11);
+}
+
+// The table's ten lines read as one page of figures: at the right end of the lines, clear of
+// the figures, each runs into the next with no rim between them.
+TEST(PlayerStatistics, TheTableLinesAreOnePage)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(OpenWithElevenPlayers(harness));
+    harness.Frames(2);
+    const int16_t right = int16_t(Attribute(3, 1, 12) + Attribute(3, 1, 14) - 8);
+    const int16_t height = Attribute(3, 1, 15);
+    for (int16_t line = 1; line < 10; ++line)
+    {
+        SCOPED_TRACE(line);
+        // From the middle of the line to the middle of the next.
+        const SScreenPart seam =
+            ScreenPart(harness, right, Attribute(3, line, 13) + height / 2, 1, height);
+        ASSERT_EQ(seam.height, height);
+        const uint32_t face = seam.At(0, 0);
+        for (int32_t y = 0; y < seam.height; ++y)
+            for (int32_t shift : {0, 8, 16})
+                EXPECT_LE(std::abs(int32_t((seam.At(0, y) >> shift) & 0xFF) -
+                                   int32_t((face >> shift) & 0xFF)),
+                          8)
+                    << y;
+    }
+    EXPECT_TRUE(DrawnAsButton(harness, 2, 3)) << "Back is a button";
 }
 
 // The buttons switch the block shown; leaving gives back the mode found on entry.

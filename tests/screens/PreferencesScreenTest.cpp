@@ -11,6 +11,7 @@
 #include "screens/InterfaceStateIds.h"
 #include "screens/PreferencesNetwork.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,33 @@ TEST_F(Preferences, TheEntrySituations)
         Game().SetGameInProgress(false);
         m_harness.Request(INTERFACE_MAIN_MENU, CORE_TRANSITION_CHANGE);
         m_harness.Frame();
+    }
+}
+
+// Locked during a game, every box keeps its frame, greyed as one that cannot be changed, with
+// its tick inside; its lock mark is a word beside it, not a plate to press. Editable boxes are
+// not greyed.
+TEST_F(Preferences, ALockedBoxIsGreyedInItsFrameAndItsMarkReadsAsALabel)
+{
+    const COptions start = {0, 0, 0, 1, 0, 1, 0, 0, 0};
+    for (const bool locked : {false, true})
+    {
+        SCOPED_TRACE(locked ? "locked" : "editable");
+        Game().SetGameInProgress(locked);
+        Open(start);
+        m_harness.Frames(2);
+        for (int32_t option = 0; option < GAME_OPTION_COUNT; ++option)
+        {
+            SCOPED_TRACE(GameOptionName(EGameOption(option)));
+            const SSocketLook socket = CheckBoxSocket(m_harness, 2, kBoxes[option]);
+            EXPECT_TRUE(socket.framed);
+            EXPECT_FALSE(socket.round);
+            EXPECT_EQ(socket.greyed, locked);
+            EXPECT_EQ(socket.ticked, start[option] != 0);
+            EXPECT_FALSE(locked && DrawnAsButton(m_harness, 2, kLockMarks[option]));
+        }
+        Leave(kCancel);
+        Game().SetGameInProgress(false);
     }
 }
 

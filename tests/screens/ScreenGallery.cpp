@@ -392,7 +392,7 @@ bool StartBoardShot(CScreenHarness& harness, const SGalleryShot& shot)
 }
 
 // Enough frames for every item to be drawn; on the board screens also for the board's opening
-// effect.
+// effect, and on the training screen for the character's entrance.
 constexpr int32_t kSettleFrames = 4;
 constexpr int32_t kBoardSettleFrames = 200;
 // The popups of the board screen come up at once; the frames let them and the pointer settle.
@@ -431,7 +431,8 @@ bool ShowGalleryShot(const std::string& name, const std::function<void(CScreenHa
                                                                           : CORE_TRANSITION_PUSH);
         else if (!StartBoardShot(harness, shot))
             return false;
-        harness.Frames(shot.boardType < 0 ? kSettleFrames : kBoardSettleFrames);
+        const bool boardScreen = shot.boardType >= 0 || shot.state == INTERFACE_SCHOOL;
+        harness.Frames(boardScreen ? kBoardSettleFrames : kSettleFrames);
         SettleNetworkShot(harness, shot.state);
         if (harness.State() != shot.state)
             return false;

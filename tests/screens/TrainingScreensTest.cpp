@@ -7,6 +7,7 @@
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -160,6 +163,43 @@ TEST(TrainingScreenTest, AnAnagramRoundSurvivesTheOptions)
     EXPECT_EQ(harness.Application().GetSchoolHandler(), handler);
     EXPECT_TRUE(handler->IsGameInProgress());
     EXPECT_EQ(ItemText(kTrainingPanel, 2), counts);
+}
+
+// An anagram round starts with its step panel shown and neither step button: the panel then
+// shows nothing of itself, only the training screen behind it, and a step button shown and
+// hidden again leaves no trace.
+TEST(TrainingScreenTest, AnEmptyStepPanelShowsNothing)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    ASSERT_TRUE(StartExercise(harness, 2, AddTrainee(harness, "Ann", false)));
+    ASSERT_TRUE(Shown(kStepMenu));
+    ASSERT_FALSE(Shown(kStepMenu, 1));
+    ASSERT_FALSE(Shown(kStepMenu, 2));
+    // The step panel's place, and whether two pictures of it differ by more than a blend's
+    // rounding.
+    const auto panel = [&harness] { return ScreenPart(harness, 6, 226, 146, 48).pixels; };
+    const auto alike = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b)
+    {
+        for (size_t at = 0; at < a.size() && a.size() == b.size(); ++at)
+            for (int32_t shift : {0, 8, 16})
+                if (std::abs(int32_t((a[at] >> shift) & 0xFF) - int32_t((b[at] >> shift) & 0xFF)) >
+                    2)
+                    return false;
+        return a.size() == b.size();
+    };
+    harness.Frames(2);
+    const std::vector<uint32_t> empty = panel();
+    CGameInterface& ui = Interface(harness);
+    ui.SetRecapStepButtons(false, false, false);
+    harness.Frames(2);
+    EXPECT_TRUE(alike(panel(), empty)) << "the empty panel looks as no panel";
+    ui.SetRecapStepButtons(false, true, true);
+    harness.Frames(2);
+    EXPECT_FALSE(alike(panel(), empty)) << "a step button shows";
+    ui.SetRecapStepButtons(false, false, true);
+    harness.Frames(2);
+    EXPECT_TRUE(alike(panel(), empty)) << "and goes again without a trace";
 }
 
 // The step buttons and the review pages by mode: the anagram rounds show the step panel, the

@@ -143,7 +143,7 @@ void ReadItemOptions(const std::vector<std::string>& words, size_t from, SMenuGe
             item->columns = Number(value, reader);
         else if (key == "menu" || key == "list")
             item->menu = Number(value, reader);
-        else if (key == "marker")
+        else if (key == "marker" || key == "well")
         {
             const int64_t bgr = TextColour(value, reader);
             item->marker = 0xFF000000u | uint32_t(bgr);

@@ -19,9 +19,13 @@
 //                                   shows the one picture of NAME.gra, which NAME.menu beside
 //                                   this one describes with the same panel, from a graphics
 //                                   area of its own: screens that share a backdrop store it once
-//   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate)
-//   button ID at X,Y WxH ["TEXT"] [type=3|50|200|400|405] [font=N] [key=N] [color=#RRGGBB]
-//          [rollover=#RRGGBB] [round] [disabled]
+//   panel X,Y WxH [paint=LOOK]      the menu's background picture (LOOK: wood, marble, plate,
+//                                   paper, clear; none for a panel that shows only its items)
+//   button ID at X,Y WxH ["TEXT"] [type=3|50|60|61|200|400|405] [font=N] [key=N]
+//          [color=#RRGGBB] [rollover=#RRGGBB] [round] [disabled] [paint=panel|flag]
+//                                   a framed text (60, 61) painted panel is a tag, plain text
+//                                   on the panel, and painted flag a marker pennant; neither
+//                                   has the icon ring of a framed button
 //   label ID at X,Y WxH "TEXT" [font=N] [color=#RRGGBB] [enabled] [frame=N] [centred]
 //                                   labels are disabled, and a disabled label shows the plate
 //                                   two after its own: one whose plate a screen sets is marked
@@ -39,8 +43,9 @@
 //                                   with cells-first the cells of every line are the first
 //                                   pictures of the list, line by line, so that a screen can
 //                                   name the cell of row i by number
-//   checkbox ID at X,Y WxH "TEXT" [type=90|91|92] [set] [state=N] [disabled]
-//                                   a box of HxH at the left of a frame WxH, the label beside it
+//   checkbox ID at X,Y WxH "TEXT" [type=90|91|92] [set] [state=N] [disabled] [round]
+//                                   a box of HxH at the left of a frame WxH, the label beside it;
+//                                   round, one of a radio group: a round socket and a dot
 //   option ID at X,Y WxH "TEXT" [set] [disabled]          an option of the menu's group (110)
 //   icon ID at X,Y WxH [type=30|31|32|33|34|35|510] [disabled]
 //   indicator ID at X,Y WxH [type=220..228] [lit] [disabled]
@@ -54,10 +59,11 @@
 //                                   item 1 shows the choice and item 2 opens menu L, which
 //                                   follows this menu: V lines of type 205 and a last hidden
 //                                   item naming this menu
-//   textbox ID at X,Y WxH [font=N] [codes=0|1] [selection=#RRGGBB] [arrows] [scrollbar]
-//                                   a multi-line text box (500) on an ivory field; its
-//                                   selection colour fills; with arrows it is item 1, and its
-//                                   arrows 400/405 and bar 45 take the next free ids
+//   textbox ID at X,Y WxH [font=N] [codes=0|1] [selection=#RRGGBB] [well=#RRGGBB] [arrows]
+//          [scrollbar]              a multi-line text box (500) on an ivory field; its
+//                                   selection colour fills; a well colour shows a field inside
+//                                   whatever frame a screen gives it; with arrows it is item 1,
+//                                   and its arrows 400/405 and bar 45 take the next free ids
 //   textfield ID at X,Y WxH [font=N]                      a single-line text field (100)
 //   animation ID at X,Y WxH frames=N [type=250|251|252]   N pictures shown by FrameOffset
 //   sprite ID at X,Y WxH (target=M,I | point=X,Y) [speed=N] [type=240..243|260|261]
@@ -125,7 +131,8 @@ struct SMenuGenItem
     bool cellsFirst = false;
     // Popups: the menu shown; drop-downs: the list menu; the owner item: its menu.
     int32_t menu = 0;
-    // List-box cells: the marker colour, red in the low byte; 0 = none.
+    // List-box cells: the marker colour; text boxes: the well colour; red in the low byte, 0 =
+    // none.
     uint32_t marker = 0;
     bool hover = false;
     // Text boxes: control codes, and the selection's fill colour (0xAARRGGBB; -1 = the text's).

@@ -120,7 +120,12 @@ void WriteItem(CMenuText& out, const SMenuGenItem& item, const SMenuGenPlacedIte
     out.Values("State,TextColour,RolloverColour,Align,Hover,SelectionColour", placed.state, colour,
                item.rollover, leftAligned ? 0 : 1, item.hover ? 1 : 0, item.selection);
     out.Values("Graphic2,Graphic2Area", placed.graphic2, 0);
-    out.Values("Attr18,Colour1,Colour2,Colour3,Colour4", 0, item.marker & 0xFF,
+    // Text boxes and fields keep their text this many pixels inside their frames.
+    const int32_t textMargin =
+        item.widget == EMenuGenWidget::TextBox || item.widget == EMenuGenWidget::TextField
+            ? kMenuGenTextMargin
+            : 0;
+    out.Values("Attr18,Colour1,Colour2,Colour3,Colour4", textMargin, item.marker & 0xFF,
                (item.marker >> 8) & 0xFF, (item.marker >> 16) & 0xFF, (item.marker >> 24) & 0xFF);
     out.Line("Text:" + item.text);
 }

@@ -207,6 +207,23 @@ void PaintDot(cairo_t* cr, double h, bool on)
     cairo_fill(cr);
 }
 
+// A flat pennant pointing left, at the name it marks: a marker, not a plate to press.
+void PaintFlag(cairo_t* cr, double w, double h)
+{
+    const double point = h / 3;
+    cairo_move_to(cr, 0.5, h / 2);
+    cairo_line_to(cr, point, 1.5);
+    cairo_line_to(cr, w - 0.5, 1.5);
+    cairo_line_to(cr, w - 0.5, h - 1.5);
+    cairo_line_to(cr, point, h - 1.5);
+    cairo_close_path(cr);
+    Set(cr, {0.96, 0.80, 0.34});
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1);
+    Set(cr, {0.78, 0.55, 0.16});
+    cairo_stroke(cr);
+}
+
 void PaintGem(cairo_t* cr, double w, double h)
 {
     cairo_move_to(cr, w / 2, 0.5);
@@ -429,8 +446,17 @@ cairo_surface_t* PaintMenuPicture(const std::string& look, int32_t width, int32_
     }
     else if (look == "clear" || look == "panel")
         PaintClear(cr);
+    else if (look == "none")
+    {
+        // Nothing at all: a panel that shows only its items, and blends nothing over the
+        // screen behind it.
+    }
     else if (look == "box" || look == "socket")
         PaintSocket(cr, h, look == "socket", state == EMenuGenState::Disabled);
+    else if (look == "locked-box")
+        PaintSocket(cr, h, false, true);
+    else if (look == "flag")
+        PaintFlag(cr, w, h);
     else if (look == "check")
         PaintCheck(cr, h);
     else if (look == "dot-off" || look == "dot-on")

@@ -34,6 +34,12 @@ SMenuGenPlacedItem PlaceButton(SMenuGenLayout& layout, const SMenuGenItem& item)
     const std::string look = item.paint == "up" || item.paint == "down" ? item.paint : "plate";
     if (item.type == 60 || item.type == 61)
     {
+        // A framed text that is no control (a tag, a marker) shows its own look and no icon.
+        if (item.paint == "panel" || item.paint == "flag")
+        {
+            placed.graphic2 = PlanStates(layout, item.paint, item);
+            return placed;
+        }
         // The icon is a ring as large as the frame, so the text over the frame stays clear.
         placed.graphic2 = PlanStates(layout, look, item);
         placed.graphic = PlanMenuPicture(layout, "ring", item.x, item.y, item.width, item.height);
@@ -51,7 +57,9 @@ SMenuGenPlacedItem PlaceCheckBox(SMenuGenLayout& layout, const SMenuGenItem& ite
 {
     SMenuGenPlacedItem placed;
     const int32_t side = item.height;
-    const std::string socket = item.widget == EMenuGenWidget::Option ? "socket" : "box";
+    // A round check box is one of a radio group: a round socket that takes a dot.
+    const bool round = item.widget == EMenuGenWidget::Option || item.round;
+    const std::string socket = round ? "socket" : "box";
     placed.graphic2 = PlanMenuPicture(layout, socket, item.x, item.y, item.width, item.height);
     if (item.widget == EMenuGenWidget::Option)
     {
@@ -68,7 +76,7 @@ SMenuGenPlacedItem PlaceCheckBox(SMenuGenLayout& layout, const SMenuGenItem& ite
     }
     else
     {
-        PlanMenuPicture(layout, "check", item.x, item.y, side, side);
+        PlanMenuPicture(layout, round ? "dot-on" : "check", item.x, item.y, side, side);
         PlanMenuPicture(layout, socket, item.x, item.y, item.width, item.height,
                         EMenuGenState::Disabled);
     }

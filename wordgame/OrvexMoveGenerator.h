@@ -1,0 +1,289 @@
+#pragma once
+
+#include "wordgame/Move.h"
+#include "wordgame/SubtractiveRng.h"
+#include "wordgame/TileCounts.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CGameRules;
+class CGameState;
+class CLexiconCursor;
+class COrvexPlayer;
+class CRackEvaluator;
+
+// The computer player's move generator: it finds every legal placement of a rack on the game it
+// is attached to, scores it without applying it, adds the value of the tiles kept and keeps the
+// best moves in a fixed-capacity list sorted best first. Each legal move passes the strength
+// draw its owner sets (kept with the chance keep/1024, or drawn into a sample), then the accept
+// callback of the search in progress.
+//
+// With every move kept and the best played, the static search prunes exactly: anchors whose bound
+// cannot beat the worst listed move are not walked, and the list equals the exhaustive one.
+class COrvexMoveGenerator
+{
+public:
+    // Consulted for every scored move with the player the generator works for; may set the
+    // evaluation and may refuse the move.
+    using AcceptMove = bool (*)(COrvexPlayer* player, const char* word, int32_t start);
+
+    // The working state of one deeper search: owned by the call that runs it, handed down to its
+    // helpers as a parameter and to its accept callbacks with each generation. When the call ends
+    // the generator holds no pointer to it.
+    class CSearchContext
+    {
+    public:
+        explicit CSearchContext(COrvexMoveGenerator& generator, bool heedsHaltEachLine = false)
+            : m_generator(generator), m_heedsHaltEachLine(heedsHaltEachLine)
+        {
+        }
+        ~CSearchContext()
+        {
+            if (m_generator.m_acceptContext == this)
+                m_generator.m_acceptContext = nullptr;
+        }
+        CSearchContext(const CSearchContext&) = delete;
+        CSearchContext& operator=(const CSearchContext&) = delete;
+
+        // The generator stops between lines once the player should stop.
+        bool HeedsHaltEachLine() const { return m_heedsHaltEachLine; }
+
+    private:
+        COrvexMoveGenerator& m_generator;
+        bool m_heedsHaltEachLine;
+    };
+
+    explicit COrvexMoveGenerator(COrvexPlayer& player);
+    ~COrvexMoveGenerator();
+    COrvexMoveGenerator(const COrvexMoveGenerator&) = delete;
+    COrvexMoveGenerator& operator=(const COrvexMoveGenerator&) = delete;
+
+    // The game whose side on turn is searched, and its rules; both outlive the generator's use.
+    void AttachGame(CGameState* game, const CGameRules* rules);
+
+    // --- The static search ---
+    // With every move kept and the best played (keep 1024, no sample), the search skips the
+    // anchors whose bound cannot beat the worst listed move; otherwise it walks every move.
+    void FindStaticBestMove();
+    // The static search walking every move, as keep 1024 would without the pruning: the yardstick
+    // the pruned search is held to.
+    void FindEveryStaticMove();
+    uint16_t GetCurrentSubset() const;
+    void GetSubsetLetters(char* out, uint32_t mask) const;
+    void GetSearchStats(uint32_t* out) const;
+    CRackEvaluator* GetEvaluator() const { return m_evaluator.get(); }
+
+    // --- Move generation and the candidate list ---
+    void PrepareSearch(const char* rack, int32_t capacity);
+    void EvaluatePassAndExchange();
+    // The context, when given, is the working state of the search the callback belongs to.
+    void GenerateMoves(AcceptMove accept, const uint32_t* lineMasks,
+                       CSearchContext* context = nullptr);
+    void GenerateRepliesAfter(const CMove& move, AcceptMove accept, bool apply,
+                              CSearchContext* context = nullptr);
+    void RecordMove(const char* word, int32_t start);
+    bool RejectMove(const char* word, int32_t start, bool across);
+    void InsertCandidate(const char* word, int32_t start);
+    void InsertMoveRecord(const CMove& move);
+    // The move being recorded as a record: for accept callbacks that keep moves of their own.
+    CMove CurrentMoveRecord(const char* word, int32_t start) const;
+    // Values a given move as the generator would, through the accept callback of the search in
+    // progress (the leave value when there is none).
+    void EvaluateMove(CMove* move);
+    static bool AddLeaveValue(COrvexPlayer* player, const char* word, int32_t start);
+    static bool AcceptFirstMove(COrvexPlayer* player, const char* word, int32_t start);
+    int32_t GetCandidateCount() const { return m_candidateCount; }
+    int32_t GetMovesConsidered() const { return m_movesConsidered; }
+    void SetCandidateList(CMove* list, int32_t capacity);
+
+protected:
+    // The move being recorded, as the generator scores it.
+    struct CCurrentMove
+    {
+        uint8_t m_across;
+        int32_t m_line;
+        int32_t m_score;
+        float m_evaluation;
+        uint32_t m_search[3];
+        int32_t m_blank1;
+        int32_t m_blank2;
+        int32_t m_tilesPlaced;
+        uint8_t m_wholeRack;
+    };
+
+    float LeaveValue() const;
+    // Insertion into a given list: the candidate list or one of the look-ahead's extra lists.
+    void InsertCandidateInto(CMove* list, int32_t* count, int32_t capacity, const char* word,
+                             int32_t start, float evaluation);
+    static void InsertMoveRecordInto(CMove* list, int32_t* count, int32_t capacity,
+                                     const CMove& move);
+    // Sets the callback that EvaluateMove and RecordMove consult, with its search's state.
+    void SetAcceptMove(AcceptMove accept, CSearchContext* context)
+    {
+        m_acceptMove = accept;
+        m_acceptContext = context;
+    }
+    // The state of the search whose accept callback is running.
+    template <class TSearch> static TSearch& AcceptContext(COrvexMoveGenerator* generator)
+    {
+        return static_cast<TSearch&>(*generator->m_acceptContext);
+    }
+
+    // --- The work area: the rack searched, the move being recorded, the list ---
+    char m_rack[20] = {};
+    char m_unseenText[20] = {};
+    TileCounts m_workCounts = {};
+    TileCounts m_rackCounts = {};
+    TileCounts m_usedCounts = {};
+    TileCounts m_unseenCounts = {};
+    int32_t m_unseenCount = 0;
+    int32_t m_rackLength = 0;
+    uint32_t m_rackLetterMask = 0;
+    CCurrentMove m_current = {};
+    int32_t m_candidateCount = 0;
+    int32_t m_candidateCapacity = 0;
+    CMove* m_candidates = nullptr;
+    float m_exchangeBias = 0;
+    int32_t m_movesConsidered = 0;
+
+    // --- The strength draw, as the owner sets it ---
+    int32_t m_keepPer1024 = 1024;
+    int32_t m_pickIndex = -1;
+    CSubtractiveRng m_rng{0};
+
+    // --- Word lists and rack values ---
+    std::unique_ptr<CRackEvaluator> m_evaluator;
+    std::unique_ptr<CLexiconCursor> m_fullCursor;
+    std::unique_ptr<CLexiconCursor> m_commonCursor;
+    CLexiconCursor* m_cursor = nullptr;
+
+    AcceptMove m_acceptMove = nullptr;
+    // The working state of the search m_acceptMove belongs to; null outside the deeper searches.
+    CSearchContext* m_acceptContext = nullptr;
+
+private:
+    // What scoring reads of each square of one line: read once for the line being generated
+    // (while m_valid), since a line's walk offers many words over the same squares.
+    struct CLineSquares
+    {
+        bool m_valid;
+        uint8_t m_across;
+        int32_t m_line;
+        char m_letter[16];
+        bool m_blank[16];
+        bool m_beside[16];
+        int32_t m_crossSum[16];
+        int32_t m_letterMultiplier[16];
+        int32_t m_wordMultiplier[16];
+    };
+
+    // Which squares hold a tile, read once per generation: bit p of each row (index 1) and
+    // column (index 0).
+    struct CBoardTiles
+    {
+        uint32_t m_lines[2][16];
+
+        // Bit p: a square beside square p of the line holds a tile.
+        uint32_t Beside(int32_t line, bool across) const;
+    };
+
+    // One line of the board as the pruned search reads it before walking any anchor.
+    struct CPrunedLine
+    {
+        uint32_t m_masks[16];
+        CLineSquares m_squares;
+        char m_pattern[20];
+        // The highest value a rack tile can score on each square: of the rack letters the square
+        // allows.
+        int32_t m_highestValue[16];
+    };
+
+    // An anchor of the pruned search: the best total a move through it can reach, and its place
+    // in the exhaustive walk's order.
+    struct CAnchorBound
+    {
+        float m_bound;
+        uint32_t m_order;
+        uint8_t m_line;
+        uint8_t m_position;
+        // Where the words start: on the anchor, or on the run of tiles before it; or, with left
+        // parts, up to that many squares before it, and the bound of each length.
+        uint8_t m_start;
+        uint8_t m_leftParts;
+        float m_leftBounds[7];
+    };
+
+    // A letter of the rack and what it scores.
+    struct CRackLetter
+    {
+        uint32_t m_bit;
+        int32_t m_value;
+    };
+
+    // The pruned search's work area, made on its first use.
+    struct CPrunedSearch
+    {
+        CPrunedLine m_lines[2 * 16];
+        CAnchorBound m_anchors[2 * 2 * 16 * 16];
+        int32_t m_anchorCount;
+        // The highest leave value of the leaves of each size, and the rack's tile values (a
+        // blank at what it can add), highest first.
+        float m_bestLeave[8];
+        int32_t m_tileValues[8];
+        int32_t m_blankValue;
+        // The rack's letters (blanks apart), highest value first.
+        CRackLetter m_lettersByValue[8];
+        int32_t m_letterCount;
+        // Whether the seven tiles of the rack make a word alone, and the letters that make an
+        // eight-letter word with them.
+        bool m_rackWord;
+        uint32_t m_eighthLetters;
+    };
+
+    // --- The generator's steps ---
+    static int32_t OnLineWord(const char* word, int32_t start, void* argument);
+    static int32_t OnFirstMoveWord(const char* word, void* argument);
+    int32_t SeatOnTurn() const;
+    // Bit p: square p of the line holds a tile; nothing off the board.
+    uint32_t TilesOf(int32_t line, bool across) const;
+    CBoardTiles ReadBoardTiles() const;
+    uint32_t AnchorsOf(const CBoardTiles& board, int32_t line, bool across) const;
+    void GenerateLine(const CBoardTiles& board, int32_t line, bool across, uint32_t squareMask);
+    // Every move through one anchor of the line whose masks, squares and letters are current.
+    void WalkAnchor(const char* pattern, int32_t line, bool across, int32_t position,
+                    int32_t leftParts);
+    // beside: bit p set when a square beside square p of the line holds a tile.
+    void BuildLineMasks(int32_t line, bool across, uint32_t beside);
+    void ReadLineSquares(CLineSquares* squares, int32_t line, bool across, uint32_t beside) const;
+    bool TakeRackTile(char letter);
+    void ScoreMove(const char* word, int32_t start);
+    void ScoreStandard(const char* word, int32_t start);
+    void ScoreStacking(const char* word, int32_t start);
+    void PlaceBlanks(const CLineSquares& squares, const char* word, int32_t start,
+                     const char* blankLetters, int32_t blankCount, int32_t wordFactor);
+    bool CanPruneStaticSearch() const;
+    void GenerateBestMoves();
+    void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t beside);
+    void PrepareBounds();
+    void FindRackWords();
+    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;
+    void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
+                         int32_t leftParts, uint32_t order);
+    // Inserts the move being recorded where the exhaustive walk would have left it: by total,
+    // then by its place in that walk.
+    void InsertInWalkOrder(const char* word, int32_t start);
+
+    COrvexPlayer& m_player;
+    CGameState* m_gameState = nullptr;
+    const CGameRules* m_gameRules = nullptr;
+    uint32_t m_lineMasks[16] = {};
+    CLineSquares m_lineSquares = {};
+    // While the pruned search runs: the exhaustive walk's order of the move being recorded, and
+    // of each listed move.
+    bool m_pruning = false;
+    uint32_t m_walkOrder = 0;
+    std::vector<uint32_t> m_candidateOrders;
+    std::unique_ptr<CPrunedSearch> m_pruned;
+};
