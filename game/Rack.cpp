@@ -130,9 +130,11 @@ void CRack::DrawSlot(int32_t slot)
     CCoreRect column;
     CoreSetRect(&column, RACK_PITCH * slot, 0, RACK_PITCH * slot + RACK_TILE_WIDTH, RACK_HEIGHT);
     m_surface->m_pipeline->EraseRect(uint32_t(m_layer), &column, nullptr);
-    if (m_letters[slot] && m_surface->m_tileSet)
-        m_surface->m_tileSet->DrawRackTile(m_letters[slot], uint32_t(m_layer), RACK_PITCH * slot, 0,
-                                           false);
+    // A tile chosen for the exchange shows in the rim of a picked-up tile.
+    const bool chosen = !m_letters[slot] && m_exchangeSlots[slot];
+    const char letter = chosen ? m_exchangeSlots[slot] : m_letters[slot];
+    if (letter && m_surface->m_tileSet)
+        m_surface->m_tileSet->DrawRackTile(letter, uint32_t(m_layer), RACK_PITCH * slot, 0, chosen);
 }
 
 void CRack::RedrawAll()
@@ -201,11 +203,17 @@ int32_t CRack::CountTiles() const
     return int32_t(std::count_if(letters, letters + kRackSlots, [](char c) { return c != 0; }));
 }
 
+void CRack::EmptySlots()
+{
+    std::memset(m_letters, 0, sizeof m_letters);
+    std::memset(m_exchangeSlots, 0, sizeof m_exchangeSlots);
+}
+
 void CRack::SetTiles(const char* text)
 {
     EndShuffle();
     FinishAnimation();
-    std::memset(m_letters, 0, sizeof m_letters);
+    EmptySlots();
     // At most eight letters: slot 8 stays free.
     const int32_t length = int32_t(std::min<size_t>(std::strlen(text), 8));
     const int32_t first = (kRackSlots - length) / 2;
@@ -224,7 +232,7 @@ void CRack::SetTilesFromLeft(const char* text)
 {
     EndShuffle();
     FinishAnimation();
-    std::memset(m_letters, 0, sizeof m_letters);
+    EmptySlots();
     RedrawAll();
     for (int32_t i = 0; i < 8 && text[i]; ++i)
     {
@@ -237,7 +245,7 @@ void CRack::SetTilesFromLeft(const char* text)
 
 void CRack::Clear()
 {
-    std::memset(m_letters, 0, sizeof m_letters);
+    EmptySlots();
     RedrawAll();
 }
 
@@ -259,7 +267,19 @@ void CRack::SetHidden(bool hidden)
 void CRack::BeginExchange()
 {
     std::memset(m_exchangeLetters, 0, sizeof m_exchangeLetters);
+    std::memset(m_exchangeSlots, 0, sizeof m_exchangeSlots);
     m_exchangeMode = 1;
+}
+
+void CRack::EndExchange()
+{
+    m_exchangeMode = 0;
+    for (int32_t slot = 0; slot < kRackSlots; ++slot)
+        if (m_exchangeSlots[slot])
+        {
+            m_exchangeSlots[slot] = 0;
+            DrawSlot(slot);
+        }
 }
 
 IGameInterface* CRack::Interface() const
@@ -269,7 +289,7 @@ IGameInterface* CRack::Interface() const
 
 void CRack::CommitExchange()
 {
-    m_exchangeMode = 0;
+    EndExchange();
     if (IGameInterface* ui = Interface(); ui && m_exchangeLetters[0])
         ui->ShowBagTiles(int32_t(std::strlen(m_exchangeLetters)));
     if (m_surface && m_surface->m_gameHandler)
@@ -281,10 +301,10 @@ void CRack::CancelExchange()
     char letters[sizeof m_exchangeLetters];
     std::memcpy(letters, m_exchangeLetters, sizeof letters);
     std::memset(m_exchangeLetters, 0, sizeof m_exchangeLetters);
+    EndExchange();
     for (const char* tile = letters; *tile; ++tile)
         AddTile(*tile);
     RedrawAll();
-    m_exchangeMode = 0;
 }
 
 void CRack::ClickSlot(int32_t slot)
@@ -302,6 +322,7 @@ void CRack::ClickSlot(int32_t slot)
             ui->ShowExchangeButton(true);
         if (m_surface)
             m_surface->PlaySound("ExchangeThisTile");
+        m_exchangeSlots[slot] = m_letters[slot];
         m_letters[slot] = 0;
         return;
     }

@@ -72,6 +72,8 @@ public:
     EState GetState() const { return m_state; }
     int32_t GetTarget(int32_t slot) const { return m_targets[slot]; }
     const char* GetExchangeLetters() const { return m_exchangeLetters; }
+    // The tile a slot gave to the running exchange, drawn marked in the emptied slot; 0 none.
+    char GetExchangeSlot(int32_t slot) const { return m_exchangeSlots[slot]; }
     bool IsExchangeMode() const { return m_exchangeMode != 0; }
     bool IsRaised() const { return m_raised != 0; }
     bool IsHidden() const { return m_hidden != 0; }
@@ -92,6 +94,9 @@ private:
     void Animate();
     void FinishAnimation();
     void EraseLayer();
+    // Every slot empty, none holding a tile chosen for an exchange.
+    void EmptySlots();
+    void EndExchange();
     void StartAnimation();
     int32_t RandomSlot();
     IGameInterface* Interface() const;
@@ -103,6 +108,9 @@ private:
     char m_letters[kRackSlots] = {};
     uint8_t m_exchangeMode = 0;
     char m_exchangeLetters[kRackSlots + 1] = {};
+    // The tile each slot gave to the exchange: it stays drawn there, marked, so the player sees
+    // what goes back until the exchange is made or cancelled.
+    char m_exchangeSlots[kRackSlots] = {};
     uint8_t m_enabled = 1;
     int32_t m_sortMode = RACK_SORT_LOW_VALUE_FIRST;
     int32_t m_targets[kRackSlots] = {};

@@ -10,6 +10,13 @@
 class CAbstractOrvexEventHandler;
 class CCoreStateMachine;
 
+// One item of one menu.
+struct CMenuItemId
+{
+    int16_t menu;
+    int16_t item;
+};
+
 // The in-game interface: everything the player sees and clicks around the board while a game
 // runs (the game bar and its status line, the scoreboard, the bag and its tile picker, the game
 // menu, the pause and confirmation popups, the exchange popup and the blank-letter chooser).
@@ -19,6 +26,11 @@ class CGameInterface : public IGameInterface
 {
 public:
     static constexpr int32_t kRows = 4;
+    // The chat panel's menu, and the corner menu and label that hold the status line while
+    // the panel is open.
+    static constexpr int16_t kChatMenu = 4;
+    static constexpr int16_t kChatStatusMenu = 52;
+    static constexpr int16_t kChatStatusLineItem = 1;
 
     CGameInterface();
 
@@ -82,6 +94,9 @@ public:
     // Null keeps the stored text and shows it again.
     void SetStatusText(const char* text);
     void RedrawStatusText();
+    // The item that shows the status line: the game bar's line over the rack, or the label in
+    // the bar's corner while the chat panel is open and the raised rack covers that line.
+    CMenuItemId StatusLineItem() const;
     void ShowMiniGamePanel();
     void SetMiniGamePanelText(const char* text);
 
@@ -211,6 +226,8 @@ private:
     void StoreQuickChat(int16_t item);
     void CloseQuickLists();
     void ShowQuickChatLabels();
+    // Empties the status line's old item and shows the text in its place now.
+    void MoveStatusLine(CMenuItemId from);
 
     uint8_t m_autoDraw = 0;
     uint8_t m_pickerPending = 0;

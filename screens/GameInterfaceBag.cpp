@@ -16,7 +16,6 @@
 namespace
 {
 constexpr int16_t kShown = 0;
-constexpr int16_t kChatMenu = 4;
 constexpr int16_t kChatLines = 3;
 constexpr int16_t kDrawAll = 101;
 constexpr int16_t kAlwaysDrawAll = 102;

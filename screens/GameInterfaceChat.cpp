@@ -20,7 +20,8 @@
 
 namespace
 {
-constexpr int16_t kChatMenu = 4;
+constexpr int16_t kChatMenu = CGameInterface::kChatMenu;
+constexpr int16_t kChatStatusMenu = CGameInterface::kChatStatusMenu;
 constexpr int16_t kEntryMenu = 24;
 constexpr int16_t kEntryItem = 1;
 constexpr int16_t kChatLines = 3;
@@ -80,8 +81,10 @@ void CGameInterface::EnableChat(bool on)
         m_chatOpen = 0;
         if (surface && surface->m_rack)
             surface->m_rack->SetRaised(false);
+        MoveStatusLine({kChatStatusMenu, kChatStatusLineItem});
         ShowItem(kEntryMenu, 0, false);
         ShowItem(kChatMenu, 0, false);
+        ShowItem(kChatStatusMenu, 0, false);
         return;
     }
     if (m_chatOpen)
@@ -90,6 +93,7 @@ void CGameInterface::EnableChat(bool on)
     m_chatRows = 0;
     if (surface && surface->m_rack)
         surface->m_rack->SetRaised(true);
+    MoveStatusLine({kGameBarMenu, kStatusLineItem});
     if (!m_quickSoundsLoaded)
     {
         if (CNetworkEngine* network = NetworkEngine())
@@ -109,12 +113,19 @@ void CGameInterface::EnableChat(bool on)
     }
     ShowItem(kEntryMenu, 0, true);
     ShowItem(kChatMenu, 0, true);
+    ShowItem(kChatStatusMenu, 0, true);
     CloseQuickLists();
     ShowQuickChatLabels();
     ClearListRows(kChatMenu, -1);
     AddChatRows(kChatMenu, kChatLines, kEnteringChat, &m_chatRows);
     m_chatRows += ScreenChatHistory().ShowIn(kChatMenu, kChatLines);
     FillListItems(kChatMenu, kChatLines);
+}
+
+void CGameInterface::MoveStatusLine(CMenuItemId from)
+{
+    SetMenuItemText(from.menu, from.item, "");
+    RedrawStatusText();
 }
 
 void CGameInterface::ShowQuickChatLabels()

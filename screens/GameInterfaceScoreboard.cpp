@@ -175,18 +175,24 @@ void CGameInterface::HighlightCurrentPlayer(int32_t seat)
         SetMenuAttribute(RowMenu(seat), kTurnMarker, kShown, 1);
 }
 
+CMenuItemId CGameInterface::StatusLineItem() const
+{
+    return m_chatOpen ? CMenuItemId{kChatStatusMenu, kChatStatusLineItem}
+                      : CMenuItemId{kGameBarMenu, kStatusLineItem};
+}
+
 void CGameInterface::SetStatusText(const char* text)
 {
     if (text)
         Store(m_status, text);
     if (IsGameOrTrainingScreenCurrent())
-        SetMenuItemText(kGameBarMenu, kStatusLineItem, m_status);
+        SetMenuItemText(StatusLineItem().menu, StatusLineItem().item, m_status);
 }
 
 void CGameInterface::RedrawStatusText()
 {
     if (IsGameOrTrainingScreenCurrent() && *m_status)
-        SetMenuItemText(kGameBarMenu, kStatusLineItem, m_status);
+        SetMenuItemText(StatusLineItem().menu, StatusLineItem().item, m_status);
 }
 
 void CGameInterface::ShowMiniGamePanel()

@@ -297,6 +297,48 @@ TEST_F(RackTest, ExchangeWritesABlankAsAQuestionMarkAndCancelGivesItBack)
     EXPECT_EQ(m_rack->CountTiles(), 3);
 }
 
+TEST_F(RackTest, TilesChosenForAnExchangeStayMarkedInTheirSlotsUntilItEnds)
+{
+    // An opaque strip under the rack, as the game bar is in the game, so that an emptied slot
+    // shows it again.
+    CDrawingPipeline* pipeline = m_screen->GetPipeline();
+    const uint32_t bar = pipeline->AddLayerBottom(RACK_X, RACK_Y, RACK_WIDTH, RACK_HEIGHT, 4, 0);
+    const CCoreRect whole{0, 0, RACK_WIDTH, RACK_HEIGHT};
+    pipeline->FillRect(bar, &whole, 0xFF405060);
+    const auto column = [this](int32_t slot)
+    {
+        const int32_t left = RACK_X + RACK_PITCH * slot;
+        return Composed({left, RACK_Y, left + RACK_TILE_WIDTH, RACK_Y + RACK_HEIGHT});
+    };
+    const std::vector<uint32_t> empty = column(3);
+    for (const bool commit : {true, false})
+    {
+        m_rack->SetTiles("abc");
+        const std::vector<uint32_t> plain = column(3);
+        ASSERT_NE(plain, empty);
+        m_rack->BeginExchange();
+        CPlaySurface::CInput click = At(SlotX(3), kSlotY);
+        click.leftDown = true;
+        Frame(click);
+        // The pointer leaves the rack so that only the tiles are compared.
+        Frame(At(20, 20));
+        EXPECT_EQ(m_rack->SlotText(), "....bc...");
+        EXPECT_EQ(m_rack->GetExchangeSlot(3), 'a');
+        const std::vector<uint32_t> chosen = column(3);
+        EXPECT_NE(chosen, empty) << "the chosen tile vanished";
+        EXPECT_NE(chosen, plain) << "the chosen tile is not marked";
+        if (commit)
+            m_rack->CommitExchange();
+        else
+            m_rack->CancelExchange();
+        EXPECT_EQ(m_rack->GetExchangeSlot(3), 0);
+        // A made exchange takes the tile away; a cancelled one puts it in the first free slot.
+        EXPECT_EQ(m_rack->SlotText(), commit ? "....bc..." : ".a..bc...");
+        Frame(At(20, 20));
+        EXPECT_EQ(column(3), empty) << (commit ? "commit" : "cancel");
+    }
+}
+
 TEST_F(RackTest, ClicksTradeTilesWithTheCursor)
 {
     m_rack->SetTiles("ab");

@@ -1,13 +1,18 @@
 #include "core/CoreStateMachine.h"
+#include "game/BoardGeometry.h"
 #include "game/Lexavant2Application.h"
 #include "game/NetworkEngine.h"
 #include "game/Rack.h"
+#include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "screens/ChatHistory.h"
+#include "screens/GameBarState.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/LocalGameStart.h"
+#include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenQueries.h"
 
@@ -21,8 +26,47 @@ namespace
 {
 constexpr int16_t kChatMenu = 4;
 constexpr int16_t kEntryMenu = 24;
-// A point of the entry field, which has no picture of its own to find it by.
-constexpr int32_t kEntryX = 365, kEntryY = 591;
+constexpr int16_t kQuickChatsButton = 8;
+constexpr int16_t kQuickListFrame = 11;
+constexpr int16_t kLastQuickChat = 31;
+// What is drawn keeps this far from the screen's edges.
+constexpr int32_t kScreenMargin = 2;
+// A list row holds its font's line with this much room above and below it.
+constexpr int32_t kRowMargin = 2;
+
+struct SBox
+{
+    int32_t x, y, width, height;
+};
+
+bool Overlap(const SBox& a, const SBox& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+bool OnScreen(const SBox& box)
+{
+    using namespace BoardGeometry;
+    return box.x >= kScreenMargin && box.y >= kScreenMargin &&
+           box.x + box.width <= SCREEN_WIDTH - kScreenMargin &&
+           box.y + box.height <= SCREEN_HEIGHT - kScreenMargin;
+}
+
+SBox ItemBox(int16_t menu, int16_t item)
+{
+    SBox box{};
+    EXPECT_TRUE(ScreenItemRect(menu, item, &box.x, &box.y, &box.width, &box.height))
+        << menu << " " << item;
+    EXPECT_GT(box.width * box.height, 0) << menu << " " << item;
+    return box;
+}
+
+std::string Describe(const SBox& box)
+{
+    return std::to_string(box.x) + "," + std::to_string(box.y) + " " + std::to_string(box.width) +
+           "x" + std::to_string(box.height);
+}
 
 std::string Row(int16_t n)
 {
@@ -58,8 +102,31 @@ protected:
     CRack& Rack() { return *m_harness.Application().GetPlaySurface().m_rack; }
     void TypeInEntry(const char* text)
     {
-        m_harness.ClickAt(kEntryX, kEntryY);
+        m_harness.Click(kEntryMenu, 1);
         m_harness.Type(text);
+    }
+    // The status line's box, the raised rack's and each shown item of the chat panel are apart
+    // and inside the screen.
+    void ExpectChatLaidOutApart()
+    {
+        using namespace BoardGeometry;
+        const SBox status = ItemBox(Chat().StatusLineItem().menu, Chat().StatusLineItem().item);
+        const SBox rack{RACK_X, Rack().IsRaised() ? RACK_RAISED_Y : RACK_Y, RACK_WIDTH,
+                        RACK_HEIGHT};
+        EXPECT_FALSE(Overlap(status, rack)) << Describe(status);
+        EXPECT_TRUE(OnScreen(status)) << Describe(status);
+        std::vector<std::pair<int16_t, int16_t>> items{{kEntryMenu, 1}};
+        for (int16_t item = 1; item <= kLastQuickChat; ++item)
+            if (Shown(kChatMenu, item))
+                items.emplace_back(kChatMenu, item);
+        for (const auto& [menu, item] : items)
+        {
+            const SBox box = ItemBox(menu, item);
+            const std::string name = std::to_string(menu) + " " + std::to_string(item);
+            EXPECT_TRUE(OnScreen(box)) << name << " at " << Describe(box);
+            EXPECT_FALSE(Overlap(box, rack)) << name << " at " << Describe(box);
+            EXPECT_FALSE(Overlap(box, status)) << name << " at " << Describe(box);
+        }
     }
 
     CScreenHarness m_harness;
@@ -189,5 +256,32 @@ TEST_F(GameChat, TheGameMenuClosesThePanelBeforeItLeavesTheBoard)
     EXPECT_EQ(m_harness.State(), INTERFACE_MAIN_MENU);
     EXPECT_FALSE(Chat().IsChatOpen());
     EXPECT_FALSE(Rack().IsRaised());
+}
+TEST_F(GameChat, ThePanelTheRaisedRackAndTheStatusLineLieApartOnTheScreen)
+{
+    const char* status = "The last play was made. Challenge or Pass to end the game.";
+    Chat().SetStatusText(status);
+    Chat().EnableChat(true);
+    ASSERT_TRUE(Rack().IsRaised());
+    EXPECT_EQ(ItemText(kGameBarMenu, kStatusLineItem), "");
+    EXPECT_EQ(ItemText(CGameInterface::kChatStatusMenu, CGameInterface::kChatStatusLineItem),
+              status);
+    ExpectChatLaidOutApart();
+    for (int16_t row = 1; row <= 3; ++row)
+    {
+        int16_t font = 0;
+        ASSERT_TRUE(GetMenuAttribute(kChatMenu, row, 4, &font));
+        EXPECT_GE(ItemBox(kChatMenu, row).height,
+                  g_GuiSysGraphicsManager.GetFontHeight(font) + 2 * kRowMargin)
+            << "row " << row;
+    }
+
+    m_harness.Click(kChatMenu, kQuickChatsButton);
+    ASSERT_TRUE(Shown(kChatMenu, kQuickListFrame));
+    ExpectChatLaidOutApart();
+
+    Chat().EnableChat(false);
+    EXPECT_EQ(ItemText(kGameBarMenu, kStatusLineItem), status);
+    EXPECT_EQ(ItemText(CGameInterface::kChatStatusMenu, CGameInterface::kChatStatusLineItem), "");
 }
 } // namespace

@@ -23,6 +23,10 @@ constexpr int16_t kAnswerPanelMenu = 6;
 constexpr int16_t kModemListItem = 2;
 constexpr int16_t kDialPanelMenu = 13;
 constexpr int16_t kRememberedNumbersItem = 3;
+constexpr int16_t kChatPanelMenu = 4;
+constexpr int16_t kQuickChatsButton = 8;
+constexpr int16_t kChatEntryMenu = 24;
+constexpr int16_t kChatEntryItem = 1;
 
 CScriptedCoreNet& GalleryCoreNet()
 {
@@ -118,9 +122,20 @@ void OpenChatPanel(CScreenHarness& harness)
     ScreenChatHistory().Add(ChatLineWithName("Ada", "Thanks, you too."));
     ScreenChatHistory().Add(ChatLineWithName(
         "Ari", "That was a long think: a line this long wraps onto a second row of the list."));
+    // The status line moves to the corner with the text it has, which a new text then replaces.
+    ScreenGameInterface()->SetStatusText("Ari played QUIZ for 42 points.");
     ScreenGameInterface()->EnableChat(true);
-    harness.ClickAt(365, 591);
+    harness.Frames(2);
+    ScreenGameInterface()->SetStatusText(
+        "The last play was made. Challenge or Pass to end the game.");
+    harness.Click(kChatEntryMenu, kChatEntryItem);
     harness.Type("Nice move");
+}
+
+void OpenQuickChats(CScreenHarness& harness)
+{
+    OpenChatPanel(harness);
+    harness.Click(kChatPanelMenu, kQuickChatsButton);
 }
 
 void SettleNetworkShot(CScreenHarness& harness, int32_t state)

@@ -22,6 +22,8 @@ void OpenModemList(CScreenHarness& harness);
 void OpenRememberedNumbers(CScreenHarness& harness);
 // The game screen's chat panel opened over a game, with lines in its history and one typed.
 void OpenChatPanel(CScreenHarness& harness);
+// The chat panel with its list of quick chats open, so that every quick chat's label is seen.
+void OpenQuickChats(CScreenHarness& harness);
 // Frames until the join list shows what its worker found (bounded); nothing for other screens.
 void SettleNetworkShot(CScreenHarness& harness, int32_t state);
 // The screens go back to the program's own library.

@@ -373,6 +373,7 @@ constexpr SGalleryShot kShots[] = {
     {"network-modem-dial", INTERFACE_MODEM_DIAL, nullptr, PrepareModemsAndNumbers, -1, true, -1,
      OpenRememberedNumbers},
     {"game-chat", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenChatPanel},
+    {"game-quick-chats", INTERFACE_GAME, nullptr, nullptr, 0, true, -1, OpenQuickChats},
 };
 
 constexpr unsigned kGallerySeed = 1;
