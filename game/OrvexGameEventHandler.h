@@ -159,6 +159,8 @@ private:
     int32_t CountSeatsOfType(uint32_t kind) const;
     void LoadCustomDictionary();
     void AutoSave();
+    // A finished game leaves no autosave: resumed, its last moves would be counted again.
+    static void RemoveAutoSave();
     void ShowHandOverPopup();
     // The board's and the rack's input, and the rack's tiles in sight.
     void SetBoardInput(bool on);

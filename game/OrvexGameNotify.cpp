@@ -273,6 +273,7 @@ void COrvexGameEventHandler::ReceivedEndOfGame()
     ShowFinalScores(game);
     ReactToEndOfGame(game);
     RecordGameResults(game);
+    RemoveAutoSave();
     FreeRequest(REQUEST_END_OF_GAME);
     m_gameInProgress = 0;
 }

@@ -65,15 +65,21 @@ std::string COrvexGameEventHandler::AutoSavePath()
     return PlatJoinPath(folder, name);
 }
 
-void COrvexGameEventHandler::AutoSave()
+void COrvexGameEventHandler::RemoveAutoSave()
 {
     const std::string path = AutoSavePath();
+    if (PlatFileExists(path))
+        std::remove(path.c_str());
+}
+
+void COrvexGameEventHandler::AutoSave()
+{
     if (HasRemoteSeat())
     {
-        if (PlatFileExists(path))
-            std::remove(path.c_str());
+        RemoveAutoSave();
         return;
     }
+    const std::string path = AutoSavePath();
     if (GetPlayerType(m_seatToMove, true) == static_cast<int32_t>(PT_HUMAN))
         SaveGameBlock(path.c_str());
 }

@@ -34,7 +34,8 @@ constexpr int16_t kHintMenu = 56;
 constexpr int16_t kChooserMenu = 22;
 constexpr int16_t kLookUpMenu = 21;
 constexpr int16_t kLookUpWordMenu = 23;
-constexpr int16_t kListColour = 25;
+constexpr int16_t kTextColour = 25;
+constexpr int16_t kBestMovesTitle = 43;
 constexpr int16_t kListAlignment = 26;
 constexpr uint16_t kListLines = 16;
 constexpr int16_t kFirstUnseenItem = 2;
@@ -72,7 +73,7 @@ void AddListText(int16_t menu, const char* text)
 {
     uint32_t colour = 0;
     int16_t alignment = 0;
-    GetMenuItemValue(menu, 1, kListColour, &colour);
+    GetMenuItemValue(menu, 1, kTextColour, &colour);
     GetMenuAttribute(menu, 1, kListAlignment, &alignment);
     AddWrappedTextRows(uint16_t(menu), 1, kListLines, colour, uint16_t(alignment), text, 1);
     AddWrappedTextRows(uint16_t(menu), 1, kListLines, colour, uint16_t(alignment), kSpacer, 1);
@@ -83,6 +84,16 @@ std::string ItemText(int16_t menu, int16_t item)
     char text[256] = {};
     GetMenuItemText(menu, item, text, int32_t(sizeof text));
     return text;
+}
+
+// The chosen row reads at a glance: its move, score and leave in the chosen rows' colour; the
+// other rows keep the title's dark text.
+void ShowBestMoveRowChosen(int32_t row, bool chosen)
+{
+    uint32_t plain = 0;
+    GetMenuItemValue(kBestMovesMenu, kBestMovesTitle, kTextColour, &plain);
+    for (int16_t column = 0; column < 3; ++column)
+        ShowItemTextChosen(kBestMovesMenu, int16_t(3 * row + 3 + column), chosen, plain);
 }
 } // namespace
 
@@ -154,9 +165,11 @@ void CGameInterface::SelectBestMove(CAbstractOrvexEventHandler& handler, int32_t
     if (m_selectedBestMove >= 0)
     {
         ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + m_selectedBestMove), false);
+        ShowBestMoveRowChosen(m_selectedBestMove, false);
         RefreshMenu(kBestMovesMenu, GUISYS_REFRESH_EVERY_ITEM);
     }
     ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + row), true);
+    ShowBestMoveRowChosen(row, true);
     m_selectedBestMove = row;
     PlayScreenSound("PopupButton");
     handler.ShowCandidateCursor(row);
@@ -172,6 +185,7 @@ void CGameInterface::OnBestMovesEvent(int16_t item)
         if (m_selectedBestMove >= 0)
         {
             ShowItem(kBestMovesMenu, int16_t(kFirstHighlight + m_selectedBestMove), false);
+            ShowBestMoveRowChosen(m_selectedBestMove, false);
             RefreshMenu(kBestMovesMenu, GUISYS_REFRESH_EVERY_ITEM);
         }
         m_selectedBestMove = -1;
@@ -180,21 +194,24 @@ void CGameInterface::OnBestMovesEvent(int16_t item)
     }
     if (!handler)
         return;
+    int32_t used = -1;
     if (item == kUseMoveItem)
+        used = m_selectedBestMove;
+    else if (item >= 3 && item <= 3 * kBestMoveRows + 2)
     {
-        if (m_selectedBestMove >= 0)
-            UseCandidate(*handler, m_selectedBestMove);
-        return;
+        const int32_t row = (item - 3) / 3;
+        if (ItemText(kBestMovesMenu, int16_t(3 * row + 3)).empty())
+            return;
+        if (row != m_selectedBestMove)
+        {
+            SelectBestMove(*handler, row);
+            return;
+        }
+        used = row;
     }
-    if (item < 3 || item > 3 * kBestMoveRows + 2)
-        return;
-    const int32_t row = (item - 3) / 3;
-    if (ItemText(kBestMovesMenu, int16_t(3 * row + 3)).empty())
-        return;
-    if (row == m_selectedBestMove)
-        UseCandidate(*handler, row);
-    else
-        SelectBestMove(*handler, row);
+    // The popup lies over the board: the move it laid shows once the popup is away.
+    if (used >= 0 && UseCandidate(*handler, used))
+        OnBestMovesEvent(-1);
 }
 
 bool CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t index)
@@ -205,6 +222,9 @@ bool CGameInterface::UseCandidate(CAbstractOrvexEventHandler& handler, int32_t i
     switch (handler.ShowCandidateOnBoard(index))
     {
     case 0:
+        // The whole move lies on the board: the typing arrow would only hide its first letter.
+        if (surface && surface->m_board)
+            surface->m_board->ShowWordCursor(false);
         return true;
     case 1:
         PlayScreenSound("GameBarButton");

@@ -11,6 +11,7 @@ namespace
 constexpr int16_t kShown = 0;
 constexpr int16_t kFrame = 1;
 constexpr int16_t kBaseFrame = 7;
+constexpr int16_t kTextColourCode = 25;
 constexpr int16_t kChosenRowColourCode = 48;
 constexpr int16_t kOwnX = 16;
 constexpr int16_t kOwnY = 17;
@@ -60,6 +61,11 @@ void ShowChosenRowsIn(int16_t menuId, int16_t lines)
 {
     for (int16_t line = 1; line <= lines; ++line)
         SetMenuItemValue(menuId, line, kChosenRowColourCode, kChosenRowColour);
+}
+
+void ShowItemTextChosen(int16_t menuId, int16_t itemId, bool chosen, uint32_t plainColour)
+{
+    SetMenuItemValue(menuId, itemId, kTextColourCode, chosen ? kChosenRowColour : plainColour);
 }
 
 void CloseUpColumn(int16_t menuId, const int16_t* itemIds, int32_t count)

@@ -19,6 +19,9 @@ void ShowItemNumber(int16_t menuId, int16_t itemId, int32_t value);
 // own for it, so that the player sees which row Load, Save, Remove or Join acts on.
 void ShowChosenRowsIn(int16_t menuId, int16_t lines);
 
+// A label of a chosen row speaks in the chosen rows' colour, or, not chosen, in plainColour.
+void ShowItemTextChosen(int16_t menuId, int16_t itemId, bool chosen, uint32_t plainColour);
+
 // Closes up a column of items, listed top to bottom at the places their menu file gives them,
 // so that its hidden items leave no hole: each shown item follows the shown one above it by
 // the widest step of the column between them, keeping the wider gap between groups. The items

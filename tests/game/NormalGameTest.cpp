@@ -139,6 +139,29 @@ TEST_F(NormalGameTest, AutosavesAtALocalHumansTurnAndNeverInANetworkGame)
     }
 }
 
+// Resumed after its end, a finished game would let its last moves be played and its result
+// recorded a second time: the end of the game takes the autosave away.
+TEST_F(NormalGameTest, TheEndOfTheGameRemovesTheAutosave)
+{
+    const std::string path = COrvexGameEventHandler::AutoSavePath();
+    std::remove(path.c_str());
+    CHandlerHarness game("AutoSaveAtTheEnd");
+    game.Start({"H:Ann", "H:Bob"});
+    WaitForMove(game, 0);
+    EXPECT_TRUE(PlatFileExists(path)) << "saved at Ann's first turn";
+    for (int32_t turn = 0; turn < 20 && game.m_handler->IsGameInProgress(); ++turn)
+    {
+        if (!game.PumpUntil(
+                [&] {
+                    return game.HasRequest(REQUEST_GET_MOVE) || !game.m_handler->IsGameInProgress();
+                }))
+            break;
+        game.m_handler->ReplyPass();
+    }
+    ASSERT_FALSE(game.m_handler->IsGameInProgress()) << "the passes end the game";
+    EXPECT_FALSE(PlatFileExists(path));
+}
+
 TEST_F(NormalGameTest, RepliesBecomeTheAnswersTheRefereeGets)
 {
     CHandlerHarness game("Replies");

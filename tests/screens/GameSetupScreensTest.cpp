@@ -148,6 +148,11 @@ TEST(MainMenu, TheCriterionRepeatsOnlyAfterElevenEqualDraws)
     ASSERT_NE(menu, nullptr);
     CScriptedRand draws;
     menu->UseRandomSource(&draws);
+    // Start from a known criterion, whatever the program's own draws chose: eleven equal draws
+    // are taken whatever the last one was.
+    draws.Script(std::vector<uint32_t>(11, 0));
+    menu->RefreshPlayerRanking();
+    ASSERT_EQ(menu->GetRankingCriterion(), 0);
     struct SCase
     {
         const char* name;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,5 +120,34 @@ TEST_F(PopupTest, OnlyAButtonOfTheBoxClosesIt)
         // The click that closed the box does not reach the board.
         EXPECT_EQ(board->IsSkippingInputOnce(), click.result != 0);
     }
+}
+
+// A text over several lines keeps clear of the plate's rim: its ink lies well inside the
+// plate's face (x 255-545 where the box stands), not against its edges.
+TEST_F(PopupTest, ALongTextKeepsClearOfThePlatesRim)
+{
+    ShowPopup(2, 4, "A game is being played. Abandon it and start a new one?", 1, 0,
+              kPopupKeepPlace, kPopupKeepPlace);
+    m_harness.Frames(3);
+    uint32_t width = 0, height = 0;
+    const std::vector<uint32_t> picture = m_harness.Picture(&width, &height);
+    ASSERT_EQ(width, 800u);
+    int32_t left = 9999, right = -1;
+    for (int32_t y = 240; y < 320; ++y)
+        for (int32_t x = 256; x < 545; ++x)
+        {
+            const uint32_t pixel = picture[size_t(y) * width + size_t(x)];
+            const uint32_t lightness =
+                ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF);
+            if (lightness < 3 * 90)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    ASSERT_GE(right, left) << "the text is drawn";
+    EXPECT_GE(left, 255 + 10);
+    EXPECT_LE(right, 545 - 10);
+    EXPECT_EQ(PopupResult(kPopupMenu, 4), 4);
 }
 } // namespace

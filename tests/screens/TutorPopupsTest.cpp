@@ -4,6 +4,7 @@
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
 #include "game/Rack.h"
+#include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -67,6 +69,39 @@ TEST(TutorPopupsTest, BestMovesChooseThenUseARow)
     EXPECT_EQ(ui.GetSelectedBestMove(), -1);
 }
 
+// The chosen row reads at a glance: its three texts take the chosen rows' colour, the others
+// keep the title's, and closing leaves no row coloured.
+TEST(TutorPopupsTest, TheChosenBestMoveSpeaksInTheChosenColour)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CGameInterface& ui = Interface(harness);
+    const auto colour = [](int16_t item)
+    {
+        uint32_t value = 0;
+        GetMenuItemValue(kBestMovesMenu, item, 25, &value);
+        return value;
+    };
+    const uint32_t plain = colour(43);
+    const auto rowColours = [&](int32_t row)
+    {
+        return std::vector<uint32_t>{colour(int16_t(3 * row + 3)), colour(int16_t(3 * row + 4)),
+                                     colour(int16_t(3 * row + 5))};
+    };
+    const std::vector<uint32_t> plainRow(3, plain);
+    ui.OnGuidesMenuEvent(1);
+    ASSERT_TRUE(Shown(kBestMovesMenu));
+    EXPECT_NE(rowColours(0), plainRow) << "the first row is chosen at once";
+    EXPECT_EQ(rowColours(0)[0], rowColours(0)[2]);
+    EXPECT_EQ(rowColours(1), plainRow);
+    ui.OnBestMovesEvent(7);
+    EXPECT_EQ(rowColours(0), plainRow);
+    EXPECT_NE(rowColours(1), plainRow);
+    ui.OnBestMovesEvent(1);
+    for (int32_t row = 0; row < 10; ++row)
+        EXPECT_EQ(rowColours(row), plainRow) << row;
+}
+
 // A row is the player's to click where it stands: the pointer on the second row chooses it,
 // on it again lays its move.
 TEST(TutorPopupsTest, BestMovesRowsTakeThePointersClicks)
@@ -87,6 +122,36 @@ TEST(TutorPopupsTest, BestMovesRowsTakeThePointersClicks)
     harness.ClickAt(430, 125);
     harness.Frames(3);
     EXPECT_LT(rack.CountTiles(), tiles) << "the second click lays the move";
+}
+
+// The popup lies over the board, so using a move, by its button or by a second click on the
+// chosen row, takes the popup away and shows the move where it was laid, free of the typing arrow.
+TEST(TutorPopupsTest, UsingABestMoveLaysItAndClosesThePopup)
+{
+    for (const bool byButton : {true, false})
+    {
+        SCOPED_TRACE(byButton ? "the use button" : "a second click on the row");
+        CScreenHarness harness;
+        ASSERT_TRUE(StartBestPlayRound(harness));
+        CGameInterface& ui = Interface(harness);
+        ui.OnGuidesMenuEvent(1);
+        harness.Frames(3);
+        ASSERT_TRUE(Shown(kBestMovesMenu));
+        CRack& rack = *harness.Application().GetPlaySurface().m_rack;
+        const int32_t tiles = rack.CountTiles();
+        ASSERT_TRUE(harness.Application().GetPlaySurface().m_board->IsWordCursorShown())
+            << "the chosen row's typing arrow";
+        if (byButton)
+            harness.Click(kBestMovesMenu, 2);
+        else
+            harness.ClickAt(300, 97);
+        harness.Frames(3);
+        EXPECT_FALSE(Shown(kBestMovesMenu));
+        EXPECT_EQ(ui.GetSelectedBestMove(), -1);
+        EXPECT_LT(rack.CountTiles(), tiles) << "the move lies on the board";
+        EXPECT_FALSE(harness.Application().GetPlaySurface().m_board->IsWordCursorShown())
+            << "the typing arrow would lie over the move's first letter";
+    }
 }
 
 // The tutor's hints add rows until the whole move is given; then use replaces next.
