@@ -45,7 +45,8 @@ grep -q '^sound: OrvexEndOfGame$' <<<"$human"
 grep -Eq '^clip: Orvex0_[a-z]+[0-9]+\.bik$' <<<"$human"
 test -s "$work/h2/Data/PlayerDataBase.dat"
 test -s "$work/h2/Data/GameDatabase.dat"
-test -s "$work/h2/Save/AutoSave.sav"
+# A finished game leaves no autosave to resume it one move before its end.
+test ! -e "$work/h2/Save/AutoSave.sav"
 final=$(tail -n 1 <<<"$human" | cut -d' ' -f2-)
 games=$("$playerdb" games "$work/h2/Data/PlayerDataBase.dat" Ann)
 if ! grep -q "seat 0" <<<"$games" || ! grep -q "${final// /.*}" <<<"$games"; then
