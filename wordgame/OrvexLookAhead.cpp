@@ -160,7 +160,8 @@ float COrvexPlayer::ReplyValue(const CLookAheadState& state, const COwnMove& mov
         return value;
     }
 
-    // The opponent goes out with all seven tiles after the own move emptied the bag.
+    // The opponent goes out with all seven tiles after the own move emptied the bag: it scores
+    // the reply and twice the own rack (the mark holds the reply's score and the tiles drawn).
     if (tiles >= m_unseenCount - kRackTiles && replyTiles == kRackTiles)
         return leave / 128.0f - (static_cast<float>(reply.m_sevenTileMark) +
                                  2.0f * static_cast<float>(move.m_leavePoints));

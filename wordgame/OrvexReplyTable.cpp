@@ -195,7 +195,7 @@ bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t s
         int32_t points = 0;
         for (const char* c = unused; *c; ++c)
             points += player->m_rules->m_letterValue[Code(*c)];
-        entry.m_sevenTileMark = current.m_score + 2 * points != 0 ? 1 : 0;
+        entry.m_sevenTileMark = current.m_score + 2 * points;
     }
     build.m_lastFound[std::clamp(start, 0, 15)] = to;
     if (table->m_count == CReplyTable::kCapacity)

@@ -23,7 +23,9 @@ struct CReplyEntry : CMoveEntry
     // The summed tile evaluations of the pool tiles it leaves.
     float m_leftover = 0;
     int32_t m_tilesPlaced = 0;
-    // For a reply of seven tiles: whether going out with it scores at all.
+    // For a reply of seven tiles: what going out with it is worth to the opponent once the own
+    // move has emptied the bag, its score plus twice the letter values of the pool tiles it
+    // leaves to the own rack.
     int32_t m_sevenTileMark = 0;
     int32_t m_keyCounts[kKeyLetters] = {};
 };

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -395,4 +396,54 @@ TEST_F(CLookAheadFixture, KeyLettersAreTheMostValuableUnseenLetters)
         compared += position.unseen <= 10;
     }
     EXPECT_GT(compared, 0);
+}
+
+// A reply that places all seven tiles after the own move emptied the bag goes out: the look-ahead
+// values that line from the reply's seven-tile mark, so the mark holds what going out is worth to
+// the opponent, its score plus twice the letter values of the pool tiles it leaves to the own
+// rack. Over words of up to eight letters such replies are common.
+TEST(ReplyTable, ASevenTileReplyIsMarkedWithItsScoreAndTwiceThePointsItLeaves)
+{
+    std::ifstream in(LEXAVANT_SOURCE_DIR "/data/lexicon/common.txt");
+    std::vector<std::string> words;
+    for (std::string word; std::getline(in, word);)
+    {
+        if (word.size() >= 2 && word.size() <= 8)
+            words.push_back(word);
+    }
+    CTestLexicon lexicon(words);
+    CGameRulesPtr rules(CreateStandardRulesB());
+    int marked = 0;
+    for (const CPosition& position : LateMiddleGames(rules.get(), 1, 8))
+    {
+        CMove list[10];
+        std::unique_ptr<COrvexPlayer> player = SearchingPlayer(position, rules.get(), list);
+        COrvexPlayer::CLookAheadScope scope(*player);
+        player->ComputeTileEvaluations();
+        player->SelectKeyLetters();
+        auto table = std::make_unique<CReplyTable>();
+        player->BuildReplyTable(table.get(), nullptr);
+        for (int32_t index = 0; index < table->m_count; ++index)
+        {
+            const CReplyEntry& entry = table->m_entries[index];
+            if (entry.m_tilesPlaced != kRackTiles)
+                continue;
+            int32_t poolPoints = 0;
+            for (char tile : position.pool)
+                poolPoints += rules->m_letterValue[static_cast<unsigned char>(tile)];
+            int32_t placedPoints = 0;
+            const std::string word = entry.m_word;
+            for (int at = 0; at < static_cast<int>(word.size()); ++at)
+            {
+                const bool blank = at == entry.m_blank1 || at == entry.m_blank2;
+                if (!LetterAt(position.game, entry.m_line, entry.m_start + at, entry.m_across) &&
+                    !blank)
+                    placedPoints += rules->m_letterValue[static_cast<unsigned char>(word[at])];
+            }
+            EXPECT_EQ(entry.m_sevenTileMark, entry.m_score + 2 * (poolPoints - placedPoints))
+                << word << " in " << position.pool;
+            ++marked;
+        }
+    }
+    EXPECT_GE(marked, 3);
 }

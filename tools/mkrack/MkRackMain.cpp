@@ -18,10 +18,13 @@
 #include "tools/selfplay/SelfPlayGame.h"
 #include "wordgame/RegistryValue.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,6 +80,28 @@ std::string Line(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
     return text;
+}
+
+// How far the leave values moved from one table to the next: the root mean square and the
+// largest change over every pattern either lists (an unlisted pattern is worth 0).
+std::string Movement(const CRackTableValues& from, const CRackTableValues& to)
+{
+    std::map<std::string, double> change;
+    for (const auto& [pattern, value] : to.m_patterns)
+        change[pattern] += value;
+    for (const auto& [pattern, value] : from.m_patterns)
+        change[pattern] -= value;
+    double squares = 0;
+    std::pair<std::string, double> largest;
+    for (const auto& [pattern, delta] : change)
+    {
+        squares += delta * delta;
+        if (std::fabs(delta) > std::fabs(largest.second))
+            largest = {pattern, delta};
+    }
+    return Line("leave values moved rms %.2f, most %s %+.2f",
+                std::sqrt(squares / static_cast<double>(std::max<size_t>(change.size(), 1))),
+                largest.first.c_str(), largest.second);
 }
 
 int Calibrate(const std::vector<std::string>& arguments)
@@ -148,14 +173,14 @@ int Calibrate(const std::vector<std::string>& arguments)
         const bool gained = match.m_meanSpread > match.m_spreadError;
         header.push_back(Line(
             "round %d: %d games, %lld leave turns, %lld timing positions, passes and exchanges "
-            "%.1f %%, outcome less leave value rms %.1f; table %d against %d: %+.2f se %.2f "
-            "over %d games: %s",
+            "%.1f %%, outcome less leave value rms %.1f, %s; table %d against %d: %+.2f se "
+            "%.2f over %d games: %s",
             round, options.games, static_cast<long long>(report.m_leaveTurns),
             static_cast<long long>(report.m_timingPositions),
             100.0 * static_cast<double>(report.m_passesAndExchanges) /
                 static_cast<double>(std::max<int64_t>(report.m_turns, 1)),
-            report.m_residual, round + 1, round, match.m_meanSpread, match.m_spreadError,
-            match.m_games, gained ? "kept" : "no gain, the rounds end"));
+            report.m_residual, Movement(table, next).c_str(), round + 1, round, match.m_meanSpread,
+            match.m_spreadError, match.m_games, gained ? "kept" : "no gain, the rounds end"));
         std::fprintf(stderr, "%s\n", header.back().c_str());
         if (!gained)
             break;
