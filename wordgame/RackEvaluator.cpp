@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -40,19 +41,18 @@ CRackEvaluator::CRackEvaluator(const char* tableFile, const CGameRules* rules) :
         LoadRackFile(tableFile);
 }
 
+void CRackEvaluator::UseTable(std::shared_ptr<const CParsedRackTable> table)
+{
+    m_table = std::move(table);
+    static_cast<CRackValueTables&>(*this) = *m_table;
+    m_patternMarks.assign(m_table->m_patterns.size(), 0);
+}
+
 void CRackEvaluator::ClearTables()
 {
-    std::memset(m_ulessq, 0, sizeof m_ulessq);
-    std::memset(m_first, 0, sizeof m_first);
-    std::memset(m_vcb, 0, sizeof m_vcb);
-    m_emptyBagDifference = m_emptyBagResults = m_notEmptyBagResults = m_turnover = 0;
-    for (auto* table :
-         {&m_movingBlankTiming, &m_notMovingBlankTiming, &m_noQTiming, &m_movingQTiming,
-          &m_notMovingQTiming, &m_movingQuTiming, &m_notMovingQuTiming})
-        std::memset(table, 0, sizeof *table);
-    for (auto* table :
-         {&m_noQPreEndgameTiming, &m_movingQPreEndgameTiming, &m_notMovingQPreEndgameTiming})
-        std::memset(table, 0, sizeof *table);
+    static const std::shared_ptr<const CParsedRackTable> s_empty =
+        std::make_shared<CParsedRackTable>();
+    UseTable(s_empty);
     std::memset(m_rackString, 0, sizeof m_rackString);
     std::memset(m_slotMask, 0, sizeof m_slotMask);
     m_currentSubset = 0;
@@ -76,21 +76,23 @@ int32_t CRackEvaluator::LetterValue(char letter) const
     return m_rules ? m_rules->m_letterValue[Code(letter) & 127] : 0;
 }
 
-float CRackEvaluator::PatternValue(const char* pattern, CRackPattern** entry)
+float CRackEvaluator::PatternValue(const char* pattern, const CRackPattern** entry) const
 {
     if (entry)
         *entry = nullptr;
+    const std::vector<CRackPattern>& patterns = m_table->m_patterns;
     int64_t low = 0;
-    int64_t high = static_cast<int64_t>(m_patterns.size()) - 1;
+    int64_t high = static_cast<int64_t>(patterns.size()) - 1;
     while (low <= high)
     {
         const int64_t middle = (low + high) / 2;
-        const int order = std::strcmp(m_patterns[static_cast<size_t>(middle)].m_text, pattern);
+        const CRackPattern& candidate = patterns[static_cast<size_t>(middle)];
+        const int order = std::strcmp(candidate.m_text, pattern);
         if (order == 0)
         {
             if (entry)
-                *entry = &m_patterns[static_cast<size_t>(middle)];
-            return m_patterns[static_cast<size_t>(middle)].m_value;
+                *entry = &candidate;
+            return candidate.m_value;
         }
         if (order < 0)
             low = middle + 1;
@@ -100,7 +102,7 @@ float CRackEvaluator::PatternValue(const char* pattern, CRackPattern** entry)
     return 0;
 }
 
-float CRackEvaluator::SumOfSingleValues(const char* letters)
+float CRackEvaluator::SumOfSingleValues(const char* letters) const
 {
     float sum = 0;
     for (const char* c = letters; *c; ++c)
@@ -202,10 +204,11 @@ CRackEvaluator::Unseen CRackEvaluator::Prepare(const uint16_t* rackCounts,
 // Adds a pattern's value to the subset and every superset of it, once per valuation. A
 // one-letter leave that the table does not list can still carry a duplicate adjustment; it is
 // marked per letter instead.
-void CRackEvaluator::AddPatternValue(uint32_t subset, float value, CRackPattern* entry,
+void CRackEvaluator::AddPatternValue(uint32_t subset, float value, const CRackPattern* entry,
                                      char singleLetter)
 {
-    uint32_t* mark = entry          ? &entry->m_mark
+    uint32_t* mark = entry
+                         ? &m_patternMarks[static_cast<size_t>(entry - m_table->m_patterns.data())]
                      : singleLetter ? &m_singleMarks[Code(singleLetter) & 127]
                                     : nullptr;
     if (value == 0 || !mark || *mark > m_startGeneration)
@@ -215,7 +218,7 @@ void CRackEvaluator::AddPatternValue(uint32_t subset, float value, CRackPattern*
         m_leaveValue[superset] += value;
 }
 
-float CRackEvaluator::DuplicateAdjustment(char letter, const Unseen& unseen)
+float CRackEvaluator::DuplicateAdjustment(char letter, const Unseen& unseen) const
 {
     const char pair[3] = {letter, letter, 0};
     const float pairValue = PatternValue(pair);
@@ -365,7 +368,7 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
         }
         if (leave.length > 0)
         {
-            CRackPattern* entry = nullptr;
+            const CRackPattern* entry = nullptr;
             float patternValue = PatternValue(leave.letters, &entry);
             if (leave.length == 1)
                 patternValue += DuplicateAdjustment(leave.letters[0], unseen);
@@ -403,7 +406,7 @@ void CRackEvaluator::EvaluateLeavesForLookAhead(const uint16_t* rackCounts,
         const int drawn = std::min(kRackTiles - leave.length, unseen.total - kRackTiles);
         if (leave.length > 0)
         {
-            CRackPattern* entry = nullptr;
+            const CRackPattern* entry = nullptr;
             float patternValue = PatternValue(leave.letters, &entry);
             if (leave.length == 1)
                 patternValue += DuplicateAdjustment(leave.letters[0], unseen);
