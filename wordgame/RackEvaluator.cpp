@@ -69,6 +69,7 @@ void CRackEvaluator::ClearTables()
     std::memset(m_onlyMove, 0, sizeof m_onlyMove);
     std::memset(m_singleMarks, 0, sizeof m_singleMarks);
     std::memset(m_balanceCache, 0, sizeof m_balanceCache);
+    std::memset(m_balanceBase, 0, sizeof m_balanceBase);
 }
 
 int32_t CRackEvaluator::LetterValue(char letter) const
@@ -76,25 +77,40 @@ int32_t CRackEvaluator::LetterValue(char letter) const
     return m_rules ? m_rules->m_letterValue[Code(letter) & 127] : 0;
 }
 
+bool RackPatternKey(const char* text, uint32_t* key)
+{
+    *key = 0;
+    for (int place = 0; place < 4; ++place)
+    {
+        const uint32_t code = *text ? Code(*text++) : 0;
+        *key |= code << (24 - 8 * place);
+    }
+    return *text == 0;
+}
+
+// A binary search over the keys, which order as the texts do: the same entry as a search by text.
 float CRackEvaluator::PatternValue(const char* pattern, const CRackPattern** entry) const
 {
     if (entry)
         *entry = nullptr;
-    const std::vector<CRackPattern>& patterns = m_table->m_patterns;
+    uint32_t key = 0;
+    if (!RackPatternKey(pattern, &key))
+        return 0;
+    const std::vector<uint32_t>& keys = m_table->m_keys;
     int64_t low = 0;
-    int64_t high = static_cast<int64_t>(patterns.size()) - 1;
+    int64_t high = static_cast<int64_t>(keys.size()) - 1;
     while (low <= high)
     {
         const int64_t middle = (low + high) / 2;
-        const CRackPattern& candidate = patterns[static_cast<size_t>(middle)];
-        const int order = std::strcmp(candidate.m_text, pattern);
-        if (order == 0)
+        const uint32_t candidate = keys[static_cast<size_t>(middle)];
+        if (candidate == key)
         {
+            const CRackPattern& found = m_table->m_patterns[static_cast<size_t>(middle)];
             if (entry)
-                *entry = &candidate;
-            return candidate.m_value;
+                *entry = &found;
+            return found.m_value;
         }
-        if (order < 0)
+        if (candidate < key)
             low = middle + 1;
         else
             high = middle - 1;
@@ -268,14 +284,19 @@ float CRackEvaluator::Balance(int vowels, int consonants, const Unseen& unseen, 
     if (m_balanceVowels != unseen.vowels || m_balanceConsonants != unseen.consonants)
     {
         std::memset(m_balanceCache, 0, sizeof m_balanceCache);
+        std::memset(m_balanceBase, 0, sizeof m_balanceBase);
         m_balanceVowels = unseen.vowels;
         m_balanceConsonants = unseen.consonants;
     }
     const int tiles = std::min(vowels + consonants + drawn, kRackTiles);
     float& cached = m_balanceCache[tiles][consonants][vowels];
     if (cached == 0)
-        cached = ExpectedBalance(vowels, consonants, tiles, unseen) -
-                 ExpectedBalance(0, 0, tiles, unseen);
+    {
+        float& base = m_balanceBase[tiles];
+        if (base == 0)
+            base = ExpectedBalance(0, 0, tiles, unseen);
+        cached = ExpectedBalance(vowels, consonants, tiles, unseen) - base;
+    }
     return cached;
 }
 

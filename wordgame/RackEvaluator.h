@@ -44,8 +44,13 @@ struct CRackValueTables
 struct CParsedRackTable : CRackValueTables
 {
     std::vector<CRackPattern> m_patterns; // sorted by text
+    std::vector<uint32_t> m_keys;         // the patterns' keys, in the same order
     size_t m_declaredPatterns = 0;
 };
+
+// A pattern's text as a number that orders as the text does; false for text longer than any
+// pattern.
+bool RackPatternKey(const char* text, uint32_t* key);
 
 // The parsed table of a file, read again when the file's size or time changes. Null when the
 // file cannot be read. Evaluators hold what they were given while a newer table replaces it.
@@ -179,6 +184,7 @@ private:
 
     // Balance values by (tiles after drawing, consonants, vowels) for one unseen split.
     float m_balanceCache[8][8][8];
+    float m_balanceBase[8]; // the expected value of drawing a whole rack of that many tiles
     int32_t m_balanceVowels = -1;
     int32_t m_balanceConsonants = -1;
 };

@@ -276,6 +276,9 @@ void ParseRackTable(std::istream& in, const std::string& source, CParsedRackTabl
     std::sort(table->m_patterns.begin(), table->m_patterns.end(),
               [](const CRackPattern& a, const CRackPattern& b)
               { return std::strcmp(a.m_text, b.m_text) < 0; });
+    table->m_keys.resize(table->m_patterns.size());
+    for (size_t index = 0; index < table->m_patterns.size(); ++index)
+        RackPatternKey(table->m_patterns[index].m_text, &table->m_keys[index]);
 }
 } // namespace
 
