@@ -327,21 +327,24 @@ struct LeaveShape
     bool u;
 };
 
-LeaveShape ShapeOf(const char* letters)
+// The letters of the rack's slots in the subset, as SubsetLetters writes them, and their kinds.
+LeaveShape ShapeOf(const char* rack, int rackLength, uint32_t subset)
 {
     LeaveShape shape{};
-    std::strncpy(shape.letters, letters, kRackTiles);
-    for (const char* c = shape.letters; *c; ++c)
+    for (int slot = 0; slot < std::min(rackLength, kRackTiles); ++slot)
     {
-        ++shape.length;
-        if (*c == kBlankTile)
+        if (!(subset & (1u << slot)))
+            continue;
+        const char c = rack[slot];
+        shape.letters[shape.length++] = c;
+        if (c == kBlankTile)
             ++shape.blanks;
-        else if (IsVowel(*c))
+        else if (IsVowel(c))
             ++shape.vowels;
         else
             ++shape.consonants;
-        shape.q = shape.q || *c == 'q';
-        shape.u = shape.u || *c == 'u';
+        shape.q = shape.q || c == 'q';
+        shape.u = shape.u || c == 'u';
     }
     return shape;
 }
@@ -360,9 +363,8 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
         if (!IsCanonical(static_cast<uint32_t>(subset)))
             continue;
         m_subsets[m_subsetCount++] = static_cast<uint16_t>(subset);
-        char letters[20];
-        SubsetLetters(letters, static_cast<uint32_t>(subset) & 127);
-        const LeaveShape leave = ShapeOf(letters);
+        const LeaveShape leave =
+            ShapeOf(m_rackString, m_rackLength, static_cast<uint32_t>(subset) & 127);
         if (endgame)
         {
             m_leavePoints[subset] = SubsetPoints(static_cast<uint32_t>(subset));
@@ -420,9 +422,8 @@ void CRackEvaluator::EvaluateLeavesForLookAhead(const uint16_t* rackCounts,
         if (!IsCanonical(static_cast<uint32_t>(subset)))
             continue;
         m_subsets[m_subsetCount++] = static_cast<uint16_t>(subset);
-        char letters[20];
-        SubsetLetters(letters, static_cast<uint32_t>(subset) & 127);
-        const LeaveShape leave = ShapeOf(letters);
+        const LeaveShape leave =
+            ShapeOf(m_rackString, m_rackLength, static_cast<uint32_t>(subset) & 127);
         m_leavePoints[subset] = SubsetPoints(static_cast<uint32_t>(subset));
         const int drawn = std::min(kRackTiles - leave.length, unseen.total - kRackTiles);
         if (leave.length > 0)
