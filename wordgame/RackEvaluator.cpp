@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -40,19 +41,18 @@ CRackEvaluator::CRackEvaluator(const char* tableFile, const CGameRules* rules) :
         LoadRackFile(tableFile);
 }
 
+void CRackEvaluator::UseTable(std::shared_ptr<const CParsedRackTable> table)
+{
+    m_table = std::move(table);
+    static_cast<CRackValueTables&>(*this) = *m_table;
+    m_patternMarks.assign(m_table->m_patterns.size(), 0);
+}
+
 void CRackEvaluator::ClearTables()
 {
-    std::memset(m_ulessq, 0, sizeof m_ulessq);
-    std::memset(m_first, 0, sizeof m_first);
-    std::memset(m_vcb, 0, sizeof m_vcb);
-    m_emptyBagDifference = m_emptyBagResults = m_notEmptyBagResults = m_turnover = 0;
-    for (auto* table :
-         {&m_movingBlankTiming, &m_notMovingBlankTiming, &m_noQTiming, &m_movingQTiming,
-          &m_notMovingQTiming, &m_movingQuTiming, &m_notMovingQuTiming})
-        std::memset(table, 0, sizeof *table);
-    for (auto* table :
-         {&m_noQPreEndgameTiming, &m_movingQPreEndgameTiming, &m_notMovingQPreEndgameTiming})
-        std::memset(table, 0, sizeof *table);
+    static const std::shared_ptr<const CParsedRackTable> s_empty =
+        std::make_shared<CParsedRackTable>();
+    UseTable(s_empty);
     std::memset(m_rackString, 0, sizeof m_rackString);
     std::memset(m_slotMask, 0, sizeof m_slotMask);
     m_currentSubset = 0;
@@ -69,6 +69,7 @@ void CRackEvaluator::ClearTables()
     std::memset(m_onlyMove, 0, sizeof m_onlyMove);
     std::memset(m_singleMarks, 0, sizeof m_singleMarks);
     std::memset(m_balanceCache, 0, sizeof m_balanceCache);
+    std::memset(m_balanceBase, 0, sizeof m_balanceBase);
 }
 
 int32_t CRackEvaluator::LetterValue(char letter) const
@@ -76,23 +77,40 @@ int32_t CRackEvaluator::LetterValue(char letter) const
     return m_rules ? m_rules->m_letterValue[Code(letter) & 127] : 0;
 }
 
-float CRackEvaluator::PatternValue(const char* pattern, CRackPattern** entry)
+bool RackPatternKey(const char* text, uint32_t* key)
+{
+    *key = 0;
+    for (int place = 0; place < 4; ++place)
+    {
+        const uint32_t code = *text ? Code(*text++) : 0;
+        *key |= code << (24 - 8 * place);
+    }
+    return *text == 0;
+}
+
+// A binary search over the keys, which order as the texts do: the same entry as a search by text.
+float CRackEvaluator::PatternValue(const char* pattern, const CRackPattern** entry) const
 {
     if (entry)
         *entry = nullptr;
+    uint32_t key = 0;
+    if (!RackPatternKey(pattern, &key))
+        return 0;
+    const std::vector<uint32_t>& keys = m_table->m_keys;
     int64_t low = 0;
-    int64_t high = static_cast<int64_t>(m_patterns.size()) - 1;
+    int64_t high = static_cast<int64_t>(keys.size()) - 1;
     while (low <= high)
     {
         const int64_t middle = (low + high) / 2;
-        const int order = std::strcmp(m_patterns[static_cast<size_t>(middle)].m_text, pattern);
-        if (order == 0)
+        const uint32_t candidate = keys[static_cast<size_t>(middle)];
+        if (candidate == key)
         {
+            const CRackPattern& found = m_table->m_patterns[static_cast<size_t>(middle)];
             if (entry)
-                *entry = &m_patterns[static_cast<size_t>(middle)];
-            return m_patterns[static_cast<size_t>(middle)].m_value;
+                *entry = &found;
+            return found.m_value;
         }
-        if (order < 0)
+        if (candidate < key)
             low = middle + 1;
         else
             high = middle - 1;
@@ -100,7 +118,7 @@ float CRackEvaluator::PatternValue(const char* pattern, CRackPattern** entry)
     return 0;
 }
 
-float CRackEvaluator::SumOfSingleValues(const char* letters)
+float CRackEvaluator::SumOfSingleValues(const char* letters) const
 {
     float sum = 0;
     for (const char* c = letters; *c; ++c)
@@ -202,10 +220,11 @@ CRackEvaluator::Unseen CRackEvaluator::Prepare(const uint16_t* rackCounts,
 // Adds a pattern's value to the subset and every superset of it, once per valuation. A
 // one-letter leave that the table does not list can still carry a duplicate adjustment; it is
 // marked per letter instead.
-void CRackEvaluator::AddPatternValue(uint32_t subset, float value, CRackPattern* entry,
+void CRackEvaluator::AddPatternValue(uint32_t subset, float value, const CRackPattern* entry,
                                      char singleLetter)
 {
-    uint32_t* mark = entry          ? &entry->m_mark
+    uint32_t* mark = entry
+                         ? &m_patternMarks[static_cast<size_t>(entry - m_table->m_patterns.data())]
                      : singleLetter ? &m_singleMarks[Code(singleLetter) & 127]
                                     : nullptr;
     if (value == 0 || !mark || *mark > m_startGeneration)
@@ -215,7 +234,7 @@ void CRackEvaluator::AddPatternValue(uint32_t subset, float value, CRackPattern*
         m_leaveValue[superset] += value;
 }
 
-float CRackEvaluator::DuplicateAdjustment(char letter, const Unseen& unseen)
+float CRackEvaluator::DuplicateAdjustment(char letter, const Unseen& unseen) const
 {
     const char pair[3] = {letter, letter, 0};
     const float pairValue = PatternValue(pair);
@@ -265,14 +284,19 @@ float CRackEvaluator::Balance(int vowels, int consonants, const Unseen& unseen, 
     if (m_balanceVowels != unseen.vowels || m_balanceConsonants != unseen.consonants)
     {
         std::memset(m_balanceCache, 0, sizeof m_balanceCache);
+        std::memset(m_balanceBase, 0, sizeof m_balanceBase);
         m_balanceVowels = unseen.vowels;
         m_balanceConsonants = unseen.consonants;
     }
     const int tiles = std::min(vowels + consonants + drawn, kRackTiles);
     float& cached = m_balanceCache[tiles][consonants][vowels];
     if (cached == 0)
-        cached = ExpectedBalance(vowels, consonants, tiles, unseen) -
-                 ExpectedBalance(0, 0, tiles, unseen);
+    {
+        float& base = m_balanceBase[tiles];
+        if (base == 0)
+            base = ExpectedBalance(0, 0, tiles, unseen);
+        cached = ExpectedBalance(vowels, consonants, tiles, unseen) - base;
+    }
     return cached;
 }
 
@@ -303,21 +327,24 @@ struct LeaveShape
     bool u;
 };
 
-LeaveShape ShapeOf(const char* letters)
+// The letters of the rack's slots in the subset, as SubsetLetters writes them, and their kinds.
+LeaveShape ShapeOf(const char* rack, int rackLength, uint32_t subset)
 {
     LeaveShape shape{};
-    std::strncpy(shape.letters, letters, kRackTiles);
-    for (const char* c = shape.letters; *c; ++c)
+    for (int slot = 0; slot < std::min(rackLength, kRackTiles); ++slot)
     {
-        ++shape.length;
-        if (*c == kBlankTile)
+        if (!(subset & (1u << slot)))
+            continue;
+        const char c = rack[slot];
+        shape.letters[shape.length++] = c;
+        if (c == kBlankTile)
             ++shape.blanks;
-        else if (IsVowel(*c))
+        else if (IsVowel(c))
             ++shape.vowels;
         else
             ++shape.consonants;
-        shape.q = shape.q || *c == 'q';
-        shape.u = shape.u || *c == 'u';
+        shape.q = shape.q || c == 'q';
+        shape.u = shape.u || c == 'u';
     }
     return shape;
 }
@@ -336,9 +363,8 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
         if (!IsCanonical(static_cast<uint32_t>(subset)))
             continue;
         m_subsets[m_subsetCount++] = static_cast<uint16_t>(subset);
-        char letters[20];
-        SubsetLetters(letters, static_cast<uint32_t>(subset) & 127);
-        const LeaveShape leave = ShapeOf(letters);
+        const LeaveShape leave =
+            ShapeOf(m_rackString, m_rackLength, static_cast<uint32_t>(subset) & 127);
         if (endgame)
         {
             m_leavePoints[subset] = SubsetPoints(static_cast<uint32_t>(subset));
@@ -365,7 +391,7 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
         }
         if (leave.length > 0)
         {
-            CRackPattern* entry = nullptr;
+            const CRackPattern* entry = nullptr;
             float patternValue = PatternValue(leave.letters, &entry);
             if (leave.length == 1)
                 patternValue += DuplicateAdjustment(leave.letters[0], unseen);
@@ -396,14 +422,13 @@ void CRackEvaluator::EvaluateLeavesForLookAhead(const uint16_t* rackCounts,
         if (!IsCanonical(static_cast<uint32_t>(subset)))
             continue;
         m_subsets[m_subsetCount++] = static_cast<uint16_t>(subset);
-        char letters[20];
-        SubsetLetters(letters, static_cast<uint32_t>(subset) & 127);
-        const LeaveShape leave = ShapeOf(letters);
+        const LeaveShape leave =
+            ShapeOf(m_rackString, m_rackLength, static_cast<uint32_t>(subset) & 127);
         m_leavePoints[subset] = SubsetPoints(static_cast<uint32_t>(subset));
         const int drawn = std::min(kRackTiles - leave.length, unseen.total - kRackTiles);
         if (leave.length > 0)
         {
-            CRackPattern* entry = nullptr;
+            const CRackPattern* entry = nullptr;
             float patternValue = PatternValue(leave.letters, &entry);
             if (leave.length == 1)
                 patternValue += DuplicateAdjustment(leave.letters[0], unseen);

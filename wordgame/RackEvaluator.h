@@ -4,19 +4,57 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CGameRules;
-class CRackTableReader;
 
 // One pattern of a rack table: up to four tiles, sorted, with its value.
 struct CRackPattern
 {
     char m_text[5];
-    uint32_t m_mark;
     float m_value;
 };
+
+// The value tables of a rack table file.
+struct CRackValueTables
+{
+    float m_ulessq[7][5] = {};
+    float m_first[8] = {};
+    float m_vcb[8][8] = {};
+    float m_emptyBagDifference = 0;
+    float m_emptyBagResults = 0;
+    float m_notEmptyBagResults = 0;
+    float m_turnover = 0;
+    float m_movingBlankTiming[8][8] = {};
+    float m_notMovingBlankTiming[8][8] = {};
+    float m_noQTiming[8][8] = {};
+    float m_movingQTiming[8][8] = {};
+    float m_notMovingQTiming[8][8] = {};
+    float m_movingQuTiming[8][8] = {};
+    float m_notMovingQuTiming[8][8] = {};
+    float m_noQPreEndgameTiming[10] = {};
+    float m_movingQPreEndgameTiming[10] = {};
+    float m_notMovingQPreEndgameTiming[10] = {};
+};
+
+// A parsed rack table: never changed once read, so that every evaluator of the same file shares
+// one (parsing the file is a good part of what a new player costs).
+struct CParsedRackTable : CRackValueTables
+{
+    std::vector<CRackPattern> m_patterns; // sorted by text
+    std::vector<uint32_t> m_keys;         // the patterns' keys, in the same order
+    size_t m_declaredPatterns = 0;
+};
+
+// A pattern's text as a number that orders as the text does; false for text longer than any
+// pattern.
+bool RackPatternKey(const char* text, uint32_t* key);
+
+// The parsed table of a file, read again when the file's size or time changes. Null when the
+// file cannot be read. Evaluators hold what they were given while a newer table replaces it.
+std::shared_ptr<const CParsedRackTable> SharedRackTable(const std::string& file);
 
 // Values what a player keeps after a move. For a rack of up to seven tiles it values every
 // subset of the rack slots at once against the unseen tiles, so that the move generator only
@@ -26,7 +64,10 @@ struct CRackPattern
 //
 // The same object keeps the endgame subset tables: the best scores per played set of both
 // sides' racks and what up to eight turns of them make.
-class CRackEvaluator
+//
+// The table's values are copied into the evaluator, where the computer player's searches read
+// them directly; the patterns stay in the shared table.
+class CRackEvaluator : public CRackValueTables
 {
 public:
     static constexpr int kSubsets = 128;
@@ -49,9 +90,10 @@ public:
     // Clears every table, then reads the text: for tools that compare tables in one process.
     void ReplaceTables(std::istream& in, const std::string& source);
 
-    float PatternValue(const char* pattern, CRackPattern** entry = nullptr);
-    float SumOfSingleValues(const char* letters);
-    int32_t PatternCount() const { return static_cast<int32_t>(m_patterns.size()); }
+    float PatternValue(const char* pattern, const CRackPattern** entry = nullptr) const;
+    float SumOfSingleValues(const char* letters) const;
+    int32_t PatternCount() const { return static_cast<int32_t>(m_table->m_patterns.size()); }
+    const std::shared_ptr<const CParsedRackTable>& Table() const { return m_table; }
 
     void SetRack(const uint16_t* rackCounts);
     void SetSlotMask(int code, int occurrence, uint16_t mask);
@@ -81,25 +123,6 @@ public:
                                int32_t* r2, uint16_t* bestUnion) const;
     // The slots a rack shorter than seven tiles does not have; every subset taking part holds them.
     uint16_t AbsentSlots() const { return m_absentSlots; }
-
-    // Tables of the table file, read directly by the computer player's searches.
-    float m_ulessq[7][5];
-    float m_first[8];
-    float m_vcb[8][8];
-    float m_emptyBagDifference;
-    float m_emptyBagResults;
-    float m_notEmptyBagResults;
-    float m_turnover;
-    float m_movingBlankTiming[8][8];
-    float m_notMovingBlankTiming[8][8];
-    float m_noQTiming[8][8];
-    float m_movingQTiming[8][8];
-    float m_notMovingQTiming[8][8];
-    float m_movingQuTiming[8][8];
-    float m_notMovingQuTiming[8][8];
-    float m_noQPreEndgameTiming[10];
-    float m_movingQPreEndgameTiming[10];
-    float m_notMovingQPreEndgameTiming[10];
 
     // The rack being valued.
     char m_rackString[20];
@@ -134,12 +157,13 @@ private:
     };
 
     void ClearTables();
-    bool ReadTableEntry(CRackTableReader& reader, const std::string& keyword);
+    void UseTable(std::shared_ptr<const CParsedRackTable> table);
     Unseen Prepare(const uint16_t* rackCounts, const uint16_t* unseenCounts);
     bool IsCanonical(uint32_t subset) const;
     int32_t SubsetPoints(uint32_t subset) const;
-    void AddPatternValue(uint32_t subset, float value, CRackPattern* entry, char singleLetter);
-    float DuplicateAdjustment(char letter, const Unseen& unseen);
+    void AddPatternValue(uint32_t subset, float value, const CRackPattern* entry,
+                         char singleLetter);
+    float DuplicateAdjustment(char letter, const Unseen& unseen) const;
     float BalanceValue(int vowels, int consonants, int blanks, const Unseen& unseen, int drawn);
     float Balance(int vowels, int consonants, const Unseen& unseen, int drawn);
     float ExpectedBalance(int vowels, int consonants, int tiles, const Unseen& unseen) const;
@@ -149,8 +173,9 @@ private:
     void CreditBlankSubstitutes();
 
     const CGameRules* m_rules;
-    std::vector<CRackPattern> m_patterns;
-    size_t m_declaredPatterns = 0;
+    std::shared_ptr<const CParsedRackTable> m_table;
+    // The valuation each pattern of the table was last added in, by its index there.
+    std::vector<uint32_t> m_patternMarks;
     uint32_t m_startGeneration = 0;
     uint32_t m_generation = 0;
     uint32_t m_singleMarks[kTileCodes];
@@ -159,6 +184,7 @@ private:
 
     // Balance values by (tiles after drawing, consonants, vowels) for one unseen split.
     float m_balanceCache[8][8][8];
+    float m_balanceBase[8]; // the expected value of drawing a whole rack of that many tiles
     int32_t m_balanceVowels = -1;
     int32_t m_balanceConsonants = -1;
 };

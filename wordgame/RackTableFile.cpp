@@ -9,11 +9,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -24,29 +27,29 @@ constexpr size_t kLongestPattern = 4;
 struct TimingTable
 {
     const char* keyword;
-    float (CRackEvaluator::*table)[8][8];
+    float (CRackValueTables::*table)[8][8];
 };
 
 struct PreEndgameTable
 {
     const char* keyword;
-    float (CRackEvaluator::*table)[10];
+    float (CRackValueTables::*table)[10];
 };
 
 constexpr TimingTable kTimingTables[] = {
-    {"moving_BLANK_timing", &CRackEvaluator::m_movingBlankTiming},
-    {"not_moving_BLANK_timing", &CRackEvaluator::m_notMovingBlankTiming},
-    {"no_q_timing", &CRackEvaluator::m_noQTiming},
-    {"moving_q_timing", &CRackEvaluator::m_movingQTiming},
-    {"not_moving_q_timing", &CRackEvaluator::m_notMovingQTiming},
-    {"moving_qu_timing", &CRackEvaluator::m_movingQuTiming},
-    {"not_moving_qu_timing", &CRackEvaluator::m_notMovingQuTiming},
+    {"moving_BLANK_timing", &CRackValueTables::m_movingBlankTiming},
+    {"not_moving_BLANK_timing", &CRackValueTables::m_notMovingBlankTiming},
+    {"no_q_timing", &CRackValueTables::m_noQTiming},
+    {"moving_q_timing", &CRackValueTables::m_movingQTiming},
+    {"not_moving_q_timing", &CRackValueTables::m_notMovingQTiming},
+    {"moving_qu_timing", &CRackValueTables::m_movingQuTiming},
+    {"not_moving_qu_timing", &CRackValueTables::m_notMovingQuTiming},
 };
 
 constexpr PreEndgameTable kPreEndgameTables[] = {
-    {"no_q_pre_endgame_timing", &CRackEvaluator::m_noQPreEndgameTiming},
-    {"moving_q_pre_endgame_timing", &CRackEvaluator::m_movingQPreEndgameTiming},
-    {"not_moving_q_pre_endgame_timing", &CRackEvaluator::m_notMovingQPreEndgameTiming},
+    {"no_q_pre_endgame_timing", &CRackValueTables::m_noQPreEndgameTiming},
+    {"moving_q_pre_endgame_timing", &CRackValueTables::m_movingQPreEndgameTiming},
+    {"not_moving_q_pre_endgame_timing", &CRackValueTables::m_notMovingQPreEndgameTiming},
 };
 
 // The largest magnitude a table value may have: every value is summed over racks and moves, and
@@ -147,7 +150,168 @@ bool IsPatternTile(char c)
 {
     return c == kBlankTile || (c >= 'a' && c <= 'z');
 }
+
+// False on a read error, which ends the table.
+bool ReadTableEntry(CRackTableReader& reader, const std::string& keyword, CParsedRackTable* table)
+{
+    bool inRange = true;
+    bool usable = true;
+    int64_t a = 0;
+    int64_t b = 0;
+    float value = 0;
+    if (keyword == "tilepatterncount")
+    {
+        if (!reader.Integer(&a))
+            return false;
+        if (a < 0 || static_cast<size_t>(a) > kMostPatterns)
+        {
+            reader.Report(keyword + ": count out of range");
+            return true;
+        }
+        table->m_patterns.clear();
+        table->m_patterns.reserve(static_cast<size_t>(a));
+        table->m_declaredPatterns = static_cast<size_t>(a);
+        return true;
+    }
+    if (keyword == "tile")
+    {
+        std::string pattern;
+        if (!reader.Token(&pattern) || !reader.Float(&value, &usable))
+            return false;
+        if (!usable)
+            return true;
+        if (table->m_patterns.size() >= table->m_declaredPatterns)
+            reader.Report(keyword + ": more patterns than declared");
+        else if (pattern.size() > kLongestPattern ||
+                 !std::all_of(pattern.begin(), pattern.end(), IsPatternTile))
+            reader.Report(keyword + ": not a pattern of one to four tiles");
+        else
+        {
+            std::sort(pattern.begin(), pattern.end());
+            CRackPattern entry{};
+            std::memcpy(entry.m_text, pattern.c_str(), pattern.size() + 1);
+            entry.m_value = value;
+            table->m_patterns.push_back(entry);
+        }
+        return true;
+    }
+    if (keyword == "ulessq" || keyword == "vcb")
+    {
+        const bool ulessq = keyword == "ulessq";
+        if (!reader.Index(ulessq ? 7 : 8, &a, &inRange) ||
+            !reader.Index(ulessq ? 5 : 8, &b, &inRange) || !reader.Float(&value, &usable))
+            return false;
+        if (!inRange)
+            reader.Report(keyword + ": index out of range");
+        else if (!usable)
+            return true;
+        else if (ulessq)
+            table->m_ulessq[a][b] = value;
+        else
+            table->m_vcb[a][b] = value;
+        return true;
+    }
+    if (keyword == "first")
+    {
+        if (!reader.Index(8, &a, &inRange) || !reader.Float(&value, &usable))
+            return false;
+        if (!inRange)
+            reader.Report(keyword + ": index out of range");
+        else if (usable)
+            table->m_first[a] = value;
+        return true;
+    }
+    for (const TimingTable& timing : kTimingTables)
+    {
+        if (keyword != timing.keyword)
+            continue;
+        if (!reader.Index(8, &a, &inRange) || !reader.Index(8, &b, &inRange) ||
+            !reader.Float(&value, &usable))
+            return false;
+        if (!inRange)
+            reader.Report(keyword + ": index out of range");
+        else if (usable)
+            (table->*timing.table)[a][b] = value;
+        return true;
+    }
+    for (const PreEndgameTable& preEndgame : kPreEndgameTables)
+    {
+        if (keyword != preEndgame.keyword)
+            continue;
+        if (!reader.Index(10, &a, &inRange) || !reader.Float(&value, &usable))
+            return false;
+        if (!inRange)
+            reader.Report(keyword + ": index out of range");
+        else if (usable)
+            (table->*preEndgame.table)[a] = value;
+        return true;
+    }
+    float* single = keyword == "EmptyBagResults"      ? &table->m_emptyBagResults
+                    : keyword == "NotEmptyBagResults" ? &table->m_notEmptyBagResults
+                    : keyword == "Turnover"           ? &table->m_turnover
+                                                      : nullptr;
+    if (single)
+    {
+        if (!reader.Float(&value, &usable))
+            return false;
+        if (usable)
+            *single = value;
+        return true;
+    }
+    // Not a keyword: reported and skipped, and so is each number that follows it.
+    reader.Report("\"" + keyword + "\" is not a keyword: skipped");
+    return true;
+}
+
+void ParseRackTable(std::istream& in, const std::string& source, CParsedRackTable* table)
+{
+    CRackTableReader reader(in, source);
+    std::string keyword;
+    while (reader.Token(&keyword))
+    {
+        if (!ReadTableEntry(reader, keyword, table))
+            break;
+    }
+    table->m_emptyBagDifference = table->m_emptyBagResults - table->m_notEmptyBagResults;
+    std::sort(table->m_patterns.begin(), table->m_patterns.end(),
+              [](const CRackPattern& a, const CRackPattern& b)
+              { return std::strcmp(a.m_text, b.m_text) < 0; });
+    table->m_keys.resize(table->m_patterns.size());
+    for (size_t index = 0; index < table->m_patterns.size(); ++index)
+        RackPatternKey(table->m_patterns[index].m_text, &table->m_keys[index]);
+}
 } // namespace
+
+std::shared_ptr<const CParsedRackTable> SharedRackTable(const std::string& file)
+{
+    struct Parsed
+    {
+        std::filesystem::file_time_type time;
+        uintmax_t size = 0;
+        std::shared_ptr<const CParsedRackTable> table;
+    };
+    static std::mutex s_lock;
+    static std::map<std::string, Parsed> s_parsed;
+    std::error_code error;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, error);
+    const uintmax_t size = error ? 0 : std::filesystem::file_size(file, error);
+    if (error)
+        return nullptr;
+    std::lock_guard lock(s_lock);
+    Parsed& parsed = s_parsed[file];
+    if (parsed.table && parsed.time == time && parsed.size == size)
+        return parsed.table;
+    std::ifstream in(file);
+    if (!in)
+    {
+        s_parsed.erase(file);
+        return nullptr;
+    }
+    auto table = std::make_shared<CParsedRackTable>();
+    ParseRackTable(in, file, table.get());
+    parsed = {time, size, table};
+    return table;
+}
 
 bool CRackEvaluator::LoadRackFile(const char* path)
 {
@@ -167,149 +331,28 @@ bool CRackEvaluator::LoadRackFile(const char* path)
         ReportOnce(file + " is missing: the computer player has no rack values");
         return false;
     }
-    std::ifstream in(file);
-    if (!in)
+    std::shared_ptr<const CParsedRackTable> table = SharedRackTable(file);
+    if (!table)
     {
         ReportOnce(file + " cannot be read: the computer player has no rack values");
         return false;
     }
-    ReadRackTable(in, file);
+    UseTable(std::move(table));
     return true;
 }
 
+// Reads onto a copy of the table in use: what the text does not name keeps its value.
 void CRackEvaluator::ReadRackTable(std::istream& in, const std::string& source)
 {
-    CRackTableReader reader(in, source);
-    std::string keyword;
-    while (reader.Token(&keyword))
-    {
-        if (!ReadTableEntry(reader, keyword))
-            break;
-    }
-    m_emptyBagDifference = m_emptyBagResults - m_notEmptyBagResults;
-    std::sort(m_patterns.begin(), m_patterns.end(),
-              [](const CRackPattern& a, const CRackPattern& b)
-              { return std::strcmp(a.m_text, b.m_text) < 0; });
+    auto table = std::make_shared<CParsedRackTable>(*m_table);
+    ParseRackTable(in, source, table.get());
+    UseTable(std::move(table));
 }
 
 void CRackEvaluator::ReplaceTables(std::istream& in, const std::string& source)
 {
     ClearTables();
-    m_patterns.clear();
-    m_declaredPatterns = 0;
     ReadRackTable(in, source);
-}
-
-// False on a read error, which ends the table.
-bool CRackEvaluator::ReadTableEntry(CRackTableReader& reader, const std::string& keyword)
-{
-    bool inRange = true;
-    bool usable = true;
-    int64_t a = 0;
-    int64_t b = 0;
-    float value = 0;
-    if (keyword == "tilepatterncount")
-    {
-        if (!reader.Integer(&a))
-            return false;
-        if (a < 0 || static_cast<size_t>(a) > kMostPatterns)
-        {
-            reader.Report(keyword + ": count out of range");
-            return true;
-        }
-        m_patterns.clear();
-        m_patterns.reserve(static_cast<size_t>(a));
-        m_declaredPatterns = static_cast<size_t>(a);
-        return true;
-    }
-    if (keyword == "tile")
-    {
-        std::string pattern;
-        if (!reader.Token(&pattern) || !reader.Float(&value, &usable))
-            return false;
-        if (!usable)
-            return true;
-        if (m_patterns.size() >= m_declaredPatterns)
-            reader.Report(keyword + ": more patterns than declared");
-        else if (pattern.size() > kLongestPattern ||
-                 !std::all_of(pattern.begin(), pattern.end(), IsPatternTile))
-            reader.Report(keyword + ": not a pattern of one to four tiles");
-        else
-        {
-            std::sort(pattern.begin(), pattern.end());
-            CRackPattern entry{};
-            std::memcpy(entry.m_text, pattern.c_str(), pattern.size() + 1);
-            entry.m_value = value;
-            m_patterns.push_back(entry);
-        }
-        return true;
-    }
-    if (keyword == "ulessq" || keyword == "vcb")
-    {
-        const bool ulessq = keyword == "ulessq";
-        if (!reader.Index(ulessq ? 7 : 8, &a, &inRange) ||
-            !reader.Index(ulessq ? 5 : 8, &b, &inRange) || !reader.Float(&value, &usable))
-            return false;
-        if (!inRange)
-            reader.Report(keyword + ": index out of range");
-        else if (!usable)
-            return true;
-        else if (ulessq)
-            m_ulessq[a][b] = value;
-        else
-            m_vcb[a][b] = value;
-        return true;
-    }
-    if (keyword == "first")
-    {
-        if (!reader.Index(8, &a, &inRange) || !reader.Float(&value, &usable))
-            return false;
-        if (!inRange)
-            reader.Report(keyword + ": index out of range");
-        else if (usable)
-            m_first[a] = value;
-        return true;
-    }
-    for (const TimingTable& timing : kTimingTables)
-    {
-        if (keyword != timing.keyword)
-            continue;
-        if (!reader.Index(8, &a, &inRange) || !reader.Index(8, &b, &inRange) ||
-            !reader.Float(&value, &usable))
-            return false;
-        if (!inRange)
-            reader.Report(keyword + ": index out of range");
-        else if (usable)
-            (this->*timing.table)[a][b] = value;
-        return true;
-    }
-    for (const PreEndgameTable& preEndgame : kPreEndgameTables)
-    {
-        if (keyword != preEndgame.keyword)
-            continue;
-        if (!reader.Index(10, &a, &inRange) || !reader.Float(&value, &usable))
-            return false;
-        if (!inRange)
-            reader.Report(keyword + ": index out of range");
-        else if (usable)
-            (this->*preEndgame.table)[a] = value;
-        return true;
-    }
-    float* single = keyword == "EmptyBagResults"      ? &m_emptyBagResults
-                    : keyword == "NotEmptyBagResults" ? &m_notEmptyBagResults
-                    : keyword == "Turnover"           ? &m_turnover
-                                                      : nullptr;
-    if (single)
-    {
-        if (!reader.Float(&value, &usable))
-            return false;
-        if (usable)
-            *single = value;
-        return true;
-    }
-    // Not a keyword: reported and skipped, and so is each number that follows it.
-    reader.Report("\"" + keyword + "\" is not a keyword: skipped");
-    return true;
 }
 
 const char* RackTableFileFor(int32_t gameType, int32_t boardSize)

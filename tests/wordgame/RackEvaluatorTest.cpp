@@ -66,7 +66,7 @@ TEST(RackTableFile, ReadsKeywordsSortsPatternsAndSkipsWhatItCannotTake)
     EXPECT_FLOAT_EQ(evaluator.PatternValue("s"), 8.0f);
     EXPECT_FLOAT_EQ(evaluator.PatternValue("z"), 0.0f);
     CRackPattern unused{};
-    CRackPattern* entry = &unused;
+    const CRackPattern* entry = &unused;
     EXPECT_FLOAT_EQ(evaluator.PatternValue("ba", &entry), 0.0f);
     EXPECT_EQ(entry, nullptr);
     EXPECT_FLOAT_EQ(evaluator.SumOfSingleValues("s?s"), 41.0f);
