@@ -727,3 +727,39 @@ TEST(GameScreenTest, ALobbyLaunchedGameOffersNoMainMenu)
         SetScreenNetworkEngine(nullptr);
     }
 }
+
+// The game menu's hidden buttons leave no hole (Save while the computer moves), and a click
+// where a button is drawn reaches it.
+TEST(GameScreenTest, TheGameMenuClosesUpOverItsHiddenButtons)
+{
+    const struct
+    {
+        const char* name;
+        bool computerToMove;
+        std::vector<int16_t> items, tops;
+    } kCases[] = {
+        {"the person to move", false, {1, 2, 3, 4, 5, 6, 7}, {160, 198, 236, 274, 312, 350, 388}},
+        {"the computer to move", true, {1, 2, 4, 5, 6, 7}, {160, 198, 236, 274, 312, 350}},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 600000));
+        COrvexGameEventHandler* game = harness.Application().GetGameHandler();
+        if (test.computerToMove)
+        {
+            harness.Click(2, 12);
+            ASSERT_TRUE(WaitFor(harness, [&] { return game->GetCurrentPlayer() == 1; }));
+        }
+        harness.Click(2, 1);
+        ASSERT_TRUE(Shown(57));
+        const CShownColumn column = ShownColumn(57, 1, 7);
+        EXPECT_EQ(column.items, test.items);
+        EXPECT_EQ(column.tops, test.tops);
+        harness.ClickAt(400, test.tops[2] + 17);
+        harness.Frames(2);
+        EXPECT_EQ(harness.State(), test.computerToMove ? INTERFACE_LOAD_GAME : INTERFACE_SAVE_GAME)
+            << "the third button drawn is the one clicked";
+    }
+}
