@@ -590,6 +590,21 @@ TEST(GameScreenTest, TheTrainingMenuLeavesRestartsOrChoosesAnotherTraining)
     }
 }
 
+// A drawn blank comes off the laid rack like any tile: while the player draws, the rack holds
+// only the tiles kept, and once drawn it holds one blank, not a second faceless ghost.
+TEST(GameScreenTest, ADrawnBlankArrivesOnceOnTheRack)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    Rack(harness).SetTiles("de?ab");
+    ui.BeginTileDraw("?ab");
+    ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); }));
+    EXPECT_EQ(SortedRack(harness), "de") << "the drawn tiles wait in the bag";
+    harness.Click(3, 101);
+    EXPECT_EQ(SortedRack(harness), "abde{");
+}
+
 TEST(GameScreenTest, AnEmptyBagFinishesTheDrawWithoutThePicker)
 {
     CScreenHarness harness;
