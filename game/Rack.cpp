@@ -27,6 +27,13 @@ constexpr int32_t kLetterValues[26] = {1, 3, 3, 2,  1, 4, 2, 4, 1, 8, 5, 1, 3,
 constexpr const char* kVowelsFirst = "aeiouy{bcdfghjklmnpqrstvwxz";
 constexpr int32_t kRaise = RACK_Y - RACK_RAISED_Y;
 
+// The game's blank '?' is the rack's '{': every letter the rack is given or asked for goes
+// through this, or a drawn blank would not find the one laid before the draw.
+char RackLetter(char letter)
+{
+    return letter == '?' ? '{' : letter;
+}
+
 int32_t Value(char letter)
 {
     return letter >= 'a' && letter <= 'z' ? kLetterValues[letter - 'a'] : 0;
@@ -154,8 +161,7 @@ void CRack::FinishAnimation()
 
 bool CRack::AddTile(char letter)
 {
-    if (letter == '?')
-        letter = '{';
+    letter = RackLetter(letter);
     EndShuffle();
     // A tile that arrives during a shuffle or sort lands among the tiles' new places.
     FinishAnimation();
@@ -178,6 +184,7 @@ bool CRack::AddTile(char letter)
 
 bool CRack::RemoveTile(char letter)
 {
+    letter = RackLetter(letter);
     // A drag in progress would lay its record of the tiles back, this one among them.
     EndShuffle();
     FinishAnimation();
@@ -194,7 +201,7 @@ bool CRack::RemoveTile(char letter)
 bool CRack::Contains(char letter) const
 {
     const char* letters = m_state == RACK_ANIMATING ? m_newLetters : m_letters;
-    return letter && std::memchr(letters, letter, kRackSlots) != nullptr;
+    return letter && std::memchr(letters, RackLetter(letter), kRackSlots) != nullptr;
 }
 
 int32_t CRack::CountTiles() const
@@ -219,7 +226,7 @@ void CRack::SetTiles(const char* text)
     const int32_t first = (kRackSlots - length) / 2;
     for (int32_t i = 0; i < length && first + i <= 7; ++i)
     {
-        const char letter = text[i] == '?' ? '{' : text[i];
+        const char letter = RackLetter(text[i]);
         m_letters[first + i] = letter;
         if (m_surface && m_surface->m_tileSet)
             m_surface->m_tileSet->PrepareLetter(letter);
@@ -236,7 +243,7 @@ void CRack::SetTilesFromLeft(const char* text)
     RedrawAll();
     for (int32_t i = 0; i < 8 && text[i]; ++i)
     {
-        m_letters[i] = text[i] == '?' ? '{' : text[i];
+        m_letters[i] = RackLetter(text[i]);
         if (m_surface && m_surface->m_tileSet)
             m_surface->m_tileSet->PrepareLetter(m_letters[i]);
         DrawSlot(i);

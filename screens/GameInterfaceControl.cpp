@@ -15,7 +15,9 @@
 #include "screens/InterfaceStateIds.h"
 #include "screens/NetworkSetupState.h"
 #include "screens/Popup.h"
+#include "screens/ScreenItems.h"
 #include "screens/ScreenServices.h"
+#include <iterator>
 
 namespace
 {
@@ -42,6 +44,8 @@ constexpr int16_t kExportMenu = 49;
 constexpr int16_t kStepButtonsMenu = 50;
 constexpr int16_t kHintMenu = 56;
 constexpr int16_t kGameMenu = 57;
+// The game menu's buttons, top to bottom.
+constexpr int16_t kGameMenuColumn[] = {1, 2, 3, 4, 5, 6, 7};
 constexpr int16_t kReviewButtonsMenu = 59;
 constexpr int16_t kTrainingMenu = 61;
 constexpr int16_t kFinalScoreMenus[] = {58, 558, 658, 758};
@@ -226,6 +230,7 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
         if (m_bar.GetGameType() == kNetworkGameType)
             for (int16_t hidden : {2, 3, 4})
                 SetMenuAttribute(kGameMenu, hidden, kShown, 0);
+        CloseUpColumn(kGameMenu, kGameMenuColumn, int32_t(std::size(kGameMenuColumn)));
         Show(training ? kTrainingMenu : kGameMenu, true);
         break;
     case 2:

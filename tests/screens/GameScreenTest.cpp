@@ -590,6 +590,21 @@ TEST(GameScreenTest, TheTrainingMenuLeavesRestartsOrChoosesAnotherTraining)
     }
 }
 
+// A drawn blank comes off the laid rack like any tile: while the player draws, the rack holds
+// only the tiles kept, and once drawn it holds one blank, not a second faceless ghost.
+TEST(GameScreenTest, ADrawnBlankArrivesOnceOnTheRack)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    CGameInterface& ui = Interface(harness);
+    Rack(harness).SetTiles("de?ab");
+    ui.BeginTileDraw("?ab");
+    ASSERT_TRUE(WaitFor(harness, [] { return Shown(3); }));
+    EXPECT_EQ(SortedRack(harness), "de") << "the drawn tiles wait in the bag";
+    harness.Click(3, 101);
+    EXPECT_EQ(SortedRack(harness), "abde{");
+}
+
 TEST(GameScreenTest, AnEmptyBagFinishesTheDrawWithoutThePicker)
 {
     CScreenHarness harness;
@@ -725,5 +740,41 @@ TEST(GameScreenTest, ALobbyLaunchedGameOffersNoMainMenu)
         EXPECT_EQ(Shown(57, 1), launch == CORENET_OK);
         EXPECT_FALSE(Shown(57, 2)) << "no new game in a network game";
         SetScreenNetworkEngine(nullptr);
+    }
+}
+
+// The game menu's hidden buttons leave no hole (Save while the computer moves), and a click
+// where a button is drawn reaches it.
+TEST(GameScreenTest, TheGameMenuClosesUpOverItsHiddenButtons)
+{
+    const struct
+    {
+        const char* name;
+        bool computerToMove;
+        std::vector<int16_t> items, tops;
+    } kCases[] = {
+        {"the person to move", false, {1, 2, 3, 4, 5, 6, 7}, {160, 198, 236, 274, 312, 350, 388}},
+        {"the computer to move", true, {1, 2, 4, 5, 6, 7}, {160, 198, 236, 274, 312, 350}},
+    };
+    for (const auto& test : kCases)
+    {
+        SCOPED_TRACE(test.name);
+        CScreenHarness harness;
+        ASSERT_TRUE(StartSeededGame(harness, 600000));
+        COrvexGameEventHandler* game = harness.Application().GetGameHandler();
+        if (test.computerToMove)
+        {
+            harness.Click(2, 12);
+            ASSERT_TRUE(WaitFor(harness, [&] { return game->GetCurrentPlayer() == 1; }));
+        }
+        harness.Click(2, 1);
+        ASSERT_TRUE(Shown(57));
+        const CShownColumn column = ShownColumn(57, 1, 7);
+        EXPECT_EQ(column.items, test.items);
+        EXPECT_EQ(column.tops, test.tops);
+        harness.ClickAt(400, test.tops[2] + 17);
+        harness.Frames(2);
+        EXPECT_EQ(harness.State(), test.computerToMove ? INTERFACE_LOAD_GAME : INTERFACE_SAVE_GAME)
+            << "the third button drawn is the one clicked";
     }
 }

@@ -738,22 +738,9 @@ TEST(MainMenu, TheShownButtonsCloseUpOverTheHiddenOnes)
             harness.Frames(2);
             ASSERT_EQ(harness.State(), INTERFACE_MAIN_MENU);
         }
-        std::vector<std::pair<int32_t, int16_t>> column;
-        for (int16_t item = 22; item <= 31; ++item)
-        {
-            int32_t x = 0, y = 0, width = 0, height = 0;
-            if (Shown(2, item) && ScreenItemRect(2, item, &x, &y, &width, &height))
-                column.emplace_back(y, item);
-        }
-        std::sort(column.begin(), column.end());
-        std::vector<int16_t> items, tops;
-        for (const auto& [top, item] : column)
-        {
-            items.push_back(item);
-            tops.push_back(int16_t(top));
-        }
-        EXPECT_EQ(items, test.items);
-        EXPECT_EQ(tops, test.tops);
+        const CShownColumn column = ShownColumn(2, 22, 31);
+        EXPECT_EQ(column.items, test.items);
+        EXPECT_EQ(column.tops, test.tops);
         harness.Click(2, 31);
         harness.Frame();
         EXPECT_TRUE(Shown(1000, 0)) << "Quit asks where it is drawn";

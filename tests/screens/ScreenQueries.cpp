@@ -8,9 +8,12 @@
 #include "guisys/GuiSysItemCalls.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
 #include "wordgame/GameController.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 bool Shown(int16_t menuId, int16_t itemId)
@@ -32,6 +35,25 @@ std::string ItemText(int16_t menuId, int16_t itemId, int32_t capacity)
     std::vector<char> text(size_t(capacity), '\0');
     GetMenuItemText(menuId, itemId, text.data(), capacity);
     return text.data();
+}
+
+CShownColumn ShownColumn(int16_t menuId, int16_t firstItem, int16_t lastItem)
+{
+    std::vector<std::pair<int32_t, int16_t>> column;
+    for (int16_t item = firstItem; item <= lastItem; ++item)
+    {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        if (Shown(menuId, item) && ScreenItemRect(menuId, item, &x, &y, &width, &height))
+            column.emplace_back(y, item);
+    }
+    std::sort(column.begin(), column.end());
+    CShownColumn shown;
+    for (const auto& [top, item] : column)
+    {
+        shown.items.push_back(item);
+        shown.tops.push_back(int16_t(top));
+    }
+    return shown;
 }
 
 CGameInterface& Interface(CScreenHarness& harness)

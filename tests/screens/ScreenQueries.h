@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CGameInterface;
 class CScreenHarness;
@@ -17,6 +18,14 @@ int16_t ShownFrame(int16_t menuId, int16_t itemId);
 
 // An item's text, read into capacity bytes: a longer text comes back cut.
 std::string ItemText(int16_t menuId, int16_t itemId, int32_t capacity = 256);
+
+// The shown items of a menu among firstItem to lastItem, top to bottom by the places they are
+// drawn at: their ids and their tops.
+struct CShownColumn
+{
+    std::vector<int16_t> items, tops;
+};
+CShownColumn ShownColumn(int16_t menuId, int16_t firstItem, int16_t lastItem);
 
 // The game interface of the harness's application.
 CGameInterface& Interface(CScreenHarness& harness);
