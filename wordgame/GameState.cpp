@@ -15,6 +15,19 @@ void CopyRack(char* rack, const char* tiles)
 }
 } // namespace
 
+template <typename To, typename From> void CGameState::CopyPosition(To* to, const From& from)
+{
+    std::memcpy(to->m_players, from.m_players, sizeof from.m_players);
+    std::memcpy(to->m_letters, from.m_letters, sizeof from.m_letters);
+    std::memcpy(to->m_blank, from.m_blank, sizeof from.m_blank);
+    std::memcpy(to->m_height, from.m_height, sizeof from.m_height);
+    std::memcpy(to->m_owner, from.m_owner, sizeof from.m_owner);
+    std::memcpy(to->m_boardTiles, from.m_boardTiles, sizeof from.m_boardTiles);
+    std::memcpy(to->m_lastWords, from.m_lastWords, sizeof from.m_lastWords);
+    to->m_lastWordCount = from.m_lastWordCount;
+    to->m_moveCount = from.m_moveCount;
+}
+
 CGameState::CGameState() : m_rules(nullptr), m_playerCount(0), m_moveCount(0), m_moveLimit(0)
 {
     std::memset(m_players, 0, sizeof m_players);
@@ -32,20 +45,12 @@ CGameState& CGameState::operator=(const CGameState& other)
     if (this == &other)
         return *this;
     m_rules = other.m_rules;
-    std::memcpy(m_players, other.m_players, sizeof m_players);
     m_playerCount = other.m_playerCount;
-    std::memcpy(m_letters, other.m_letters, sizeof m_letters);
-    std::memcpy(m_blank, other.m_blank, sizeof m_blank);
-    std::memcpy(m_height, other.m_height, sizeof m_height);
-    std::memcpy(m_owner, other.m_owner, sizeof m_owner);
-    std::memcpy(m_boardTiles, other.m_boardTiles, sizeof m_boardTiles);
-    std::memcpy(m_lastWords, other.m_lastWords, sizeof m_lastWords);
-    m_lastWordCount = other.m_lastWordCount;
+    CopyPosition(this, other);
     m_moves.clear();
     m_moves.reserve(std::max(other.m_moves.capacity(), kMoveSlotStep));
     for (const std::unique_ptr<CMove>& record : other.m_moves)
         m_moves.push_back(std::make_unique<CMove>(*record));
-    m_moveCount = other.m_moveCount;
     m_moveLimit = other.m_moveLimit;
     return *this;
 }
@@ -126,6 +131,16 @@ int32_t CGameState::ReplayTo(int32_t n)
     for (int32_t index = 0; index < count && result == MOVE_APPLIED; ++index)
         result = DoMove(m_moves[index].get(), nullptr);
     return result;
+}
+
+void CGameState::SavePosition(CPosition* position) const
+{
+    CopyPosition(position, *this);
+}
+
+void CGameState::RestorePosition(const CPosition& position)
+{
+    CopyPosition(this, position);
 }
 
 void CGameState::AppendMove(const CMove& record)

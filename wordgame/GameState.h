@@ -72,6 +72,21 @@ struct CPlayerRecord
 class CGameState
 {
 public:
+    // The board, racks and turn of a position, without the records: what a search takes back
+    // to instead of replaying every record from the start.
+    struct CPosition
+    {
+        CPlayerRecord m_players[kMaxPlayers];
+        uint8_t m_letters[kMaxBoardSize][kMaxBoardSize];
+        uint8_t m_blank[kMaxBoardSize][kMaxBoardSize];
+        int16_t m_height[kMaxBoardSize][kMaxBoardSize];
+        int16_t m_owner[kMaxBoardSize][kMaxBoardSize];
+        char m_boardTiles[kBoardTilesSize];
+        char m_lastWords[kMaxLastWords][kMoveWordSize];
+        int32_t m_lastWordCount;
+        int32_t m_moveCount;
+    };
+
     CGameState();
     CGameState(const CGameState& other);
     CGameState& operator=(const CGameState& other);
@@ -88,6 +103,9 @@ public:
     void RestoreInitialRacks();
     // Replays the first n records; stops at a record that is refused and returns its code.
     int32_t ReplayTo(int32_t n);
+    // Only for a position of this game whose records have not changed since it was saved.
+    void SavePosition(CPosition* position) const;
+    void RestorePosition(const CPosition& position);
     void AppendMove(const CMove& record);
 
     // Applies one record; 0 or a MOVE_ code. A refused record leaves the state as it was (and an
@@ -176,6 +194,9 @@ private:
         int16_t m_owner;
     };
     struct CPlacement;
+
+    // Copies the position's fields between a game and a saved position, either way.
+    template <typename To, typename From> static void CopyPosition(To* to, const From& from);
 
     bool IsOnBoard(int32_t row, int32_t column) const;
     bool IsOccupied(int32_t line, int32_t position, bool across) const;

@@ -11,7 +11,9 @@
 
 // Puts the private copy of the game back where a search found it: the searches play moves on
 // it as a scratch board and take them back with undo records, which leave the last words and
-// the order of the rack tiles behind; a replay and the saved racks restore both.
+// the order of the rack tiles behind; a replay and the saved racks restore both. The replayed
+// position is kept, so that restoring again after the search (when the guard ends) copies it
+// back instead of replaying every record once more: the searches add records only after it.
 class CPositionGuard
 {
 public:
@@ -26,9 +28,16 @@ public:
 
     void Restore()
     {
+        if (m_hasReplayed)
+        {
+            m_game.RestorePosition(m_replayed);
+            return;
+        }
         m_game.ReplayTo(m_moveCount);
         for (int32_t seat = 0; seat < kSeats; ++seat)
             m_game.SetRack(seat, m_racks[seat]);
+        m_game.SavePosition(&m_replayed);
+        m_hasReplayed = true;
     }
     const char* Rack(int32_t seat) const { return m_racks[seat]; }
 
@@ -38,6 +47,8 @@ private:
     CGameState& m_game;
     int32_t m_moveCount;
     char m_racks[kSeats][kRackSize] = {};
+    CGameState::CPosition m_replayed;
+    bool m_hasReplayed = false;
 };
 
 // The opponent's replies of an endgame search: per leave its best and second-best scoring
