@@ -25,6 +25,7 @@ enum EAddOrvexItem : int16_t
     ITEM_PRESET_5 = 9,
     ITEM_CUSTOM = 10,
     ITEM_CUSTOM_TEXT = 11,
+    ITEM_FIRST_PRESET_TEXT = 14,
 };
 
 constexpr int16_t kLevelItems[] = {ITEM_PRESET_1, ITEM_PRESET_2, ITEM_PRESET_3,
@@ -58,10 +59,19 @@ CInterfaceAddOrvexState::CInterfaceAddOrvexState()
 void CInterfaceAddOrvexState::Enter(CCoreStateTransition*)
 {
     ShowScreenMenu();
+    ShowPresetRatings();
     m_customIndex = kFirstCustomIndex;
     ClearLevelSelection();
     ProcessMenus();
     ForgetItem();
+}
+
+// Each preset's rating stands beside its button, so the lit button says what the computer gets.
+void CInterfaceAddOrvexState::ShowPresetRatings()
+{
+    for (int16_t preset = 0; preset < 5; ++preset)
+        ShowItemNumber(kMenu, int16_t(ITEM_FIRST_PRESET_TEXT + preset),
+                       g_GenericData.m_strengthPresets[preset]);
 }
 
 void CInterfaceAddOrvexState::ShowCustomRating()

@@ -22,6 +22,7 @@ public:
 
 private:
     void Choose(int16_t item);
+    void ShowPresetRatings();
     void ShowCustomRating();
     void SeatComputer();
 

@@ -17,6 +17,7 @@
 #include "screens/Popup.h"
 #include "screens/ScreenItems.h"
 #include "screens/ScreenServices.h"
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -46,6 +47,9 @@ constexpr int16_t kHintMenu = 56;
 constexpr int16_t kGameMenu = 57;
 // The game menu's buttons, top to bottom.
 constexpr int16_t kGameMenuColumn[] = {1, 2, 3, 4, 5, 6, 7};
+// The game menu's panels, from the one for all its buttons down to one for three of them.
+constexpr int16_t kGameMenuFullPanel = 380;
+constexpr int16_t kGameMenuShortestPanel = 384;
 constexpr int16_t kReviewButtonsMenu = 59;
 constexpr int16_t kTrainingMenu = 61;
 constexpr int16_t kFinalScoreMenus[] = {58, 558, 658, 758};
@@ -129,6 +133,17 @@ void TogglePopupMenu(CGameInterface& ui, int16_t menu)
     ui.CloseAllPopups();
     Show(menu, !wasShown);
 }
+// The game menu's marble ends below its last shown button: a panel a button shorter for each
+// button hidden.
+void FitGameMenuPanel()
+{
+    int16_t panel = kGameMenuFullPanel;
+    for (int16_t item : kGameMenuColumn)
+        if (!IsItemShown(kGameMenu, item))
+            ++panel;
+    SetMenuAttribute(kGameMenu, 0, 1, std::min(panel, kGameMenuShortestPanel));
+}
+
 } // namespace
 
 void CGameInterface::SendPauseToOtherMachines(bool paused)
@@ -231,6 +246,7 @@ void CGameInterface::OnGameBarButton(int16_t item, CCoreStateMachine* machine)
             for (int16_t hidden : {2, 3, 4})
                 SetMenuAttribute(kGameMenu, hidden, kShown, 0);
         CloseUpColumn(kGameMenu, kGameMenuColumn, int32_t(std::size(kGameMenuColumn)));
+        FitGameMenuPanel();
         Show(training ? kTrainingMenu : kGameMenu, true);
         break;
     case 2:

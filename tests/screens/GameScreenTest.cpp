@@ -772,6 +772,11 @@ TEST(GameScreenTest, TheGameMenuClosesUpOverItsHiddenButtons)
         const CShownColumn column = ShownColumn(57, 1, 7);
         EXPECT_EQ(column.items, test.items);
         EXPECT_EQ(column.tops, test.tops);
+        int16_t panelTop = 0, panelHeight = 0;
+        ASSERT_TRUE(GetMenuAttribute(57, 0, 13, &panelTop));
+        ASSERT_TRUE(GetMenuAttribute(57, 0, 15, &panelHeight));
+        EXPECT_EQ(panelTop + panelHeight, test.tops.back() + 34 + 18)
+            << "the panel ends a margin below Close";
         harness.ClickAt(400, test.tops[2] + 17);
         harness.Frames(2);
         EXPECT_EQ(harness.State(), test.computerToMove ? INTERFACE_LOAD_GAME : INTERFACE_SAVE_GAME)

@@ -636,6 +636,33 @@ TEST(AddComputer, TheChosenStrengthShowsItsLitPicture)
     lit(10);
 }
 
+// The rating beside each strength button is the one OK gives the computer, presets included,
+// and it follows the tuning values rather than the menu file.
+TEST(AddComputer, TheRatingBesideTheChosenButtonIsTheOneSeated)
+{
+    const int16_t levels[] = {3, 4, 5, 8, 9, 10};
+    const int16_t ratings[] = {14, 15, 16, 17, 18, 11};
+    for (int16_t level = 0; level < 6; ++level)
+    {
+        SCOPED_TRACE(levels[level]);
+        CScreenHarness harness;
+        ASSERT_TRUE(harness.StartAtMainMenu());
+        const CGenericData tuned = g_GenericData;
+        g_GenericData.m_strengthPresets[0] = 650;
+        Push(harness, INTERFACE_NEW_GAME);
+        Push(harness, INTERFACE_ADD_ORVEX);
+        harness.Click(2, levels[level]);
+        const std::string shown = ItemText(2, ratings[level]);
+        const int32_t expected = level < 5 ? g_GenericData.m_strengthPresets[level] : 1600;
+        EXPECT_EQ(shown, std::to_string(expected));
+        harness.Click(2, 7);
+        harness.Frames(2);
+        ASSERT_NE(Game(harness).GetPlayerListEntry(0), nullptr);
+        EXPECT_EQ(Game(harness).GetNextGameSetup().m_seats[0].m_strength, expected);
+        g_GenericData = tuned;
+    }
+}
+
 TEST(AddComputer, TheCustomRatingStopsAtItsEndsAndOkSeatsTheChoice)
 {
     struct SCase
