@@ -24,6 +24,16 @@ namespace
 constexpr int16_t kBestMovesMenu = 20;
 constexpr int16_t kUnseenMenu = 10;
 constexpr int16_t kHintMenu = 56;
+
+// A best-play round with the best moves popup open, as the guides' menu opens it.
+bool OpenBestMoves(CScreenHarness& harness)
+{
+    if (!StartBestPlayRound(harness))
+        return false;
+    Interface(harness).OnGuidesMenuEvent(1);
+    harness.Frames(3);
+    return Shown(kBestMovesMenu);
+}
 } // namespace
 
 // Without a move asked for, best moves only puts the carried tile back on the rack.
@@ -107,11 +117,8 @@ TEST(TutorPopupsTest, TheChosenBestMoveSpeaksInTheChosenColour)
 TEST(TutorPopupsTest, BestMovesRowsTakeThePointersClicks)
 {
     CScreenHarness harness;
-    ASSERT_TRUE(StartBestPlayRound(harness));
+    ASSERT_TRUE(OpenBestMoves(harness));
     CGameInterface& ui = Interface(harness);
-    ui.OnGuidesMenuEvent(1);
-    harness.Frames(3);
-    ASSERT_TRUE(Shown(kBestMovesMenu));
     CRack& rack = *harness.Application().GetPlaySurface().m_rack;
     const int32_t tiles = rack.CountTiles();
     // The second row's move, score and leave lie at y 112-138.
@@ -132,11 +139,8 @@ TEST(TutorPopupsTest, UsingABestMoveLaysItAndClosesThePopup)
     {
         SCOPED_TRACE(byButton ? "the use button" : "a second click on the row");
         CScreenHarness harness;
-        ASSERT_TRUE(StartBestPlayRound(harness));
+        ASSERT_TRUE(OpenBestMoves(harness));
         CGameInterface& ui = Interface(harness);
-        ui.OnGuidesMenuEvent(1);
-        harness.Frames(3);
-        ASSERT_TRUE(Shown(kBestMovesMenu));
         CRack& rack = *harness.Application().GetPlaySurface().m_rack;
         const int32_t tiles = rack.CountTiles();
         ASSERT_TRUE(harness.Application().GetPlaySurface().m_board->IsWordCursorShown())
