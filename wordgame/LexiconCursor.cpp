@@ -66,8 +66,11 @@ void CLexiconCursor::Attach(const uint32_t* graph)
     m_graph = graph;
     m_letterSets = LexiconLetterSets(graph);
     m_root = FindLexiconRoot(graph);
-    m_leftParts.clear();
-    m_leftPartDepth = 0;
+    for (CLeftPartSet& set : m_leftPartSets)
+    {
+        set.m_parts.clear();
+        set.m_depth = 0;
+    }
 }
 
 inline uint32_t CLexiconCursor::FindChild(uint32_t list, char letter) const
@@ -287,16 +290,19 @@ void CLexiconCursor::LayLeftPart(uint32_t list, int32_t longest)
     }
 }
 
+// The set of the same counts is kept; other counts take the place of the set used before.
 void CLexiconCursor::FindLeftPartsOnce(int32_t longest)
 {
-    if (longest > m_leftPartDepth ||
-        std::memcmp(m_leftPartCounts, m_counts, sizeof m_leftPartCounts) != 0)
-    {
-        std::memcpy(m_leftPartCounts, m_counts, sizeof m_leftPartCounts);
-        m_leftPartDepth = longest;
-        m_leftParts.clear();
-        FindLeftParts(m_root, longest);
-    }
+    auto sameCounts = [this](const CLeftPartSet& set)
+    { return std::memcmp(set.m_counts, m_counts, sizeof set.m_counts) == 0; };
+    if (!sameCounts(*m_leftParts))
+        m_leftParts = &m_leftPartSets[m_leftParts == &m_leftPartSets[0] ? 1 : 0];
+    if (longest <= m_leftParts->m_depth && sameCounts(*m_leftParts))
+        return;
+    std::memcpy(m_leftParts->m_counts, m_counts, sizeof m_leftParts->m_counts);
+    m_leftParts->m_depth = longest;
+    m_leftParts->m_parts.clear();
+    FindLeftParts(m_leftParts->m_parts, m_root, longest);
 }
 
 void CLexiconCursor::PrepareLeftParts(uint16_t* counts, int32_t longest)
@@ -318,8 +324,8 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
     // Bit n: left parts of n tiles are continued.
     const uint32_t continued = ((2u << longest) - 2u) & ~m_skippedLengths;
     // The walks below never change the list.
-    const CLeftPart* parts = m_leftParts.data();
-    const size_t partCount = m_leftParts.size();
+    const CLeftPart* parts = m_leftParts->m_parts.data();
+    const size_t partCount = m_leftParts->m_parts.size();
     for (size_t index = 0; index < partCount;)
     {
         const CLeftPart& part = parts[index];
@@ -347,7 +353,7 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
 }
 
 // The left parts in the order LayLeftPart lays them, each before the longer ones it starts.
-void CLexiconCursor::FindLeftParts(uint32_t list, int32_t longest)
+void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t list, int32_t longest)
 {
     if (m_length >= longest)
         return;
@@ -369,10 +375,10 @@ void CLexiconCursor::FindLeftParts(uint32_t list, int32_t longest)
                        {}};
         std::memcpy(part.m_letters, m_word, static_cast<size_t>(m_length));
         std::memcpy(part.m_tiles, m_leftTiles, static_cast<size_t>(m_length));
-        const size_t index = m_leftParts.size();
-        m_leftParts.push_back(part);
-        FindLeftParts(LexiconNodeChild(m_graph[node]), longest);
-        m_leftParts[index].m_end = static_cast<uint32_t>(m_leftParts.size());
+        const size_t index = parts.size();
+        parts.push_back(part);
+        FindLeftParts(parts, LexiconNodeChild(m_graph[node]), longest);
+        parts[index].m_end = static_cast<uint32_t>(parts.size());
         --m_length;
         ReturnTile(m_leftTiles[m_length]);
     }

@@ -109,7 +109,7 @@ private:
     bool ReachesStart(uint32_t node) const;
     void FindLeftPartsOnce(int32_t longest);
     void LayKnownLeftParts(int32_t longest);
-    void FindLeftParts(uint32_t list, int32_t longest);
+    void FindLeftParts(std::vector<CLeftPart>& parts, uint32_t list, int32_t longest);
     void MatchSquare(int32_t position, uint32_t node);
     void LayFromRack(int32_t position, uint32_t node);
     void LayFromBoard(int32_t position, uint32_t node);
@@ -136,10 +136,17 @@ private:
     uint32_t m_skippedLengths = 0;
     // The letters the counts hold a tile of, kept up to date as tiles are taken and returned.
     uint32_t m_rackLetters = 0;
-    std::vector<CLeftPart> m_leftParts;
-    // The counts and depth the left parts were found for (depth 0: none found yet).
-    uint16_t m_leftPartCounts[128] = {};
-    int32_t m_leftPartDepth = 0;
+    // The left parts of the counts last asked for, and of the counts before: a search may ask
+    // for the rack's left parts with its blanks and without them in turn.
+    struct CLeftPartSet
+    {
+        std::vector<CLeftPart> m_parts;
+        // The counts and depth the left parts were found for (depth 0: none found yet).
+        uint16_t m_counts[128] = {};
+        int32_t m_depth = 0;
+    };
+    CLeftPartSet m_leftPartSets[2];
+    CLeftPartSet* m_leftParts = &m_leftPartSets[0];
     char m_leftTiles[kLongestLeftPart] = {};
     int32_t m_tilesLeft = 0;
 };

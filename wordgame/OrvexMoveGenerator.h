@@ -196,8 +196,24 @@ private:
         CLineSquares m_squares;
         char m_pattern[20];
         // The highest value a rack tile can score on each square: of the rack letters the square
-        // allows.
+        // allows; and of them without the blanks.
         int32_t m_highestValue[16];
+        int32_t m_highestLetterValue[16];
+    };
+
+    // What bounds the moves of one kind: those that keep every blank, or those that lay one.
+    struct CTileBound
+    {
+        // The tiles such a move may lay, their values highest first, the letters among them
+        // and the best leave of each size.
+        int32_t m_mostTiles;
+        int32_t m_tileValues[8];
+        uint32_t m_letters;
+        float m_bestLeave[8];
+        // The squares' highest values count a blank; a blank laid at no value takes the least
+        // weighed square.
+        bool m_mayLayBlanks;
+        bool m_blankOnLeast;
     };
 
     // An anchor of the pruned search: the best total a move through it can reach, and its place
@@ -213,6 +229,11 @@ private:
         uint8_t m_start;
         uint8_t m_leftParts;
         float m_leftBounds[7];
+        // The bounds of the moves that lay a blank: for the words from the start, or with a
+        // left part of each length. Where they cannot reach the list, the walk leaves the blanks
+        // on the rack.
+        float m_blankBound;
+        float m_leftBlankBounds[7];
     };
 
     // A letter of the rack and what it scores.
@@ -228,10 +249,10 @@ private:
         CPrunedLine m_lines[2 * 16];
         CAnchorBound m_anchors[2 * 2 * 16 * 16];
         int32_t m_anchorCount;
-        // The highest leave value of the leaves of each size, and the rack's tile values (a
-        // blank at what it can add), highest first.
-        float m_bestLeave[8];
-        int32_t m_tileValues[8];
+        // The bounds of the moves that keep every blank (all moves of a rack without one) and
+        // of those that lay one; a blank at what it can add.
+        CTileBound m_keepBlanks;
+        CTileBound m_layBlank;
         int32_t m_blankValue;
         // The rack's letters (blanks apart), highest value first.
         CRackLetter m_lettersByValue[8];
@@ -268,7 +289,8 @@ private:
     void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t beside);
     void PrepareBounds();
     void FindRackWords();
-    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;
+    float BoundWordsFrom(const CPrunedLine& read, const CTileBound& tiles, int32_t start,
+                         int32_t position) const;
     void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
                          int32_t leftParts, uint32_t order);
     // Inserts the move being recorded where the exhaustive walk would have left it: by total,

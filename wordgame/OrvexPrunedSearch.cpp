@@ -79,21 +79,32 @@ void COrvexMoveGenerator::FindEveryStaticMove()
     GenerateMoves(AddLeaveValue, nullptr);
 }
 
-// What the bounds share: the best leave of each size, and the rack's tile values highest first.
-// A blank adds nothing where its square weighs what the letter scores there, as on boards
-// whose squares multiply either letters or words; elsewhere it may add up to the highest value.
+// What the bounds share: for the moves that keep every blank and for those that lay one, the
+// best leave of each size and the tile values highest first. A blank adds nothing where its
+// square weighs what the letter scores there, as on boards whose squares multiply either letters
+// or words; elsewhere it may add up to the highest value.
 void COrvexMoveGenerator::PrepareBounds()
 {
     CPrunedSearch& pruned = *m_pruned;
-    std::fill(std::begin(pruned.m_bestLeave), std::end(pruned.m_bestLeave), kNoMove);
+    CTileBound& keep = pruned.m_keepBlanks;
+    CTileBound& lay = pruned.m_layBlank;
+    uint32_t blankSlots = 0;
+    for (int32_t slot = 0; slot < kRackTiles && m_evaluator->m_rackString[slot]; ++slot)
+        blankSlots |= m_evaluator->m_rackString[slot] == kBlankTile ? 1u << slot : 0u;
+    for (CTileBound* kind : {&keep, &lay})
+    {
+        std::fill(std::begin(kind->m_bestLeave), std::end(kind->m_bestLeave), kNoMove);
+        std::fill(std::begin(kind->m_tileValues), std::end(kind->m_tileValues), 0);
+    }
     for (int32_t index = 0; index < m_evaluator->m_subsetCount; ++index)
     {
         const uint16_t subset = m_evaluator->m_subsets[index];
         const int32_t kept = std::popcount(static_cast<uint32_t>(subset));
         const float value =
             subset < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[subset] : 0;
+        CTileBound& kind = (subset & blankSlots) == blankSlots ? keep : lay;
         if (kept <= kRackTiles)
-            pruned.m_bestLeave[kept] = std::max(pruned.m_bestLeave[kept], value);
+            kind.m_bestLeave[kept] = std::max(kind.m_bestLeave[kept], value);
     }
     const int32_t size = m_gameRules->m_boardSize;
     bool blankGains = false;
@@ -104,13 +115,30 @@ void COrvexMoveGenerator::PrepareBounds()
                                         m_gameRules->m_wordMultiplier[row][column] > 1);
     for (int32_t code = 0; code < kTileCodes; ++code)
         highest = std::max(highest, m_gameRules->m_letterValue[code]);
-    std::fill(std::begin(pruned.m_tileValues), std::end(pruned.m_tileValues), 0);
-    for (int32_t slot = 0; slot < m_rackLength; ++slot)
-        pruned.m_tileValues[slot] = m_rack[slot] == kBlankTile
-                                        ? (blankGains ? highest : 0)
-                                        : m_gameRules->m_letterValue[Code(m_rack[slot])];
-    std::sort(pruned.m_tileValues, pruned.m_tileValues + m_rackLength, std::greater<>());
     pruned.m_blankValue = blankGains ? highest : 0;
+    const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
+    keep.m_mostTiles = 0;
+    keep.m_letters = 0;
+    lay.m_mostTiles = blankSlots ? rackTiles : 0;
+    lay.m_letters = m_rackLetterMask;
+    for (int32_t slot = 0; slot < rackTiles; ++slot)
+    {
+        const bool blank = m_rack[slot] == kBlankTile;
+        const int32_t value =
+            blank ? pruned.m_blankValue : m_gameRules->m_letterValue[Code(m_rack[slot])];
+        lay.m_tileValues[slot] = value;
+        if (!blank)
+        {
+            keep.m_letters |= LetterBit(m_rack[slot]);
+            keep.m_tileValues[keep.m_mostTiles++] = value;
+        }
+    }
+    std::sort(keep.m_tileValues, keep.m_tileValues + keep.m_mostTiles, std::greater<>());
+    std::sort(lay.m_tileValues, lay.m_tileValues + rackTiles, std::greater<>());
+    keep.m_mayLayBlanks = false;
+    keep.m_blankOnLeast = false;
+    lay.m_mayLayBlanks = true;
+    lay.m_blankOnLeast = pruned.m_blankValue == 0;
     pruned.m_letterCount = 0;
     for (int32_t slot = 0; slot < m_rackLength; ++slot)
         if (m_rack[slot] != kBlankTile)
@@ -181,29 +209,32 @@ void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool a
     const bool blank = m_rackCounts[Code(kBlankTile)] > 0;
     for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
     {
-        int32_t highest = blank ? pruned.m_blankValue : 0;
+        int32_t highest = 0;
         for (int32_t index = 0; index < pruned.m_letterCount; ++index)
         {
             const CRackLetter& letter = pruned.m_lettersByValue[index];
             if (read->m_masks[position] & letter.m_bit)
             {
-                highest = std::max(highest, letter.m_value);
+                highest = letter.m_value;
                 break;
             }
         }
-        read->m_highestValue[position] = highest;
+        read->m_highestLetterValue[position] = highest;
+        read->m_highestValue[position] = blank ? std::max(highest, pruned.m_blankValue) : highest;
     }
 }
 
 // The best total of a word from the start square through the anchor: over every last square it
 // may cover, the highest rack values laid on the squares that count most, the board's letters
 // and cross words as they stand, and the best leave of the tiles kept.
-float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start,
-                                          int32_t position) const
+float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBound& tiles,
+                                          int32_t start, int32_t position) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const CLineSquares& squares = read.m_squares;
     const char* pattern = read.m_pattern;
+    const int32_t* highestValue =
+        tiles.m_mayLayBlanks ? read.m_highestValue : read.m_highestLetterValue;
     const int32_t size = m_gameRules->m_boardSize;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
     float best = kNoMove;
@@ -241,7 +272,7 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
         }
         else
         {
-            if (count == rackTiles || (read.m_masks[end] & m_rackLetterMask) == 0)
+            if (count == tiles.m_mostTiles || (read.m_masks[end] & tiles.m_letters) == 0)
                 break;
             const int32_t letterMultiplier = squares.m_letterMultiplier[end];
             const int32_t wordMultiplier = squares.m_wordMultiplier[end];
@@ -251,8 +282,8 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
                 crossWords += squares.m_crossSum[end] * wordMultiplier;
             letterMultipliers[count] = letterMultiplier;
             crossWeights[count] = crossWeight;
-            byLetter += letterMultiplier * read.m_highestValue[end];
-            byCross += crossWeight * read.m_highestValue[end];
+            byLetter += letterMultiplier * highestValue[end];
+            byCross += crossWeight * highestValue[end];
             // A new word multiplier changes every weight; otherwise only the new one joins.
             wordFactor *= wordMultiplier;
             for (int32_t index = wordMultiplier == 1 ? count : 0; index <= count; ++index)
@@ -265,15 +296,17 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
                                     (boardTiles == 1 && !(pruned.m_eighthLetters & boardLetter))))
             continue;
         // The rack's values on the weights, highest on highest, and no square more than the
-        // best rack letter it allows: both bound what the tiles add.
+        // best rack letter it allows: both bound what the tiles add. A blank laid at no value
+        // takes the least weight.
+        const int32_t valued = tiles.m_blankOnLeast ? count - 1 : count;
         int32_t byRack = 0;
-        for (int32_t index = 0; index < count; ++index)
-            byRack += weights[index] * pruned.m_tileValues[index];
+        for (int32_t index = 0; index < valued; ++index)
+            byRack += weights[index] * tiles.m_tileValues[index];
         int32_t score =
             boardSum * wordFactor + crossWords + std::min(byRack, wordFactor * byLetter + byCross);
         if (count == kRackTiles)
             score += m_gameRules->m_bingoBonus;
-        best = std::max(best, static_cast<float>(score) + pruned.m_bestLeave[rackTiles - count]);
+        best = std::max(best, static_cast<float>(score) + tiles.m_bestLeave[rackTiles - count]);
     }
     return best;
 }
@@ -293,8 +326,15 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
             --start;
         leftParts = 0;
     }
+    const bool blanks = m_rackCounts[Code(kBlankTile)] > 0;
+    // The bounds of the moves that keep every blank and of those that lay one.
+    auto bounds = [&](int32_t first, float* layingBlank)
+    {
+        *layingBlank = blanks ? BoundWordsFrom(read, pruned.m_layBlank, first, position) : kNoMove;
+        return std::max(*layingBlank, BoundWordsFrom(read, pruned.m_keepBlanks, first, position));
+    };
     CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
-    from.m_bound = BoundWordsFrom(read, start, position);
+    from.m_bound = bounds(start, &from.m_blankBound);
     from.m_order = order;
     from.m_line = static_cast<uint8_t>(lineIndex);
     from.m_position = static_cast<uint8_t>(position);
@@ -309,7 +349,8 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     left.m_bound = kNoMove;
     for (int32_t length = 1; length <= leftParts; ++length)
     {
-        left.m_leftBounds[length - 1] = BoundWordsFrom(read, position - length, position);
+        left.m_leftBounds[length - 1] =
+            bounds(position - length, &left.m_leftBlankBounds[length - 1]);
         left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
     }
 }
@@ -364,12 +405,18 @@ void COrvexMoveGenerator::GenerateBestMoves()
         return static_cast<float>(worst.m_score) + worst.m_value;
     };
     m_pruning = true;
-    bool leftPartsFound = false;
+    // Where no move laying a blank can reach the list, the walk leaves the blanks on the rack: it
+    // then finds the moves without them in the order it finds them with them.
+    uint16_t& blankCount = m_workCounts[Code(kBlankTile)];
+    const uint16_t blanks = blankCount;
+    // The left parts are found once for each, with the blanks and without them.
+    bool leftPartsFound[2] = {false, false};
     int32_t current = -1;
     for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
     {
         const CAnchorBound& anchor = anchors[index];
-        if (anchor.m_bound < worstListed())
+        const float worst = worstListed();
+        if (anchor.m_bound < worst)
             break;
         const CPrunedLine& read = pruned.m_lines[anchor.m_line];
         if (current != anchor.m_line)
@@ -383,12 +430,13 @@ void COrvexMoveGenerator::GenerateBestMoves()
         m_walkOrder = anchor.m_order;
         if (anchor.m_leftParts == 0)
         {
+            blankCount = anchor.m_blankBound < worst ? 0 : blanks;
             m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnLineWord, this, anchor.m_start,
                                     m_lineMasks, false, size);
+            blankCount = blanks;
             continue;
         }
         // Left parts only as long as their bound can still reach the list.
-        const float worst = worstListed();
         auto longestUseful = [worst](const CAnchorBound& walked)
         {
             int32_t longest = walked.m_leftParts;
@@ -397,15 +445,19 @@ void COrvexMoveGenerator::GenerateBestMoves()
             return longest;
         };
         const int32_t longest = longestUseful(anchor);
+        bool laysBlank = false;
+        for (int32_t length = 1; length <= longest; ++length)
+            laysBlank = laysBlank || anchor.m_leftBlankBounds[length - 1] >= worst;
+        blankCount = laysBlank ? blanks : 0;
         // The left parts are found once, as long as any anchor still to come may lay them.
-        if (!leftPartsFound)
+        if (!leftPartsFound[laysBlank ? 1 : 0])
         {
             int32_t deepest = longest;
             for (int32_t later = index + 1; later < pruned.m_anchorCount; ++later)
                 if (anchors[later].m_leftParts > 0 && anchors[later].m_bound >= worst)
                     deepest = std::max(deepest, longestUseful(anchors[later]));
             m_cursor->PrepareLeftParts(m_workCounts, deepest);
-            leftPartsFound = true;
+            leftPartsFound[laysBlank ? 1 : 0] = true;
         }
         // Shorter left parts whose bound falls short are passed over too.
         uint32_t skipped = 0;
@@ -413,6 +465,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
             skipped |= anchor.m_leftBounds[length - 1] < worst ? 1u << length : 0u;
         m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
                                    anchor.m_position, longest, m_lineMasks, false, size, skipped);
+        blankCount = blanks;
     }
     m_pruning = false;
     m_lineSquares.m_valid = false;
