@@ -3,8 +3,9 @@
 #include "wordgame/CriticalSection.h"
 #include "wordgame/Lexicon.h"
 #include "wordgame/LexiconCursor.h"
+#include "wordgame/LexiconNode.h"
 
-#include <algorithm>
+#include <bit>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,32 +13,35 @@
 namespace
 {
 constexpr int32_t kShortest = 7;
-constexpr int32_t kLongest = 8;
+// The filters' sizes in bits, a power of two each, with two bits set for each key.
+constexpr int32_t kWordBits = 23;
+constexpr int32_t kLessOneBits = 25;
 
-// The letters in ascending order, five bits each: one key per set of letters.
-uint64_t KeyOfCounts(const uint16_t* counts)
+struct CFilterBits
 {
-    uint64_t key = 0;
-    for (int32_t letter = 'a'; letter <= 'z'; ++letter)
-        for (uint16_t copy = 0; copy < counts[letter]; ++copy)
-            key = key << 5 | static_cast<uint64_t>(letter - 'a' + 1);
-    return key;
+    uint64_t m_first;
+    uint64_t m_second;
+};
+
+CFilterBits FilterBits(uint64_t key, int32_t bits)
+{
+    const uint64_t mixed = MixBits(key);
+    const uint64_t mask = (1ull << bits) - 1;
+    return {mixed & mask, (mixed >> 32) & mask};
 }
 
-uint64_t SlotOf(uint64_t key)
+void AddToFilter(std::vector<uint64_t>& filter, int32_t bits, uint64_t key)
 {
-    return (key * 0x9E3779B97F4A7C15ull) >> 20;
+    const CFilterBits at = FilterBits(key, bits);
+    filter[at.m_first >> 6] |= 1ull << (at.m_first & 63);
+    filter[at.m_second >> 6] |= 1ull << (at.m_second & 63);
 }
 
-int32_t OnWord(const char* word, void* argument)
+bool InFilter(const std::vector<uint64_t>& filter, int32_t bits, uint64_t key)
 {
-    uint16_t counts[128] = {};
-    int32_t length = 0;
-    for (const char* c = word; *c; ++c, ++length)
-        ++counts[static_cast<unsigned char>(*c) & 127];
-    if (length >= kShortest && length <= kLongest)
-        static_cast<std::vector<uint64_t>*>(argument)->push_back(KeyOfCounts(counts));
-    return 0;
+    const CFilterBits at = FilterBits(key, bits);
+    return (filter[at.m_first >> 6] >> (at.m_first & 63) & 1) &&
+           (filter[at.m_second >> 6] >> (at.m_second & 63) & 1);
 }
 
 struct CBingoTables
@@ -68,40 +72,49 @@ void ForgetBingoTable(const uint32_t* graph)
 } // namespace
 
 CBingoTable::CBingoTable(const CLexiconCursor& cursor)
+    : m_words(size_t{1} << (kWordBits - 6), 0), m_wordsLessOne(size_t{1} << (kLessOneBits - 6), 0)
 {
-    // Blanks stand in for any letter: every word of up to eight letters is reported once.
-    CLexiconCursor walk(cursor);
-    uint16_t counts[128] = {};
-    counts[static_cast<unsigned char>('?')] = kLongest;
-    std::vector<uint64_t> keys;
-    walk.EnumerateAnagrams(counts, OnWord, &keys);
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    m_keyCount = keys.size();
-    size_t slots = 16;
-    while (slots < 2 * keys.size())
-        slots *= 2;
-    m_slots.assign(slots, 0);
-    m_slotMask = slots - 1;
-    for (const uint64_t key : keys)
+    const uint32_t* graph = cursor.Graph();
+    if (const uint32_t root = graph ? FindLexiconRoot(graph) : 0)
+        AddWords(graph, root, 0, 0, 0);
+}
+
+// Every path of the graph is walked once; letters: the set of letters on it so far.
+void CBingoTable::AddWords(const uint32_t* graph, uint32_t list, int32_t length, uint64_t key,
+                           uint32_t letters)
+{
+    for (uint32_t index = list;; ++index)
     {
-        uint64_t slot = SlotOf(key) & m_slotMask;
-        while (m_slots[slot] != 0)
-            slot = (slot + 1) & m_slotMask;
-        m_slots[slot] = key;
+        const uint32_t node = graph[index];
+        const char letter = LexiconNodeLetter(node);
+        const uint64_t wordKey = key + LetterKey(letter);
+        const uint32_t wordLetters = letters | 1u << ((letter - 'a') & 31);
+        if (LexiconNodeEndsWord(node) && length + 1 >= kShortest)
+        {
+            AddToFilter(m_words, kWordBits, wordKey);
+            for (uint32_t rest = wordLetters; rest != 0; rest &= rest - 1)
+                AddToFilter(m_wordsLessOne, kLessOneBits,
+                            wordKey - LetterKey(static_cast<char>('a' + std::countr_zero(rest))));
+        }
+        if (LexiconNodeChild(node) != 0)
+            AddWords(graph, LexiconNodeChild(node), length + 1, wordKey, wordLetters);
+        if (LexiconNodeIsLast(node))
+            break;
     }
 }
 
-bool CBingoTable::Holds(const uint16_t* counts) const
+bool CBingoTable::MayMakeWord(uint64_t key, int32_t blanks) const
 {
-    const uint64_t key = KeyOfCounts(counts);
-    for (uint64_t slot = SlotOf(key) & m_slotMask; m_slots[slot] != 0;
-         slot = (slot + 1) & m_slotMask)
-    {
-        if (m_slots[slot] == key)
-            return true;
-    }
-    return false;
+    if (blanks == 0)
+        return InFilter(m_words, kWordBits, key);
+    if (blanks == 1)
+        return InFilter(m_wordsLessOne, kLessOneBits, key);
+    return true;
+}
+
+size_t CBingoTable::Bytes() const
+{
+    return sizeof(uint64_t) * (m_words.size() + m_wordsLessOne.size());
 }
 
 const CBingoTable* BingoTableOf(const CLexiconCursor& cursor)

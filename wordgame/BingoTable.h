@@ -1,27 +1,57 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class CLexiconCursor;
 
-// The letter sets of the seven- and eight-letter words of a word graph, made once per graph:
-// whether a whole rack can be played alone, or through one letter on the board.
+// A mix of the bits of a value (the split-mix finaliser): the letters' keys, and the filters'
+// bit positions.
+constexpr uint64_t MixBits(uint64_t value)
+{
+    value += 0x9E3779B97F4A7C15ull;
+    value = (value ^ (value >> 30)) * 0xBF58476D1CE4E5B9ull;
+    value = (value ^ (value >> 27)) * 0x94D049BB133111EBull;
+    return value ^ (value >> 31);
+}
+
+inline constexpr std::array<uint64_t, 128> kBingoLetterKeys = []
+{
+    std::array<uint64_t, 128> keys = {};
+    for (uint64_t code = 0; code < keys.size(); ++code)
+        keys[code] = MixBits(code);
+    return keys;
+}();
+
+// The letter sets of the words of seven letters or more of a word graph, made once per graph:
+// whether a whole rack can be played alone or through letters on the board. Two bit filters
+// answer, one for the words' letter sets and one for those sets less one letter (a blank's
+// word): they may say yes for letters that make no word (about one time in 200), never no for
+// letters that make one.
 class CBingoTable
 {
 public:
     explicit CBingoTable(const CLexiconCursor& cursor);
 
-    // Whether the letters counted (letter codes, no blanks) are those of such a word.
-    bool Holds(const uint16_t* counts) const;
-    size_t KeyCount() const { return m_keyCount; }
+    // The key of a set of letters is the sum of its letters' keys.
+    static uint64_t LetterKey(char letter)
+    {
+        return kBingoLetterKeys[static_cast<unsigned char>(letter) & 127];
+    }
+    // Whether the letters of the key, with that many blanks more, may make such a word; with two
+    // blanks or more always.
+    bool MayMakeWord(uint64_t key, int32_t blanks) const;
+    // What the filters take in memory.
+    size_t Bytes() const;
 
 private:
-    // Open addressing, at most half full, 0 for an empty slot: a lookup reads one or two slots.
-    std::vector<uint64_t> m_slots;
-    uint64_t m_slotMask = 0;
-    size_t m_keyCount = 0;
+    void AddWords(const uint32_t* graph, uint32_t list, int32_t length, uint64_t key,
+                  uint32_t letters);
+
+    std::vector<uint64_t> m_words;
+    std::vector<uint64_t> m_wordsLessOne;
 };
 
 // The table of the cursor's graph, made at its first request and kept until the graph is freed;

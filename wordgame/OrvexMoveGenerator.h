@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class CBingoTable;
 class CGameRules;
 class CGameState;
 class CLexiconCursor;
@@ -214,6 +215,9 @@ private:
         // weighed square.
         bool m_mayLayBlanks;
         bool m_blankOnLeast;
+        // The whole rack, for plays of all its tiles: the key of its letters and its blanks.
+        uint64_t m_rackKey;
+        int32_t m_rackBlanks;
     };
 
     // An anchor of the pruned search: the best total a move through it can reach, and its place
@@ -257,10 +261,8 @@ private:
         // The rack's letters (blanks apart), highest value first.
         CRackLetter m_lettersByValue[8];
         int32_t m_letterCount;
-        // Whether the seven tiles of the rack make a word alone, and the letters that make an
-        // eight-letter word with them.
-        bool m_rackWord;
-        uint32_t m_eighthLetters;
+        // The table of the graph searched, while the search runs; null without one.
+        const CBingoTable* m_bingoTable;
     };
 
     // --- The generator's steps ---
@@ -288,7 +290,6 @@ private:
     void GenerateBestMoves();
     void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t beside);
     void PrepareBounds();
-    void FindRackWords();
     float BoundWordsFrom(const CPrunedLine& read, const CTileBound& tiles, int32_t start,
                          int32_t position) const;
     void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,

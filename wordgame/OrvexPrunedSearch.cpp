@@ -35,21 +35,6 @@ uint32_t LetterBit(char letter)
     return letter >= 'a' && letter <= 'z' ? 1u << (letter - 'a') : 0;
 }
 
-// Whether the letters with that many blanks more make a word of the table.
-bool MakesWord(const CBingoTable& table, uint16_t* counts, int32_t blanks)
-{
-    if (blanks == 0)
-        return table.Holds(counts);
-    for (int32_t letter = 'a'; letter <= 'z'; ++letter)
-    {
-        ++counts[letter];
-        const bool found = MakesWord(table, counts, blanks - 1);
-        --counts[letter];
-        if (found)
-            return true;
-    }
-    return false;
-}
 } // namespace
 
 bool COrvexMoveGenerator::CanPruneStaticSearch() const
@@ -135,6 +120,12 @@ void COrvexMoveGenerator::PrepareBounds()
     }
     std::sort(keep.m_tileValues, keep.m_tileValues + keep.m_mostTiles, std::greater<>());
     std::sort(lay.m_tileValues, lay.m_tileValues + rackTiles, std::greater<>());
+    keep.m_rackKey = 0;
+    for (int32_t slot = 0; slot < rackTiles; ++slot)
+        keep.m_rackKey += m_rack[slot] == kBlankTile ? 0 : CBingoTable::LetterKey(m_rack[slot]);
+    lay.m_rackKey = keep.m_rackKey;
+    keep.m_rackBlanks = 0;
+    lay.m_rackBlanks = rackTiles - keep.m_mostTiles;
     keep.m_mayLayBlanks = false;
     keep.m_blankOnLeast = false;
     lay.m_mayLayBlanks = true;
@@ -147,55 +138,8 @@ void COrvexMoveGenerator::PrepareBounds()
     std::stable_sort(pruned.m_lettersByValue, pruned.m_lettersByValue + pruned.m_letterCount,
                      [](const CRackLetter& a, const CRackLetter& b)
                      { return a.m_value > b.m_value; });
-    FindRackWords();
-}
-
-// A move of all seven tiles forms a word of them and of the board letters it passes: alone or
-// with one board letter, the table of the list's seven- and eight-letter words decides whether
-// there is one. With more board letters, or two blanks, there may always be.
-void COrvexMoveGenerator::FindRackWords()
-{
-    CPrunedSearch& pruned = *m_pruned;
-    pruned.m_rackWord = true;
-    pruned.m_eighthLetters = ~0u;
-    const int32_t blanks = m_rackCounts[Code(kBlankTile)];
-    if (m_rackLength != kRackTiles || blanks > 1)
-        return;
     // Asked for at every search, never kept: a graph freed and loaded again drops its table.
-    const CBingoTable* table = BingoTableOf(*m_cursor);
-    if (!table)
-        return;
-    TileCounts counts;
-    std::memcpy(counts, m_rackCounts, sizeof counts);
-    counts[Code(kBlankTile)] = 0;
-    pruned.m_rackWord = MakesWord(*table, counts, blanks);
-    pruned.m_eighthLetters = 0;
-    if (blanks == 0)
-    {
-        for (char letter = 'a'; letter <= 'z'; ++letter)
-        {
-            ++counts[Code(letter)];
-            if (table->Holds(counts))
-                pruned.m_eighthLetters |= LetterBit(letter);
-            --counts[Code(letter)];
-        }
-        return;
-    }
-    // With the blank, a board letter and the blank's letter make a word in either role: each pair
-    // is looked up once, and not at all once both are known.
-    for (char board = 'a'; board <= 'z'; ++board)
-        for (char other = board; other <= 'z'; ++other)
-        {
-            const uint32_t pair = LetterBit(board) | LetterBit(other);
-            if ((pruned.m_eighthLetters & pair) == pair)
-                continue;
-            ++counts[Code(board)];
-            ++counts[Code(other)];
-            if (table->Holds(counts))
-                pruned.m_eighthLetters |= pair;
-            --counts[Code(board)];
-            --counts[Code(other)];
-        }
+    pruned.m_bingoTable = m_rackLength == kRackTiles ? BingoTableOf(*m_cursor) : nullptr;
 }
 
 void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across,
@@ -240,8 +184,7 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBo
     float best = kNoMove;
     int32_t count = 0;
     int32_t boardSum = 0;
-    int32_t boardTiles = 0;
-    uint32_t boardLetter = 0;
+    uint64_t boardKey = 0;
     // Of the squares the rack covers so far: the word factor and the cross words as they stand;
     // each square's letter multiplier and what its cross word adds to its weight; the weights
     // (letter multiplier times word factor, plus the cross word's part), highest first; and
@@ -267,8 +210,7 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBo
         {
             if (!squares.m_blank[end])
                 boardSum += m_gameRules->m_letterValue[Code(pattern[end])];
-            ++boardTiles;
-            boardLetter = LetterBit(pattern[end]);
+            boardKey += CBingoTable::LetterKey(pattern[end]);
         }
         else
         {
@@ -292,8 +234,9 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBo
         }
         if (end < position || (end + 1 < size && pattern[end + 1] != 0))
             continue;
-        if (count == kRackTiles && ((boardTiles == 0 && !pruned.m_rackWord) ||
-                                    (boardTiles == 1 && !(pruned.m_eighthLetters & boardLetter))))
+        // A move of all seven tiles forms a word of them and of the board letters it passes.
+        if (count == kRackTiles && pruned.m_bingoTable &&
+            !pruned.m_bingoTable->MayMakeWord(tiles.m_rackKey + boardKey, tiles.m_rackBlanks))
             continue;
         // The rack's values on the weights, highest on highest, and no square more than the
         // best rack letter it allows: both bound what the tiles add. A blank laid at no value

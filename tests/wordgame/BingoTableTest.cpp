@@ -1,50 +1,72 @@
 #include "wordgame/BingoTable.h"
 #include "wordgame/LexiconCursor.h"
-#include "wordgame/TileCounts.h"
 
 #include "tests/support/TemporaryFolder.h"
 #include "tests/wordgame/LexiconTestGraphs.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
-bool Holds(const CBingoTable& table, const char* letters)
+uint64_t KeyOf(const std::string& letters)
 {
-    TileCounts counts = {};
-    CountLetters(counts, letters);
-    return table.Holds(counts);
+    uint64_t key = 0;
+    for (const char letter : letters)
+        key += CBingoTable::LetterKey(letter);
+    return key;
+}
+
+bool MakesWord(const CBingoTable& table, const char* letters, int32_t blanks = 0)
+{
+    return table.MayMakeWord(KeyOf(letters), blanks);
 }
 } // namespace
 
-// Only seven- and eight-letter words count, by their letters in any order; in the q-as-qu graph
-// by their tiles.
-TEST(BingoTable, HoldsTheLetterSetsOfTheSevenAndEightLetterWords)
+// Words of seven letters or more count, by their letters in any order, alone or with a blank
+// for any one of them; in the q-as-qu graph by their tiles.
+TEST(BingoTable, HoldsTheLetterSetsOfTheWordsOfSevenLettersOrMore)
 {
     CTemporaryFolder folder;
-    const GraphPointer graph = LoadWordGraph(
-        folder, {"at", "retains", "strainer", "quartets", "planets", "abcdefghi"}, false);
+    const std::vector<std::string> words = {"at",      "retains",   "strainer",      "quartets",
+                                            "planets", "abcdefghi", "unquestionable"};
+    const GraphPointer graph = LoadWordGraph(folder, words, false);
     CLexiconCursor cursor;
     cursor.Attach(graph.get());
     const CBingoTable& table = *BingoTableOf(cursor);
+    for (const std::string& word : words)
+    {
+        const bool counted = word.size() >= 7;
+        EXPECT_EQ(MakesWord(table, word.c_str()), counted) << word;
+        const std::string reversed(word.rbegin(), word.rend());
+        EXPECT_EQ(MakesWord(table, reversed.c_str()), counted) << reversed;
+        for (size_t blank = 0; blank < word.size(); ++blank)
+        {
+            const std::string rest = word.substr(0, blank) + word.substr(blank + 1);
+            EXPECT_EQ(MakesWord(table, rest.c_str(), 1), counted) << rest << " and a blank";
+        }
+    }
     struct
     {
         const char* letters;
-        bool held;
-    } const cases[] = {
-        {"aeinrst", true}, {"tsrniea", true},    {"aeinrrst", true},
-        {"aelnpst", true}, {"aeqrsttu", true},   {"aeinrsu", false},
-        {"at", false},     {"abcdefghi", false}, {"aeinrstt", false},
+        int32_t blanks;
+    } const unmade[] = {
+        {"aeinrsu", 0}, {"aeinrstt", 0}, {"aeinrrs", 0},  {"aeinst", 0},
+        {"aeinrs", 0},  {"xyzzyqq", 1},  {"aeinrstt", 1}, {"at", 1},
     };
-    for (const auto& test : cases)
-        EXPECT_EQ(Holds(table, test.letters), test.held) << test.letters;
-    EXPECT_EQ(table.KeyCount(), 4u);
+    for (const auto& test : unmade)
+        EXPECT_FALSE(MakesWord(table, test.letters, test.blanks)) << test.letters;
+    // Two blanks may make a word of anything.
+    EXPECT_TRUE(MakesWord(table, "xyzzy", 2));
+    EXPECT_EQ(table.Bytes(), size_t{5} << 20);
 
     const GraphPointer qu = LoadWordGraph(folder, {"quartets", "squabble"}, true);
     CLexiconCursor quCursor;
     quCursor.Attach(qu.get());
     const CBingoTable& quTable = *BingoTableOf(quCursor);
-    EXPECT_TRUE(Holds(quTable, "aeqrstt"));
-    EXPECT_FALSE(Holds(quTable, "aeqrsttu"));
-    EXPECT_TRUE(Holds(quTable, "abbelqs"));
+    EXPECT_TRUE(MakesWord(quTable, "aeqrstt"));
+    EXPECT_FALSE(MakesWord(quTable, "aeqrsttu"));
+    EXPECT_TRUE(MakesWord(quTable, "abbelqs"));
+    EXPECT_TRUE(MakesWord(quTable, "abelqs", 1));
 }

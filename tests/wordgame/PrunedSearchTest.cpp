@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -74,18 +76,20 @@ void ExpectPrunedListsEqualExhaustive(const CGameState& game, CGameRules* rules,
     }
 }
 
-// The rack with its last tile turned into a blank, or "" when it holds one already.
-std::string WithBlank(const char* rack)
+// The rack with its last tiles turned into that many blanks, or "" when it holds one already or
+// has too few tiles.
+std::string WithBlanks(const char* rack, size_t blanks)
 {
     std::string blanked = rack;
-    if (blanked.empty() || blanked.find(kBlankTile) != std::string::npos)
+    if (blanked.size() < blanks || blanked.find(kBlankTile) != std::string::npos)
         return "";
-    blanked.back() = kBlankTile;
+    std::fill(blanked.end() - static_cast<std::ptrdiff_t>(blanks), blanked.end(), kBlankTile);
     return blanked;
 }
 } // namespace
 
-// Every position of the move benchmarks' corpus, as dealt and with a blank on the rack.
+// Every position of the move benchmarks' corpus, as dealt and with a blank on the rack; every
+// fourth with two blanks too.
 TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkOnEveryBenchPosition)
 {
     CSearchInstallation installation;
@@ -104,10 +108,13 @@ TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkOnEveryBenchPosition)
         ASSERT_TRUE(ReadCgpPosition(line, installation.Rules(), &game, &error)) << error;
         const char* rack = game.GetRack(game.GetSeatOnTurn());
         ExpectPrunedListsEqualExhaustive(game, installation.Rules(), rack, &considered);
-        const std::string blanked = WithBlank(rack);
-        if (!blanked.empty())
-            ExpectPrunedListsEqualExhaustive(game, installation.Rules(), blanked.c_str(),
-                                             &considered);
+        for (size_t blanks = 1; blanks <= (number % 4 == 0 ? 2u : 1u); ++blanks)
+        {
+            const std::string blanked = WithBlanks(rack, blanks);
+            if (!blanked.empty())
+                ExpectPrunedListsEqualExhaustive(game, installation.Rules(), blanked.c_str(),
+                                                 &considered);
+        }
         ++positions;
     }
     EXPECT_GT(positions, 200);
