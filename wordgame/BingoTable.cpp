@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr int32_t kShortest = 7;
 // The filters' sizes in bits, a power of two each, with two bits set for each key.
 constexpr int32_t kWordBits = 23;
 constexpr int32_t kLessOneBits = 25;
@@ -89,7 +88,7 @@ void CBingoTable::AddWords(const uint32_t* graph, uint32_t list, int32_t length,
         const char letter = LexiconNodeLetter(node);
         const uint64_t wordKey = key + LetterKey(letter);
         const uint32_t wordLetters = letters | 1u << ((letter - 'a') & 31);
-        if (LexiconNodeEndsWord(node) && length + 1 >= kShortest)
+        if (LexiconNodeEndsWord(node) && length + 1 >= kShortestWord)
         {
             AddToFilter(m_words, kWordBits, wordKey);
             for (uint32_t rest = wordLetters; rest != 0; rest &= rest - 1)

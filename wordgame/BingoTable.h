@@ -33,6 +33,9 @@ inline constexpr std::array<uint64_t, 128> kBingoLetterKeys = []
 class CBingoTable
 {
 public:
+    // The shortest words the filters hold.
+    static constexpr int32_t kShortestWord = 7;
+
     explicit CBingoTable(const CLexiconCursor& cursor);
 
     // The key of a set of letters is the sum of its letters' keys.

@@ -233,11 +233,32 @@ private:
         uint8_t m_start;
         uint8_t m_leftParts;
         float m_leftBounds[7];
-        // The bounds of the moves that lay a blank: for the words from the start, or with a
-        // left part of each length. Where they cannot reach the list, the walk leaves the blanks
-        // on the rack.
-        float m_blankBound;
-        float m_leftBlankBounds[7];
+    };
+
+    // A set of rack tiles a move may lay: the key of its letters, its blanks, its values highest
+    // first and the value of the leave it keeps.
+    struct CTilesLaid
+    {
+        uint64_t m_key;
+        int32_t m_blanks;
+        int32_t m_values[7];
+        float m_leave;
+    };
+
+    // What the score of the words from a start square to one last square is made of: the tiles
+    // they lay and the board letters they pass (with their key), the word factor, the board
+    // letters' and cross words' part, the squares' weights highest first, and the best rack
+    // letters on them by letter multiplier and by cross word (without blanks, with them).
+    struct CWordEnd
+    {
+        int32_t m_count;
+        int32_t m_boardTiles;
+        uint64_t m_boardKey;
+        int32_t m_wordFactor;
+        int32_t m_fixed;
+        int32_t m_weights[7];
+        int32_t m_byLetter[2];
+        int32_t m_byCross[2];
     };
 
     // A letter of the rack and what it scores.
@@ -263,6 +284,10 @@ private:
         int32_t m_letterCount;
         // The table of the graph searched, while the search runs; null without one.
         const CBingoTable* m_bingoTable;
+        // Every set of tiles the rack may lay, by the number of tiles: those of n tiles from
+        // m_laidFrom[n] on.
+        CTilesLaid m_laid[128];
+        int32_t m_laidFrom[9];
     };
 
     // --- The generator's steps ---
@@ -290,8 +315,16 @@ private:
     void GenerateBestMoves();
     void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t beside);
     void PrepareBounds();
+    void PrepareTilesLaid();
+    template <class TOnEnd>
+    void ForEachWordEnd(const CPrunedLine& read, int32_t start, int32_t position, int32_t mostTiles,
+                        uint32_t letters, TOnEnd&& onEnd) const;
+    int32_t ScoreBound(const CWordEnd& word, const int32_t* values, int32_t valued,
+                       bool blanks) const;
     float BoundWordsFrom(const CPrunedLine& read, const CTileBound& tiles, int32_t start,
                          int32_t position) const;
+    void BoundByTilesLaid(const CPrunedLine& read, int32_t start, int32_t position, float reach,
+                          float* keepingBlanks, float* layingBlank) const;
     void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
                          int32_t leftParts, uint32_t order);
     // Inserts the move being recorded where the exhaustive walk would have left it: by total,

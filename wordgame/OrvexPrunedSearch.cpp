@@ -139,7 +139,63 @@ void COrvexMoveGenerator::PrepareBounds()
                      [](const CRackLetter& a, const CRackLetter& b)
                      { return a.m_value > b.m_value; });
     // Asked for at every search, never kept: a graph freed and loaded again drops its table.
-    pruned.m_bingoTable = m_rackLength == kRackTiles ? BingoTableOf(*m_cursor) : nullptr;
+    pruned.m_bingoTable = BingoTableOf(*m_cursor);
+    PrepareTilesLaid();
+}
+
+// The sets of tiles laid are the rack less the leaves the evaluator values. Their tiles are
+// taken highest value first, so that their values come in order.
+void COrvexMoveGenerator::PrepareTilesLaid()
+{
+    CPrunedSearch& pruned = *m_pruned;
+    const char* slots = m_evaluator->m_rackString;
+    const int32_t rackTiles =
+        std::min(static_cast<int32_t>(std::strlen(slots)), static_cast<int32_t>(kRackTiles));
+    const uint32_t rackSlots = (1u << rackTiles) - 1;
+    const uint32_t absent = 127 & ~rackSlots;
+    int32_t values[kRackTiles];
+    int32_t byValue[kRackTiles];
+    for (int32_t slot = 0; slot < rackTiles; ++slot)
+    {
+        values[slot] = slots[slot] == kBlankTile ? pruned.m_blankValue
+                                                 : m_gameRules->m_letterValue[Code(slots[slot])];
+        byValue[slot] = slot;
+    }
+    std::stable_sort(byValue, byValue + rackTiles,
+                     [&](int32_t a, int32_t b) { return values[a] > values[b]; });
+    int32_t counts[kRackTiles + 2] = {};
+    CTilesLaid laid[CRackEvaluator::kSubsets];
+    int32_t laidCounts[CRackEvaluator::kSubsets];
+    int32_t sets = 0;
+    for (int32_t index = 0; index < m_evaluator->m_subsetCount; ++index)
+    {
+        const uint32_t kept = m_evaluator->m_subsets[index];
+        if (kept >= CRackEvaluator::kSubsets || (kept & absent) != absent)
+            continue;
+        CTilesLaid& set = laid[sets];
+        set.m_key = 0;
+        set.m_blanks = 0;
+        set.m_leave = m_evaluator->m_leaveValue[kept];
+        int32_t count = 0;
+        for (int32_t rank = 0; rank < rackTiles; ++rank)
+        {
+            const int32_t slot = byValue[rank];
+            if (kept & (1u << slot))
+                continue;
+            if (slots[slot] == kBlankTile)
+                ++set.m_blanks;
+            else
+                set.m_key += CBingoTable::LetterKey(slots[slot]);
+            set.m_values[count++] = values[slot];
+        }
+        laidCounts[sets++] = count;
+        ++counts[count + 1];
+    }
+    for (int32_t count = 0; count <= kRackTiles; ++count)
+        counts[count + 1] += counts[count];
+    std::copy(std::begin(counts), std::end(counts), pruned.m_laidFrom);
+    for (int32_t index = 0; index < sets; ++index)
+        pruned.m_laid[counts[laidCounts[index]]++] = laid[index];
 }
 
 void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across,
@@ -168,41 +224,30 @@ void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool a
     }
 }
 
-// The best total of a word from the start square through the anchor: over every last square it
-// may cover, the highest rack values laid on the squares that count most, the board's letters
-// and cross words as they stand, and the best leave of the tiles kept.
-float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBound& tiles,
-                                          int32_t start, int32_t position) const
+// The squares of the words from the start square through the anchor, end by end: for each last
+// square such a word may cover, what its score is made of.
+template <class TOnEnd>
+void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start, int32_t position,
+                                         int32_t mostTiles, uint32_t letters, TOnEnd&& onEnd) const
 {
-    const CPrunedSearch& pruned = *m_pruned;
     const CLineSquares& squares = read.m_squares;
     const char* pattern = read.m_pattern;
-    const int32_t* highestValue =
-        tiles.m_mayLayBlanks ? read.m_highestValue : read.m_highestLetterValue;
     const int32_t size = m_gameRules->m_boardSize;
-    const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
-    float best = kNoMove;
-    int32_t count = 0;
+    CWordEnd word = {};
+    word.m_wordFactor = 1;
     int32_t boardSum = 0;
-    uint64_t boardKey = 0;
-    // Of the squares the rack covers so far: the word factor and the cross words as they stand;
-    // each square's letter multiplier and what its cross word adds to its weight; the weights
-    // (letter multiplier times word factor, plus the cross word's part), highest first; and
-    // the best rack letters on them, apart by letter multiplier and by cross word.
-    int32_t wordFactor = 1;
     int32_t crossWords = 0;
+    // Of the squares the rack covers so far: each square's letter multiplier and what its cross
+    // word adds to its weight.
     int32_t letterMultipliers[kRackTiles];
     int32_t crossWeights[kRackTiles];
-    int32_t weights[kRackTiles];
-    int32_t byLetter = 0;
-    int32_t byCross = 0;
     auto insertWeight = [&](int32_t index)
     {
-        const int32_t weight = letterMultipliers[index] * wordFactor + crossWeights[index];
+        const int32_t weight = letterMultipliers[index] * word.m_wordFactor + crossWeights[index];
         int32_t slot = index;
-        for (; slot > 0 && weights[slot - 1] < weight; --slot)
-            weights[slot] = weights[slot - 1];
-        weights[slot] = weight;
+        for (; slot > 0 && word.m_weights[slot - 1] < weight; --slot)
+            word.m_weights[slot] = word.m_weights[slot - 1];
+        word.m_weights[slot] = weight;
     };
     for (int32_t end = start; end < size; ++end)
     {
@@ -210,11 +255,13 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBo
         {
             if (!squares.m_blank[end])
                 boardSum += m_gameRules->m_letterValue[Code(pattern[end])];
-            boardKey += CBingoTable::LetterKey(pattern[end]);
+            word.m_boardKey += CBingoTable::LetterKey(pattern[end]);
+            ++word.m_boardTiles;
         }
         else
         {
-            if (count == tiles.m_mostTiles || (read.m_masks[end] & tiles.m_letters) == 0)
+            const int32_t count = word.m_count;
+            if (count == mostTiles || (read.m_masks[end] & letters) == 0)
                 break;
             const int32_t letterMultiplier = squares.m_letterMultiplier[end];
             const int32_t wordMultiplier = squares.m_wordMultiplier[end];
@@ -224,34 +271,131 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBo
                 crossWords += squares.m_crossSum[end] * wordMultiplier;
             letterMultipliers[count] = letterMultiplier;
             crossWeights[count] = crossWeight;
-            byLetter += letterMultiplier * highestValue[end];
-            byCross += crossWeight * highestValue[end];
+            for (const bool blanks : {false, true})
+            {
+                const int32_t highest =
+                    blanks ? read.m_highestValue[end] : read.m_highestLetterValue[end];
+                word.m_byLetter[blanks] += letterMultiplier * highest;
+                word.m_byCross[blanks] += crossWeight * highest;
+            }
             // A new word multiplier changes every weight; otherwise only the new one joins.
-            wordFactor *= wordMultiplier;
+            word.m_wordFactor *= wordMultiplier;
             for (int32_t index = wordMultiplier == 1 ? count : 0; index <= count; ++index)
                 insertWeight(index);
-            ++count;
+            ++word.m_count;
         }
         if (end < position || (end + 1 < size && pattern[end + 1] != 0))
             continue;
-        // A move of all seven tiles forms a word of them and of the board letters it passes.
-        if (count == kRackTiles && pruned.m_bingoTable &&
-            !pruned.m_bingoTable->MayMakeWord(tiles.m_rackKey + boardKey, tiles.m_rackBlanks))
-            continue;
-        // The rack's values on the weights, highest on highest, and no square more than the
-        // best rack letter it allows: both bound what the tiles add. A blank laid at no value
-        // takes the least weight.
-        const int32_t valued = tiles.m_blankOnLeast ? count - 1 : count;
-        int32_t byRack = 0;
-        for (int32_t index = 0; index < valued; ++index)
-            byRack += weights[index] * tiles.m_tileValues[index];
-        int32_t score =
-            boardSum * wordFactor + crossWords + std::min(byRack, wordFactor * byLetter + byCross);
-        if (count == kRackTiles)
-            score += m_gameRules->m_bingoBonus;
-        best = std::max(best, static_cast<float>(score) + tiles.m_bestLeave[rackTiles - count]);
+        word.m_fixed = boardSum * word.m_wordFactor + crossWords;
+        if (!onEnd(word))
+            return;
     }
+}
+
+// The score of a word end with tiles of the values given, highest first, on its weights: the
+// values on the weights, highest on highest, and no square more than the best rack letter it
+// allows both bound what the tiles add.
+int32_t COrvexMoveGenerator::ScoreBound(const CWordEnd& word, const int32_t* values, int32_t valued,
+                                        bool blanks) const
+{
+    int32_t byRack = 0;
+    for (int32_t index = 0; index < valued; ++index)
+        byRack += word.m_weights[index] * values[index];
+    const int32_t score =
+        word.m_fixed +
+        std::min(byRack, word.m_wordFactor * word.m_byLetter[blanks] + word.m_byCross[blanks]);
+    return word.m_count == kRackTiles ? score + m_gameRules->m_bingoBonus : score;
+}
+
+// The best total of a word from the start square through the anchor: over every last square it
+// may cover, the highest rack values laid on the squares that count most, the board's letters
+// and cross words as they stand, and the best leave of the tiles kept.
+float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBound& tiles,
+                                          int32_t start, int32_t position) const
+{
+    const CPrunedSearch& pruned = *m_pruned;
+    const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
+    float best = kNoMove;
+    ForEachWordEnd(read, start, position, tiles.m_mostTiles, tiles.m_letters,
+                   [&](const CWordEnd& word)
+                   {
+                       // A move of all seven tiles forms a word of them and of the board letters it
+                       // passes.
+                       if (word.m_count == kRackTiles && pruned.m_bingoTable &&
+                           !pruned.m_bingoTable->MayMakeWord(tiles.m_rackKey + word.m_boardKey,
+                                                             tiles.m_rackBlanks))
+                           return true;
+                       // A blank laid at no value takes the least weight.
+                       const int32_t score =
+                           ScoreBound(word, tiles.m_tileValues,
+                                      tiles.m_blankOnLeast ? word.m_count - 1 : word.m_count,
+                                      tiles.m_mayLayBlanks);
+                       best = std::max(best, static_cast<float>(score) +
+                                                 tiles.m_bestLeave[rackTiles - word.m_count]);
+                       return true;
+                   });
     return best;
+}
+
+// The bounds again, for an anchor about to be walked, tile set by tile set: each set of tiles
+// laid with the leave it keeps, and not at all where the filters say the set and the board
+// letters make no word. Word ends whose first bound falls short of the total to reach are passed
+// over, and the search ends once the moves keeping the blanks and those laying one (with blanks
+// on the rack) are both known to reach it.
+void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t start, int32_t position,
+                                           float reach, float* keepingBlanks,
+                                           float* layingBlank) const
+{
+    const CPrunedSearch& pruned = *m_pruned;
+    const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
+    const CTileBound& lay = pruned.m_layBlank;
+    const CTileBound& keep = pruned.m_keepBlanks;
+    const bool blanks = lay.m_mostTiles > 0;
+    *keepingBlanks = kNoMove;
+    *layingBlank = kNoMove;
+    ForEachWordEnd(
+        read, start, position, rackTiles, m_rackLetterMask,
+        [&](const CWordEnd& word)
+        {
+            const int32_t count = word.m_count;
+            const CTileBound& any = blanks ? lay : keep;
+            const float bestLeave =
+                std::max(keep.m_bestLeave[rackTiles - count], lay.m_bestLeave[rackTiles - count]);
+            if (static_cast<float>(ScoreBound(word, any.m_tileValues, count, blanks)) + bestLeave <
+                reach)
+                return true;
+            // Shorter words keep the first bounds of both kinds.
+            if (!pruned.m_bingoTable || count + word.m_boardTiles < CBingoTable::kShortestWord)
+            {
+                if (count <= keep.m_mostTiles)
+                    *keepingBlanks = std::max(
+                        *keepingBlanks,
+                        static_cast<float>(ScoreBound(word, keep.m_tileValues, count, false)) +
+                            keep.m_bestLeave[rackTiles - count]);
+                if (blanks)
+                    *layingBlank = std::max(
+                        *layingBlank,
+                        static_cast<float>(ScoreBound(
+                            word, lay.m_tileValues, lay.m_blankOnLeast ? count - 1 : count, true)) +
+                            lay.m_bestLeave[rackTiles - count]);
+                return *keepingBlanks < reach || (blanks && *layingBlank < reach);
+            }
+            for (int32_t index = pruned.m_laidFrom[count]; index < pruned.m_laidFrom[count + 1];
+                 ++index)
+            {
+                const CTilesLaid& laid = pruned.m_laid[index];
+                float& into = laid.m_blanks > 0 ? *layingBlank : *keepingBlanks;
+                if (into >= reach)
+                    continue;
+                if (!pruned.m_bingoTable->MayMakeWord(laid.m_key + word.m_boardKey, laid.m_blanks))
+                    continue;
+                const float total =
+                    static_cast<float>(ScoreBound(word, laid.m_values, count, laid.m_blanks > 0)) +
+                    laid.m_leave;
+                into = std::max(into, total);
+            }
+            return *keepingBlanks < reach || (blanks && *layingBlank < reach);
+        });
 }
 
 // An anchor is walked in two parts, each with its bound: the words that start on it (or on the
@@ -271,13 +415,13 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     }
     const bool blanks = m_rackCounts[Code(kBlankTile)] > 0;
     // The bounds of the moves that keep every blank and of those that lay one.
-    auto bounds = [&](int32_t first, float* layingBlank)
+    auto bounds = [&](int32_t first)
     {
-        *layingBlank = blanks ? BoundWordsFrom(read, pruned.m_layBlank, first, position) : kNoMove;
-        return std::max(*layingBlank, BoundWordsFrom(read, pruned.m_keepBlanks, first, position));
+        return std::max(blanks ? BoundWordsFrom(read, pruned.m_layBlank, first, position) : kNoMove,
+                        BoundWordsFrom(read, pruned.m_keepBlanks, first, position));
     };
     CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
-    from.m_bound = bounds(start, &from.m_blankBound);
+    from.m_bound = bounds(start);
     from.m_order = order;
     from.m_line = static_cast<uint8_t>(lineIndex);
     from.m_position = static_cast<uint8_t>(position);
@@ -292,8 +436,7 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     left.m_bound = kNoMove;
     for (int32_t length = 1; length <= leftParts; ++length)
     {
-        left.m_leftBounds[length - 1] =
-            bounds(position - length, &left.m_leftBlankBounds[length - 1]);
+        left.m_leftBounds[length - 1] = bounds(position - length);
         left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
     }
 }
@@ -371,9 +514,20 @@ void COrvexMoveGenerator::GenerateBestMoves()
             m_current.m_line = read.m_squares.m_line;
         }
         m_walkOrder = anchor.m_order;
+        // Bounded again by the tiles each move may lay, the anchor may fall short after all.
+        float keepingBlanks = kNoMove;
+        float layingBlank = kNoMove;
         if (anchor.m_leftParts == 0)
         {
-            blankCount = anchor.m_blankBound < worst ? 0 : blanks;
+            // Without blanks, the words from one square are walked about as fast as bounded.
+            if (blanks > 0)
+            {
+                BoundByTilesLaid(read, anchor.m_start, anchor.m_position, worst, &keepingBlanks,
+                                 &layingBlank);
+                if (std::max(keepingBlanks, layingBlank) < worst)
+                    continue;
+            }
+            blankCount = layingBlank < worst ? 0 : blanks;
             m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnLineWord, this, anchor.m_start,
                                     m_lineMasks, false, size);
             blankCount = blanks;
@@ -387,10 +541,21 @@ void COrvexMoveGenerator::GenerateBestMoves()
                 --longest;
             return longest;
         };
-        const int32_t longest = longestUseful(anchor);
+        uint32_t reaching = 0;
         bool laysBlank = false;
-        for (int32_t length = 1; length <= longest; ++length)
-            laysBlank = laysBlank || anchor.m_leftBlankBounds[length - 1] >= worst;
+        for (int32_t length = 1; length <= anchor.m_leftParts; ++length)
+        {
+            if (anchor.m_leftBounds[length - 1] < worst)
+                continue;
+            BoundByTilesLaid(read, anchor.m_position - length, anchor.m_position, worst,
+                             &keepingBlanks, &layingBlank);
+            if (std::max(keepingBlanks, layingBlank) >= worst)
+                reaching |= 1u << length;
+            laysBlank = laysBlank || layingBlank >= worst;
+        }
+        if (reaching == 0)
+            continue;
+        const int32_t longest = std::bit_width(reaching) - 1;
         blankCount = laysBlank ? blanks : 0;
         // The left parts are found once, as long as any anchor still to come may lay them.
         if (!leftPartsFound[laysBlank ? 1 : 0])
@@ -403,9 +568,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
             leftPartsFound[laysBlank ? 1 : 0] = true;
         }
         // Shorter left parts whose bound falls short are passed over too.
-        uint32_t skipped = 0;
-        for (int32_t length = 1; length < longest; ++length)
-            skipped |= anchor.m_leftBounds[length - 1] < worst ? 1u << length : 0u;
+        const uint32_t skipped = ((1u << longest) - 2u) & ~reaching;
         m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
                                    anchor.m_position, longest, m_lineMasks, false, size, skipped);
         blankCount = blanks;
