@@ -373,8 +373,8 @@ void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t list,
                        m_length,
                        {},
                        {}};
-        std::memcpy(part.m_letters, m_word, static_cast<size_t>(m_length));
-        std::memcpy(part.m_tiles, m_leftTiles, static_cast<size_t>(m_length));
+        std::memcpy(part.m_letters, m_word, sizeof part.m_letters);
+        std::memcpy(part.m_tiles, m_leftTiles, sizeof part.m_tiles);
         const size_t index = parts.size();
         parts.push_back(part);
         FindLeftParts(parts, LexiconNodeChild(m_graph[node]), longest);
