@@ -12,35 +12,35 @@
 
 namespace
 {
-// The filters' sizes in bits, a power of two each, with two bits set for each key.
+// The filters' sizes in bits, a power of two each.
 constexpr int32_t kWordBits = 23;
 constexpr int32_t kLessOneBits = 25;
 
+// A key sets three bits of one 64-bit word of a filter of 2^bits bits, so that a lookup reads
+// one word.
 struct CFilterBits
 {
-    uint64_t m_first;
-    uint64_t m_second;
+    size_t m_word;
+    uint64_t m_bits;
 };
 
 CFilterBits FilterBits(uint64_t key, int32_t bits)
 {
     const uint64_t mixed = MixBits(key);
-    const uint64_t mask = (1ull << bits) - 1;
-    return {mixed & mask, (mixed >> 32) & mask};
+    return {static_cast<size_t>(mixed >> (64 - (bits - 6))),
+            1ull << (mixed & 63) | 1ull << (mixed >> 6 & 63) | 1ull << (mixed >> 12 & 63)};
 }
 
 void AddToFilter(std::vector<uint64_t>& filter, int32_t bits, uint64_t key)
 {
     const CFilterBits at = FilterBits(key, bits);
-    filter[at.m_first >> 6] |= 1ull << (at.m_first & 63);
-    filter[at.m_second >> 6] |= 1ull << (at.m_second & 63);
+    filter[at.m_word] |= at.m_bits;
 }
 
 bool InFilter(const std::vector<uint64_t>& filter, int32_t bits, uint64_t key)
 {
     const CFilterBits at = FilterBits(key, bits);
-    return (filter[at.m_first >> 6] >> (at.m_first & 63) & 1) &&
-           (filter[at.m_second >> 6] >> (at.m_second & 63) & 1);
+    return (filter[at.m_word] & at.m_bits) == at.m_bits;
 }
 
 struct CBingoTables

@@ -28,7 +28,7 @@ inline constexpr std::array<uint64_t, 128> kBingoLetterKeys = []
 // The letter sets of the words of seven letters or more of a word graph, made once per graph:
 // whether a whole rack can be played alone or through letters on the board. Two bit filters
 // answer, one for the words' letter sets and one for those sets less one letter (a blank's
-// word): they may say yes for letters that make no word (about one time in 200), never no for
+// word): they may say yes for letters that make no word (well under one time in 100), never no for
 // letters that make one.
 class CBingoTable
 {

@@ -288,6 +288,17 @@ private:
         // m_laidFrom[n] on.
         CTilesLaid m_laid[128];
         int32_t m_laidFrom[9];
+        // The filters' answers of this search, by key: the letter sets of many word ends
+        // repeat, and the filters are too large to stay in the cache.
+        struct CWordAnswer
+        {
+            uint64_t m_key;
+            uint32_t m_search;
+            int32_t m_blanks;
+            bool m_mayMakeWord;
+        };
+        CWordAnswer m_answers[64];
+        uint32_t m_search;
     };
 
     // --- The generator's steps ---
@@ -316,6 +327,8 @@ private:
     void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t beside);
     void PrepareBounds();
     void PrepareTilesLaid();
+    // The table's answer through the search's own answers.
+    bool MayMakeWord(uint64_t key, int32_t blanks) const;
     template <class TOnEnd>
     void ForEachWordEnd(const CPrunedLine& read, int32_t start, int32_t position, int32_t mostTiles,
                         uint32_t letters, TOnEnd&& onEnd) const;

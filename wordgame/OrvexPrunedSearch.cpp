@@ -140,7 +140,26 @@ void COrvexMoveGenerator::PrepareBounds()
                      { return a.m_value > b.m_value; });
     // Asked for at every search, never kept: a graph freed and loaded again drops its table.
     pruned.m_bingoTable = BingoTableOf(*m_cursor);
+    // A new search, whose answers are not yet known.
+    if (++pruned.m_search == 0)
+    {
+        std::fill(std::begin(pruned.m_answers), std::end(pruned.m_answers),
+                  CPrunedSearch::CWordAnswer{});
+        pruned.m_search = 1;
+    }
     PrepareTilesLaid();
+}
+
+bool COrvexMoveGenerator::MayMakeWord(uint64_t key, int32_t blanks) const
+{
+    CPrunedSearch& pruned = *m_pruned;
+    if (blanks > 1)
+        return true;
+    CPrunedSearch::CWordAnswer& answer =
+        pruned.m_answers[(key >> 58 ^ static_cast<uint64_t>(blanks)) % std::size(pruned.m_answers)];
+    if (answer.m_search != pruned.m_search || answer.m_key != key || answer.m_blanks != blanks)
+        answer = {key, pruned.m_search, blanks, pruned.m_bingoTable->MayMakeWord(key, blanks)};
+    return answer.m_mayMakeWord;
 }
 
 // The sets of tiles laid are the rack less the leaves the evaluator values. Their tiles are
@@ -322,8 +341,7 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBo
                        // A move of all seven tiles forms a word of them and of the board letters it
                        // passes.
                        if (word.m_count == kRackTiles && pruned.m_bingoTable &&
-                           !pruned.m_bingoTable->MayMakeWord(tiles.m_rackKey + word.m_boardKey,
-                                                             tiles.m_rackBlanks))
+                           !MayMakeWord(tiles.m_rackKey + word.m_boardKey, tiles.m_rackBlanks))
                            return true;
                        // A blank laid at no value takes the least weight.
                        const int32_t score =
@@ -387,7 +405,7 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
                 float& into = laid.m_blanks > 0 ? *layingBlank : *keepingBlanks;
                 if (into >= reach)
                     continue;
-                if (!pruned.m_bingoTable->MayMakeWord(laid.m_key + word.m_boardKey, laid.m_blanks))
+                if (!MayMakeWord(laid.m_key + word.m_boardKey, laid.m_blanks))
                     continue;
                 const float total =
                     static_cast<float>(ScoreBound(word, laid.m_values, count, laid.m_blanks > 0)) +
