@@ -28,6 +28,14 @@ std::vector<CEndgameCase> FixedEndgames(CGameRules* rules)
     return cases;
 }
 
+const CEndgameCase* FixedEndgame(const std::vector<CEndgameCase>& cases, const std::string& name)
+{
+    const auto found =
+        std::find_if(cases.begin(), cases.end(),
+                     [&](const CEndgameCase& endgame) { return endgame.m_name == name; });
+    return found == cases.end() ? nullptr : &*found;
+}
+
 CSearchNode* Node(int16_t score, int32_t lower, int32_t upper)
 {
     CMove move;
@@ -112,6 +120,16 @@ TEST(SearchNode, BacksUpTheBoundsAndChoosesChildrenByValueThenLeafThenWidth)
     EXPECT_EQ(root->BestUnexpandedChild(), a);
     EXPECT_EQ(b->BestUnexpandedChild(), b->m_firstChild->m_nextSibling);
     EXPECT_EQ(a->BestUnexpandedChild(), nullptr);
+
+    // Settled: a move that ends the game, or an expanded node whose bounds met; a leaf whose
+    // bounds meet is not (they are the tables' estimate), so the search still expands it.
+    EXPECT_TRUE(out->IsSettled());
+    CSearchNode* met = Node(8, 3, 3);
+    root->AddChild(met);
+    EXPECT_FALSE(met->IsSettled());
+    met->AddChild(Node(5, 2, 2));
+    met->BackUp();
+    EXPECT_TRUE(met->IsSettled());
     CSearchNode::DeleteTree(root);
 }
 
@@ -174,6 +192,27 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
     std::printf("tree search: %d of %zu optimal, %d valued exactly, mean loss %.2f; %d play out, "
                 "%d single moves\n",
                 optimal, cases.size(), valued, meanLoss, playsOut, single);
+}
+
+// In s185m18 the tables bound the best reply to the best move (JEE after QUEY) at a single
+// value, 3 points above its worth; that reply is searched like any other leaf, so the search's
+// value of its move is the exact one.
+TEST(EndgameTree, SearchesALeafWhoseTableBoundsMeet)
+{
+    CSearchInstallation installation;
+    const std::vector<CEndgameCase> cases = FixedEndgames(installation.Rules());
+    const CEndgameCase* found = FixedEndgame(cases, "s185m18");
+    ASSERT_NE(found, nullptr);
+    CPlatFakeClock clock;
+    CClockOverride frozen(&clock);
+    auto player = SearchingPlayer(found->m_game, installation.Rules(), false, true, false);
+    player->SetSearchLimits({0, kMostExpansions});
+    CMove move;
+    ASSERT_EQ(player->Think(&move, nullptr, nullptr, 1), 1);
+    int32_t value = 0;
+    ASSERT_TRUE(found->ValueOf(move, &value));
+    EXPECT_EQ(value, found->m_value);
+    EXPECT_EQ(move.m_score + static_cast<int32_t>(move.m_value), value);
 }
 
 // Every move in the ranked list that plays out is worth exactly its score and twice what the
@@ -260,10 +299,8 @@ TEST(EndgameSearches, APassThatEndsTheGameIsWorthTheRacksDifference)
 {
     CSearchInstallation installation;
     const std::vector<CEndgameCase> cases = FixedEndgames(installation.Rules());
-    const auto found =
-        std::find_if(cases.begin(), cases.end(),
-                     [](const CEndgameCase& endgame) { return endgame.m_name == "s9m19"; });
-    ASSERT_NE(found, cases.end());
+    const CEndgameCase* found = FixedEndgame(cases, "s9m19");
+    ASSERT_NE(found, nullptr);
     CGameState game = found->m_game;
     for (int32_t turn = 0; turn < 5; ++turn)
     {
