@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -60,6 +62,23 @@ struct COrvexPlayer::CMoveTreeSearch : CSearchContext
     bool outOfNodes = false;
     CSearchNode* tightened = nullptr;
     int32_t tightenedLeavePoints = 0;
+
+    // The replies generated after each tightened child, which the second look reads again
+    // instead of generating them once more.
+    struct CSeenReply
+    {
+        int32_t m_score;
+        uint16_t m_leave;
+    };
+    struct CRepliesAfter
+    {
+        size_t m_first;
+        size_t m_end;
+        // The moves the generation weighed, each of which stepped the strength draw.
+        int32_t m_considered;
+    };
+    std::vector<CSeenReply> m_seenReplies;
+    std::unordered_map<const CSearchNode*, CRepliesAfter> m_repliesAfter;
 };
 
 int32_t COrvexPlayer::RackPoints(const char* rack) const
@@ -272,6 +291,7 @@ bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
     CMoveTreeSearch& tree = AcceptContext<CMoveTreeSearch>(player);
     CSearchNode& child = *tree.tightened;
     const int32_t score = player->m_current.m_score;
+    tree.m_seenReplies.push_back({score, player->m_evaluator->m_currentSubset});
     if (player->m_current.m_wholeRack)
     {
         const int32_t value = score + 2 * tree.tightenedLeavePoints;
@@ -304,6 +324,8 @@ void COrvexPlayer::TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf)
         CSearchNode* node;
         int32_t leavePoints;
     };
+    tree.m_seenReplies.clear();
+    tree.m_repliesAfter.clear();
     std::vector<CChild> children;
     for (CSearchNode* child = leaf->m_firstChild; child; child = child->m_nextSibling)
     {
@@ -325,7 +347,11 @@ void COrvexPlayer::TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf)
             continue;
         tree.tightened = child.node;
         tree.tightenedLeavePoints = child.leavePoints;
+        const size_t first = tree.m_seenReplies.size();
+        const int32_t considered = m_movesConsidered;
         GenerateRepliesAfter(child.node->m_move, TightenWithReply, true, &tree);
+        tree.m_repliesAfter[child.node] = {first, tree.m_seenReplies.size(),
+                                           m_movesConsidered - considered};
         bestPessimistic = std::max(bestPessimistic, child.node->Pessimistic());
     }
 }
@@ -339,7 +365,7 @@ bool COrvexPlayer::RecordReplyScore(COrvexPlayer* player, const char*, int32_t)
 // The tables' plans ignore what a move blocks: the opponent's actual replies after each
 // unexpanded child, recorded per leave, give the best spread over pairs of leaves, which widens
 // the child's bounds; the siblings that keep the leave it names are widened as much.
-void COrvexPlayer::SecondLook(CSearchNode* leaf)
+void COrvexPlayer::SecondLook(CMoveTreeSearch& tree, CSearchNode* leaf)
 {
     std::vector<CSearchNode*> children;
     for (CSearchNode* child = leaf->m_firstChild; child; child = child->m_nextSibling)
@@ -358,7 +384,23 @@ void COrvexPlayer::SecondLook(CSearchNode* leaf)
         if (ShouldStop())
             return;
         m_evaluator->ClearSubsetScores();
-        GenerateRepliesAfter(child->m_move, RecordReplyScore, true);
+        // Generated again, the replies would be the same only while the draw keeps every move;
+        // the draw is stepped as the generation would step it.
+        const auto seen = tree.m_repliesAfter.find(child);
+        if (seen == tree.m_repliesAfter.end() || m_keepPer1024 < 1024)
+            GenerateRepliesAfter(child->m_move, RecordReplyScore, true);
+        else
+        {
+            const CMoveTreeSearch::CRepliesAfter& replies = seen->second;
+            for (size_t index = replies.m_first; index < replies.m_end; ++index)
+            {
+                m_evaluator->m_currentSubset = tree.m_seenReplies[index].m_leave;
+                m_evaluator->RecordSubsetScore(tree.m_seenReplies[index].m_score);
+            }
+            for (int32_t step = 0; step < replies.m_considered; ++step)
+                m_rng.Next();
+            m_movesConsidered += replies.m_considered;
+        }
         const int turns1 = child->m_repliesExamined ? 1 : 8;
         const int turns2 = child->m_repliesExamined ? 2 : 8;
         int32_t single = 0;
@@ -434,7 +476,7 @@ void COrvexPlayer::ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf)
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
     AddBoundedChild(tree, CMove(""), tree.m_ownPoints);
     TightenChildren(tree, leaf);
-    SecondLook(leaf);
+    SecondLook(tree, leaf);
 }
 
 // From where the last expansion chose, the best unsettled child at every level down to a leaf.

@@ -276,7 +276,7 @@ private:
     void ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf);
     void AddBoundedChild(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints);
     void TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf);
-    void SecondLook(CSearchNode* leaf);
+    void SecondLook(CMoveTreeSearch& tree, CSearchNode* leaf);
     CSearchNode* ChooseNextExpansion(CSearchNode* root, CSearchNode* from);
     bool TimeIsUp(uint32_t startMs, uint32_t limitMs) const;
 
