@@ -79,6 +79,16 @@ struct COrvexPlayer::CMoveTreeSearch : CSearchContext
     };
     std::vector<CSeenReply> m_seenReplies;
     std::unordered_map<const CSearchNode*, CRepliesAfter> m_repliesAfter;
+
+    // Every own move of the expansion as the tables' generation found it, which the bounding
+    // pass reads again instead of generating the moves once more.
+    struct COwnMove
+    {
+        CMove m_move;
+        int32_t m_leavePoints;
+    };
+    std::vector<COwnMove> m_ownMoves;
+    int32_t m_ownConsidered = 0;
 };
 
 int32_t COrvexPlayer::RackPoints(const char* rack) const
@@ -121,8 +131,10 @@ bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int3
     return false;
 }
 
-bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char*, int32_t)
+bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    AcceptContext<CMoveTreeSearch>(player).m_ownMoves.push_back(
+        {player->CurrentMoveRecord(word, start), player->CurrentLeavePoints()});
     player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
     player->m_current.m_evaluation = player->m_current.m_wholeRack ? kGoOutBonus : 0.0f;
     return true;
@@ -152,7 +164,9 @@ bool COrvexPlayer::BuildCandidateTables(CMoveTreeSearch& tree)
     PrepareSearch(own.c_str(), kListSize);
     m_candidates = tree.m_ownList;
     m_evaluator->InitSubsets(m_rackCounts);
+    tree.m_ownMoves.clear();
     GenerateMoves(KeepOwnMove, nullptr, &tree);
+    tree.m_ownConsidered = m_movesConsidered;
     m_evaluator->BuildSubsetTables(1, false);
     return !ShouldStop();
 }
@@ -231,26 +245,30 @@ bool COrvexPlayer::EvaluateReplies(CEndgameReplies& replies, const char* word, i
 // is exact), any other is bounded by the replies and becomes a child unless it is cut off.
 bool COrvexPlayer::EvaluateAndAddChild(COrvexPlayer* player, const char* word, int32_t start)
 {
-    CMoveTreeSearch& tree = AcceptContext<CMoveTreeSearch>(player);
-    const int32_t score = player->m_current.m_score;
-    if (player->m_current.m_wholeRack)
+    player->AddOwnMove(AcceptContext<CMoveTreeSearch>(player),
+                       player->CurrentMoveRecord(word, start), player->CurrentLeavePoints());
+    return false;
+}
+
+// The evaluator's current subset holds the move's leave.
+void COrvexPlayer::AddOwnMove(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints)
+{
+    if (move.m_emptiesRack)
     {
-        if (!tree.hasGoOut || score > tree.goOut.m_score)
+        if (!tree.hasGoOut || move.m_score > tree.goOut.m_score)
         {
-            tree.goOut = player->CurrentMoveRecord(word, start);
+            tree.goOut = move;
             tree.hasGoOut = true;
         }
-        return false;
+        return;
     }
-    const CMove move = player->CurrentMoveRecord(word, start);
     // A move of the first round comes again when every move is generated.
     for (const CSearchNode* child = tree.m_leaf->m_firstChild; child; child = child->m_nextSibling)
     {
         if (child->m_move.IsSameMove(move))
-            return false;
+            return;
     }
-    player->AddBoundedChild(tree, move, player->CurrentLeavePoints());
-    return false;
+    AddBoundedChild(tree, move, leavePoints);
 }
 
 void COrvexPlayer::AddBoundedChild(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints)
@@ -461,7 +479,23 @@ void COrvexPlayer::ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf)
         RecordMove(first[index].m_word, first[index].m_start);
     }
     if (ownCount == kListSize && !ShouldStop())
-        GenerateMoves(EvaluateAndAddChild, nullptr, &tree);
+    {
+        // Generated again, the moves would be the same only while the draw keeps every move;
+        // the draw is stepped as that generation would step it.
+        if (m_keepPer1024 < 1024)
+            GenerateMoves(EvaluateAndAddChild, nullptr, &tree);
+        else
+        {
+            for (const CMoveTreeSearch::COwnMove& own : tree.m_ownMoves)
+            {
+                m_evaluator->m_currentSubset = own.m_move.m_rackSlots;
+                AddOwnMove(tree, own.m_move, own.m_leavePoints);
+            }
+            for (int32_t step = 0; step < tree.m_ownConsidered; ++step)
+                m_rng.Next();
+            m_movesConsidered += tree.m_ownConsidered;
+        }
+    }
     if (tree.hasGoOut)
     {
         CSearchNode* child =

@@ -274,6 +274,7 @@ private:
     // False when a halt came while the tables were built.
     bool BuildCandidateTables(CMoveTreeSearch& tree);
     void ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf);
+    void AddOwnMove(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints);
     void AddBoundedChild(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints);
     void TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf);
     void SecondLook(CMoveTreeSearch& tree, CSearchNode* leaf);
