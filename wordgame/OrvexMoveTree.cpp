@@ -708,6 +708,8 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     const int32_t filled = m_candidateCount;
     PrepareSearch(rack.c_str(), answerCapacity);
     m_candidateCount = filled;
+    if (m_treeInspector)
+        m_treeInspector(*root, m_treeInspectorContext);
     CSearchNode::DeleteTree(root);
 }
 

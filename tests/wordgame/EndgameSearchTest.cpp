@@ -1,5 +1,6 @@
 #include "plat/PlatClock.h"
 #include "tests/wordgame/EndgameCorpus.h"
+#include "tests/wordgame/EndgameTreeExplainer.h"
 #include "tests/wordgame/ExactEndgameSolver.h"
 #include "tests/wordgame/SearchTestSupport.h"
 #include "wordgame/SearchNode.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,25 +196,63 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
                 optimal, cases.size(), valued, meanLoss, playsOut, single);
 }
 
+// The tree search of one endgame of the fixed set, on a frozen clock.
+class FixedEndgameTree : public testing::Test
+{
+protected:
+    std::unique_ptr<COrvexPlayer> Searcher(const std::string& name)
+    {
+        m_cases = FixedEndgames(m_installation.Rules());
+        m_case = FixedEndgame(m_cases, name);
+        if (!m_case)
+            return nullptr;
+        auto player = SearchingPlayer(m_case->m_game, m_installation.Rules(), false, true, false);
+        player->SetSearchLimits({0, kMostExpansions});
+        return player;
+    }
+
+    CSearchInstallation m_installation;
+    std::vector<CEndgameCase> m_cases;
+    const CEndgameCase* m_case = nullptr;
+    CPlatFakeClock m_clock;
+    CClockOverride m_frozen{&m_clock};
+};
+
 // In s185m18 the tables bound the best reply to the best move (JEE after QUEY) at a single
 // value, 3 points above its worth; that reply is searched like any other leaf, so the search's
 // value of its move is the exact one.
-TEST(EndgameTree, SearchesALeafWhoseTableBoundsMeet)
+TEST_F(FixedEndgameTree, SearchesALeafWhoseTableBoundsMeet)
 {
-    CSearchInstallation installation;
-    const std::vector<CEndgameCase> cases = FixedEndgames(installation.Rules());
-    const CEndgameCase* found = FixedEndgame(cases, "s185m18");
-    ASSERT_NE(found, nullptr);
-    CPlatFakeClock clock;
-    CClockOverride frozen(&clock);
-    auto player = SearchingPlayer(found->m_game, installation.Rules(), false, true, false);
-    player->SetSearchLimits({0, kMostExpansions});
+    auto player = Searcher("s185m18");
+    ASSERT_NE(player, nullptr);
     CMove move;
     ASSERT_EQ(player->Think(&move, nullptr, nullptr, 1), 1);
     int32_t value = 0;
-    ASSERT_TRUE(found->ValueOf(move, &value));
-    EXPECT_EQ(value, found->m_value);
+    ASSERT_TRUE(m_case->ValueOf(move, &value));
+    EXPECT_EQ(value, m_case->m_value);
     EXPECT_EQ(move.m_score + static_cast<int32_t>(move.m_value), value);
+}
+
+// The inspector sees the finished tree before it is freed: the root's children are the moves
+// the search ranked, with the bounds it ranked them by.
+TEST_F(FixedEndgameTree, ShowsItsFinishedTreeToTheInspector)
+{
+    auto player = Searcher("s73m22");
+    ASSERT_NE(player, nullptr);
+    CSearchTreeCopy tree;
+    player->SetTreeInspector(CopySearchTree, &tree);
+    CMove list[kWholeList];
+    const int32_t count = player->Think(list, nullptr, nullptr, kWholeList);
+    ASSERT_GT(count, 1);
+    ASSERT_EQ(tree.m_children.size(), static_cast<size_t>(count));
+    for (int32_t index = 0; index < count; ++index)
+    {
+        const auto child = std::find_if(tree.m_children.begin(), tree.m_children.end(),
+                                        [&](const CSearchTreeCopy& node)
+                                        { return node.m_move.IsSameMove(list[index]); });
+        ASSERT_NE(child, tree.m_children.end());
+        EXPECT_EQ(list[index].m_value, static_cast<float>(-child->m_upper));
+    }
 }
 
 // Every move in the ranked list that plays out is worth exactly its score and twice what the
