@@ -3,6 +3,7 @@
 #include "wordgame/GameRules.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -46,6 +47,15 @@ void CRackEvaluator::UseTable(std::shared_ptr<const CParsedRackTable> table)
     m_table = std::move(table);
     static_cast<CRackValueTables&>(*this) = *m_table;
     m_patternMarks.assign(m_table->m_patterns.size(), 0);
+    for (int code = 1; code < kTileCodes; ++code)
+    {
+        const char letter = static_cast<char>(code);
+        const char single[2] = {letter, 0};
+        const char pair[3] = {letter, letter, 0};
+        m_singleValue[code] = PatternValue(single);
+        m_pairValue[code] = PatternValue(pair);
+    }
+    m_quValue = PatternValue("qu");
 }
 
 void CRackEvaluator::ClearTables()
@@ -138,8 +148,11 @@ void CRackEvaluator::SetRack(const uint16_t* rackCounts)
     m_absentSlots =
         static_cast<uint16_t>(m_rackLength >= kRackTiles ? 0 : 127 & ~((1u << m_rackLength) - 1));
     std::memset(m_slotMask, 0, sizeof m_slotMask);
+    m_sameAsNext = 0;
     for (int slot = 0; slot < m_rackLength; ++slot)
     {
+        if (slot + 1 < m_rackLength && m_rackString[slot] == m_rackString[slot + 1])
+            m_sameAsNext |= 1u << slot;
         int occurrence = 0;
         for (int earlier = 0; earlier < slot; ++earlier)
             occurrence += m_rackString[earlier] == m_rackString[slot];
@@ -166,15 +179,10 @@ void CRackEvaluator::SubsetLetters(char* out, uint32_t subset) const
     out[length] = 0;
 }
 
+// A subset that takes a slot without the next one holding the same letter is not canonical.
 bool CRackEvaluator::IsCanonical(uint32_t subset) const
 {
-    for (int slot = 0; slot + 1 < m_rackLength; ++slot)
-    {
-        if ((subset & (1u << slot)) && !(subset & (1u << (slot + 1))) &&
-            m_rackString[slot] == m_rackString[slot + 1])
-            return false;
-    }
-    return true;
+    return (subset & ~(subset >> 1) & m_sameAsNext) == 0;
 }
 
 int32_t CRackEvaluator::SubsetPoints(uint32_t subset) const
@@ -200,9 +208,8 @@ CRackEvaluator::Unseen CRackEvaluator::Prepare(const uint16_t* rackCounts,
     {
         for (const char* c = m_rules->m_tileLetters; *c; ++c)
         {
-            const char single[2] = {*c, 0};
             unseen.patternSum +=
-                static_cast<float>(CountOf(unseenCounts, *c)) * PatternValue(single);
+                static_cast<float>(CountOf(unseenCounts, *c)) * m_singleValue[Code(*c) & 127];
             unseen.pointSum += static_cast<float>(CountOf(unseenCounts, *c) * LetterValue(*c));
         }
     }
@@ -236,8 +243,7 @@ void CRackEvaluator::AddPatternValue(uint32_t subset, float value, const CRackPa
 
 float CRackEvaluator::DuplicateAdjustment(char letter, const Unseen& unseen) const
 {
-    const char pair[3] = {letter, letter, 0};
-    const float pairValue = PatternValue(pair);
+    const float pairValue = m_pairValue[Code(letter) & 127];
     if (pairValue == 0 || !m_rules || unseen.total <= 0 || m_rules->m_tileTotal <= 0)
         return 0;
     const float share =
@@ -327,27 +333,48 @@ struct LeaveShape
     bool u;
 };
 
-// The letters of the rack's slots in the subset, as SubsetLetters writes them, and their kinds.
-LeaveShape ShapeOf(const char* rack, int rackLength, uint32_t subset)
+// The kinds of the rack's first seven slots as slot masks, made once per valuation so that each
+// subset's shape is a few mask operations.
+struct RackSlots
 {
-    LeaveShape shape{};
-    for (int slot = 0; slot < std::min(rackLength, kRackTiles); ++slot)
+    const char* rack = nullptr;
+    uint32_t held = 0;
+    uint32_t vowels = 0;
+    uint32_t consonants = 0;
+    uint32_t blanks = 0;
+    uint32_t q = 0;
+    uint32_t u = 0;
+
+    RackSlots(const char* rackString, int rackLength) : rack(rackString)
     {
-        if (!(subset & (1u << slot)))
-            continue;
-        const char c = rack[slot];
-        shape.letters[shape.length++] = c;
-        if (c == kBlankTile)
-            ++shape.blanks;
-        else if (IsVowel(c))
-            ++shape.vowels;
-        else
-            ++shape.consonants;
-        shape.q = shape.q || c == 'q';
-        shape.u = shape.u || c == 'u';
+        for (int slot = 0; slot < std::min(rackLength, kRackTiles); ++slot)
+        {
+            const char c = rack[slot];
+            const uint32_t bit = 1u << slot;
+            held |= bit;
+            (c == kBlankTile ? blanks : IsVowel(c) ? vowels : consonants) |= bit;
+            if (c == 'q')
+                q |= bit;
+            if (c == 'u')
+                u |= bit;
+        }
     }
-    return shape;
-}
+
+    // The letters of the slots in the subset, as SubsetLetters writes them, and their kinds.
+    LeaveShape ShapeOf(uint32_t subset) const
+    {
+        LeaveShape shape{};
+        subset &= held;
+        for (uint32_t left = subset; left != 0; left &= left - 1)
+            shape.letters[shape.length++] = rack[std::countr_zero(left)];
+        shape.vowels = std::popcount(subset & vowels);
+        shape.consonants = std::popcount(subset & consonants);
+        shape.blanks = std::popcount(subset & blanks);
+        shape.q = (subset & q) != 0;
+        shape.u = (subset & u) != 0;
+        return shape;
+    }
+};
 } // namespace
 
 void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* unseenCounts)
@@ -355,16 +382,16 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
     Unseen unseen = Prepare(rackCounts, unseenCounts);
     const int unseenU = std::min(CountOf(unseenCounts, 'u'), 4);
     unseen.patternSum += m_ulessq[4][unseenU];
-    const float quValue = PatternValue("qu");
+    const float quValue = m_quValue;
     const bool endgame = unseen.total <= kRackTiles;
     const int gameType = m_rules ? m_rules->m_gameType : 0;
+    const RackSlots slots(m_rackString, m_rackLength);
     for (int subset = kSubsets - 1; subset >= 0; --subset)
     {
         if (!IsCanonical(static_cast<uint32_t>(subset)))
             continue;
         m_subsets[m_subsetCount++] = static_cast<uint16_t>(subset);
-        const LeaveShape leave =
-            ShapeOf(m_rackString, m_rackLength, static_cast<uint32_t>(subset) & 127);
+        const LeaveShape leave = slots.ShapeOf(static_cast<uint32_t>(subset));
         if (endgame)
         {
             m_leavePoints[subset] = SubsetPoints(static_cast<uint32_t>(subset));
@@ -417,13 +444,13 @@ void CRackEvaluator::EvaluateLeavesForLookAhead(const uint16_t* rackCounts,
     const char q[2] = {'q', 0};
     unseen.patternSum -= PatternValue(q) * static_cast<float>(CountOf(unseenCounts, 'q'));
     const bool qUnseenWithoutU = CountOf(unseenCounts, 'q') > 0 && CountOf(unseenCounts, 'u') == 0;
+    const RackSlots slots(m_rackString, m_rackLength);
     for (int subset = kSubsets - 1; subset >= 0; --subset)
     {
         if (!IsCanonical(static_cast<uint32_t>(subset)))
             continue;
         m_subsets[m_subsetCount++] = static_cast<uint16_t>(subset);
-        const LeaveShape leave =
-            ShapeOf(m_rackString, m_rackLength, static_cast<uint32_t>(subset) & 127);
+        const LeaveShape leave = slots.ShapeOf(static_cast<uint32_t>(subset));
         m_leavePoints[subset] = SubsetPoints(static_cast<uint32_t>(subset));
         const int drawn = std::min(kRackTiles - leave.length, unseen.total - kRackTiles);
         if (leave.length > 0)
@@ -440,7 +467,7 @@ void CRackEvaluator::EvaluateLeavesForLookAhead(const uint16_t* rackCounts,
                                    -1.0f)
                         : 0.0f;
             if (patternValue != 0 && std::strcmp(leave.letters, "?") == 0 && qUnseenWithoutU)
-                patternValue = PatternValue("qu") + 6.0f;
+                patternValue = m_quValue + 6.0f;
             AddPatternValue(static_cast<uint32_t>(subset), patternValue, entry,
                             leave.length == 1 ? leave.letters[0] : 0);
         }

@@ -174,12 +174,19 @@ private:
 
     const CGameRules* m_rules;
     std::shared_ptr<const CParsedRackTable> m_table;
+    // The table's values of each single letter and each pair of one letter, and of "qu", looked
+    // up once per table instead of once per valuation.
+    float m_singleValue[kTileCodes] = {};
+    float m_pairValue[kTileCodes] = {};
+    float m_quValue = 0;
     // The valuation each pattern of the table was last added in, by its index there.
     std::vector<uint32_t> m_patternMarks;
     uint32_t m_startGeneration = 0;
     uint32_t m_generation = 0;
     uint32_t m_singleMarks[kTileCodes];
     int32_t m_rackLength = 0;
+    // The slots holding the same letter as the next slot.
+    uint32_t m_sameAsNext = 0;
     uint16_t m_absentSlots = 0;
 
     // Balance values by (tiles after drawing, consonants, vowels) for one unseen split.
