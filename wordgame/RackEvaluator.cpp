@@ -47,15 +47,6 @@ void CRackEvaluator::UseTable(std::shared_ptr<const CParsedRackTable> table)
     m_table = std::move(table);
     static_cast<CRackValueTables&>(*this) = *m_table;
     m_patternMarks.assign(m_table->m_patterns.size(), 0);
-    for (int code = 1; code < kTileCodes; ++code)
-    {
-        const char letter = static_cast<char>(code);
-        const char single[2] = {letter, 0};
-        const char pair[3] = {letter, letter, 0};
-        m_singleValue[code] = PatternValue(single);
-        m_pairValue[code] = PatternValue(pair);
-    }
-    m_quValue = PatternValue("qu");
 }
 
 void CRackEvaluator::ClearTables()
@@ -99,14 +90,12 @@ bool RackPatternKey(const char* text, uint32_t* key)
 }
 
 // A binary search over the keys, which order as the texts do: the same entry as a search by text.
-float CRackEvaluator::PatternValue(const char* pattern, const CRackPattern** entry) const
+const CRackPattern* FindRackPattern(const CParsedRackTable& table, const char* text)
 {
-    if (entry)
-        *entry = nullptr;
     uint32_t key = 0;
-    if (!RackPatternKey(pattern, &key))
-        return 0;
-    const std::vector<uint32_t>& keys = m_table->m_keys;
+    if (!RackPatternKey(text, &key))
+        return nullptr;
+    const std::vector<uint32_t>& keys = table.m_keys;
     int64_t low = 0;
     int64_t high = static_cast<int64_t>(keys.size()) - 1;
     while (low <= high)
@@ -114,18 +103,39 @@ float CRackEvaluator::PatternValue(const char* pattern, const CRackPattern** ent
         const int64_t middle = (low + high) / 2;
         const uint32_t candidate = keys[static_cast<size_t>(middle)];
         if (candidate == key)
-        {
-            const CRackPattern& found = m_table->m_patterns[static_cast<size_t>(middle)];
-            if (entry)
-                *entry = &found;
-            return found.m_value;
-        }
+            return &table.m_patterns[static_cast<size_t>(middle)];
         if (candidate < key)
             low = middle + 1;
         else
             high = middle - 1;
     }
-    return 0;
+    return nullptr;
+}
+
+void CacheLetterValues(CParsedRackTable* table)
+{
+    auto valueOf = [table](const char* text)
+    {
+        const CRackPattern* found = FindRackPattern(*table, text);
+        return found ? found->m_value : 0.0f;
+    };
+    for (int code = 1; code < kTileCodes; ++code)
+    {
+        const char letter = static_cast<char>(code);
+        const char single[2] = {letter, 0};
+        const char pair[3] = {letter, letter, 0};
+        table->m_singleValue[code] = valueOf(single);
+        table->m_pairValue[code] = valueOf(pair);
+    }
+    table->m_quValue = valueOf("qu");
+}
+
+float CRackEvaluator::PatternValue(const char* pattern, const CRackPattern** entry) const
+{
+    const CRackPattern* found = FindRackPattern(*m_table, pattern);
+    if (entry)
+        *entry = found;
+    return found ? found->m_value : 0;
 }
 
 float CRackEvaluator::SumOfSingleValues(const char* letters) const
@@ -208,8 +218,8 @@ CRackEvaluator::Unseen CRackEvaluator::Prepare(const uint16_t* rackCounts,
     {
         for (const char* c = m_rules->m_tileLetters; *c; ++c)
         {
-            unseen.patternSum +=
-                static_cast<float>(CountOf(unseenCounts, *c)) * m_singleValue[Code(*c) & 127];
+            unseen.patternSum += static_cast<float>(CountOf(unseenCounts, *c)) *
+                                 m_table->m_singleValue[Code(*c) & 127];
             unseen.pointSum += static_cast<float>(CountOf(unseenCounts, *c) * LetterValue(*c));
         }
     }
@@ -243,7 +253,7 @@ void CRackEvaluator::AddPatternValue(uint32_t subset, float value, const CRackPa
 
 float CRackEvaluator::DuplicateAdjustment(char letter, const Unseen& unseen) const
 {
-    const float pairValue = m_pairValue[Code(letter) & 127];
+    const float pairValue = m_table->m_pairValue[Code(letter) & 127];
     if (pairValue == 0 || !m_rules || unseen.total <= 0 || m_rules->m_tileTotal <= 0)
         return 0;
     const float share =
@@ -382,7 +392,7 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
     Unseen unseen = Prepare(rackCounts, unseenCounts);
     const int unseenU = std::min(CountOf(unseenCounts, 'u'), 4);
     unseen.patternSum += m_ulessq[4][unseenU];
-    const float quValue = m_quValue;
+    const float quValue = m_table->m_quValue;
     const bool endgame = unseen.total <= kRackTiles;
     const int gameType = m_rules ? m_rules->m_gameType : 0;
     const RackSlots slots(m_rackString, m_rackLength);
@@ -467,7 +477,7 @@ void CRackEvaluator::EvaluateLeavesForLookAhead(const uint16_t* rackCounts,
                                    -1.0f)
                         : 0.0f;
             if (patternValue != 0 && std::strcmp(leave.letters, "?") == 0 && qUnseenWithoutU)
-                patternValue = m_quValue + 6.0f;
+                patternValue = m_table->m_quValue + 6.0f;
             AddPatternValue(static_cast<uint32_t>(subset), patternValue, entry,
                             leave.length == 1 ? leave.letters[0] : 0);
         }
