@@ -3,6 +3,7 @@
 #include "wordgame/GameRules.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -343,6 +344,16 @@ struct LeaveShape
     bool u;
 };
 
+// The number of slots in each mask of seven slots (a table: the portable build has no
+// population count instruction).
+constexpr std::array<uint8_t, 128> kSlotCounts = []
+{
+    std::array<uint8_t, 128> counts{};
+    for (uint32_t mask = 1; mask < counts.size(); ++mask)
+        counts[mask] = static_cast<uint8_t>(counts[mask & (mask - 1)] + 1);
+    return counts;
+}();
+
 // The kinds of the rack's first seven slots as slot masks, made once per valuation so that each
 // subset's shape is a few mask operations.
 struct RackSlots
@@ -377,9 +388,9 @@ struct RackSlots
         subset &= held;
         for (uint32_t left = subset; left != 0; left &= left - 1)
             shape.letters[shape.length++] = rack[std::countr_zero(left)];
-        shape.vowels = std::popcount(subset & vowels);
-        shape.consonants = std::popcount(subset & consonants);
-        shape.blanks = std::popcount(subset & blanks);
+        shape.vowels = kSlotCounts[subset & vowels];
+        shape.consonants = kSlotCounts[subset & consonants];
+        shape.blanks = kSlotCounts[subset & blanks];
         shape.q = (subset & q) != 0;
         shape.u = (subset & u) != 0;
         return shape;
