@@ -47,10 +47,19 @@ CGameState& CGameState::operator=(const CGameState& other)
     m_rules = other.m_rules;
     m_playerCount = other.m_playerCount;
     CopyPosition(this, other);
-    m_moves.clear();
+    // A player is given the game before every move: the records it holds already are
+    // overwritten in place, and only the new ones are allocated.
+    const size_t count = other.m_moves.size();
+    if (m_moves.size() > count)
+        m_moves.resize(count);
     m_moves.reserve(std::max(other.m_moves.capacity(), kMoveSlotStep));
-    for (const std::unique_ptr<CMove>& record : other.m_moves)
-        m_moves.push_back(std::make_unique<CMove>(*record));
+    for (size_t index = 0; index < count; ++index)
+    {
+        if (index < m_moves.size())
+            *m_moves[index] = *other.m_moves[index];
+        else
+            m_moves.push_back(std::make_unique<CMove>(*other.m_moves[index]));
+    }
     m_moveLimit = other.m_moveLimit;
     return *this;
 }

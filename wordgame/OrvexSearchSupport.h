@@ -11,44 +11,22 @@
 
 // Puts the private copy of the game back where a search found it: the searches play moves on
 // it as a scratch board and take them back with undo records, which leave the last words and
-// the order of the rack tiles behind; a replay and the saved racks restore both. The replayed
-// position is kept, so that restoring again after the search (when the guard ends) copies it
-// back instead of replaying every record once more: the searches add records only after it.
+// the order of the rack tiles behind. The position is saved when the guard is made, not rebuilt
+// from the records: a rollout deals the opponent a rack the records never drew, so the moves it
+// plays from that rack cannot be replayed.
 class CPositionGuard
 {
 public:
-    explicit CPositionGuard(CGameState& game) : m_game(game), m_moveCount(game.GetMoveCount())
-    {
-        for (int32_t seat = 0; seat < kSeats; ++seat)
-            std::strncpy(m_racks[seat], game.GetRack(seat), kRackSize - 1);
-    }
+    explicit CPositionGuard(CGameState& game) : m_game(game) { game.SavePosition(&m_saved); }
     ~CPositionGuard() { Restore(); }
     CPositionGuard(const CPositionGuard&) = delete;
     CPositionGuard& operator=(const CPositionGuard&) = delete;
 
-    void Restore()
-    {
-        if (m_hasReplayed)
-        {
-            m_game.RestorePosition(m_replayed);
-            return;
-        }
-        m_game.ReplayTo(m_moveCount);
-        for (int32_t seat = 0; seat < kSeats; ++seat)
-            m_game.SetRack(seat, m_racks[seat]);
-        m_game.SavePosition(&m_replayed);
-        m_hasReplayed = true;
-    }
-    const char* Rack(int32_t seat) const { return m_racks[seat]; }
+    void Restore() { m_game.RestorePosition(m_saved); }
 
 private:
-    static constexpr int32_t kSeats = 2;
-
     CGameState& m_game;
-    int32_t m_moveCount;
-    char m_racks[kSeats][kRackSize] = {};
-    CGameState::CPosition m_replayed;
-    bool m_hasReplayed = false;
+    CGameState::CPosition m_saved;
 };
 
 // The opponent's replies of an endgame search: per leave its best and second-best scoring

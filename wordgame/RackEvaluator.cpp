@@ -3,6 +3,8 @@
 #include "wordgame/GameRules.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -89,14 +91,12 @@ bool RackPatternKey(const char* text, uint32_t* key)
 }
 
 // A binary search over the keys, which order as the texts do: the same entry as a search by text.
-float CRackEvaluator::PatternValue(const char* pattern, const CRackPattern** entry) const
+const CRackPattern* FindRackPattern(const CParsedRackTable& table, const char* text)
 {
-    if (entry)
-        *entry = nullptr;
     uint32_t key = 0;
-    if (!RackPatternKey(pattern, &key))
-        return 0;
-    const std::vector<uint32_t>& keys = m_table->m_keys;
+    if (!RackPatternKey(text, &key))
+        return nullptr;
+    const std::vector<uint32_t>& keys = table.m_keys;
     int64_t low = 0;
     int64_t high = static_cast<int64_t>(keys.size()) - 1;
     while (low <= high)
@@ -104,18 +104,39 @@ float CRackEvaluator::PatternValue(const char* pattern, const CRackPattern** ent
         const int64_t middle = (low + high) / 2;
         const uint32_t candidate = keys[static_cast<size_t>(middle)];
         if (candidate == key)
-        {
-            const CRackPattern& found = m_table->m_patterns[static_cast<size_t>(middle)];
-            if (entry)
-                *entry = &found;
-            return found.m_value;
-        }
+            return &table.m_patterns[static_cast<size_t>(middle)];
         if (candidate < key)
             low = middle + 1;
         else
             high = middle - 1;
     }
-    return 0;
+    return nullptr;
+}
+
+void CacheLetterValues(CParsedRackTable* table)
+{
+    auto valueOf = [table](const char* text)
+    {
+        const CRackPattern* found = FindRackPattern(*table, text);
+        return found ? found->m_value : 0.0f;
+    };
+    for (int code = 1; code < kTileCodes; ++code)
+    {
+        const char letter = static_cast<char>(code);
+        const char single[2] = {letter, 0};
+        const char pair[3] = {letter, letter, 0};
+        table->m_singleValue[code] = valueOf(single);
+        table->m_pairValue[code] = valueOf(pair);
+    }
+    table->m_quValue = valueOf("qu");
+}
+
+float CRackEvaluator::PatternValue(const char* pattern, const CRackPattern** entry) const
+{
+    const CRackPattern* found = FindRackPattern(*m_table, pattern);
+    if (entry)
+        *entry = found;
+    return found ? found->m_value : 0;
 }
 
 float CRackEvaluator::SumOfSingleValues(const char* letters) const
@@ -138,8 +159,11 @@ void CRackEvaluator::SetRack(const uint16_t* rackCounts)
     m_absentSlots =
         static_cast<uint16_t>(m_rackLength >= kRackTiles ? 0 : 127 & ~((1u << m_rackLength) - 1));
     std::memset(m_slotMask, 0, sizeof m_slotMask);
+    m_sameAsNext = 0;
     for (int slot = 0; slot < m_rackLength; ++slot)
     {
+        if (slot + 1 < m_rackLength && m_rackString[slot] == m_rackString[slot + 1])
+            m_sameAsNext |= 1u << slot;
         int occurrence = 0;
         for (int earlier = 0; earlier < slot; ++earlier)
             occurrence += m_rackString[earlier] == m_rackString[slot];
@@ -166,15 +190,10 @@ void CRackEvaluator::SubsetLetters(char* out, uint32_t subset) const
     out[length] = 0;
 }
 
+// A subset that takes a slot without the next one holding the same letter is not canonical.
 bool CRackEvaluator::IsCanonical(uint32_t subset) const
 {
-    for (int slot = 0; slot + 1 < m_rackLength; ++slot)
-    {
-        if ((subset & (1u << slot)) && !(subset & (1u << (slot + 1))) &&
-            m_rackString[slot] == m_rackString[slot + 1])
-            return false;
-    }
-    return true;
+    return (subset & ~(subset >> 1) & m_sameAsNext) == 0;
 }
 
 int32_t CRackEvaluator::SubsetPoints(uint32_t subset) const
@@ -200,9 +219,8 @@ CRackEvaluator::Unseen CRackEvaluator::Prepare(const uint16_t* rackCounts,
     {
         for (const char* c = m_rules->m_tileLetters; *c; ++c)
         {
-            const char single[2] = {*c, 0};
-            unseen.patternSum +=
-                static_cast<float>(CountOf(unseenCounts, *c)) * PatternValue(single);
+            unseen.patternSum += static_cast<float>(CountOf(unseenCounts, *c)) *
+                                 m_table->m_singleValue[Code(*c) & 127];
             unseen.pointSum += static_cast<float>(CountOf(unseenCounts, *c) * LetterValue(*c));
         }
     }
@@ -236,8 +254,7 @@ void CRackEvaluator::AddPatternValue(uint32_t subset, float value, const CRackPa
 
 float CRackEvaluator::DuplicateAdjustment(char letter, const Unseen& unseen) const
 {
-    const char pair[3] = {letter, letter, 0};
-    const float pairValue = PatternValue(pair);
+    const float pairValue = m_table->m_pairValue[Code(letter) & 127];
     if (pairValue == 0 || !m_rules || unseen.total <= 0 || m_rules->m_tileTotal <= 0)
         return 0;
     const float share =
@@ -327,27 +344,58 @@ struct LeaveShape
     bool u;
 };
 
-// The letters of the rack's slots in the subset, as SubsetLetters writes them, and their kinds.
-LeaveShape ShapeOf(const char* rack, int rackLength, uint32_t subset)
+// The number of slots in each mask of seven slots (a table: the portable build has no
+// population count instruction).
+constexpr std::array<uint8_t, 128> kSlotCounts = []
 {
-    LeaveShape shape{};
-    for (int slot = 0; slot < std::min(rackLength, kRackTiles); ++slot)
+    std::array<uint8_t, 128> counts{};
+    for (uint32_t mask = 1; mask < counts.size(); ++mask)
+        counts[mask] = static_cast<uint8_t>(counts[mask & (mask - 1)] + 1);
+    return counts;
+}();
+
+// The kinds of the rack's first seven slots as slot masks, made once per valuation so that each
+// subset's shape is a few mask operations.
+struct RackSlots
+{
+    const char* rack = nullptr;
+    uint32_t held = 0;
+    uint32_t vowels = 0;
+    uint32_t consonants = 0;
+    uint32_t blanks = 0;
+    uint32_t q = 0;
+    uint32_t u = 0;
+
+    RackSlots(const char* rackString, int rackLength) : rack(rackString)
     {
-        if (!(subset & (1u << slot)))
-            continue;
-        const char c = rack[slot];
-        shape.letters[shape.length++] = c;
-        if (c == kBlankTile)
-            ++shape.blanks;
-        else if (IsVowel(c))
-            ++shape.vowels;
-        else
-            ++shape.consonants;
-        shape.q = shape.q || c == 'q';
-        shape.u = shape.u || c == 'u';
+        for (int slot = 0; slot < std::min(rackLength, kRackTiles); ++slot)
+        {
+            const char c = rack[slot];
+            const uint32_t bit = 1u << slot;
+            held |= bit;
+            (c == kBlankTile ? blanks : IsVowel(c) ? vowels : consonants) |= bit;
+            if (c == 'q')
+                q |= bit;
+            if (c == 'u')
+                u |= bit;
+        }
     }
-    return shape;
-}
+
+    // The letters of the slots in the subset, as SubsetLetters writes them, and their kinds.
+    LeaveShape ShapeOf(uint32_t subset) const
+    {
+        LeaveShape shape{};
+        subset &= held;
+        for (uint32_t left = subset; left != 0; left &= left - 1)
+            shape.letters[shape.length++] = rack[std::countr_zero(left)];
+        shape.vowels = kSlotCounts[subset & vowels];
+        shape.consonants = kSlotCounts[subset & consonants];
+        shape.blanks = kSlotCounts[subset & blanks];
+        shape.q = (subset & q) != 0;
+        shape.u = (subset & u) != 0;
+        return shape;
+    }
+};
 } // namespace
 
 void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* unseenCounts)
@@ -355,16 +403,16 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
     Unseen unseen = Prepare(rackCounts, unseenCounts);
     const int unseenU = std::min(CountOf(unseenCounts, 'u'), 4);
     unseen.patternSum += m_ulessq[4][unseenU];
-    const float quValue = PatternValue("qu");
+    const float quValue = m_table->m_quValue;
     const bool endgame = unseen.total <= kRackTiles;
     const int gameType = m_rules ? m_rules->m_gameType : 0;
+    const RackSlots slots(m_rackString, m_rackLength);
     for (int subset = kSubsets - 1; subset >= 0; --subset)
     {
         if (!IsCanonical(static_cast<uint32_t>(subset)))
             continue;
         m_subsets[m_subsetCount++] = static_cast<uint16_t>(subset);
-        const LeaveShape leave =
-            ShapeOf(m_rackString, m_rackLength, static_cast<uint32_t>(subset) & 127);
+        const LeaveShape leave = slots.ShapeOf(static_cast<uint32_t>(subset));
         if (endgame)
         {
             m_leavePoints[subset] = SubsetPoints(static_cast<uint32_t>(subset));
@@ -417,13 +465,13 @@ void CRackEvaluator::EvaluateLeavesForLookAhead(const uint16_t* rackCounts,
     const char q[2] = {'q', 0};
     unseen.patternSum -= PatternValue(q) * static_cast<float>(CountOf(unseenCounts, 'q'));
     const bool qUnseenWithoutU = CountOf(unseenCounts, 'q') > 0 && CountOf(unseenCounts, 'u') == 0;
+    const RackSlots slots(m_rackString, m_rackLength);
     for (int subset = kSubsets - 1; subset >= 0; --subset)
     {
         if (!IsCanonical(static_cast<uint32_t>(subset)))
             continue;
         m_subsets[m_subsetCount++] = static_cast<uint16_t>(subset);
-        const LeaveShape leave =
-            ShapeOf(m_rackString, m_rackLength, static_cast<uint32_t>(subset) & 127);
+        const LeaveShape leave = slots.ShapeOf(static_cast<uint32_t>(subset));
         m_leavePoints[subset] = SubsetPoints(static_cast<uint32_t>(subset));
         const int drawn = std::min(kRackTiles - leave.length, unseen.total - kRackTiles);
         if (leave.length > 0)
@@ -440,7 +488,7 @@ void CRackEvaluator::EvaluateLeavesForLookAhead(const uint16_t* rackCounts,
                                    -1.0f)
                         : 0.0f;
             if (patternValue != 0 && std::strcmp(leave.letters, "?") == 0 && qUnseenWithoutU)
-                patternValue = PatternValue("qu") + 6.0f;
+                patternValue = m_table->m_quValue + 6.0f;
             AddPatternValue(static_cast<uint32_t>(subset), patternValue, entry,
                             leave.length == 1 ? leave.letters[0] : 0);
         }

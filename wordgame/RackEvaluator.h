@@ -46,11 +46,22 @@ struct CParsedRackTable : CRackValueTables
     std::vector<CRackPattern> m_patterns; // sorted by text
     std::vector<uint32_t> m_keys;         // the patterns' keys, in the same order
     size_t m_declaredPatterns = 0;
+    // The values of each single letter, of each pair of one letter and of "qu", which every
+    // valuation reads: looked up once when the patterns are sorted.
+    float m_singleValue[kTileCodes] = {};
+    float m_pairValue[kTileCodes] = {};
+    float m_quValue = 0;
 };
 
 // A pattern's text as a number that orders as the text does; false for text longer than any
 // pattern.
 bool RackPatternKey(const char* text, uint32_t* key);
+
+// The table's pattern of that text, null when it has none.
+const CRackPattern* FindRackPattern(const CParsedRackTable& table, const char* text);
+
+// Fills the single, pair and "qu" values from the sorted patterns.
+void CacheLetterValues(CParsedRackTable* table);
 
 // The parsed table of a file, read again when the file's size or time changes. Null when the
 // file cannot be read. Evaluators hold what they were given while a newer table replaces it.
@@ -180,6 +191,8 @@ private:
     uint32_t m_generation = 0;
     uint32_t m_singleMarks[kTileCodes];
     int32_t m_rackLength = 0;
+    // The slots holding the same letter as the next slot.
+    uint32_t m_sameAsNext = 0;
     uint16_t m_absentSlots = 0;
 
     // Balance values by (tiles after drawing, consonants, vowels) for one unseen split.

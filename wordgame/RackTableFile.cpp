@@ -279,6 +279,7 @@ void ParseRackTable(std::istream& in, const std::string& source, CParsedRackTabl
     table->m_keys.resize(table->m_patterns.size());
     for (size_t index = 0; index < table->m_patterns.size(); ++index)
         RackPatternKey(table->m_patterns[index].m_text, &table->m_keys[index]);
+    CacheLetterValues(table);
 }
 } // namespace
 

@@ -268,6 +268,35 @@ TEST(GameTurns, ReplayToZeroKeepsTheRecordsForLater)
     EXPECT_EQ(game.GetMoveCount(), 2);
 }
 
+// Assigning a game over one that holds more or fewer records leaves exactly the other's
+// records, the ones a replay may append again included.
+TEST(GameTurns, AssignedGameHoldsExactlyTheOthersRecords)
+{
+    const CGameRulesPtr rules = StandardRules();
+    const CGameState longer = GameOf(rules.get(), {Scoring(5), Pass(), Scoring(7)});
+    CGameState shorter = GameOf(rules.get(), {Scoring(9)});
+    ASSERT_EQ(shorter.ReplayTo(0), MOVE_APPLIED);
+    CGameState copy = GameOf(rules.get(), {Pass(), Pass()});
+    const CGameState* const sources[] = {&longer, &shorter, &longer};
+    for (const CGameState* from : sources)
+    {
+        copy = *from;
+        EXPECT_EQ(copy.GetMoveCount(), from->GetMoveCount());
+        for (int32_t index = 0; index < 4; ++index)
+        {
+            const CMove* record = copy.GetMove(index);
+            const CMove* original = from->GetMove(index);
+            ASSERT_EQ(record == nullptr, original == nullptr) << index;
+            if (record)
+            {
+                EXPECT_NE(record, original);
+                EXPECT_EQ(record->m_score, original->m_score) << index;
+                EXPECT_EQ(record->IsPass(), original->IsPass()) << index;
+            }
+        }
+    }
+}
+
 TEST(GameTurns, ChecksumCoversTheSeatsInPlayAndTheRecords)
 {
     const CGameRulesPtr rules = StandardRules();

@@ -256,3 +256,51 @@ TEST(Simulation, AGameAlreadyEndedStopsTheExhaustiveModeAfterOneRollout)
     EXPECT_EQ(player->GetLastSearchStats().m_rollouts, 1);
     EXPECT_EQ(PositionText(*player->GetPrivateGame()), PositionText(game));
 }
+
+// A rollout deals the opponent a rack the records never drew and plays its reply from it, so
+// the records up to a search inside the rollout cannot be replayed. The pre-endgame search there
+// must still put back the position it found, the reply and its score included.
+TEST(Simulation, ASearchAfterAMoveFromADealtRackPutsBackThePositionItFound)
+{
+    CSearchInstallation installation;
+    CSubtractiveRng rng(3);
+    int32_t searched = 0;
+    for (uint32_t seed = 1; seed < 40 && searched < 3; ++seed)
+    {
+        for (const CGameState& game :
+             StaticGamePositions(installation.Rules(), seed,
+                                 [](const CGameState& position)
+                                 {
+                                     const int32_t unseen =
+                                         UnseenBy(position, position.GetSeatOnTurn());
+                                     return unseen > 8 && unseen < 12;
+                                 }))
+        {
+            if (searched == 3)
+                break;
+            auto player = SearchingPlayer(game, installation.Rules(), false, false, false);
+            CGameState& scratch = *player->GetPrivateGame();
+            const int32_t mover = scratch.GetSeatOnTurn();
+            // The two racks swapped: the same unseen tiles, neither rack the records drew.
+            const std::string racks[2] = {scratch.GetRack(0), scratch.GetRack(1)};
+            scratch.SetRack(0, racks[1].c_str());
+            scratch.SetRack(1, racks[0].c_str());
+            CMove best;
+            player->SetCandidateList(&best, 1);
+            player->ApplyRating();
+            player->PrepareSearch(scratch.GetRack(mover), 1);
+            player->FindStaticBestMove();
+            CMove played = best;
+            ASSERT_EQ(scratch.PlayMove(&played), MOVE_APPLIED);
+            scratch.RefillRack(rng);
+            if (!played.IsPlacement() || !scratch.IsEndgame() || scratch.IsGameOver())
+                continue;
+            const std::string found = PositionText(scratch);
+            player->PrepareSearch(scratch.GetRack(1 - mover), 1);
+            player->EndgameFromMover();
+            EXPECT_EQ(PositionText(scratch), found) << "seed " << seed;
+            ++searched;
+        }
+    }
+    EXPECT_EQ(searched, 3);
+}

@@ -14,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -106,7 +107,9 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
                 seatedSettings[0] = seats[swapped ? 1 : 0];
                 seatedSettings[1] = seats[swapped ? 0 : 1];
             }
-            CSelfPlayGame& outcome = played[static_cast<size_t>(game)];
+            // Played apart and moved in at the end: the outcomes lie side by side, and one
+            // written move by move would share its cache lines with other threads' games.
+            CSelfPlayGame outcome;
             PlaySelfPlayGame(seated, seed + static_cast<uint32_t>(game / 2), &outcome, {}, nullptr,
                              seats ? seatedSettings : nullptr);
             if (swapped)
@@ -116,6 +119,7 @@ bool PlayMatch(const int32_t ratings[2], int32_t games, uint32_t seed, int32_t j
                 std::swap(outcome.m_turns[0], outcome.m_turns[1]);
                 std::swap(outcome.m_passesAndExchanges[0], outcome.m_passesAndExchanges[1]);
             }
+            played[static_cast<size_t>(game)] = std::move(outcome);
         }
     };
     std::vector<std::thread> threads;
