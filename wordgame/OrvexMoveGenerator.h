@@ -11,6 +11,7 @@
 class CGameRules;
 class CGameState;
 class CLexiconCursor;
+class COrvexBoardCache;
 class COrvexPlayer;
 class CRackEvaluator;
 
@@ -246,8 +247,8 @@ private:
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
     static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
-    // Bit p: square p of the line holds a tile; nothing off the board.
-    uint32_t TilesOf(int32_t line, bool across) const;
+    // Brings the board cache up to the game: BuildLineMasks and ReadLineSquares read the board
+    // as the last ReadBoardTiles found it.
     CBoardTiles ReadBoardTiles() const;
     uint32_t AnchorsOf(const CBoardTiles& board, int32_t line, bool across) const;
     void GenerateLine(const CBoardTiles& board, int32_t line, bool across, uint32_t squareMask);
@@ -286,4 +287,6 @@ private:
     uint32_t m_walkOrder = 0;
     std::vector<uint32_t> m_candidateOrders;
     std::unique_ptr<CPrunedSearch> m_pruned;
+    // The board as the last generation read it, kept up to date move by move.
+    std::unique_ptr<COrvexBoardCache> m_board;
 };

@@ -1,0 +1,209 @@
+#include "wordgame/OrvexBoardCache.h"
+
+#include "wordgame/GameState.h"
+#include "wordgame/Lexicon.h"
+#include "wordgame/LexiconCursor.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t kAlphabet = (1u << 26) - 1;
+} // namespace
+
+void COrvexBoardCache::Reset(int32_t size)
+{
+    m_size = size;
+    std::memset(m_letters, 0, sizeof m_letters);
+    std::memset(m_blank, 0, sizeof m_blank);
+    std::memset(m_height, 0, sizeof m_height);
+    std::memset(m_tiles, 0, sizeof m_tiles);
+    std::fill(&m_cross[0][0][0], &m_cross[0][0][0] + sizeof m_cross / sizeof(CCross), CCross{});
+}
+
+void COrvexBoardCache::Update(const CGameState& game, CLexiconCursor* cursor)
+{
+    const int32_t size = std::min(game.GetBoardSize(), kMaxBoardSize);
+    if (size != m_size)
+        Reset(size);
+    CCross* const first = &m_cross[0][0][0];
+    CCross* const last = first + sizeof m_cross / sizeof(CCross);
+    m_cursor = cursor;
+    const uint32_t* graph = cursor ? cursor->Graph() : nullptr;
+    const uint32_t nodes = graph ? LexiconNodeCount(graph) : 0;
+    if (graph != m_graph || nodes != m_graphNodes)
+    {
+        m_graph = graph;
+        m_graphNodes = nodes;
+        std::for_each(first, last, [](CCross& cross) { cross.m_tried = cross.m_fits = 0; });
+    }
+    int32_t values[kTileCodes] = {};
+    if (const CGameRules* rules = game.GetRules())
+        std::memcpy(values, rules->m_letterValue, sizeof values);
+    if (std::memcmp(values, m_letterValue, sizeof values) != 0)
+    {
+        std::memcpy(m_letterValue, values, sizeof values);
+        std::for_each(first, last, [](CCross& cross) { cross.m_sumKnown = false; });
+    }
+
+    // The changed squares are copied first: what they drop is found on the board as it is now.
+    const uint8_t* letters = game.GetLetterSquares();
+    const uint8_t* blanks = game.GetBlankSquares();
+    const int16_t* heights = game.GetHeightSquares();
+    int32_t changed[kMaxBoardSize * kMaxBoardSize];
+    int32_t changes = 0;
+    for (int32_t row = 0; row < size; ++row)
+    {
+        const int32_t at = row * kMaxBoardSize;
+        if (std::memcmp(letters + at, m_letters[row], static_cast<size_t>(size)) == 0 &&
+            std::memcmp(blanks + at, m_blank[row], static_cast<size_t>(size)) == 0 &&
+            std::memcmp(heights + at, m_height[row], sizeof(int16_t) * static_cast<size_t>(size)) ==
+                0)
+            continue;
+        for (int32_t column = 0; column < size; ++column)
+        {
+            const int32_t square = at + column;
+            if (letters[square] == m_letters[row][column] &&
+                blanks[square] == m_blank[row][column] && heights[square] == m_height[row][column])
+                continue;
+            m_letters[row][column] = letters[square];
+            m_blank[row][column] = blanks[square];
+            m_height[row][column] = heights[square];
+            const uint32_t inRow = 1u << column;
+            const uint32_t inColumn = 1u << row;
+            m_tiles[1][row] = letters[square] ? m_tiles[1][row] | inRow : m_tiles[1][row] & ~inRow;
+            m_tiles[0][column] =
+                letters[square] ? m_tiles[0][column] | inColumn : m_tiles[0][column] & ~inColumn;
+            changed[changes++] = square;
+        }
+    }
+    for (int32_t index = 0; index < changes; ++index)
+        ForgetAround(changed[index] / kMaxBoardSize, changed[index] % kMaxBoardSize);
+}
+
+void COrvexBoardCache::Forget(int32_t line, int32_t position, bool across)
+{
+    m_cross[across ? 1 : 0][line][position] = CCross{};
+}
+
+// The words across a row through a square run along its column, and the other way round.
+void COrvexBoardCache::ForgetAround(int32_t row, int32_t column)
+{
+    Forget(row, column, true);
+    Forget(column, row, false);
+    for (const int32_t step : {-1, 1})
+    {
+        for (int32_t other = row + step; other >= 0 && other < m_size; other += step)
+        {
+            Forget(other, column, true);
+            if (!IsOccupied(other, column))
+                break;
+        }
+        for (int32_t other = column + step; other >= 0 && other < m_size; other += step)
+        {
+            Forget(other, row, false);
+            if (!IsOccupied(row, other))
+                break;
+        }
+    }
+}
+
+bool COrvexBoardCache::IsOnLine(int32_t line, int32_t position) const
+{
+    return line >= 0 && position >= 0 && line < m_size && position < m_size;
+}
+
+bool COrvexBoardCache::IsOccupied(int32_t row, int32_t column) const
+{
+    return Letter(row, column) != 0;
+}
+
+uint8_t COrvexBoardCache::Letter(int32_t row, int32_t column) const
+{
+    return IsOnLine(row, column) ? m_letters[row][column] : 0;
+}
+
+bool COrvexBoardCache::IsBlank(int32_t row, int32_t column) const
+{
+    return IsOnLine(row, column) && m_blank[row][column] != 0;
+}
+
+int16_t COrvexBoardCache::Height(int32_t row, int32_t column) const
+{
+    return IsOnLine(row, column) ? m_height[row][column] : 0;
+}
+
+uint32_t COrvexBoardCache::Tiles(int32_t line, bool across) const
+{
+    return line >= 0 && line < m_size ? m_tiles[across ? 1 : 0][line] : 0u;
+}
+
+uint32_t COrvexBoardCache::Beside(int32_t line, bool across) const
+{
+    return Tiles(line - 1, across) | Tiles(line + 1, across);
+}
+
+uint32_t COrvexBoardCache::Anchors(int32_t line, bool across) const
+{
+    const uint32_t tiles = Tiles(line, across);
+    const uint32_t squares = (1u << m_size) - 1;
+    return ~tiles & (Beside(line, across) | tiles << 1 | tiles >> 1) & squares;
+}
+
+void COrvexBoardCache::CrossPattern(char* out, int32_t line, int32_t position, bool across) const
+{
+    auto at = [&](int32_t square)
+    { return static_cast<char>(across ? Letter(square, position) : Letter(position, square)); };
+    int32_t first = line;
+    while (at(first - 1))
+        --first;
+    size_t length = 0;
+    for (int32_t square = first; square < line; ++square)
+        out[length++] = at(square);
+    out[length++] = 0;
+    for (int32_t square = line + 1; at(square); ++square)
+        out[length++] = at(square);
+    out[length] = 0;
+}
+
+uint32_t COrvexBoardCache::CrossLetters(int32_t line, int32_t position, bool across, uint32_t held)
+{
+    if (!IsOnLine(line, position))
+        return 0;
+    CCross& cross = m_cross[across ? 1 : 0][line][position];
+    const uint32_t untried = held & kAlphabet & ~cross.m_tried;
+    if (untried != 0 && m_cursor)
+    {
+        char pattern[2 * kMaxBoardSize + 2];
+        CrossPattern(pattern, line, position, across);
+        // Counts of exactly the untried letters: the walk tries those and no others.
+        TileCounts counts = {};
+        for (uint32_t letters = untried; letters != 0; letters &= letters - 1)
+            counts['a' + std::countr_zero(letters)] = 1;
+        for (const char* fit = m_cursor->WalkPrefix(pattern, counts); *fit; ++fit)
+            cross.m_fits |= 1u << (*fit - 'a');
+        cross.m_tried |= untried;
+    }
+    return cross.m_fits & held;
+}
+
+int32_t COrvexBoardCache::CrossLetterSum(int32_t line, int32_t position, bool across)
+{
+    if (!IsOnLine(line, position))
+        return 0;
+    CCross& cross = m_cross[across ? 1 : 0][line][position];
+    if (cross.m_sumKnown)
+        return cross.m_sum;
+    auto row = [&](int32_t square) { return across ? square : position; };
+    auto column = [&](int32_t square) { return across ? position : square; };
+    int32_t sum = 0;
+    for (const int32_t step : {-1, 1})
+        for (int32_t square = line + step; IsOccupied(row(square), column(square)); square += step)
+            if (!IsBlank(row(square), column(square)))
+                sum += m_letterValue[Letter(row(square), column(square)) & 127];
+    cross.m_sum = sum;
+    cross.m_sumKnown = true;
+    return sum;
+}
