@@ -8,10 +8,7 @@
 #include <bit>
 #include <cstring>
 
-namespace
-{
-constexpr uint32_t kAlphabet = (1u << 26) - 1;
-} // namespace
+const COrvexBoardCache::CLine COrvexBoardCache::kNoLine = {};
 
 void COrvexBoardCache::Reset(int32_t size)
 {
@@ -20,7 +17,7 @@ void COrvexBoardCache::Reset(int32_t size)
     std::memset(m_blank, 0, sizeof m_blank);
     std::memset(m_height, 0, sizeof m_height);
     std::memset(m_tiles, 0, sizeof m_tiles);
-    std::fill(&m_cross[0][0][0], &m_cross[0][0][0] + sizeof m_cross / sizeof(CCross), CCross{});
+    std::fill(&m_lines[0][0], &m_lines[0][0] + 2 * kMaxBoardSize, CLine{});
 }
 
 void COrvexBoardCache::Update(const CGameState& game, CLexiconCursor* cursor)
@@ -28,8 +25,8 @@ void COrvexBoardCache::Update(const CGameState& game, CLexiconCursor* cursor)
     const int32_t size = std::min(game.GetBoardSize(), kMaxBoardSize);
     if (size != m_size)
         Reset(size);
-    CCross* const first = &m_cross[0][0][0];
-    CCross* const last = first + sizeof m_cross / sizeof(CCross);
+    CLine* const first = &m_lines[0][0];
+    CLine* const last = first + 2 * kMaxBoardSize;
     m_cursor = cursor;
     const uint32_t* graph = cursor ? cursor->Graph() : nullptr;
     const uint32_t nodes = graph ? LexiconNodeCount(graph) : 0;
@@ -37,7 +34,12 @@ void COrvexBoardCache::Update(const CGameState& game, CLexiconCursor* cursor)
     {
         m_graph = graph;
         m_graphNodes = nodes;
-        std::for_each(first, last, [](CCross& cross) { cross.m_tried = cross.m_fits = 0; });
+        std::for_each(first, last,
+                      [](CLine& read)
+                      {
+                          std::fill(std::begin(read.m_tried), std::end(read.m_tried), 0u);
+                          std::fill(std::begin(read.m_fits), std::end(read.m_fits), 0u);
+                      });
     }
     int32_t values[kTileCodes] = {};
     if (const CGameRules* rules = game.GetRules())
@@ -45,13 +47,18 @@ void COrvexBoardCache::Update(const CGameState& game, CLexiconCursor* cursor)
     if (std::memcmp(values, m_letterValue, sizeof values) != 0)
     {
         std::memcpy(m_letterValue, values, sizeof values);
-        std::for_each(first, last, [](CCross& cross) { cross.m_sumKnown = false; });
+        std::for_each(first, last, [](CLine& read) { read.m_crossSumsKnown = 0; });
     }
 
     // The changed squares are copied first: what they drop is found on the board as it is now.
     const uint8_t* letters = game.GetLetterSquares();
     const uint8_t* blanks = game.GetBlankSquares();
     const int16_t* heights = game.GetHeightSquares();
+    // Most generations find the board as the last one left it.
+    if (size == kMaxBoardSize && std::memcmp(letters, m_letters, sizeof m_letters) == 0 &&
+        std::memcmp(blanks, m_blank, sizeof m_blank) == 0 &&
+        std::memcmp(heights, m_height, sizeof m_height) == 0)
+        return;
     int32_t changed[kMaxBoardSize * kMaxBoardSize];
     int32_t changes = 0;
     for (int32_t row = 0; row < size; ++row)
@@ -71,6 +78,14 @@ void COrvexBoardCache::Update(const CGameState& game, CLexiconCursor* cursor)
             m_letters[row][column] = letters[square];
             m_blank[row][column] = blanks[square];
             m_height[row][column] = heights[square];
+            for (const bool across : {true, false})
+            {
+                CLine& read = across ? m_lines[1][row] : m_lines[0][column];
+                const int32_t position = across ? column : row;
+                read.m_letters[position] = static_cast<char>(letters[square]);
+                read.m_blank[position] = blanks[square] != 0;
+                read.m_heights[position] = heights[square];
+            }
             const uint32_t inRow = 1u << column;
             const uint32_t inColumn = 1u << row;
             m_tiles[1][row] = letters[square] ? m_tiles[1][row] | inRow : m_tiles[1][row] & ~inRow;
@@ -85,7 +100,9 @@ void COrvexBoardCache::Update(const CGameState& game, CLexiconCursor* cursor)
 
 void COrvexBoardCache::Forget(int32_t line, int32_t position, bool across)
 {
-    m_cross[across ? 1 : 0][line][position] = CCross{};
+    CLine& read = m_lines[across ? 1 : 0][line];
+    read.m_tried[position] = read.m_fits[position] = 0;
+    read.m_crossSumsKnown &= ~(1u << position);
 }
 
 // The words across a row through a square run along its column, and the other way round.
@@ -108,41 +125,6 @@ void COrvexBoardCache::ForgetAround(int32_t row, int32_t column)
                 break;
         }
     }
-}
-
-bool COrvexBoardCache::IsOnLine(int32_t line, int32_t position) const
-{
-    return line >= 0 && position >= 0 && line < m_size && position < m_size;
-}
-
-bool COrvexBoardCache::IsOccupied(int32_t row, int32_t column) const
-{
-    return Letter(row, column) != 0;
-}
-
-uint8_t COrvexBoardCache::Letter(int32_t row, int32_t column) const
-{
-    return IsOnLine(row, column) ? m_letters[row][column] : 0;
-}
-
-bool COrvexBoardCache::IsBlank(int32_t row, int32_t column) const
-{
-    return IsOnLine(row, column) && m_blank[row][column] != 0;
-}
-
-int16_t COrvexBoardCache::Height(int32_t row, int32_t column) const
-{
-    return IsOnLine(row, column) ? m_height[row][column] : 0;
-}
-
-uint32_t COrvexBoardCache::Tiles(int32_t line, bool across) const
-{
-    return line >= 0 && line < m_size ? m_tiles[across ? 1 : 0][line] : 0u;
-}
-
-uint32_t COrvexBoardCache::Beside(int32_t line, bool across) const
-{
-    return Tiles(line - 1, across) | Tiles(line + 1, across);
 }
 
 uint32_t COrvexBoardCache::Anchors(int32_t line, bool across) const
@@ -168,42 +150,37 @@ void COrvexBoardCache::CrossPattern(char* out, int32_t line, int32_t position, b
     out[length] = 0;
 }
 
-uint32_t COrvexBoardCache::CrossLetters(int32_t line, int32_t position, bool across, uint32_t held)
+void COrvexBoardCache::LearnCrossLetters(CLine* read, int32_t line, int32_t position, bool across,
+                                         uint32_t untried)
 {
-    if (!IsOnLine(line, position))
-        return 0;
-    CCross& cross = m_cross[across ? 1 : 0][line][position];
-    const uint32_t untried = held & kAlphabet & ~cross.m_tried;
-    if (untried != 0 && m_cursor)
-    {
-        char pattern[2 * kMaxBoardSize + 2];
-        CrossPattern(pattern, line, position, across);
-        // Counts of exactly the untried letters: the walk tries those and no others.
-        TileCounts counts = {};
-        for (uint32_t letters = untried; letters != 0; letters &= letters - 1)
-            counts['a' + std::countr_zero(letters)] = 1;
-        for (const char* fit = m_cursor->WalkPrefix(pattern, counts); *fit; ++fit)
-            cross.m_fits |= 1u << (*fit - 'a');
-        cross.m_tried |= untried;
-    }
-    return cross.m_fits & held;
+    if (!m_cursor)
+        return;
+    char pattern[2 * kMaxBoardSize + 2];
+    CrossPattern(pattern, line, position, across);
+    // Counts of exactly the untried letters: the walk tries those and no others.
+    TileCounts counts = {};
+    for (uint32_t letters = untried; letters != 0; letters &= letters - 1)
+        counts['a' + std::countr_zero(letters)] = 1;
+    for (const char* fit = m_cursor->WalkPrefix(pattern, counts); *fit; ++fit)
+        read->m_fits[position] |= 1u << (*fit - 'a');
+    read->m_tried[position] |= untried;
 }
 
-int32_t COrvexBoardCache::CrossLetterSum(int32_t line, int32_t position, bool across)
+void COrvexBoardCache::LearnCrossLetterSums(CLine* read, int32_t line, bool across,
+                                            uint32_t squares) const
 {
-    if (!IsOnLine(line, position))
-        return 0;
-    CCross& cross = m_cross[across ? 1 : 0][line][position];
-    if (cross.m_sumKnown)
-        return cross.m_sum;
-    auto row = [&](int32_t square) { return across ? square : position; };
-    auto column = [&](int32_t square) { return across ? position : square; };
-    int32_t sum = 0;
-    for (const int32_t step : {-1, 1})
-        for (int32_t square = line + step; IsOccupied(row(square), column(square)); square += step)
-            if (!IsBlank(row(square), column(square)))
-                sum += m_letterValue[Letter(row(square), column(square)) & 127];
-    cross.m_sum = sum;
-    cross.m_sumKnown = true;
-    return sum;
+    for (uint32_t left = squares; left != 0; left &= left - 1)
+    {
+        const int32_t position = std::countr_zero(left);
+        auto row = [&](int32_t square) { return across ? square : position; };
+        auto column = [&](int32_t square) { return across ? position : square; };
+        int32_t sum = 0;
+        for (const int32_t step : {-1, 1})
+            for (int32_t square = line + step; IsOccupied(row(square), column(square));
+                 square += step)
+                if (!IsBlank(row(square), column(square)))
+                    sum += m_letterValue[Letter(row(square), column(square)) & 127];
+        read->m_crossSums[position] = sum;
+    }
+    read->m_crossSumsKnown |= squares;
 }

@@ -195,12 +195,11 @@ void COrvexMoveGenerator::BuildLineMasks(int32_t line, bool across, uint32_t bes
     else
         for (char letter = 'a'; letter <= 'z'; ++letter)
             held |= static_cast<int16_t>(m_workCounts[Code(letter)]) > 0 ? LetterBit(letter) : 0u;
+    const COrvexBoardCache::CLine& read = m_board->Line(line, across);
     for (int32_t position = size - 1; position >= 0; --position)
     {
-        const Square square = SquareOf(line, position, across);
-        const char letter = static_cast<char>(m_board->Letter(square.row, square.column));
-        const int32_t height = m_board->Height(square.row, square.column);
-        if (letter && height >= m_gameRules->m_stackLimit)
+        const char letter = read.m_letters[position];
+        if (letter && read.m_heights[position] >= m_gameRules->m_stackLimit)
             m_lineMasks[position] = LetterBit(letter);
         else if (!(beside & (1u << position)))
             m_lineMasks[position] = m_rackLetterMask | LetterBit(letter);
@@ -217,14 +216,15 @@ void COrvexMoveGenerator::ReadLineSquares(CLineSquares* squares, int32_t line, b
     squares->m_across = across ? 1 : 0;
     squares->m_line = line;
     const int32_t size = std::min(m_gameRules->m_boardSize, kMaxBoardSize);
+    const COrvexBoardCache::CLine& read = m_board->Line(line, across);
+    const int32_t* crossSums = m_board->CrossLetterSums(line, across, beside);
     for (int32_t position = 0; position < size; ++position)
     {
         const Square square = SquareOf(line, position, across);
-        squares->m_letter[position] = static_cast<char>(m_board->Letter(square.row, square.column));
-        squares->m_blank[position] = m_board->IsBlank(square.row, square.column);
+        squares->m_letter[position] = read.m_letters[position];
+        squares->m_blank[position] = read.m_blank[position];
         squares->m_beside[position] = (beside & (1u << position)) != 0;
-        squares->m_crossSum[position] =
-            squares->m_beside[position] ? m_board->CrossLetterSum(line, position, across) : 0;
+        squares->m_crossSum[position] = squares->m_beside[position] ? crossSums[position] : 0;
         squares->m_letterMultiplier[position] =
             m_gameRules->m_letterMultiplier[square.row][square.column];
         squares->m_wordMultiplier[position] =
@@ -244,8 +244,8 @@ void COrvexMoveGenerator::GenerateLine(const CBoardTiles& board, int32_t line, b
     const uint32_t beside = board.Beside(line, across);
     BuildLineMasks(line, across, beside);
     ReadLineSquares(&m_lineSquares, line, across, beside);
-    char pattern[20];
-    m_gameState->GetLine(pattern, line, across);
+    char pattern[20] = {};
+    std::memcpy(pattern, m_board->Line(line, across).m_letters, COrvexBoardCache::CLine::kSquares);
     m_current.m_across = across ? 1 : 0;
     m_current.m_line = line;
     int32_t previousAnchor = -1;

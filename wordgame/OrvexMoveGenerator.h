@@ -247,8 +247,9 @@ private:
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
     static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
-    // Brings the board cache up to the game: BuildLineMasks and ReadLineSquares read the board
-    // as the last ReadBoardTiles found it.
+    // Brings the board cache up to the game, as scoring a move off the line being walked does
+    // too: BuildLineMasks, ReadLineSquares and GenerateLine read the board as the cache last
+    // found it.
     CBoardTiles ReadBoardTiles() const;
     uint32_t AnchorsOf(const CBoardTiles& board, int32_t line, bool across) const;
     void GenerateLine(const CBoardTiles& board, int32_t line, bool across, uint32_t squareMask);

@@ -37,12 +37,18 @@ std::string FirstDifference(COrvexBoardCache& cache, const CGameState& game, CLe
     {
         for (int32_t line = 0; line < size; ++line)
         {
+            const COrvexBoardCache::CLine& read = cache.Line(line, across);
             uint32_t tiles = 0;
             uint32_t anchors = 0;
             for (int32_t position = 0; position < size; ++position)
             {
-                const uint8_t letter =
-                    across ? game.GetLetter(line, position) : game.GetLetter(position, line);
+                const int32_t row = across ? line : position;
+                const int32_t column = across ? position : line;
+                const uint8_t letter = game.GetLetter(row, column);
+                if (static_cast<uint8_t>(read.m_letters[position]) != letter ||
+                    read.m_blank[position] != game.IsBlank(row, column) ||
+                    read.m_heights[position] != game.GetHeight(row, column))
+                    return SquareName(line, position, across) + ": square";
                 tiles |= letter ? 1u << position : 0u;
                 anchors |= game.IsAnchor(line, position, across) ? 1u << position : 0u;
             }
@@ -62,7 +68,7 @@ std::string FirstDifference(COrvexBoardCache& cache, const CGameState& game, CLe
                     fits |= 1u << (*fit - 'a');
                 if (cache.CrossLetters(line, position, across, held) != fits)
                     return SquareName(line, position, across) + ": cross letters";
-                if (cache.CrossLetterSum(line, position, across) !=
+                if (cache.CrossLetterSums(line, across, 1u << position)[position] !=
                     game.GetCrossLetterSum(line, position, across))
                     return SquareName(line, position, across) + ": cross letter sum";
             }
@@ -93,8 +99,9 @@ std::vector<CGameState> GamePositions(CGameRules* rules, uint32_t seed)
 
 // Seeded games walked as the searches walk them: each turn's move tried on the board and taken
 // back, every record replayed in turn, positions saved and restored, and now and then another
-// game read between two of this one. Racks ask for some letters of a square before others; every
-// few steps all are asked for, and now and then the words are the common ones.
+// game read between two of this one, or its letters scored otherwise. Racks ask for some letters of
+// a square before others; every few steps all are asked for, and now and then the words are the
+// common ones.
 TEST(BoardCache, ReadsAsTheBoardReadAfreshAfterEveryChange)
 {
     CSearchInstallation installation;
@@ -136,6 +143,18 @@ TEST(BoardCache, ReadsAsTheBoardReadAfreshAfterEveryChange)
             if (turn % 5 == 0)
             {
                 ASSERT_EQ(difference(others[turn % others.size()]), "") << "after another game";
+            }
+            if (turn % 7 == 0)
+            {
+                // Rules whose letters score otherwise.
+                int32_t* values = installation.Rules()->m_letterValue;
+                const std::vector<int32_t> kept(values, values + kTileCodes);
+                for (int32_t letter = 'a'; letter <= 'z'; ++letter)
+                    values[letter] = (values[letter] * 7 + letter) % 11;
+                const std::string seen = difference(position);
+                std::copy(kept.begin(), kept.end(), values);
+                ASSERT_EQ(seen, "") << "with other letter values";
+                ASSERT_EQ(difference(position), "") << "with the letter values back";
             }
         }
         EXPECT_GT(movesTried, 10);
