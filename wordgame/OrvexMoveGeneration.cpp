@@ -151,9 +151,16 @@ void COrvexMoveGenerator::GenerateMoves(AcceptMove accept, const uint32_t* lineM
         GenerateLine(board, column, false, lineMasks ? lineMasks[size + column] : kAllLetters);
 }
 
-COrvexMoveGenerator::CBoardTiles COrvexMoveGenerator::ReadBoardTiles() const
+COrvexMoveGenerator::CBoardTiles COrvexMoveGenerator::ReadBoardTiles()
 {
     m_board->Update(*m_gameState, m_cursor);
+    m_layableLetters = 0;
+    if (static_cast<int16_t>(m_workCounts[Code(kBlankTile)]) > 0)
+        m_layableLetters = kAllLetters;
+    else
+        for (char letter = 'a'; letter <= 'z'; ++letter)
+            m_layableLetters |=
+                static_cast<int16_t>(m_workCounts[Code(letter)]) > 0 ? LetterBit(letter) : 0u;
     CBoardTiles tiles = {};
     for (int32_t line = 0; line < kMaxBoardSize; ++line)
         for (const bool across : {false, true})
@@ -188,13 +195,6 @@ uint32_t COrvexMoveGenerator::AnchorsOf(const CBoardTiles&, int32_t line, bool a
 void COrvexMoveGenerator::BuildLineMasks(int32_t line, bool across, uint32_t beside)
 {
     const int32_t size = m_gameRules->m_boardSize;
-    // The letters the walk may lay: any with a blank on the rack.
-    uint32_t held = 0;
-    if (static_cast<int16_t>(m_workCounts[Code(kBlankTile)]) > 0)
-        held = kAllLetters;
-    else
-        for (char letter = 'a'; letter <= 'z'; ++letter)
-            held |= static_cast<int16_t>(m_workCounts[Code(letter)]) > 0 ? LetterBit(letter) : 0u;
     const COrvexBoardCache::CLine& read = m_board->Line(line, across);
     for (int32_t position = size - 1; position >= 0; --position)
     {
@@ -205,7 +205,7 @@ void COrvexMoveGenerator::BuildLineMasks(int32_t line, bool across, uint32_t bes
             m_lineMasks[position] = m_rackLetterMask | LetterBit(letter);
         else
             m_lineMasks[position] =
-                LetterBit(letter) | m_board->CrossLetters(line, position, across, held);
+                LetterBit(letter) | m_board->CrossLetters(line, position, across, m_layableLetters);
     }
 }
 

@@ -249,8 +249,8 @@ private:
     int32_t SeatOnTurn() const;
     // Brings the board cache up to the game, as scoring a move off the line being walked does
     // too: BuildLineMasks, ReadLineSquares and GenerateLine read the board as the cache last
-    // found it.
-    CBoardTiles ReadBoardTiles() const;
+    // found it. It also notes the letters the rack can lay.
+    CBoardTiles ReadBoardTiles();
     uint32_t AnchorsOf(const CBoardTiles& board, int32_t line, bool across) const;
     void GenerateLine(const CBoardTiles& board, int32_t line, bool across, uint32_t squareMask);
     // Every move through one anchor of the line whose masks, squares and letters are current.
@@ -281,6 +281,8 @@ private:
     CGameState* m_gameState = nullptr;
     const CGameRules* m_gameRules = nullptr;
     uint32_t m_lineMasks[16] = {};
+    // The letters the rack can lay, as the last ReadBoardTiles found them: any with a blank.
+    uint32_t m_layableLetters = 0;
     CLineSquares m_lineSquares = {};
     // While the pruned search runs: the exhaustive walk's order of the move being recorded, and
     // of each listed move.
