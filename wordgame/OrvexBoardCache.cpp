@@ -134,19 +134,19 @@ uint32_t COrvexBoardCache::Anchors(int32_t line, bool across) const
     return ~tiles & (Beside(line, across) | tiles << 1 | tiles >> 1) & squares;
 }
 
+// The word across a square of the line lies along the crossing line, from the square's place on it.
 void COrvexBoardCache::CrossPattern(char* out, int32_t line, int32_t position, bool across) const
 {
-    auto at = [&](int32_t square)
-    { return static_cast<char>(across ? Letter(square, position) : Letter(position, square)); };
+    const char* letters = m_lines[across ? 0 : 1][position].m_letters;
     int32_t first = line;
-    while (at(first - 1))
+    while (first > 0 && letters[first - 1])
         --first;
     size_t length = 0;
     for (int32_t square = first; square < line; ++square)
-        out[length++] = at(square);
+        out[length++] = letters[square];
     out[length++] = 0;
-    for (int32_t square = line + 1; at(square); ++square)
-        out[length++] = at(square);
+    for (int32_t square = line + 1; square < m_size && letters[square]; ++square)
+        out[length++] = letters[square];
     out[length] = 0;
 }
 
@@ -172,14 +172,19 @@ void COrvexBoardCache::LearnCrossLetterSums(CLine* read, int32_t line, bool acro
     for (uint32_t left = squares; left != 0; left &= left - 1)
     {
         const int32_t position = std::countr_zero(left);
-        auto row = [&](int32_t square) { return across ? square : position; };
-        auto column = [&](int32_t square) { return across ? position : square; };
+        const CLine& crossing = m_lines[across ? 0 : 1][position];
+        auto value = [&](int32_t square)
+        {
+            return crossing.m_blank[square]
+                       ? 0
+                       : m_letterValue[static_cast<unsigned char>(crossing.m_letters[square]) &
+                                       127];
+        };
         int32_t sum = 0;
-        for (const int32_t step : {-1, 1})
-            for (int32_t square = line + step; IsOccupied(row(square), column(square));
-                 square += step)
-                if (!IsBlank(row(square), column(square)))
-                    sum += m_letterValue[Letter(row(square), column(square)) & 127];
+        for (int32_t square = line - 1; square >= 0 && crossing.m_letters[square]; --square)
+            sum += value(square);
+        for (int32_t square = line + 1; square < m_size && crossing.m_letters[square]; ++square)
+            sum += value(square);
         read->m_crossSums[position] = sum;
     }
     read->m_crossSumsKnown |= squares;

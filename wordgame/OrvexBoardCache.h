@@ -42,9 +42,6 @@ public:
 
     // A line of the board; off the board, an empty one.
     const CLine& Line(int32_t line, bool across) const;
-    // The squares as last read; nothing off the board.
-    uint8_t Letter(int32_t row, int32_t column) const;
-    bool IsBlank(int32_t row, int32_t column) const;
     // Bit p: square p of the line holds a tile; nothing off the board.
     uint32_t Tiles(int32_t line, bool across) const;
     // Bit p: a square beside square p of the line holds a tile.
@@ -101,19 +98,9 @@ inline const COrvexBoardCache::CLine& COrvexBoardCache::Line(int32_t line, bool 
     return line >= 0 && line < m_size ? m_lines[across ? 1 : 0][line] : kNoLine;
 }
 
-inline uint8_t COrvexBoardCache::Letter(int32_t row, int32_t column) const
-{
-    return IsOnLine(row, column) ? m_letters[row][column] : 0;
-}
-
 inline bool COrvexBoardCache::IsOccupied(int32_t row, int32_t column) const
 {
-    return Letter(row, column) != 0;
-}
-
-inline bool COrvexBoardCache::IsBlank(int32_t row, int32_t column) const
-{
-    return IsOnLine(row, column) && m_blank[row][column] != 0;
+    return IsOnLine(row, column) && m_letters[row][column] != 0;
 }
 
 inline uint32_t COrvexBoardCache::Tiles(int32_t line, bool across) const
