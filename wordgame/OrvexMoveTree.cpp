@@ -13,6 +13,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace
@@ -60,6 +62,33 @@ struct COrvexPlayer::CMoveTreeSearch : CSearchContext
     bool outOfNodes = false;
     CSearchNode* tightened = nullptr;
     int32_t tightenedLeavePoints = 0;
+
+    // The replies generated after each tightened child, which the second look reads again
+    // instead of generating them once more.
+    struct CSeenReply
+    {
+        int32_t m_score;
+        uint16_t m_leave;
+    };
+    struct CRepliesAfter
+    {
+        size_t m_first;
+        size_t m_end;
+        // The moves the generation weighed, each of which stepped the strength draw.
+        int32_t m_considered;
+    };
+    std::vector<CSeenReply> m_seenReplies;
+    std::unordered_map<const CSearchNode*, CRepliesAfter> m_repliesAfter;
+
+    // Every own move of the expansion as the tables' generation found it, which the bounding
+    // pass reads again instead of generating the moves once more.
+    struct COwnMove
+    {
+        CMove m_move;
+        int32_t m_leavePoints;
+    };
+    std::vector<COwnMove> m_ownMoves;
+    int32_t m_ownConsidered = 0;
 };
 
 int32_t COrvexPlayer::RackPoints(const char* rack) const
@@ -102,8 +131,10 @@ bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int3
     return false;
 }
 
-bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char*, int32_t)
+bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    AcceptContext<CMoveTreeSearch>(player).m_ownMoves.push_back(
+        {player->CurrentMoveRecord(word, start), player->CurrentLeavePoints()});
     player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
     player->m_current.m_evaluation = player->m_current.m_wholeRack ? kGoOutBonus : 0.0f;
     return true;
@@ -133,7 +164,9 @@ bool COrvexPlayer::BuildCandidateTables(CMoveTreeSearch& tree)
     PrepareSearch(own.c_str(), kListSize);
     m_candidates = tree.m_ownList;
     m_evaluator->InitSubsets(m_rackCounts);
+    tree.m_ownMoves.clear();
     GenerateMoves(KeepOwnMove, nullptr, &tree);
+    tree.m_ownConsidered = m_movesConsidered;
     m_evaluator->BuildSubsetTables(1, false);
     return !ShouldStop();
 }
@@ -212,26 +245,30 @@ bool COrvexPlayer::EvaluateReplies(CEndgameReplies& replies, const char* word, i
 // is exact), any other is bounded by the replies and becomes a child unless it is cut off.
 bool COrvexPlayer::EvaluateAndAddChild(COrvexPlayer* player, const char* word, int32_t start)
 {
-    CMoveTreeSearch& tree = AcceptContext<CMoveTreeSearch>(player);
-    const int32_t score = player->m_current.m_score;
-    if (player->m_current.m_wholeRack)
+    player->AddOwnMove(AcceptContext<CMoveTreeSearch>(player),
+                       player->CurrentMoveRecord(word, start), player->CurrentLeavePoints());
+    return false;
+}
+
+// The evaluator's current subset holds the move's leave.
+void COrvexPlayer::AddOwnMove(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints)
+{
+    if (move.m_emptiesRack)
     {
-        if (!tree.hasGoOut || score > tree.goOut.m_score)
+        if (!tree.hasGoOut || move.m_score > tree.goOut.m_score)
         {
-            tree.goOut = player->CurrentMoveRecord(word, start);
+            tree.goOut = move;
             tree.hasGoOut = true;
         }
-        return false;
+        return;
     }
-    const CMove move = player->CurrentMoveRecord(word, start);
     // A move of the first round comes again when every move is generated.
     for (const CSearchNode* child = tree.m_leaf->m_firstChild; child; child = child->m_nextSibling)
     {
         if (child->m_move.IsSameMove(move))
-            return false;
+            return;
     }
-    player->AddBoundedChild(tree, move, player->CurrentLeavePoints());
-    return false;
+    AddBoundedChild(tree, move, leavePoints);
 }
 
 void COrvexPlayer::AddBoundedChild(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints)
@@ -272,6 +309,7 @@ bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
     CMoveTreeSearch& tree = AcceptContext<CMoveTreeSearch>(player);
     CSearchNode& child = *tree.tightened;
     const int32_t score = player->m_current.m_score;
+    tree.m_seenReplies.push_back({score, player->m_evaluator->m_currentSubset});
     if (player->m_current.m_wholeRack)
     {
         const int32_t value = score + 2 * tree.tightenedLeavePoints;
@@ -304,6 +342,8 @@ void COrvexPlayer::TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf)
         CSearchNode* node;
         int32_t leavePoints;
     };
+    tree.m_seenReplies.clear();
+    tree.m_repliesAfter.clear();
     std::vector<CChild> children;
     for (CSearchNode* child = leaf->m_firstChild; child; child = child->m_nextSibling)
     {
@@ -325,7 +365,11 @@ void COrvexPlayer::TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf)
             continue;
         tree.tightened = child.node;
         tree.tightenedLeavePoints = child.leavePoints;
+        const size_t first = tree.m_seenReplies.size();
+        const int32_t considered = m_movesConsidered;
         GenerateRepliesAfter(child.node->m_move, TightenWithReply, true, &tree);
+        tree.m_repliesAfter[child.node] = {first, tree.m_seenReplies.size(),
+                                           m_movesConsidered - considered};
         bestPessimistic = std::max(bestPessimistic, child.node->Pessimistic());
     }
 }
@@ -339,7 +383,7 @@ bool COrvexPlayer::RecordReplyScore(COrvexPlayer* player, const char*, int32_t)
 // The tables' plans ignore what a move blocks: the opponent's actual replies after each
 // unexpanded child, recorded per leave, give the best spread over pairs of leaves, which widens
 // the child's bounds; the siblings that keep the leave it names are widened as much.
-void COrvexPlayer::SecondLook(CSearchNode* leaf)
+void COrvexPlayer::SecondLook(CMoveTreeSearch& tree, CSearchNode* leaf)
 {
     std::vector<CSearchNode*> children;
     for (CSearchNode* child = leaf->m_firstChild; child; child = child->m_nextSibling)
@@ -358,7 +402,23 @@ void COrvexPlayer::SecondLook(CSearchNode* leaf)
         if (ShouldStop())
             return;
         m_evaluator->ClearSubsetScores();
-        GenerateRepliesAfter(child->m_move, RecordReplyScore, true);
+        // Generated again, the replies would be the same only while the draw keeps every move;
+        // the draw is stepped as the generation would step it.
+        const auto seen = tree.m_repliesAfter.find(child);
+        if (seen == tree.m_repliesAfter.end() || m_keepPer1024 < 1024)
+            GenerateRepliesAfter(child->m_move, RecordReplyScore, true);
+        else
+        {
+            const CMoveTreeSearch::CRepliesAfter& replies = seen->second;
+            for (size_t index = replies.m_first; index < replies.m_end; ++index)
+            {
+                m_evaluator->m_currentSubset = tree.m_seenReplies[index].m_leave;
+                m_evaluator->RecordSubsetScore(tree.m_seenReplies[index].m_score);
+            }
+            for (int32_t step = 0; step < replies.m_considered; ++step)
+                m_rng.Next();
+            m_movesConsidered += replies.m_considered;
+        }
         const int turns1 = child->m_repliesExamined ? 1 : 8;
         const int turns2 = child->m_repliesExamined ? 2 : 8;
         int32_t single = 0;
@@ -419,7 +479,23 @@ void COrvexPlayer::ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf)
         RecordMove(first[index].m_word, first[index].m_start);
     }
     if (ownCount == kListSize && !ShouldStop())
-        GenerateMoves(EvaluateAndAddChild, nullptr, &tree);
+    {
+        // Generated again, the moves would be the same only while the draw keeps every move;
+        // the draw is stepped as that generation would step it.
+        if (m_keepPer1024 < 1024)
+            GenerateMoves(EvaluateAndAddChild, nullptr, &tree);
+        else
+        {
+            for (const CMoveTreeSearch::COwnMove& own : tree.m_ownMoves)
+            {
+                m_evaluator->m_currentSubset = own.m_move.m_rackSlots;
+                AddOwnMove(tree, own.m_move, own.m_leavePoints);
+            }
+            for (int32_t step = 0; step < tree.m_ownConsidered; ++step)
+                m_rng.Next();
+            m_movesConsidered += tree.m_ownConsidered;
+        }
+    }
     if (tree.hasGoOut)
     {
         CSearchNode* child =
@@ -434,7 +510,7 @@ void COrvexPlayer::ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf)
     m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
     AddBoundedChild(tree, CMove(""), tree.m_ownPoints);
     TightenChildren(tree, leaf);
-    SecondLook(leaf);
+    SecondLook(tree, leaf);
 }
 
 // From where the last expansion chose, the best unsettled child at every level down to a leaf.
@@ -632,6 +708,8 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     const int32_t filled = m_candidateCount;
     PrepareSearch(rack.c_str(), answerCapacity);
     m_candidateCount = filled;
+    if (m_treeInspector)
+        m_treeInspector(*root, m_treeInspectorContext);
     CSearchNode::DeleteTree(root);
 }
 

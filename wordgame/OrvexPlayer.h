@@ -107,6 +107,14 @@ public:
     // Set once Think has chosen its strategy and started it, for tests that halt a running
     // search; null for none.
     void SetSearchStartedEvent(CEvent* started) { m_searchStarted = started; }
+    // Called with the root of every finished tree search before the tree is freed, for tools
+    // that hold its bounds against exact values; null for none.
+    using TreeInspector = void (*)(const CSearchNode& root, void* context);
+    void SetTreeInspector(TreeInspector inspector, void* context)
+    {
+        m_treeInspector = inspector;
+        m_treeInspectorContext = context;
+    }
 
     // --- The static search, for the tutor and the tools ---
     // The static search with a one-entry list of the player's own (GetQuickMove).
@@ -274,9 +282,10 @@ private:
     // False when a halt came while the tables were built.
     bool BuildCandidateTables(CMoveTreeSearch& tree);
     void ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf);
+    void AddOwnMove(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints);
     void AddBoundedChild(CMoveTreeSearch& tree, const CMove& move, int32_t leavePoints);
     void TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf);
-    void SecondLook(CSearchNode* leaf);
+    void SecondLook(CMoveTreeSearch& tree, CSearchNode* leaf);
     CSearchNode* ChooseNextExpansion(CSearchNode* root, CSearchNode* from);
     bool TimeIsUp(uint32_t startMs, uint32_t limitMs) const;
 
@@ -352,6 +361,8 @@ private:
     COrvexSearchStats m_stats;
     EOrvexStrategy m_lastStrategy = EOrvexStrategy::Static;
     CEvent* m_searchStarted = nullptr;
+    TreeInspector m_treeInspector = nullptr;
+    void* m_treeInspectorContext = nullptr;
     CMove m_quickMove;
 
     // The look-ahead tables of the innermost open scope (tests); the searches never use it.

@@ -21,7 +21,8 @@ struct CSearchNode
     int32_t Pessimistic() const { return m_move.m_score - m_upper; }
     bool IsLeaf() const { return m_firstChild == nullptr; }
     // The value is known exactly: a move that ends the game, or a subtree that has settled it.
-    bool IsSettled() const { return m_lower == m_upper; }
+    // A leaf whose bounds from the tables happen to meet is still only an estimate.
+    bool IsSettled() const { return m_lower == m_upper && (EndsGame() || !IsLeaf()); }
     // Nothing follows the move: it empties the rack or completes the run of scoreless turns.
     bool EndsGame() const { return m_move.m_emptiesRack || m_endsGame; }
 

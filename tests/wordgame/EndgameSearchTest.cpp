@@ -1,5 +1,6 @@
 #include "plat/PlatClock.h"
 #include "tests/wordgame/EndgameCorpus.h"
+#include "tests/wordgame/EndgameTreeExplainer.h"
 #include "tests/wordgame/ExactEndgameSolver.h"
 #include "tests/wordgame/SearchTestSupport.h"
 #include "wordgame/SearchNode.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,14 @@ std::vector<CEndgameCase> FixedEndgames(CGameRules* rules)
     std::vector<CEndgameCase> cases;
     EXPECT_TRUE(in && ReadEndgameCorpus(in, rules, &cases));
     return cases;
+}
+
+const CEndgameCase* FixedEndgame(const std::vector<CEndgameCase>& cases, const std::string& name)
+{
+    const auto found =
+        std::find_if(cases.begin(), cases.end(),
+                     [&](const CEndgameCase& endgame) { return endgame.m_name == name; });
+    return found == cases.end() ? nullptr : &*found;
 }
 
 CSearchNode* Node(int16_t score, int32_t lower, int32_t upper)
@@ -112,6 +122,16 @@ TEST(SearchNode, BacksUpTheBoundsAndChoosesChildrenByValueThenLeafThenWidth)
     EXPECT_EQ(root->BestUnexpandedChild(), a);
     EXPECT_EQ(b->BestUnexpandedChild(), b->m_firstChild->m_nextSibling);
     EXPECT_EQ(a->BestUnexpandedChild(), nullptr);
+
+    // Settled: a move that ends the game, or an expanded node whose bounds met; a leaf whose
+    // bounds meet is not (they are the tables' estimate), so the search still expands it.
+    EXPECT_TRUE(out->IsSettled());
+    CSearchNode* met = Node(8, 3, 3);
+    root->AddChild(met);
+    EXPECT_FALSE(met->IsSettled());
+    met->AddChild(Node(5, 2, 2));
+    met->BackUp();
+    EXPECT_TRUE(met->IsSettled());
     CSearchNode::DeleteTree(root);
 }
 
@@ -174,6 +194,65 @@ TEST(EndgameTree, ChoosesOptimalMovesOnTheFixedEndgames)
     std::printf("tree search: %d of %zu optimal, %d valued exactly, mean loss %.2f; %d play out, "
                 "%d single moves\n",
                 optimal, cases.size(), valued, meanLoss, playsOut, single);
+}
+
+// The tree search of one endgame of the fixed set, on a frozen clock.
+class FixedEndgameTree : public testing::Test
+{
+protected:
+    std::unique_ptr<COrvexPlayer> Searcher(const std::string& name)
+    {
+        m_cases = FixedEndgames(m_installation.Rules());
+        m_case = FixedEndgame(m_cases, name);
+        if (!m_case)
+            return nullptr;
+        auto player = SearchingPlayer(m_case->m_game, m_installation.Rules(), false, true, false);
+        player->SetSearchLimits({0, kMostExpansions});
+        return player;
+    }
+
+    CSearchInstallation m_installation;
+    std::vector<CEndgameCase> m_cases;
+    const CEndgameCase* m_case = nullptr;
+    CPlatFakeClock m_clock;
+    CClockOverride m_frozen{&m_clock};
+};
+
+// In s185m18 the tables bound the best reply to the best move (JEE after QUEY) at a single
+// value, 3 points above its worth; that reply is searched like any other leaf, so the search's
+// value of its move is the exact one.
+TEST_F(FixedEndgameTree, SearchesALeafWhoseTableBoundsMeet)
+{
+    auto player = Searcher("s185m18");
+    ASSERT_NE(player, nullptr);
+    CMove move;
+    ASSERT_EQ(player->Think(&move, nullptr, nullptr, 1), 1);
+    int32_t value = 0;
+    ASSERT_TRUE(m_case->ValueOf(move, &value));
+    EXPECT_EQ(value, m_case->m_value);
+    EXPECT_EQ(move.m_score + static_cast<int32_t>(move.m_value), value);
+}
+
+// The inspector sees the finished tree before it is freed: the root's children are the moves
+// the search ranked, with the bounds it ranked them by.
+TEST_F(FixedEndgameTree, ShowsItsFinishedTreeToTheInspector)
+{
+    auto player = Searcher("s73m22");
+    ASSERT_NE(player, nullptr);
+    CSearchTreeCopy tree;
+    player->SetTreeInspector(CopySearchTree, &tree);
+    CMove list[kWholeList];
+    const int32_t count = player->Think(list, nullptr, nullptr, kWholeList);
+    ASSERT_GT(count, 1);
+    ASSERT_EQ(tree.m_children.size(), static_cast<size_t>(count));
+    for (int32_t index = 0; index < count; ++index)
+    {
+        const auto child = std::find_if(tree.m_children.begin(), tree.m_children.end(),
+                                        [&](const CSearchTreeCopy& node)
+                                        { return node.m_move.IsSameMove(list[index]); });
+        ASSERT_NE(child, tree.m_children.end());
+        EXPECT_EQ(list[index].m_value, static_cast<float>(-child->m_upper));
+    }
 }
 
 // Every move in the ranked list that plays out is worth exactly its score and twice what the
@@ -260,10 +339,8 @@ TEST(EndgameSearches, APassThatEndsTheGameIsWorthTheRacksDifference)
 {
     CSearchInstallation installation;
     const std::vector<CEndgameCase> cases = FixedEndgames(installation.Rules());
-    const auto found =
-        std::find_if(cases.begin(), cases.end(),
-                     [](const CEndgameCase& endgame) { return endgame.m_name == "s9m19"; });
-    ASSERT_NE(found, cases.end());
+    const CEndgameCase* found = FixedEndgame(cases, "s9m19");
+    ASSERT_NE(found, nullptr);
     CGameState game = found->m_game;
     for (int32_t turn = 0; turn < 5; ++turn)
     {

@@ -6,12 +6,14 @@
 // where the move is not an optimal one. Run offline.
 //
 // With --passes N the position is met after N passes, so that the end of the game by the run
-// of scoreless turns comes into the searches.
+// of scoreless turns comes into the searches. With --explain every tree-search value that is
+// not exact is followed by the line of the tree where the bounds part from the exact values.
 //
 //   endgame_check [--pre] [--seeds FIRST LAST] [--budget NODES] [--passes N] [--fixed-only]
-//                 [--only NAME] [--replies]
+//                 [--only NAME] [--replies] [--explain]
 
 #include "tests/wordgame/EndgameCorpus.h"
+#include "tests/wordgame/EndgameTreeExplainer.h"
 #include "tests/wordgame/ExactEndgameSolver.h"
 #include "tests/wordgame/SearchTestSupport.h"
 
@@ -31,6 +33,7 @@ struct COptions
     bool preEndgame = false;
     // Also the exact value of every answer to the chosen move.
     bool replies = false;
+    bool explain = false;
     bool fixedOnly = false;
     uint32_t firstSeed = 1;
     uint32_t lastSeed = 0;
@@ -48,6 +51,8 @@ bool ParseOptions(int argc, char** argv, COptions* options)
             options->preEndgame = true;
         else if (word == "--replies")
             options->replies = true;
+        else if (word == "--explain")
+            options->explain = true;
         else if (word == "--fixed-only")
             options->fixedOnly = true;
         else if (word == "--seeds" && index + 2 < argc)
@@ -106,6 +111,9 @@ void Check(const std::string& name, const CGameState& position, CGameRules* rule
         known = nullptr;
     auto player = SearchingPlayer(game, rules, options.preEndgame, !options.preEndgame, false);
     player->SetSearchLimits({0, kMostExpansions});
+    CSearchTreeCopy tree;
+    if (options.explain)
+        player->SetTreeInspector(CopySearchTree, &tree);
     CMove move;
     if (player->Think(&move, nullptr, nullptr, 1) != 1)
         return;
@@ -158,6 +166,8 @@ void Check(const std::string& name, const CGameState& position, CGameRules* rule
                 exactMove, exactBest, game.GetRack(seat), game.GetRack(1 - seat),
                 ScorelessRun(game), player->GetLastSearchStats().m_treeDecided,
                 player->GetLastSearchStats().m_treeExpansions);
+    if (options.explain && !options.preEndgame && claimed != exactMove)
+        ExplainTreeValue(tree, move, game, rules, options.budget);
     std::fflush(stdout);
 }
 } // namespace
@@ -168,7 +178,8 @@ int main(int argc, char** argv)
     if (!ParseOptions(argc, argv, &options))
     {
         std::fprintf(stderr, "usage: endgame_check [--pre] [--seeds FIRST LAST] [--budget NODES] "
-                             "[--passes N] [--fixed-only] [--only NAME] [--replies]\n");
+                             "[--passes N] [--fixed-only] [--only NAME] [--replies] "
+                             "[--explain]\n");
         return 2;
     }
     CSearchInstallation installation;
