@@ -133,6 +133,11 @@ public:
     int32_t GetCrossLetterSum(int32_t line, int32_t position, bool across) const;
     int32_t GetSquareHeuristic(int32_t line, int32_t position, bool across, int32_t weight) const;
     bool IsBoardEmpty() const;
+    // The squares as stored, rows of kMaxBoardSize: what the move generator's board cache
+    // compares with its copy before each generation.
+    const uint8_t* GetLetterSquares() const { return &m_letters[0][0]; }
+    const uint8_t* GetBlankSquares() const { return &m_blank[0][0]; }
+    const int16_t* GetHeightSquares() const { return &m_height[0][0]; }
 
     // Turns.
     int32_t GetSeatOnTurn() const;

@@ -5,6 +5,7 @@
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/LexiconCursor.h"
+#include "wordgame/OrvexBoardCache.h"
 #include "wordgame/RackEvaluator.h"
 
 #include <algorithm>
@@ -133,6 +134,7 @@ void COrvexMoveGenerator::GenerateMoves(AcceptMove accept, const uint32_t* lineM
         SetAcceptMove(AcceptFirstMove, context);
         m_current.m_across = 1;
         m_current.m_line = m_gameRules->m_startLine;
+        m_board->Update(*m_gameState, m_cursor);
         ReadLineSquares(&m_lineSquares, m_current.m_line, true, 0);
         m_cursor->EnumerateAnagrams(m_workCounts, OnFirstMoveWord, this);
         m_lineSquares.m_valid = false;
@@ -149,24 +151,20 @@ void COrvexMoveGenerator::GenerateMoves(AcceptMove accept, const uint32_t* lineM
         GenerateLine(board, column, false, lineMasks ? lineMasks[size + column] : kAllLetters);
 }
 
-uint32_t COrvexMoveGenerator::TilesOf(int32_t line, bool across) const
+COrvexMoveGenerator::CBoardTiles COrvexMoveGenerator::ReadBoardTiles()
 {
-    const int32_t size = std::min(m_gameRules->m_boardSize, kMaxBoardSize);
-    uint32_t tiles = 0;
-    for (int32_t position = 0; line >= 0 && line < size && position < size; ++position)
-    {
-        const Square square = SquareOf(line, position, across);
-        tiles |= m_gameState->GetLetter(square.row, square.column) ? 1u << position : 0u;
-    }
-    return tiles;
-}
-
-COrvexMoveGenerator::CBoardTiles COrvexMoveGenerator::ReadBoardTiles() const
-{
+    m_board->Update(*m_gameState, m_cursor);
+    m_layableLetters = 0;
+    if (static_cast<int16_t>(m_workCounts[Code(kBlankTile)]) > 0)
+        m_layableLetters = kAllLetters;
+    else
+        for (char letter = 'a'; letter <= 'z'; ++letter)
+            m_layableLetters |=
+                static_cast<int16_t>(m_workCounts[Code(letter)]) > 0 ? LetterBit(letter) : 0u;
     CBoardTiles tiles = {};
     for (int32_t line = 0; line < kMaxBoardSize; ++line)
         for (const bool across : {false, true})
-            tiles.m_lines[across ? 1 : 0][line] = TilesOf(line, across);
+            tiles.m_lines[across ? 1 : 0][line] = m_board->Tiles(line, across);
     return tiles;
 }
 
@@ -176,9 +174,9 @@ uint32_t COrvexMoveGenerator::CBoardTiles::Beside(int32_t line, bool across) con
     return (line > 0 ? lines[line - 1] : 0u) | (line + 1 < kMaxBoardSize ? lines[line + 1] : 0u);
 }
 
-// An anchor is an empty square next to a tile; stacking plays may also cover the last tile of
-// a run.
-uint32_t COrvexMoveGenerator::AnchorsOf(const CBoardTiles& board, int32_t line, bool across) const
+// Stacking plays may also cover the last tile of a run. Elsewhere the board cache knows the
+// anchors: it read the board tiles.
+uint32_t COrvexMoveGenerator::AnchorsOf(const CBoardTiles&, int32_t line, bool across) const
 {
     const int32_t size = m_gameRules->m_boardSize;
     uint32_t anchors = 0;
@@ -188,9 +186,7 @@ uint32_t COrvexMoveGenerator::AnchorsOf(const CBoardTiles& board, int32_t line, 
             anchors |= m_gameState->IsAnchor(line, position, across) ? 1u << position : 0u;
         return anchors;
     }
-    const uint32_t tiles = board.m_lines[across ? 1 : 0][line];
-    const uint32_t squares = (1u << size) - 1;
-    return ~tiles & (board.Beside(line, across) | tiles << 1 | tiles >> 1) & squares;
+    return m_board->Anchors(line, across);
 }
 
 // Which letters may stand on each square of the line: a full square only its own letter,
@@ -199,24 +195,17 @@ uint32_t COrvexMoveGenerator::AnchorsOf(const CBoardTiles& board, int32_t line, 
 void COrvexMoveGenerator::BuildLineMasks(int32_t line, bool across, uint32_t beside)
 {
     const int32_t size = m_gameRules->m_boardSize;
+    const COrvexBoardCache::CLine& read = m_board->Line(line, across);
     for (int32_t position = size - 1; position >= 0; --position)
     {
-        const Square square = SquareOf(line, position, across);
-        const char letter = static_cast<char>(m_gameState->GetLetter(square.row, square.column));
-        const int32_t height = m_gameState->GetHeight(square.row, square.column);
-        if (letter && height >= m_gameRules->m_stackLimit)
+        const char letter = read.m_letters[position];
+        if (letter && read.m_heights[position] >= m_gameRules->m_stackLimit)
             m_lineMasks[position] = LetterBit(letter);
         else if (!(beside & (1u << position)))
             m_lineMasks[position] = m_rackLetterMask | LetterBit(letter);
         else
-        {
-            char pattern[40];
-            m_gameState->GetCrossPattern(pattern, line, position, across);
-            uint32_t mask = LetterBit(letter);
-            for (const char* fit = m_cursor->WalkPrefix(pattern, m_workCounts); *fit; ++fit)
-                mask |= LetterBit(*fit);
-            m_lineMasks[position] = mask;
-        }
+            m_lineMasks[position] =
+                LetterBit(letter) | m_board->CrossLetters(line, position, across, m_layableLetters);
     }
 }
 
@@ -227,16 +216,15 @@ void COrvexMoveGenerator::ReadLineSquares(CLineSquares* squares, int32_t line, b
     squares->m_across = across ? 1 : 0;
     squares->m_line = line;
     const int32_t size = std::min(m_gameRules->m_boardSize, kMaxBoardSize);
+    const COrvexBoardCache::CLine& read = m_board->Line(line, across);
+    const int32_t* crossSums = m_board->CrossLetterSums(line, across, beside);
     for (int32_t position = 0; position < size; ++position)
     {
         const Square square = SquareOf(line, position, across);
-        squares->m_letter[position] =
-            static_cast<char>(m_gameState->GetLetter(square.row, square.column));
-        squares->m_blank[position] = m_gameState->IsBlank(square.row, square.column);
+        squares->m_letter[position] = read.m_letters[position];
+        squares->m_blank[position] = read.m_blank[position];
         squares->m_beside[position] = (beside & (1u << position)) != 0;
-        squares->m_crossSum[position] = squares->m_beside[position]
-                                            ? m_gameState->GetCrossLetterSum(line, position, across)
-                                            : 0;
+        squares->m_crossSum[position] = squares->m_beside[position] ? crossSums[position] : 0;
         squares->m_letterMultiplier[position] =
             m_gameRules->m_letterMultiplier[square.row][square.column];
         squares->m_wordMultiplier[position] =
@@ -256,8 +244,8 @@ void COrvexMoveGenerator::GenerateLine(const CBoardTiles& board, int32_t line, b
     const uint32_t beside = board.Beside(line, across);
     BuildLineMasks(line, across, beside);
     ReadLineSquares(&m_lineSquares, line, across, beside);
-    char pattern[20];
-    m_gameState->GetLine(pattern, line, across);
+    char pattern[20] = {};
+    std::memcpy(pattern, m_board->Line(line, across).m_letters, COrvexBoardCache::CLine::kSquares);
     m_current.m_across = across ? 1 : 0;
     m_current.m_line = line;
     int32_t previousAnchor = -1;
@@ -350,7 +338,8 @@ void COrvexMoveGenerator::ScoreStandard(const char* word, int32_t start)
     if (!m_lineSquares.m_valid || m_lineSquares.m_line != line ||
         m_lineSquares.m_across != m_current.m_across)
     {
-        ReadLineSquares(&read, line, across, TilesOf(line - 1, across) | TilesOf(line + 1, across));
+        m_board->Update(*m_gameState, m_cursor);
+        ReadLineSquares(&read, line, across, m_board->Beside(line, across));
         squares = &read;
     }
     int32_t wordFactor = 1;

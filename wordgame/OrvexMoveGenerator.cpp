@@ -1,11 +1,15 @@
 #include "wordgame/OrvexMoveGenerator.h"
 
 #include "wordgame/LexiconCursor.h"
+#include "wordgame/OrvexBoardCache.h"
 #include "wordgame/RackEvaluator.h"
 
 #include <cstring>
 
-COrvexMoveGenerator::COrvexMoveGenerator(COrvexPlayer& player) : m_player(player) {}
+COrvexMoveGenerator::COrvexMoveGenerator(COrvexPlayer& player)
+    : m_player(player), m_board(std::make_unique<COrvexBoardCache>())
+{
+}
 
 COrvexMoveGenerator::~COrvexMoveGenerator() = default;
 

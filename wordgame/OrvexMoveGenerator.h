@@ -12,6 +12,7 @@ class CBingoTable;
 class CGameRules;
 class CGameState;
 class CLexiconCursor;
+class COrvexBoardCache;
 class COrvexPlayer;
 class CRackEvaluator;
 
@@ -305,9 +306,10 @@ private:
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
     static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
-    // Bit p: square p of the line holds a tile; nothing off the board.
-    uint32_t TilesOf(int32_t line, bool across) const;
-    CBoardTiles ReadBoardTiles() const;
+    // Brings the board cache up to the game, as scoring a move off the line being walked does
+    // too: BuildLineMasks, ReadLineSquares and GenerateLine read the board as the cache last
+    // found it. It also notes the letters the rack can lay.
+    CBoardTiles ReadBoardTiles();
     uint32_t AnchorsOf(const CBoardTiles& board, int32_t line, bool across) const;
     void GenerateLine(const CBoardTiles& board, int32_t line, bool across, uint32_t squareMask);
     // Every move through one anchor of the line whose masks, squares and letters are current.
@@ -348,6 +350,8 @@ private:
     CGameState* m_gameState = nullptr;
     const CGameRules* m_gameRules = nullptr;
     uint32_t m_lineMasks[16] = {};
+    // The letters the rack can lay, as the last ReadBoardTiles found them: any with a blank.
+    uint32_t m_layableLetters = 0;
     CLineSquares m_lineSquares = {};
     // While the pruned search runs: the exhaustive walk's order of the move being recorded, and
     // of each listed move.
@@ -355,4 +359,6 @@ private:
     uint32_t m_walkOrder = 0;
     std::vector<uint32_t> m_candidateOrders;
     std::unique_ptr<CPrunedSearch> m_pruned;
+    // The board as the last generation read it, kept up to date move by move.
+    std::unique_ptr<COrvexBoardCache> m_board;
 };
