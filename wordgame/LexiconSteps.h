@@ -6,9 +6,9 @@
 // holds what a walk needs on stepping onto it: the letters of its child list and where that list
 // starts, so one read serves a step, and the siblings of a list lie together in list order, so a
 // letter's node is the list's start plus the number of the list's letters before it. Lists are
-// numbered in the order a depth-first walk from the root first meets them, so the lists a walk
-// goes through next are mostly near each other in memory. Step 0 stands for the walk before its
-// first letter: its list is the root list.
+// numbered level by level from the root (breadth first), so the lists near the root, which most
+// walks go through, share few cache lines. Step 0 stands for the walk before its first letter:
+// its list is the root list.
 struct CLexiconStep
 {
     // Bits 0-25: the letters (bit letter - 'a') of the child list; kLexiconStepEndsWord.

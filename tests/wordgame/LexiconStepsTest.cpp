@@ -77,15 +77,18 @@ TEST(LexiconSteps, SpellTheGraphsPathsInItsOrderWithAndWithoutQAsQu)
     EXPECT_EQ(LexiconStepCount(nullptr), 0u);
 }
 
-TEST(LexiconSteps, PlaceListsInTheOrderAWalkMeetsThem)
+TEST(LexiconSteps, PlaceListsLevelByLevel)
 {
     CTemporaryFolder folder;
     const GraphPointer graph = LoadWordGraph(folder, {"ab", "abc", "ba", "bad", "cab"}, false);
     ASSERT_NE(graph, nullptr);
     const CLexiconStep* steps = LexiconSteps(graph.get());
-    // The root list of 26 letters first, then the list after "a", then the one after "ab".
+    // The root list of 26 letters first, then the lists after "a", "b" and "c" (one node each),
+    // then the one after "ab".
     EXPECT_EQ(steps[0].m_list, 1u);
     EXPECT_EQ(steps[1].m_list, 27u);
-    EXPECT_EQ(steps[27].m_list, 28u);
+    EXPECT_EQ(steps[2].m_list, 28u);
+    EXPECT_EQ(steps[3].m_list, 29u);
+    EXPECT_EQ(steps[27].m_list, 30u);
     EXPECT_EQ(steps[27].m_letters, kLexiconStepEndsWord | 1u << ('c' - 'a'));
 }
