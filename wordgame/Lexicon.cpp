@@ -4,6 +4,7 @@
 #include "wordgame/FileLoader.h"
 #include "wordgame/LexiconCursor.h"
 #include "wordgame/LexiconNode.h"
+#include "wordgame/LexiconSteps.h"
 #include "wordgame/RegistryValue.h"
 
 #include <atomic>
@@ -24,6 +25,11 @@ void DebugMessage(const char* place, const std::string& text)
 uint8_t* BufferOf(uint32_t* graph)
 {
     return reinterpret_cast<uint8_t*>(graph) - sizeof(uint32_t);
+}
+
+const uint8_t* BufferOf(const uint32_t* graph)
+{
+    return reinterpret_cast<const uint8_t*>(graph) - sizeof(uint32_t);
 }
 
 // Whether a walk from the root can come back to a list it is in: words would have no end.
@@ -118,24 +124,29 @@ void ReadQAsQu(uint32_t* graph, uint32_t count)
     }
 }
 
-// The letter sets follow the nodes in the same buffer (LexiconLetterSets). Frees the buffer and
-// gives null when it cannot grow.
-uint32_t* AddLetterSets(uint8_t* buffer, uint32_t count)
+// After the nodes the buffer holds the number of steps, then the steps (LexiconSteps), 8-aligned.
+size_t StepsOffset(uint32_t count)
 {
-    auto* grown =
-        static_cast<uint8_t*>(std::realloc(buffer, sizeof(uint32_t) * (1 + 2 * size_t{count})));
+    const size_t afterCount = sizeof(uint32_t) * (2 + size_t{count});
+    return (afterCount + alignof(CLexiconStep) - 1) / alignof(CLexiconStep) * alignof(CLexiconStep);
+}
+
+// Frees the buffer and gives null when it cannot grow.
+uint32_t* AddSteps(uint32_t* graph)
+{
+    const uint32_t count = LexiconNodeCount(graph);
+    const size_t offset = StepsOffset(count);
+    auto* grown = static_cast<uint8_t*>(
+        std::realloc(BufferOf(graph), offset + sizeof(CLexiconStep) * size_t{count}));
     if (!grown)
     {
-        DebugMessage("ReadLexiconFile", "no memory for the letter sets");
-        std::free(buffer);
+        DebugMessage("LoadLexiconFile", "no memory for the walk's steps");
+        std::free(BufferOf(graph));
         return nullptr;
     }
-    auto* graph = reinterpret_cast<uint32_t*>(grown + sizeof(uint32_t));
-    uint32_t* sets = graph + count;
-    sets[0] = 0;
-    for (uint32_t i = count - 1; i >= 1; --i)
-        sets[i] = 1u << (LexiconNodeLetter(graph[i]) - 'a') |
-                  (LexiconNodeIsLast(graph[i]) ? 0u : sets[i + 1]);
+    graph = reinterpret_cast<uint32_t*>(grown + sizeof(uint32_t));
+    auto* steps = reinterpret_cast<CLexiconStep*>(grown + offset);
+    graph[count] = BuildLexiconSteps(graph, count, FindLexiconRoot(graph), steps);
     return graph;
 }
 
@@ -218,7 +229,9 @@ void ReleaseLexiconTable()
     Table().Release();
 }
 
-uint32_t* ReadLexiconFile(const char* path)
+namespace
+{
+uint32_t* ReadCheckedGraph(const char* path)
 {
     uint8_t* buffer = LoadFileToMemory(path);
     if (!buffer)
@@ -249,15 +262,21 @@ uint32_t* ReadLexiconFile(const char* path)
         std::free(buffer);
         return nullptr;
     }
-    return AddLetterSets(buffer, count);
+    return graph;
 }
+} // namespace
 
 uint32_t* LoadLexiconFile(const char* path, bool qAsQu)
 {
-    uint32_t* graph = ReadLexiconFile(path);
+    uint32_t* graph = ReadCheckedGraph(path);
     if (graph && qAsQu)
         ReadQAsQu(graph, LexiconNodeCount(graph));
-    return graph;
+    return graph ? AddSteps(graph) : nullptr;
+}
+
+uint32_t* ReadLexiconFile(const char* path)
+{
+    return LoadLexiconFile(path, false);
 }
 
 namespace
@@ -288,9 +307,16 @@ uint32_t LexiconNodeCount(const uint32_t* graph)
     return size / sizeof(uint32_t);
 }
 
-const uint32_t* LexiconLetterSets(const uint32_t* graph)
+const CLexiconStep* LexiconSteps(const uint32_t* graph)
 {
-    return graph ? graph + LexiconNodeCount(graph) : nullptr;
+    return graph ? reinterpret_cast<const CLexiconStep*>(BufferOf(graph) +
+                                                         StepsOffset(LexiconNodeCount(graph)))
+                 : nullptr;
+}
+
+uint32_t LexiconStepCount(const uint32_t* graph)
+{
+    return graph ? graph[LexiconNodeCount(graph)] : 0;
 }
 
 uint32_t FindLexiconRoot(const uint32_t* graph)

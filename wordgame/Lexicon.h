@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class CLexiconCursor;
+struct CLexiconStep;
 
 // Lexicon variants: plain, or the tile q standing for the two letters qu.
 constexpr int32_t kLexiconPlain = 0;
@@ -21,9 +22,10 @@ CLexiconCursor* OpenCommonLexicon(int32_t variant);
 void ReleaseLexiconTable();
 
 // A loaded graph points at its first node, in native order; the file's size in bytes sits in the
-// u32 just before it. Loading checks the structure (size a multiple of 4, letters a-z, child
-// indexes inside the graph, sibling lists ascending and ended, a root list), so a damaged file
-// gives null with a message on stderr and walks of a loaded graph never leave it.
+// u32 just before it, and the steps the walks read (LexiconSteps.h) follow the nodes. Loading
+// checks the structure (size a multiple of 4, letters a-z, child indexes inside the graph, sibling
+// lists ascending and ended, a root list), so a damaged file gives null with a message on stderr
+// and walks of a loaded graph never leave it.
 uint32_t* LoadLexiconFile(const char* path, bool qAsQu);
 // Loading without the q-as-qu rewrite.
 uint32_t* ReadLexiconFile(const char* path);
@@ -33,9 +35,9 @@ using LexiconFreeHook = void (*)(const uint32_t* graph);
 void SetLexiconFreeHook(LexiconFreeHook hook);
 
 uint32_t LexiconNodeCount(const uint32_t* graph);
-// Made at load time beside the nodes: for each node the letters (bit letter - 'a') of it and of
-// the siblings after it in its list, so that a walk finds a letter's node, or the letters a list
-// offers, without visiting the list. Null for no graph.
-const uint32_t* LexiconLetterSets(const uint32_t* graph);
+// The graph's steps, made at load (after the q-as-qu rewrite), and how many there are; null and 0
+// for no graph.
+const CLexiconStep* LexiconSteps(const uint32_t* graph);
+uint32_t LexiconStepCount(const uint32_t* graph);
 // The index of the root list (a..z, stored at the end), or 0 for no graph.
 uint32_t FindLexiconRoot(const uint32_t* graph);

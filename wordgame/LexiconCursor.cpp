@@ -1,7 +1,7 @@
 #include "wordgame/LexiconCursor.h"
 
 #include "wordgame/Lexicon.h"
-#include "wordgame/LexiconNode.h"
+#include "wordgame/LexiconSteps.h"
 #include "wordgame/SubtractiveRng.h"
 #include "wordgame/TileCounts.h"
 
@@ -10,10 +10,10 @@
 #include <cstring>
 
 // Loading has checked the graph (Lexicon.cpp): lists end inside it, child indexes are in range
-// and letters are a-z, so the walks below index the graph, the tile counts and the masks without
-// further checks. Every walk is bounded by the word buffer. The letter sets beside the nodes let a
-// walk go straight to the letters it can lay, in list order, so words are offered in the order
-// of the lists.
+// and letters are a-z, so the walks below index the steps, the tile counts and the masks without
+// further checks. Every walk is bounded by the word buffer. A walk holds the step it stands on:
+// its child list's letters let it go straight to the letters it can lay, in list order, so words
+// are offered in the order of the lists.
 
 namespace
 {
@@ -54,18 +54,27 @@ char LetterOfBit(uint32_t letters)
 {
     return static_cast<char>('a' + std::countr_zero(letters));
 }
+
+uint32_t ListLetters(const CLexiconStep& step)
+{
+    return step.m_letters & kLexiconStepLetters;
+}
+
+bool EndsWord(const CLexiconStep& step)
+{
+    return (step.m_letters & kLexiconStepEndsWord) != 0;
+}
 } // namespace
 
 CLexiconCursor::CLexiconCursor(const CLexiconCursor& other)
-    : m_graph(other.m_graph), m_letterSets(other.m_letterSets), m_root(other.m_root)
+    : m_graph(other.m_graph), m_steps(other.m_steps)
 {
 }
 
 void CLexiconCursor::Attach(const uint32_t* graph)
 {
     m_graph = graph;
-    m_letterSets = LexiconLetterSets(graph);
-    m_root = FindLexiconRoot(graph);
+    m_steps = LexiconSteps(graph);
     for (CLeftPartSet& set : m_leftPartSets)
     {
         set.m_parts.clear();
@@ -73,11 +82,12 @@ void CLexiconCursor::Attach(const uint32_t* graph)
     }
 }
 
-inline uint32_t CLexiconCursor::FindChild(uint32_t list, char letter) const
+inline uint32_t CLexiconCursor::FindChild(uint32_t node, char letter) const
 {
-    if (list == 0 || letter < 'a' || letter > 'z')
+    if (letter < 'a' || letter > 'z')
         return 0;
-    return NodeOf(list, m_letterSets[list], LetterBit(letter));
+    const CLexiconStep step = m_steps[node];
+    return NodeOf(step.m_list, ListLetters(step), LetterBit(letter));
 }
 
 uint32_t CLexiconCursor::NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit)
@@ -90,11 +100,6 @@ uint32_t CLexiconCursor::LayableLetters() const
     return Holds(m_counts, kBlankTile) ? ~0u : m_rackLetters;
 }
 
-uint32_t CLexiconCursor::ListAfter(uint32_t node) const
-{
-    return node ? LexiconNodeChild(m_graph[node]) : m_root;
-}
-
 bool CLexiconCursor::IsWord(const char* word) const
 {
     if (!m_graph || !word || !*word)
@@ -102,11 +107,11 @@ bool CLexiconCursor::IsWord(const char* word) const
     uint32_t node = 0;
     for (const char* c = word; *c; ++c)
     {
-        node = FindChild(ListAfter(node), *c);
+        node = FindChild(node, *c);
         if (node == 0)
             return false;
     }
-    return LexiconNodeEndsWord(m_graph[node]);
+    return EndsWord(m_steps[node]);
 }
 
 void CLexiconCursor::PickWord(char* out, CSubtractiveRng& rng)
@@ -126,26 +131,23 @@ bool CLexiconCursor::PickOnce(char* out, CSubtractiveRng& rng) const
 {
     // Only siblings that end a word or lead on count, so a walk never takes a dead end when a
     // sibling would do; in a plain graph every node does one or the other.
-    auto leadsOn = [this](uint32_t i)
-    { return LexiconNodeEndsWord(m_graph[i]) || LexiconNodeChild(m_graph[i]) != 0; };
-    uint32_t list = m_root;
+    auto leadsOn = [this](uint32_t i) { return EndsWord(m_steps[i]) || m_steps[i].m_list != 0; };
     uint32_t taken = 0;
     int32_t length = 0;
-    while (list != 0 && length < kLongestWord)
+    while (m_steps[taken].m_list != 0 && length < kLongestWord)
     {
-        if (taken && LexiconNodeEndsWord(m_graph[taken]) && (rng.Next() & 1u))
+        if (EndsWord(m_steps[taken]) && (rng.Next() & 1u))
             break;
+        const uint32_t list = m_steps[taken].m_list;
+        const uint32_t listLetters = ListLetters(m_steps[taken]);
         uint32_t live = 0;
-        for (uint32_t i = list;; ++i)
-        {
+        for (uint32_t i = list; i < list + static_cast<uint32_t>(CountBits(listLetters)); ++i)
             live += leadsOn(i) ? 1 : 0;
-            if (LexiconNodeIsLast(m_graph[i]))
-                break;
-        }
         if (live == 0)
             break;
         uint32_t choice = rng.Next() % live;
-        for (uint32_t i = list;; ++i)
+        uint32_t letters = listLetters;
+        for (uint32_t i = list;; ++i, letters &= letters - 1)
         {
             if (leadsOn(i) && choice-- == 0)
             {
@@ -153,22 +155,21 @@ bool CLexiconCursor::PickOnce(char* out, CSubtractiveRng& rng) const
                 break;
             }
         }
-        out[length++] = LexiconNodeLetter(m_graph[taken]);
-        list = LexiconNodeChild(m_graph[taken]);
+        out[length++] = LetterOfBit(letters);
     }
     out[length] = 0;
-    return taken != 0 && LexiconNodeEndsWord(m_graph[taken]);
+    return EndsWord(m_steps[taken]);
 }
 
 bool CLexiconCursor::FollowsToWord(uint32_t node, const char* letters) const
 {
     for (const char* c = letters; *c; ++c)
     {
-        node = FindChild(LexiconNodeChild(m_graph[node]), *c);
+        node = FindChild(node, *c);
         if (node == 0)
             return false;
     }
-    return LexiconNodeEndsWord(m_graph[node]);
+    return EndsWord(m_steps[node]);
 }
 
 const char* CLexiconCursor::WalkPrefix(const char* parts, const uint16_t* counts)
@@ -181,12 +182,12 @@ const char* CLexiconCursor::WalkPrefix(const char* parts, const uint16_t* counts
     uint32_t node = 0;
     for (const char* c = parts; *c; ++c)
     {
-        node = FindChild(ListAfter(node), *c);
+        node = FindChild(node, *c);
         if (node == 0)
             return m_word;
     }
-    const uint32_t list = ListAfter(node);
-    const uint32_t listLetters = m_letterSets[list];
+    const uint32_t list = m_steps[node].m_list;
+    const uint32_t listLetters = ListLetters(m_steps[node]);
     const uint32_t held = Holds(counts, kBlankTile) ? ~0u : LettersHeld(counts);
     for (uint32_t letters = listLetters & held; letters != 0; letters &= letters - 1)
     {
@@ -255,7 +256,7 @@ void CLexiconCursor::EnumeratePattern(uint16_t* counts, const char* pattern, Lin
     m_skippedLengths = skippedLengths;
     const int32_t longest = std::min(longestLeft, start);
     if (longest > kLongestLeftPart)
-        LayLeftPart(m_root, longest);
+        LayLeftPart(0, longest);
     else if (longest > 0)
         LayKnownLeftParts(longest);
 }
@@ -270,11 +271,12 @@ void CLexiconCursor::EnumerateFrom(uint16_t* counts, const char* pattern, LineCa
 
 // Each left part of up to longest letters that begins some word is laid before the start square
 // and continued from there.
-void CLexiconCursor::LayLeftPart(uint32_t list, int32_t longest)
+void CLexiconCursor::LayLeftPart(uint32_t node, int32_t longest)
 {
     if (m_length >= longest)
         return;
-    const uint32_t listLetters = m_letterSets[list];
+    const uint32_t list = m_steps[node].m_list;
+    const uint32_t listLetters = ListLetters(m_steps[node]);
     for (uint32_t letters = listLetters & LayableLetters(); letters != 0; letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
@@ -284,7 +286,7 @@ void CLexiconCursor::LayLeftPart(uint32_t list, int32_t longest)
         m_word[m_length++] = letter;
         if (!(m_skippedLengths & (1u << m_length)) && ReachesStart(i))
             MatchSquare(m_start, i);
-        LayLeftPart(LexiconNodeChild(m_graph[i]), longest);
+        LayLeftPart(i, longest);
         --m_length;
         ReturnTile(tile);
     }
@@ -302,7 +304,7 @@ void CLexiconCursor::FindLeftPartsOnce(int32_t longest)
     std::memcpy(m_leftParts->m_counts, m_counts, sizeof m_leftParts->m_counts);
     m_leftParts->m_depth = longest;
     m_leftParts->m_parts.clear();
-    FindLeftParts(m_leftParts->m_parts, m_root, longest);
+    FindLeftParts(m_leftParts->m_parts, 0, longest);
 }
 
 void CLexiconCursor::PrepareLeftParts(uint16_t* counts, int32_t longest)
@@ -353,31 +355,28 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
 }
 
 // The left parts in the order LayLeftPart lays them, each before the longer ones it starts.
-void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t list, int32_t longest)
+void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest)
 {
     if (m_length >= longest)
         return;
-    const uint32_t listLetters = m_letterSets[list];
+    const uint32_t list = m_steps[node].m_list;
+    const uint32_t listLetters = ListLetters(m_steps[node]);
     for (uint32_t letters = listLetters & LayableLetters(); letters != 0; letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
         const char letter = LetterOfBit(bit);
-        const uint32_t node = NodeOf(list, listLetters, bit);
+        const uint32_t child = NodeOf(list, listLetters, bit);
         m_word[m_length] = letter;
         m_leftTiles[m_length] = TakeTile(letter);
         ++m_length;
-        CLeftPart part{node,
-                       0,
-                       m_letterSets[LexiconNodeChild(m_graph[node])] & LayableLetters(),
-                       m_rackLetters,
-                       m_length,
-                       {},
-                       {}};
+        CLeftPart part{
+            child, 0, ListLetters(m_steps[child]) & LayableLetters(), m_rackLetters, m_length,
+            {},    {}};
         std::memcpy(part.m_letters, m_word, sizeof part.m_letters);
         std::memcpy(part.m_tiles, m_leftTiles, sizeof part.m_tiles);
         const size_t index = parts.size();
         parts.push_back(part);
-        FindLeftParts(parts, LexiconNodeChild(m_graph[node]), longest);
+        FindLeftParts(parts, child, longest);
         parts[index].m_end = static_cast<uint32_t>(parts.size());
         --m_length;
         ReturnTile(m_leftTiles[m_length]);
@@ -391,7 +390,7 @@ bool CLexiconCursor::ReachesStart(uint32_t node) const
     if (m_pattern[m_start] != 0)
         return true;
     const uint32_t mask = m_masks ? m_masks[m_start] : ~0u;
-    return (m_letterSets[LexiconNodeChild(m_graph[node])] & mask & LayableLetters()) != 0;
+    return (ListLetters(m_steps[node]) & mask & LayableLetters()) != 0;
 }
 
 // The walk has laid node (0: nothing yet) on the square before position.
@@ -414,8 +413,8 @@ inline void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
 void CLexiconCursor::LayFromRack(int32_t position, uint32_t node)
 {
     const uint32_t mask = m_masks ? m_masks[position] : ~0u;
-    const uint32_t list = ListAfter(node);
-    const uint32_t listLetters = m_letterSets[list];
+    const uint32_t list = m_steps[node].m_list;
+    const uint32_t listLetters = ListLetters(m_steps[node]);
     // Before a tile on the board (and without stacking), only a letter that the tile's letter
     // can follow leads on.
     const int32_t next = position + 1;
@@ -426,7 +425,7 @@ void CLexiconCursor::LayFromRack(int32_t position, uint32_t node)
     {
         const uint32_t bit = letters & -letters;
         const uint32_t child = NodeOf(list, listLetters, bit);
-        if (nextTile && !(m_letterSets[LexiconNodeChild(m_graph[child])] & nextTile))
+        if (nextTile && !(m_steps[child].m_letters & nextTile))
             continue;
         const char letter = LetterOfBit(bit);
         const char tile = TakeTile(letter);
@@ -440,10 +439,9 @@ void CLexiconCursor::LayFromRack(int32_t position, uint32_t node)
 void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
 {
     const char square = m_pattern[position];
-    const uint32_t list = ListAfter(node);
     if (!m_stacking)
     {
-        if (const uint32_t next = FindChild(list, square))
+        if (const uint32_t next = FindChild(node, square))
         {
             m_word[m_length++] = square;
             MatchSquare(position + 1, next);
@@ -453,7 +451,8 @@ void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
     }
     // Stacking: keep the square's letter, or cover it with a rack tile.
     const uint32_t mask = m_masks ? m_masks[position] : ~0u;
-    const uint32_t listLetters = m_letterSets[list];
+    const uint32_t list = m_steps[node].m_list;
+    const uint32_t listLetters = ListLetters(m_steps[node]);
     for (uint32_t letters = listLetters & mask & (LayableLetters() | LetterBit(square));
          letters != 0; letters &= letters - 1)
     {
@@ -472,8 +471,7 @@ void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
 // left part alone touches nothing on the board, and a run of board tiles alone is no move.
 inline void CLexiconCursor::ReportLineWord(int32_t position, uint32_t node)
 {
-    if (node == 0 || !LexiconNodeEndsWord(m_graph[node]) || position <= m_start ||
-        m_tilesTaken == 0)
+    if (!EndsWord(m_steps[node]) || position <= m_start || m_tilesTaken == 0)
         return;
     m_word[m_length] = 0;
     m_lineCallback(m_word, position - m_length, m_argument);
@@ -495,27 +493,29 @@ void CLexiconCursor::EnumerateAnagrams(uint16_t* counts, AnagramCallback callbac
             std::max<int16_t>(static_cast<int16_t>(counts[static_cast<uint8_t>(tile)]), 0);
     m_tilesLeft +=
         std::max<int16_t>(static_cast<int16_t>(counts[static_cast<uint8_t>(kBlankTile)]), 0);
-    FindAnagrams(m_root);
+    FindAnagrams(0);
 }
 
-void CLexiconCursor::FindAnagrams(uint32_t list)
+void CLexiconCursor::FindAnagrams(uint32_t node)
 {
-    const uint32_t listLetters = m_letterSets[list];
+    const uint32_t list = m_steps[node].m_list;
+    const uint32_t listLetters = ListLetters(m_steps[node]);
     for (uint32_t letters = listLetters & LayableLetters(); letters != 0; letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
         const char letter = LetterOfBit(bit);
         const char tile = TakeTile(letter);
-        const uint32_t node = m_graph[NodeOf(list, listLetters, bit)];
+        const uint32_t child = NodeOf(list, listLetters, bit);
+        const CLexiconStep step = m_steps[child];
         --m_tilesLeft;
         m_word[m_length++] = letter;
-        if (LexiconNodeEndsWord(node))
+        if (EndsWord(step))
         {
             m_word[m_length] = 0;
             m_anagramCallback(m_word, m_argument);
         }
-        if (LexiconNodeChild(node) != 0 && m_tilesLeft > 0 && m_length < kLongestWord)
-            FindAnagrams(LexiconNodeChild(node));
+        if (step.m_list != 0 && m_tilesLeft > 0 && m_length < kLongestWord)
+            FindAnagrams(child);
         --m_length;
         ++m_tilesLeft;
         ReturnTile(tile);

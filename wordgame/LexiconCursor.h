@@ -4,6 +4,7 @@
 #include <vector>
 
 class CSubtractiveRng;
+struct CLexiconStep;
 
 // The length of a board line: the board size, 15 in every game.
 constexpr int32_t kLexiconLineLength = 15;
@@ -94,33 +95,33 @@ private:
         char m_tiles[kLongestLeftPart];
     };
 
-    uint32_t FindChild(uint32_t list, char letter) const;
+    // Walks take and give steps (LexiconSteps.h): node 0 stands before the first letter.
+    // The step after node for the letter, 0 when there is none.
+    uint32_t FindChild(uint32_t node, char letter) const;
     // The node of the letter (one bit) in the list whose letter set is given, 0 when absent.
     static uint32_t NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit);
     // The letters the rack can lay now: all with a blank left.
     uint32_t LayableLetters() const;
-    uint32_t ListAfter(uint32_t node) const;
     bool FollowsToWord(uint32_t node, const char* letters) const;
     bool PickOnce(char* out, CSubtractiveRng& rng) const;
 
     bool BeginLine(uint16_t* counts, const char* pattern, LineCallback callback, void* argument,
                    int32_t start, const uint32_t* masks, bool stacking, int32_t lineLength);
-    void LayLeftPart(uint32_t list, int32_t longest);
+    void LayLeftPart(uint32_t node, int32_t longest);
     bool ReachesStart(uint32_t node) const;
     void FindLeftPartsOnce(int32_t longest);
     void LayKnownLeftParts(int32_t longest);
-    void FindLeftParts(std::vector<CLeftPart>& parts, uint32_t list, int32_t longest);
+    void FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest);
     void MatchSquare(int32_t position, uint32_t node);
     void LayFromRack(int32_t position, uint32_t node);
     void LayFromBoard(int32_t position, uint32_t node);
     void ReportLineWord(int32_t position, uint32_t node);
     char TakeTile(char letter);
     void ReturnTile(char tile);
-    void FindAnagrams(uint32_t list);
+    void FindAnagrams(uint32_t node);
 
     const uint32_t* m_graph = nullptr;
-    const uint32_t* m_letterSets = nullptr;
-    uint32_t m_root = 0;
+    const CLexiconStep* m_steps = nullptr;
     uint8_t m_stacking = 0;
     uint16_t* m_counts = nullptr;
     AnagramCallback m_anagramCallback = nullptr;
