@@ -148,13 +148,18 @@ bool HasAutomaticHuman(const std::vector<CDemoSeat>& seats)
     return false;
 }
 
+bool IsHumanMoveAsked(CLexavant2_Application& application)
+{
+    COrvexGameEventHandler* handler = application.GetGameHandler();
+    return handler && handler->GetRequest(REQUEST_GET_MOVE).m_player != nullptr;
+}
+
 // The board takes the mouse while a local human's move is asked (the game screen's rule).
 void EnableBoardForHumans(CLexavant2_Application& application)
 {
     CPlaySurface& surface = application.GetPlaySurface();
-    COrvexGameEventHandler* handler = application.GetGameHandler();
-    if (surface.m_board && handler)
-        surface.m_board->SetInputEnabled(handler->GetRequest(REQUEST_GET_MOVE).m_player != nullptr);
+    if (surface.m_board)
+        surface.m_board->SetInputEnabled(IsHumanMoveAsked(application));
 }
 
 void PrintPlayRecord(CLexavant2_Application& application)
@@ -171,13 +176,21 @@ void PrintPlayRecord(CLexavant2_Application& application)
                 play.m_newTiles);
 }
 
+// The script's frames count from the first frame a human's move is asked: the deal runs on the
+// referee's thread, which a loaded machine can hold back past the script's first clicks.
 bool RunScript(CLexavant2_Application& application, CLogPrinter& printer,
                const CPlatInputScript& script, int32_t frames)
 {
-    for (int32_t frame = 0; frame < frames && !application.IsQuitting(); ++frame)
+    const uint32_t start = PlatTickCount();
+    bool asked = false;
+    for (int32_t frame = 0; frame < frames && !application.IsQuitting();)
     {
+        asked = asked || IsHumanMoveAsked(application);
+        if (!asked && PlatTickCount() - start > kGameTimeLimitMs)
+            break;
         EnableBoardForHumans(application);
-        script.Play(uint32_t(frame));
+        if (asked)
+            script.Play(uint32_t(frame++));
         application.Tick();
         application.PostFrame();
         printer.PrintNew();
