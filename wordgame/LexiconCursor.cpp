@@ -21,6 +21,10 @@ constexpr int32_t kLongestWord = kLexiconWordBufferSize - 1;
 // A pick retries when a walk ends on a letter that completes no word: in the q-as-qu graph a q
 // that no u followed is a dead end.
 constexpr int kPickAttempts = 100;
+// The masks of a line without any: every letter on every square.
+constexpr uint32_t kAnyLetter[kLexiconWordBufferSize] = {
+    ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+    ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
 
 bool Holds(const uint16_t* counts, char tile)
 {
@@ -238,7 +242,7 @@ bool CLexiconCursor::BeginLine(uint16_t* counts, const char* pattern, LineCallba
     m_lineCallback = callback;
     m_argument = argument;
     m_start = start;
-    m_masks = masks;
+    m_masks = masks ? masks : kAnyLetter;
     m_stacking = stacking ? 1 : 0;
     m_length = 0;
     m_tilesTaken = 0;
@@ -322,7 +326,7 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
 {
     FindLeftPartsOnce(longest);
     const bool open = m_pattern[m_start] == 0;
-    const uint32_t allowed = open && m_masks ? m_masks[m_start] : ~0u;
+    const uint32_t allowed = open ? m_masks[m_start] : ~0u;
     // Bit n: left parts of n tiles are continued.
     const uint32_t continued = ((2u << longest) - 2u) & ~m_skippedLengths;
     // The walks below never change the list.
@@ -389,7 +393,7 @@ bool CLexiconCursor::ReachesStart(uint32_t node) const
 {
     if (m_pattern[m_start] != 0)
         return true;
-    const uint32_t mask = m_masks ? m_masks[m_start] : ~0u;
+    const uint32_t mask = m_masks[m_start];
     return (ListLetters(m_steps[node]) & mask & LayableLetters()) != 0;
 }
 
@@ -412,25 +416,38 @@ inline void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
 
 void CLexiconCursor::LayFromRack(int32_t position, uint32_t node)
 {
-    const uint32_t mask = m_masks ? m_masks[position] : ~0u;
+    const uint32_t mask = m_masks[position];
     const uint32_t list = m_steps[node].m_list;
     const uint32_t listLetters = ListLetters(m_steps[node]);
-    // Before a tile on the board (and without stacking), only a letter that the tile's letter
-    // can follow leads on.
+    // Every word from here passes the start square and takes a rack tile, so it counts when it
+    // ends a word. Before a tile on the board (and without stacking), only a letter that the
+    // tile's letter can follow leads on; before an empty square, only one that a layable letter
+    // the square allows can follow goes on past it.
     const int32_t next = position + 1;
-    const uint32_t nextTile =
-        !m_stacking && next < m_lineLength && m_pattern[next] != 0 ? LetterBit(m_pattern[next]) : 0;
+    const bool lineEnds = next >= m_lineLength;
+    const char nextSquare = lineEnds ? 0 : m_pattern[next];
+    const uint32_t nextTile = !m_stacking && nextSquare != 0 ? LetterBit(nextSquare) : 0;
+    const uint32_t nextMask = lineEnds || nextSquare != 0 ? 0 : m_masks[next];
     for (uint32_t letters = listLetters & mask & LayableLetters(); letters != 0;
          letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
         const uint32_t child = NodeOf(list, listLetters, bit);
-        if (nextTile && !(m_steps[child].m_letters & nextTile))
+        const CLexiconStep step = m_steps[child];
+        if (nextTile && !(step.m_letters & nextTile))
             continue;
         const char letter = LetterOfBit(bit);
         const char tile = TakeTile(letter);
         m_word[m_length++] = letter;
-        MatchSquare(next, child);
+        if (lineEnds || nextSquare == 0)
+        {
+            if (EndsWord(step))
+                ReportWord(next);
+            if (ListLetters(step) & nextMask & LayableLetters())
+                LayFromRack(next, child);
+        }
+        else
+            LayFromBoard(next, child);
         --m_length;
         ReturnTile(tile);
     }
@@ -450,7 +467,7 @@ void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
         return;
     }
     // Stacking: keep the square's letter, or cover it with a rack tile.
-    const uint32_t mask = m_masks ? m_masks[position] : ~0u;
+    const uint32_t mask = m_masks[position];
     const uint32_t list = m_steps[node].m_list;
     const uint32_t listLetters = ListLetters(m_steps[node]);
     for (uint32_t letters = listLetters & mask & (LayableLetters() | LetterBit(square));
@@ -471,8 +488,13 @@ void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
 // left part alone touches nothing on the board, and a run of board tiles alone is no move.
 inline void CLexiconCursor::ReportLineWord(int32_t position, uint32_t node)
 {
-    if (!EndsWord(m_steps[node]) || position <= m_start || m_tilesTaken == 0)
-        return;
+    if (EndsWord(m_steps[node]) && position > m_start && m_tilesTaken != 0)
+        ReportWord(position);
+}
+
+// The word buffer holds a word that ends before position.
+void CLexiconCursor::ReportWord(int32_t position)
+{
     m_word[m_length] = 0;
     m_lineCallback(m_word, position - m_length, m_argument);
 }

@@ -116,6 +116,7 @@ private:
     void LayFromRack(int32_t position, uint32_t node);
     void LayFromBoard(int32_t position, uint32_t node);
     void ReportLineWord(int32_t position, uint32_t node);
+    void ReportWord(int32_t position);
     char TakeTile(char letter);
     void ReturnTile(char tile);
     void FindAnagrams(uint32_t node);
