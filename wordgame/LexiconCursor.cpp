@@ -329,6 +329,16 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
     const uint32_t allowed = open ? m_masks[m_start] : ~0u;
     // Bit n: left parts of n tiles are continued.
     const uint32_t continued = ((2u << longest) - 2u) & ~m_skippedLengths;
+    // What the square after an open start square asks of the step of the letter laid on it, as
+    // LayFromRack lays it: past the line's end to end a word, on a tile to lead onto it (onto
+    // any letter with stacking), when empty to end a word or lead to a layable letter it allows.
+    const int32_t beyond = m_start + 1;
+    uint32_t needed = kLexiconStepEndsWord;
+    uint32_t neededLayable = 0;
+    if (beyond < m_lineLength && m_pattern[beyond] != 0)
+        needed = m_stacking ? kLexiconStepLetters : LetterBit(m_pattern[beyond]);
+    else if (beyond < m_lineLength)
+        neededLayable = m_masks[beyond] & kLexiconStepLetters;
     // The walks below never change the list.
     const CLeftPart* parts = m_leftParts->m_parts.data();
     const size_t partCount = m_leftParts->m_parts.size();
@@ -341,7 +351,9 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
             continue;
         }
         ++index;
-        if (!(continued & (1u << part.m_length)) || (open && (part.m_followers & allowed) == 0))
+        if (!(continued & (1u << part.m_length)) ||
+            (open && !LeadsPastStart(part, part.m_followers & allowed,
+                                     needed | (neededLayable & part.m_layable))))
             continue;
         std::memcpy(m_word, part.m_letters, sizeof part.m_letters);
         for (int32_t i = 0; i < part.m_length; ++i)
@@ -373,9 +385,15 @@ void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node,
         m_word[m_length] = letter;
         m_leftTiles[m_length] = TakeTile(letter);
         ++m_length;
-        CLeftPart part{
-            child, 0, ListLetters(m_steps[child]) & LayableLetters(), m_rackLetters, m_length,
-            {},    {}};
+        const uint32_t layable = LayableLetters();
+        CLeftPart part{child,
+                       0,
+                       ListLetters(m_steps[child]) & layable,
+                       m_rackLetters,
+                       layable,
+                       static_cast<int8_t>(m_length),
+                       {},
+                       {}};
         std::memcpy(part.m_letters, m_word, sizeof part.m_letters);
         std::memcpy(part.m_tiles, m_leftTiles, sizeof part.m_tiles);
         const size_t index = parts.size();
@@ -385,6 +403,19 @@ void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node,
         --m_length;
         ReturnTile(m_leftTiles[m_length]);
     }
+}
+
+// Whether a letter among candidates laid on the open start square after the part has a step
+// with a bit of needed: most parts that some letter fits on the start square still find no word.
+inline bool CLexiconCursor::LeadsPastStart(const CLeftPart& part, uint32_t candidates,
+                                           uint32_t needed) const
+{
+    const uint32_t list = m_steps[part.m_node].m_list;
+    const uint32_t listLetters = ListLetters(m_steps[part.m_node]);
+    for (uint32_t letters = candidates; letters != 0; letters &= letters - 1)
+        if (m_steps[NodeOf(list, listLetters, letters & -letters)].m_letters & needed)
+            return true;
+    return false;
 }
 
 // Whether a left part ending in node can go on at the start square: on an empty start square

@@ -90,7 +90,9 @@ private:
         uint32_t m_followers;
         // The letters the counts still hold a tile of after it.
         uint32_t m_rackLetters;
-        int32_t m_length;
+        // The letters the counts can still lay after it: all with a blank left.
+        uint32_t m_layable;
+        int8_t m_length;
         char m_letters[kLongestLeftPart];
         char m_tiles[kLongestLeftPart];
     };
@@ -109,6 +111,7 @@ private:
                    int32_t start, const uint32_t* masks, bool stacking, int32_t lineLength);
     void LayLeftPart(uint32_t node, int32_t longest);
     bool ReachesStart(uint32_t node) const;
+    bool LeadsPastStart(const CLeftPart& part, uint32_t candidates, uint32_t needed) const;
     void FindLeftPartsOnce(int32_t longest);
     void LayKnownLeftParts(int32_t longest);
     void FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest);
