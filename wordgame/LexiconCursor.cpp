@@ -386,8 +386,9 @@ void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node,
         m_leftTiles[m_length] = TakeTile(letter);
         ++m_length;
         const uint32_t layable = LayableLetters();
+        const size_t index = parts.size();
         CLeftPart part{child,
-                       0,
+                       static_cast<uint32_t>(index + 1),
                        ListLetters(m_steps[child]) & layable,
                        m_rackLetters,
                        layable,
@@ -396,10 +397,13 @@ void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node,
                        {}};
         std::memcpy(part.m_letters, m_word, sizeof part.m_letters);
         std::memcpy(part.m_tiles, m_leftTiles, sizeof part.m_tiles);
-        const size_t index = parts.size();
         parts.push_back(part);
-        FindLeftParts(parts, child, longest);
-        parts[index].m_end = static_cast<uint32_t>(parts.size());
+        // The followers are the letters the longer parts go on with.
+        if (part.m_followers != 0 && m_length < longest)
+        {
+            FindLeftParts(parts, child, longest);
+            parts[index].m_end = static_cast<uint32_t>(parts.size());
+        }
         --m_length;
         ReturnTile(m_leftTiles[m_length]);
     }
@@ -451,26 +455,29 @@ void CLexiconCursor::LayFromRack(int32_t position, uint32_t node)
     const uint32_t list = m_steps[node].m_list;
     const uint32_t listLetters = ListLetters(m_steps[node]);
     // Every word from here passes the start square and takes a rack tile, so it counts when it
-    // ends a word. Before a tile on the board (and without stacking), only a letter that the
-    // tile's letter can follow leads on; before an empty square, only one that a layable letter
-    // the square allows can follow goes on past it.
+    // ends a word. A letter leads on only when its step has a bit of needed: past the line's end
+    // it ends a word; before a tile on the board it leads onto the tile (onto any letter with
+    // stacking); before an empty square it ends a word or leads to a layable letter the square
+    // allows. The letters layable now hold those layable after the letter's tile is taken.
     const int32_t next = position + 1;
     const bool lineEnds = next >= m_lineLength;
     const char nextSquare = lineEnds ? 0 : m_pattern[next];
-    const uint32_t nextTile = !m_stacking && nextSquare != 0 ? LetterBit(nextSquare) : 0;
-    const uint32_t nextMask = lineEnds || nextSquare != 0 ? 0 : m_masks[next];
-    for (uint32_t letters = listLetters & mask & LayableLetters(); letters != 0;
-         letters &= letters - 1)
+    const uint32_t nextMask = lineEnds || nextSquare != 0 ? 0 : m_masks[next] & kLexiconStepLetters;
+    const uint32_t layable = LayableLetters();
+    uint32_t needed = kLexiconStepEndsWord | (nextMask & layable);
+    if (nextSquare != 0)
+        needed = m_stacking ? kLexiconStepLetters : LetterBit(nextSquare);
+    for (uint32_t letters = listLetters & mask & layable; letters != 0; letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
         const uint32_t child = NodeOf(list, listLetters, bit);
         const CLexiconStep step = m_steps[child];
-        if (nextTile && !(step.m_letters & nextTile))
+        if (!(step.m_letters & needed))
             continue;
         const char letter = LetterOfBit(bit);
         const char tile = TakeTile(letter);
         m_word[m_length++] = letter;
-        if (lineEnds || nextSquare == 0)
+        if (nextSquare == 0)
         {
             if (EndsWord(step))
                 ReportWord(next);
