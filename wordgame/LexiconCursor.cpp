@@ -259,7 +259,8 @@ void CLexiconCursor::EnumeratePattern(uint16_t* counts, const char* pattern, Lin
         return;
     m_skippedLengths = skippedLengths;
     const int32_t longest = std::min(longestLeft, start);
-    if (longest > kLongestLeftPart)
+    // The known left parts serve an empty start square, the only kind without stacking.
+    if (longest > kLongestLeftPart || pattern[start] != 0)
         LayLeftPart(0, longest);
     else if (longest > 0)
         LayKnownLeftParts(longest);
@@ -325,11 +326,10 @@ void CLexiconCursor::PrepareLeftParts(uint16_t* counts, int32_t longest)
 void CLexiconCursor::LayKnownLeftParts(int32_t longest)
 {
     FindLeftPartsOnce(longest);
-    const bool open = m_pattern[m_start] == 0;
-    const uint32_t allowed = open ? m_masks[m_start] : ~0u;
+    const uint32_t allowed = m_masks[m_start];
     // Bit n: left parts of n tiles are continued.
     const uint32_t continued = ((2u << longest) - 2u) & ~m_skippedLengths;
-    // What the square after an open start square asks of the step of the letter laid on it, as
+    // What the square after the start square asks of the step of the letter laid on it, as
     // LayFromRack lays it: past the line's end to end a word, on a tile to lead onto it (onto
     // any letter with stacking), when empty to end a word or lead to a layable letter it allows.
     const int32_t beyond = m_start + 1;
@@ -345,15 +345,16 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
     for (size_t index = 0; index < partCount;)
     {
         const CLeftPart& part = parts[index];
-        if (part.m_length > longest)
+        // No part from here to m_end fits, or none has a follower the start square allows.
+        if (part.m_length > longest || !(part.m_followersOnward & allowed))
         {
             index = part.m_end;
             continue;
         }
         ++index;
         if (!(continued & (1u << part.m_length)) ||
-            (open && !LeadsPastStart(part, part.m_followers & allowed,
-                                     needed | (neededLayable & part.m_layable))))
+            !LeadsPastStart(part, part.m_followers & allowed,
+                            needed | (neededLayable & part.m_layable)))
             continue;
         std::memcpy(m_word, part.m_letters, sizeof part.m_letters);
         for (int32_t i = 0; i < part.m_length; ++i)
@@ -370,46 +371,55 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
     m_rackLetters = LettersHeld(m_counts);
 }
 
-// The left parts in the order LayLeftPart lays them, each before the longer ones it starts.
-void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest)
+// The left parts in the order LayLeftPart lays them, each before the longer ones it starts,
+// but for those without followers: on an empty start square they lead nowhere.
+uint32_t CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node,
+                                       int32_t longest)
 {
     if (m_length >= longest)
-        return;
+        return 0;
+    uint32_t found = 0;
     const uint32_t list = m_steps[node].m_list;
     const uint32_t listLetters = ListLetters(m_steps[node]);
     for (uint32_t letters = listLetters & LayableLetters(); letters != 0; letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
-        const char letter = LetterOfBit(bit);
         const uint32_t child = NodeOf(list, listLetters, bit);
+        const uint32_t nextLetters = ListLetters(m_steps[child]);
+        // Taking the letter's tile can only narrow what the counts lay.
+        if (!(nextLetters & LayableLetters()))
+            continue;
+        const char letter = LetterOfBit(bit);
         m_word[m_length] = letter;
         m_leftTiles[m_length] = TakeTile(letter);
         ++m_length;
         const uint32_t layable = LayableLetters();
-        const size_t index = parts.size();
-        CLeftPart part{child,
-                       static_cast<uint32_t>(index + 1),
-                       ListLetters(m_steps[child]) & layable,
-                       m_rackLetters,
-                       layable,
-                       static_cast<int8_t>(m_length),
-                       {},
-                       {}};
-        std::memcpy(part.m_letters, m_word, sizeof part.m_letters);
-        std::memcpy(part.m_tiles, m_leftTiles, sizeof part.m_tiles);
-        parts.push_back(part);
-        // The followers are the letters the longer parts go on with.
-        if (part.m_followers != 0 && m_length < longest)
+        if (const uint32_t followers = nextLetters & layable)
         {
-            FindLeftParts(parts, child, longest);
-            parts[index].m_end = static_cast<uint32_t>(parts.size());
+            const size_t index = parts.size();
+            CLeftPart part{
+                child,   static_cast<uint32_t>(index + 1), followers, followers, m_rackLetters,
+                layable, static_cast<int8_t>(m_length),    {},        {}};
+            std::memcpy(part.m_letters, m_word, sizeof part.m_letters);
+            std::memcpy(part.m_tiles, m_leftTiles, sizeof part.m_tiles);
+            parts.push_back(part);
+            // The followers are the letters the longer parts go on with.
+            if (m_length < longest)
+            {
+                const uint32_t onward = FindLeftParts(parts, child, longest);
+                CLeftPart& extended = parts[index];
+                extended.m_end = static_cast<uint32_t>(parts.size());
+                extended.m_followersOnward |= onward;
+            }
+            found |= parts[index].m_followersOnward;
         }
         --m_length;
         ReturnTile(m_leftTiles[m_length]);
     }
+    return found;
 }
 
-// Whether a letter among candidates laid on the open start square after the part has a step
+// Whether a letter among candidates laid on the start square after the part has a step
 // with a bit of needed: most parts that some letter fits on the start square still find no word.
 inline bool CLexiconCursor::LeadsPastStart(const CLeftPart& part, uint32_t candidates,
                                            uint32_t needed) const

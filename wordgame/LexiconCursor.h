@@ -78,8 +78,8 @@ public:
 
 private:
     // A left part is a run of rack tiles laid before the start square. The left parts of given
-    // counts do not depend on the board, so they are walked once and laid again at every start
-    // square of the same counts, in the walk's order.
+    // counts do not depend on the board, so they are walked once and laid again at every empty
+    // start square of the same counts, in the walk's order.
     static constexpr int32_t kLongestLeftPart = 7;
     struct CLeftPart
     {
@@ -88,6 +88,8 @@ private:
         uint32_t m_end;
         // The letters that can follow on the start square: in the next list and still layable.
         uint32_t m_followers;
+        // The followers of this part and of the parts that extend it.
+        uint32_t m_followersOnward;
         // The letters the counts still hold a tile of after it.
         uint32_t m_rackLetters;
         // The letters the counts can still lay after it: all with a blank left.
@@ -114,7 +116,8 @@ private:
     bool LeadsPastStart(const CLeftPart& part, uint32_t candidates, uint32_t needed) const;
     void FindLeftPartsOnce(int32_t longest);
     void LayKnownLeftParts(int32_t longest);
-    void FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest);
+    // Returns the followers of the parts it found.
+    uint32_t FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest);
     void MatchSquare(int32_t position, uint32_t node);
     void LayFromRack(int32_t position, uint32_t node);
     void LayFromBoard(int32_t position, uint32_t node);
