@@ -6,6 +6,7 @@
 #include "wordgame/TileCounts.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -45,13 +46,19 @@ uint32_t LettersHeld(const uint16_t* counts)
 }
 
 // Without a population-count instruction in the baseline instruction set, std::popcount is a
-// library call; this is a handful of inline operations.
-int32_t CountBits(uint32_t bits)
+// library call. A letter set has 26 bits: two look-ups of 13 bits each count it.
+constexpr int kCountedBits = 13;
+constexpr auto kBitCounts = []
 {
-    bits -= (bits >> 1) & 0x55555555u;
-    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int32_t>((bits * 0x01010101u) >> 24);
+    std::array<uint8_t, 1u << kCountedBits> counts{};
+    for (uint32_t bits = 1; bits < counts.size(); ++bits)
+        counts[bits] = static_cast<uint8_t>(counts[bits >> 1] + (bits & 1u));
+    return counts;
+}();
+
+int32_t CountLetters(uint32_t letters)
+{
+    return kBitCounts[letters & ((1u << kCountedBits) - 1)] + kBitCounts[letters >> kCountedBits];
 }
 
 char LetterOfBit(uint32_t letters)
@@ -91,12 +98,13 @@ inline uint32_t CLexiconCursor::FindChild(uint32_t node, char letter) const
     if (letter < 'a' || letter > 'z')
         return 0;
     const CLexiconStep step = m_steps[node];
-    return NodeOf(step.m_list, ListLetters(step), LetterBit(letter));
+    const uint32_t bit = LetterBit(letter);
+    return ListLetters(step) & bit ? NodeOf(step.m_list, ListLetters(step), bit) : 0;
 }
 
 uint32_t CLexiconCursor::NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit)
 {
-    return listLetters & letterBit ? list + CountBits(listLetters & (letterBit - 1)) : 0;
+    return list + CountLetters(listLetters & (letterBit - 1));
 }
 
 uint32_t CLexiconCursor::LayableLetters() const
@@ -145,7 +153,7 @@ bool CLexiconCursor::PickOnce(char* out, CSubtractiveRng& rng) const
         const uint32_t list = m_steps[taken].m_list;
         const uint32_t listLetters = ListLetters(m_steps[taken]);
         uint32_t live = 0;
-        for (uint32_t i = list; i < list + static_cast<uint32_t>(CountBits(listLetters)); ++i)
+        for (uint32_t i = list; i < list + static_cast<uint32_t>(CountLetters(listLetters)); ++i)
             live += leadsOn(i) ? 1 : 0;
         if (live == 0)
             break;

@@ -102,7 +102,7 @@ private:
     // Walks take and give steps (LexiconSteps.h): node 0 stands before the first letter.
     // The step after node for the letter, 0 when there is none.
     uint32_t FindChild(uint32_t node, char letter) const;
-    // The node of the letter (one bit) in the list whose letter set is given, 0 when absent.
+    // The node of the letter (one bit, in the set) in the list whose letter set is given.
     static uint32_t NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit);
     // The letters the rack can lay now: all with a blank left.
     uint32_t LayableLetters() const;
