@@ -370,7 +370,8 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
         m_tilesTaken = part.m_length;
         m_length = part.m_length;
         m_rackLetters = part.m_rackLetters;
-        MatchSquare(m_start, part.m_node);
+        // Some letter fits the start square, and nothing was laid on it yet.
+        LayFromRack(m_start, part.m_node);
         for (int32_t i = 0; i < part.m_length; ++i)
             ++m_counts[static_cast<unsigned char>(part.m_tiles[i])];
     }
@@ -461,7 +462,8 @@ inline void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
     if (m_pattern[position] == 0)
     {
         ReportLineWord(position, node);
-        LayFromRack(position, node);
+        if (ListLetters(m_steps[node]) & m_masks[position] & LayableLetters())
+            LayFromRack(position, node);
     }
     else
         LayFromBoard(position, node);
