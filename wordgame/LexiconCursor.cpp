@@ -6,6 +6,7 @@
 #include "wordgame/TileCounts.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -21,6 +22,10 @@ constexpr int32_t kLongestWord = kLexiconWordBufferSize - 1;
 // A pick retries when a walk ends on a letter that completes no word: in the q-as-qu graph a q
 // that no u followed is a dead end.
 constexpr int kPickAttempts = 100;
+// The masks of a line without any: every letter on every square.
+constexpr uint32_t kAnyLetter[kLexiconWordBufferSize] = {
+    ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+    ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
 
 bool Holds(const uint16_t* counts, char tile)
 {
@@ -41,13 +46,19 @@ uint32_t LettersHeld(const uint16_t* counts)
 }
 
 // Without a population-count instruction in the baseline instruction set, std::popcount is a
-// library call; this is a handful of inline operations.
-int32_t CountBits(uint32_t bits)
+// library call. A letter set has 26 bits: two look-ups of 13 bits each count it.
+constexpr int kCountedBits = 13;
+constexpr auto kBitCounts = []
 {
-    bits -= (bits >> 1) & 0x55555555u;
-    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int32_t>((bits * 0x01010101u) >> 24);
+    std::array<uint8_t, 1u << kCountedBits> counts{};
+    for (uint32_t bits = 1; bits < counts.size(); ++bits)
+        counts[bits] = static_cast<uint8_t>(counts[bits >> 1] + (bits & 1u));
+    return counts;
+}();
+
+int32_t CountLetters(uint32_t letters)
+{
+    return kBitCounts[letters & ((1u << kCountedBits) - 1)] + kBitCounts[letters >> kCountedBits];
 }
 
 char LetterOfBit(uint32_t letters)
@@ -87,12 +98,13 @@ inline uint32_t CLexiconCursor::FindChild(uint32_t node, char letter) const
     if (letter < 'a' || letter > 'z')
         return 0;
     const CLexiconStep step = m_steps[node];
-    return NodeOf(step.m_list, ListLetters(step), LetterBit(letter));
+    const uint32_t bit = LetterBit(letter);
+    return ListLetters(step) & bit ? NodeOf(step.m_list, ListLetters(step), bit) : 0;
 }
 
 uint32_t CLexiconCursor::NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit)
 {
-    return listLetters & letterBit ? list + CountBits(listLetters & (letterBit - 1)) : 0;
+    return list + CountLetters(listLetters & (letterBit - 1));
 }
 
 uint32_t CLexiconCursor::LayableLetters() const
@@ -141,7 +153,7 @@ bool CLexiconCursor::PickOnce(char* out, CSubtractiveRng& rng) const
         const uint32_t list = m_steps[taken].m_list;
         const uint32_t listLetters = ListLetters(m_steps[taken]);
         uint32_t live = 0;
-        for (uint32_t i = list; i < list + static_cast<uint32_t>(CountBits(listLetters)); ++i)
+        for (uint32_t i = list; i < list + static_cast<uint32_t>(CountLetters(listLetters)); ++i)
             live += leadsOn(i) ? 1 : 0;
         if (live == 0)
             break;
@@ -238,7 +250,7 @@ bool CLexiconCursor::BeginLine(uint16_t* counts, const char* pattern, LineCallba
     m_lineCallback = callback;
     m_argument = argument;
     m_start = start;
-    m_masks = masks;
+    m_masks = masks ? masks : kAnyLetter;
     m_stacking = stacking ? 1 : 0;
     m_length = 0;
     m_tilesTaken = 0;
@@ -255,7 +267,8 @@ void CLexiconCursor::EnumeratePattern(uint16_t* counts, const char* pattern, Lin
         return;
     m_skippedLengths = skippedLengths;
     const int32_t longest = std::min(longestLeft, start);
-    if (longest > kLongestLeftPart)
+    // The known left parts serve an empty start square, the only kind without stacking.
+    if (longest > kLongestLeftPart || pattern[start] != 0)
         LayLeftPart(0, longest);
     else if (longest > 0)
         LayKnownLeftParts(longest);
@@ -321,23 +334,35 @@ void CLexiconCursor::PrepareLeftParts(uint16_t* counts, int32_t longest)
 void CLexiconCursor::LayKnownLeftParts(int32_t longest)
 {
     FindLeftPartsOnce(longest);
-    const bool open = m_pattern[m_start] == 0;
-    const uint32_t allowed = open && m_masks ? m_masks[m_start] : ~0u;
+    const uint32_t allowed = m_masks[m_start];
     // Bit n: left parts of n tiles are continued.
     const uint32_t continued = ((2u << longest) - 2u) & ~m_skippedLengths;
+    // What the square after the start square asks of the step of the letter laid on it, as
+    // LayFromRack lays it: past the line's end to end a word, on a tile to lead onto it (onto
+    // any letter with stacking), when empty to end a word or lead to a layable letter it allows.
+    const int32_t beyond = m_start + 1;
+    uint32_t needed = kLexiconStepEndsWord;
+    uint32_t neededLayable = 0;
+    if (beyond < m_lineLength && m_pattern[beyond] != 0)
+        needed = m_stacking ? kLexiconStepLetters : LetterBit(m_pattern[beyond]);
+    else if (beyond < m_lineLength)
+        neededLayable = m_masks[beyond] & kLexiconStepLetters;
     // The walks below never change the list.
     const CLeftPart* parts = m_leftParts->m_parts.data();
     const size_t partCount = m_leftParts->m_parts.size();
     for (size_t index = 0; index < partCount;)
     {
         const CLeftPart& part = parts[index];
-        if (part.m_length > longest)
+        // No part from here to m_end fits, or none has a follower the start square allows.
+        if (part.m_length > longest || !(part.m_followersOnward & allowed))
         {
             index = part.m_end;
             continue;
         }
         ++index;
-        if (!(continued & (1u << part.m_length)) || (open && (part.m_followers & allowed) == 0))
+        if (!(continued & (1u << part.m_length)) ||
+            !LeadsPastStart(part, part.m_followers & allowed,
+                            needed | (neededLayable & part.m_layable)))
             continue;
         std::memcpy(m_word, part.m_letters, sizeof part.m_letters);
         for (int32_t i = 0; i < part.m_length; ++i)
@@ -345,7 +370,8 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
         m_tilesTaken = part.m_length;
         m_length = part.m_length;
         m_rackLetters = part.m_rackLetters;
-        MatchSquare(m_start, part.m_node);
+        // Some letter fits the start square, and nothing was laid on it yet.
+        LayFromRack(m_start, part.m_node);
         for (int32_t i = 0; i < part.m_length; ++i)
             ++m_counts[static_cast<unsigned char>(part.m_tiles[i])];
     }
@@ -354,33 +380,65 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
     m_rackLetters = LettersHeld(m_counts);
 }
 
-// The left parts in the order LayLeftPart lays them, each before the longer ones it starts.
-void CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest)
+// The left parts in the order LayLeftPart lays them, each before the longer ones it starts,
+// but for those without followers: on an empty start square they lead nowhere.
+uint32_t CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node,
+                                       int32_t longest)
 {
     if (m_length >= longest)
-        return;
+        return 0;
+    uint32_t found = 0;
     const uint32_t list = m_steps[node].m_list;
     const uint32_t listLetters = ListLetters(m_steps[node]);
     for (uint32_t letters = listLetters & LayableLetters(); letters != 0; letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
-        const char letter = LetterOfBit(bit);
         const uint32_t child = NodeOf(list, listLetters, bit);
+        const uint32_t nextLetters = ListLetters(m_steps[child]);
+        // Taking the letter's tile can only narrow what the counts lay.
+        if (!(nextLetters & LayableLetters()))
+            continue;
+        const char letter = LetterOfBit(bit);
         m_word[m_length] = letter;
         m_leftTiles[m_length] = TakeTile(letter);
         ++m_length;
-        CLeftPart part{
-            child, 0, ListLetters(m_steps[child]) & LayableLetters(), m_rackLetters, m_length,
-            {},    {}};
-        std::memcpy(part.m_letters, m_word, sizeof part.m_letters);
-        std::memcpy(part.m_tiles, m_leftTiles, sizeof part.m_tiles);
-        const size_t index = parts.size();
-        parts.push_back(part);
-        FindLeftParts(parts, child, longest);
-        parts[index].m_end = static_cast<uint32_t>(parts.size());
+        const uint32_t layable = LayableLetters();
+        if (const uint32_t followers = nextLetters & layable)
+        {
+            const size_t index = parts.size();
+            CLeftPart part{
+                child,   static_cast<uint32_t>(index + 1), followers, followers, m_rackLetters,
+                layable, static_cast<int8_t>(m_length),    {},        {}};
+            std::memcpy(part.m_letters, m_word, sizeof part.m_letters);
+            std::memcpy(part.m_tiles, m_leftTiles, sizeof part.m_tiles);
+            parts.push_back(part);
+            // The followers are the letters the longer parts go on with.
+            if (m_length < longest)
+            {
+                const uint32_t onward = FindLeftParts(parts, child, longest);
+                CLeftPart& extended = parts[index];
+                extended.m_end = static_cast<uint32_t>(parts.size());
+                extended.m_followersOnward |= onward;
+            }
+            found |= parts[index].m_followersOnward;
+        }
         --m_length;
         ReturnTile(m_leftTiles[m_length]);
     }
+    return found;
+}
+
+// Whether a letter among candidates laid on the start square after the part has a step
+// with a bit of needed: most parts that some letter fits on the start square still find no word.
+inline bool CLexiconCursor::LeadsPastStart(const CLeftPart& part, uint32_t candidates,
+                                           uint32_t needed) const
+{
+    const uint32_t list = m_steps[part.m_node].m_list;
+    const uint32_t listLetters = ListLetters(m_steps[part.m_node]);
+    for (uint32_t letters = candidates; letters != 0; letters &= letters - 1)
+        if (m_steps[NodeOf(list, listLetters, letters & -letters)].m_letters & needed)
+            return true;
+    return false;
 }
 
 // Whether a left part ending in node can go on at the start square: on an empty start square
@@ -389,7 +447,7 @@ bool CLexiconCursor::ReachesStart(uint32_t node) const
 {
     if (m_pattern[m_start] != 0)
         return true;
-    const uint32_t mask = m_masks ? m_masks[m_start] : ~0u;
+    const uint32_t mask = m_masks[m_start];
     return (ListLetters(m_steps[node]) & mask & LayableLetters()) != 0;
 }
 
@@ -404,7 +462,8 @@ inline void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
     if (m_pattern[position] == 0)
     {
         ReportLineWord(position, node);
-        LayFromRack(position, node);
+        if (ListLetters(m_steps[node]) & m_masks[position] & LayableLetters())
+            LayFromRack(position, node);
     }
     else
         LayFromBoard(position, node);
@@ -412,25 +471,41 @@ inline void CLexiconCursor::MatchSquare(int32_t position, uint32_t node)
 
 void CLexiconCursor::LayFromRack(int32_t position, uint32_t node)
 {
-    const uint32_t mask = m_masks ? m_masks[position] : ~0u;
+    const uint32_t mask = m_masks[position];
     const uint32_t list = m_steps[node].m_list;
     const uint32_t listLetters = ListLetters(m_steps[node]);
-    // Before a tile on the board (and without stacking), only a letter that the tile's letter
-    // can follow leads on.
+    // Every word from here passes the start square and takes a rack tile, so it counts when it
+    // ends a word. A letter leads on only when its step has a bit of needed: past the line's end
+    // it ends a word; before a tile on the board it leads onto the tile (onto any letter with
+    // stacking); before an empty square it ends a word or leads to a layable letter the square
+    // allows. The letters layable now hold those layable after the letter's tile is taken.
     const int32_t next = position + 1;
-    const uint32_t nextTile =
-        !m_stacking && next < m_lineLength && m_pattern[next] != 0 ? LetterBit(m_pattern[next]) : 0;
-    for (uint32_t letters = listLetters & mask & LayableLetters(); letters != 0;
-         letters &= letters - 1)
+    const bool lineEnds = next >= m_lineLength;
+    const char nextSquare = lineEnds ? 0 : m_pattern[next];
+    const uint32_t nextMask = lineEnds || nextSquare != 0 ? 0 : m_masks[next] & kLexiconStepLetters;
+    const uint32_t layable = LayableLetters();
+    uint32_t needed = kLexiconStepEndsWord | (nextMask & layable);
+    if (nextSquare != 0)
+        needed = m_stacking ? kLexiconStepLetters : LetterBit(nextSquare);
+    for (uint32_t letters = listLetters & mask & layable; letters != 0; letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
         const uint32_t child = NodeOf(list, listLetters, bit);
-        if (nextTile && !(m_steps[child].m_letters & nextTile))
+        const CLexiconStep step = m_steps[child];
+        if (!(step.m_letters & needed))
             continue;
         const char letter = LetterOfBit(bit);
         const char tile = TakeTile(letter);
         m_word[m_length++] = letter;
-        MatchSquare(next, child);
+        if (nextSquare == 0)
+        {
+            if (EndsWord(step))
+                ReportWord(next);
+            if (ListLetters(step) & nextMask & LayableLetters())
+                LayFromRack(next, child);
+        }
+        else
+            LayFromBoard(next, child);
         --m_length;
         ReturnTile(tile);
     }
@@ -450,7 +525,7 @@ void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
         return;
     }
     // Stacking: keep the square's letter, or cover it with a rack tile.
-    const uint32_t mask = m_masks ? m_masks[position] : ~0u;
+    const uint32_t mask = m_masks[position];
     const uint32_t list = m_steps[node].m_list;
     const uint32_t listLetters = ListLetters(m_steps[node]);
     for (uint32_t letters = listLetters & mask & (LayableLetters() | LetterBit(square));
@@ -471,8 +546,13 @@ void CLexiconCursor::LayFromBoard(int32_t position, uint32_t node)
 // left part alone touches nothing on the board, and a run of board tiles alone is no move.
 inline void CLexiconCursor::ReportLineWord(int32_t position, uint32_t node)
 {
-    if (!EndsWord(m_steps[node]) || position <= m_start || m_tilesTaken == 0)
-        return;
+    if (EndsWord(m_steps[node]) && position > m_start && m_tilesTaken != 0)
+        ReportWord(position);
+}
+
+// The word buffer holds a word that ends before position.
+void CLexiconCursor::ReportWord(int32_t position)
+{
     m_word[m_length] = 0;
     m_lineCallback(m_word, position - m_length, m_argument);
 }

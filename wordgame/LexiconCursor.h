@@ -78,8 +78,8 @@ public:
 
 private:
     // A left part is a run of rack tiles laid before the start square. The left parts of given
-    // counts do not depend on the board, so they are walked once and laid again at every start
-    // square of the same counts, in the walk's order.
+    // counts do not depend on the board, so they are walked once and laid again at every empty
+    // start square of the same counts, in the walk's order.
     static constexpr int32_t kLongestLeftPart = 7;
     struct CLeftPart
     {
@@ -88,9 +88,13 @@ private:
         uint32_t m_end;
         // The letters that can follow on the start square: in the next list and still layable.
         uint32_t m_followers;
+        // The followers of this part and of the parts that extend it.
+        uint32_t m_followersOnward;
         // The letters the counts still hold a tile of after it.
         uint32_t m_rackLetters;
-        int32_t m_length;
+        // The letters the counts can still lay after it: all with a blank left.
+        uint32_t m_layable;
+        int8_t m_length;
         char m_letters[kLongestLeftPart];
         char m_tiles[kLongestLeftPart];
     };
@@ -98,7 +102,7 @@ private:
     // Walks take and give steps (LexiconSteps.h): node 0 stands before the first letter.
     // The step after node for the letter, 0 when there is none.
     uint32_t FindChild(uint32_t node, char letter) const;
-    // The node of the letter (one bit) in the list whose letter set is given, 0 when absent.
+    // The node of the letter (one bit, in the set) in the list whose letter set is given.
     static uint32_t NodeOf(uint32_t list, uint32_t listLetters, uint32_t letterBit);
     // The letters the rack can lay now: all with a blank left.
     uint32_t LayableLetters() const;
@@ -109,13 +113,16 @@ private:
                    int32_t start, const uint32_t* masks, bool stacking, int32_t lineLength);
     void LayLeftPart(uint32_t node, int32_t longest);
     bool ReachesStart(uint32_t node) const;
+    bool LeadsPastStart(const CLeftPart& part, uint32_t candidates, uint32_t needed) const;
     void FindLeftPartsOnce(int32_t longest);
     void LayKnownLeftParts(int32_t longest);
-    void FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest);
+    // Returns the followers of the parts it found.
+    uint32_t FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest);
     void MatchSquare(int32_t position, uint32_t node);
     void LayFromRack(int32_t position, uint32_t node);
     void LayFromBoard(int32_t position, uint32_t node);
     void ReportLineWord(int32_t position, uint32_t node);
+    void ReportWord(int32_t position);
     char TakeTile(char letter);
     void ReturnTile(char tile);
     void FindAnagrams(uint32_t node);
