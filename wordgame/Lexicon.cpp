@@ -131,13 +131,21 @@ size_t StepsOffset(uint32_t count)
     return (afterCount + alignof(CLexiconStep) - 1) / alignof(CLexiconStep) * alignof(CLexiconStep);
 }
 
-// Frees the buffer and gives null when it cannot grow.
+// Frees the buffer and gives null when it cannot grow or its lists overlap past the steps' bound.
 uint32_t* AddSteps(uint32_t* graph)
 {
     const uint32_t count = LexiconNodeCount(graph);
+    // Sound files hold each node in one list; tails shared between lists may take more steps.
+    const CLexiconStepLayout layout(graph, count, FindLexiconRoot(graph), 4 * uint64_t{count} + 1);
+    if (layout.StepCount() == 0)
+    {
+        DebugMessage("LoadLexiconFile", "the word graph's lists overlap too much to be walked");
+        std::free(BufferOf(graph));
+        return nullptr;
+    }
     const size_t offset = StepsOffset(count);
     auto* grown = static_cast<uint8_t*>(
-        std::realloc(BufferOf(graph), offset + sizeof(CLexiconStep) * size_t{count}));
+        std::realloc(BufferOf(graph), offset + sizeof(CLexiconStep) * layout.StepCount()));
     if (!grown)
     {
         DebugMessage("LoadLexiconFile", "no memory for the walk's steps");
@@ -145,8 +153,8 @@ uint32_t* AddSteps(uint32_t* graph)
         return nullptr;
     }
     graph = reinterpret_cast<uint32_t*>(grown + sizeof(uint32_t));
-    auto* steps = reinterpret_cast<CLexiconStep*>(grown + offset);
-    graph[count] = BuildLexiconSteps(graph, count, FindLexiconRoot(graph), steps);
+    layout.Write(graph, reinterpret_cast<CLexiconStep*>(grown + offset));
+    graph[count] = layout.StepCount();
     return graph;
 }
 

@@ -2,8 +2,8 @@
 
 #include "wordgame/LexiconNode.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <vector>
 
 namespace
 {
@@ -24,39 +24,54 @@ uint32_t ListLength(const uint32_t* graph, uint32_t list)
 }
 } // namespace
 
-// The graph is checked (no cycles, lists end inside it), so each reachable list is placed once,
-// where the first node leading to it in breadth-first order puts it.
-uint32_t BuildLexiconSteps(const uint32_t* graph, uint32_t count, uint32_t root,
-                           CLexiconStep* steps)
+CLexiconStepLayout::CLexiconStepLayout(const uint32_t* graph, uint32_t count, uint32_t root,
+                                       uint64_t limit)
+    : m_root(root), m_placed(count, 0)
 {
-    std::vector<uint32_t> placed(count, 0);
-    std::vector<uint32_t> lists;
-    uint32_t used = 1;
+    // Step numbers are 32 bits.
+    limit = std::min<uint64_t>(limit, UINT32_MAX);
+    uint64_t used = 1;
     auto place = [&](uint32_t list)
     {
-        if (placed[list] == 0)
-        {
-            placed[list] = used;
-            used += ListLength(graph, list);
-            lists.push_back(list);
-        }
-        return placed[list];
+        if (m_placed[list] != 0)
+            return;
+        m_placed[list] = static_cast<uint32_t>(used);
+        used += ListLength(graph, list);
+        m_lists.push_back(list);
     };
-    steps[0] = CLexiconStep{ListLetters(graph, root), place(root)};
-    for (std::size_t next = 0; next < lists.size(); ++next)
+    place(root);
+    for (std::size_t next = 0; next < m_lists.size() && used <= limit; ++next)
     {
-        uint32_t step = placed[lists[next]];
-        for (uint32_t i = lists[next];; ++i, ++step)
+        for (uint32_t i = m_lists[next];; ++i)
+        {
+            if (const uint32_t child = LexiconNodeChild(graph[i]))
+                place(child);
+            if (LexiconNodeIsLast(graph[i]))
+                break;
+        }
+    }
+    if (used <= limit)
+        m_stepCount = static_cast<uint32_t>(used);
+}
+
+void CLexiconStepLayout::Write(const uint32_t* graph, CLexiconStep* steps) const
+{
+    if (m_stepCount == 0)
+        return;
+    steps[0] = CLexiconStep{ListLetters(graph, m_root), m_placed[m_root]};
+    for (const uint32_t list : m_lists)
+    {
+        uint32_t step = m_placed[list];
+        for (uint32_t i = list;; ++i, ++step)
         {
             const uint32_t node = graph[i];
             const uint32_t child = LexiconNodeChild(node);
             const uint32_t endsWord = LexiconNodeEndsWord(node) ? kLexiconStepEndsWord : 0u;
             steps[step] = child == 0
                               ? CLexiconStep{endsWord, 0}
-                              : CLexiconStep{ListLetters(graph, child) | endsWord, place(child)};
+                              : CLexiconStep{ListLetters(graph, child) | endsWord, m_placed[child]};
             if (LexiconNodeIsLast(node))
                 break;
         }
     }
-    return used;
 }

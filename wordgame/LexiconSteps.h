@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The word graph as the walks read it, made once at load beside the file's nodes. Each node
 // holds what a walk needs on stepping onto it: the letters of its child list and where that list
@@ -20,7 +21,24 @@ struct CLexiconStep
 constexpr uint32_t kLexiconStepLetters = (1u << 26) - 1;
 constexpr uint32_t kLexiconStepEndsWord = 1u << 31;
 
-// Writes the steps of the checked graph (count nodes, root list at root) to steps, room for count
-// steps, and returns how many it wrote: one for each node a walk can reach, and step 0.
-uint32_t BuildLexiconSteps(const uint32_t* graph, uint32_t count, uint32_t root,
-                           CLexiconStep* steps);
+// Where the steps of a checked graph (count nodes, root list at root) put each list a walk can
+// reach: each list once, numbered breadth first from step 1 (step 0 stands before the root).
+class CLexiconStepLayout
+{
+public:
+    // A list may start inside another one (its tail); each start is then placed whole. Past limit
+    // steps the layout is empty: a damaged file cannot make the load ask for unbounded memory.
+    CLexiconStepLayout(const uint32_t* graph, uint32_t count, uint32_t root, uint64_t limit);
+    // One for each node of a placed list, and step 0; 0 for an empty layout.
+    uint32_t StepCount() const { return m_stepCount; }
+    // Writes StepCount() steps of the graph the layout was made from (which may have moved).
+    void Write(const uint32_t* graph, CLexiconStep* steps) const;
+
+private:
+    uint32_t m_root;
+    // The step of each placed list's first node, by the list's first node; 0 when not placed.
+    std::vector<uint32_t> m_placed;
+    // The placed lists in step order.
+    std::vector<uint32_t> m_lists;
+    uint32_t m_stepCount = 0;
+};

@@ -92,3 +92,31 @@ TEST(LexiconSteps, PlaceListsLevelByLevel)
     EXPECT_EQ(steps[27].m_list, 30u);
     EXPECT_EQ(steps[27].m_letters, kLexiconStepEndsWord | 1u << ('c' - 'a'));
 }
+
+// A list may be the tail of another; each start a walk reaches is placed whole. Root letters
+// leading to every tail of one list of 26 would take 378 steps for 53 nodes: such a file is
+// refused rather than given the steps, while a few shared tails load and read as the nodes do.
+TEST(LexiconSteps, ListsSharingTailsLoadWithinABoundAndPastItAreRefused)
+{
+    const auto graphFile = [](const CTemporaryFolder& folder, uint32_t tailStarts)
+    {
+        std::vector<uint32_t> nodes(1, 0u);
+        for (char letter = 'a'; letter <= 'z'; ++letter)
+            nodes.push_back(MakeLexiconNode(letter, true, letter == 'z', 0));
+        for (uint32_t index = 0; index < 26; ++index)
+        {
+            const char letter = static_cast<char>('a' + index);
+            const uint32_t child = index < tailStarts ? 1 + index : 0;
+            nodes.push_back(MakeLexiconNode(letter, false, letter == 'z', child));
+        }
+        const std::string path = folder.File("tails" + std::to_string(tailStarts) + ".daw");
+        WriteGraphFile(path, nodes);
+        return path;
+    };
+    CTemporaryFolder folder;
+    const GraphPointer shared(ReadLexiconFile(graphFile(folder, 2).c_str()));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(StepPaths(shared.get()), NodePaths(shared.get()));
+    EXPECT_EQ(LexiconStepCount(shared.get()), 1u + 26u + 26u + 25u);
+    EXPECT_EQ(ReadLexiconFile(graphFile(folder, 26).c_str()), nullptr);
+}
