@@ -133,11 +133,11 @@ bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int3
 
 bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     AcceptContext<CMoveTreeSearch>(player).m_ownMoves.push_back(
         {player->m_generator.CurrentMoveRecord(word, start), player->CurrentLeavePoints()});
-    player->m_generator.m_evaluator->RecordSubsetScore(player->m_generator.m_current.m_score);
-    player->m_generator.m_current.m_evaluation =
-        player->m_generator.m_current.m_wholeRack ? kGoOutBonus : 0.0f;
+    player->m_generator.m_evaluator->RecordSubsetScore(current.m_score);
+    current.m_evaluation = current.m_wholeRack ? kGoOutBonus : 0.0f;
     return true;
 }
 

@@ -38,13 +38,12 @@ bool COrvexPlayer::UpdateSamePlacement(const CMove& move)
 
 bool COrvexPlayer::OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
-    player->m_generator.m_current.m_evaluation =
-        player->m_generator.m_current.m_wholeRack
-            ? static_cast<float>(2 * search.m_opponentPoints)
-            : static_cast<float>(-player->CurrentLeavePoints());
+    current.m_evaluation = current.m_wholeRack ? static_cast<float>(2 * search.m_opponentPoints)
+                                               : static_cast<float>(-player->CurrentLeavePoints());
     if (!player->UpdateSamePlacement(player->m_generator.CurrentMoveRecord(word, start)))
-        player->m_generator.m_evaluator->RecordSubsetScore(player->m_generator.m_current.m_score);
+        player->m_generator.m_evaluator->RecordSubsetScore(current.m_score);
     return true;
 }
 
@@ -52,19 +51,19 @@ bool COrvexPlayer::OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, i
 // back to the whole own rack.
 bool COrvexPlayer::OnOpponentPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     CRackEvaluator& evaluator = *player->m_generator.m_evaluator;
     if (search.m_answering)
         evaluator.m_currentSubset =
             evaluator.CombineLeaves(search.m_answeredLeave, evaluator.m_currentSubset);
-    player->m_generator.m_current.m_evaluation =
-        static_cast<float>(-2 * player->CurrentLeavePoints()) +
-        (player->m_generator.m_current.m_wholeRack ? kGoOutBonus : 0.0f);
+    current.m_evaluation = static_cast<float>(-2 * player->CurrentLeavePoints()) +
+                           (current.m_wholeRack ? kGoOutBonus : 0.0f);
     CMove move = player->m_generator.CurrentMoveRecord(word, start);
-    move.m_value = player->m_generator.m_current.m_evaluation;
+    move.m_value = current.m_evaluation;
     if (player->UpdateSamePlacement(move))
         return false;
-    evaluator.RecordSubsetScore(player->m_generator.m_current.m_score);
+    evaluator.RecordSubsetScore(current.m_score);
     if (!search.m_answering)
     {
         CMove displaced;
@@ -99,16 +98,17 @@ bool COrvexPlayer::BoundWithLetter(COrvexPlayer* player, const char* word, int32
 // An own move at the squares of a reply, kept when it lays a tile on the reply's word.
 bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     const CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     const CMove& reply = *search.refuted;
-    const bool across = player->m_generator.m_current.m_across != 0;
+    const bool across = current.m_across != 0;
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     const int32_t replyLength = reply.GetWordLength();
     bool meets = false;
     for (int32_t index = 0; index < length && !meets; ++index)
     {
-        const int32_t row = across ? player->m_generator.m_current.m_line : start + index;
-        const int32_t column = across ? start + index : player->m_generator.m_current.m_line;
+        const int32_t row = across ? current.m_line : start + index;
+        const int32_t column = across ? start + index : current.m_line;
         for (int32_t other = 0; other < replyLength && !meets; ++other)
         {
             const int32_t replyRow = reply.m_across ? reply.m_line : reply.m_start + other;
@@ -118,10 +118,8 @@ bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t s
     }
     if (!meets)
         return false;
-    player->m_generator.m_current.m_evaluation =
-        player->m_generator.m_current.m_wholeRack
-            ? static_cast<float>(2 * search.m_opponentPoints)
-            : static_cast<float>(-player->CurrentLeavePoints());
+    current.m_evaluation = current.m_wholeRack ? static_cast<float>(2 * search.m_opponentPoints)
+                                               : static_cast<float>(-player->CurrentLeavePoints());
     return true;
 }
 
@@ -181,12 +179,12 @@ void COrvexPlayer::BoundCurrentMove(CPreEndgameSearch& search, const char* word,
 
 bool COrvexPlayer::OnReplyMax(COrvexPlayer* player, const char*, int32_t)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     int32_t reach;
-    if (player->m_generator.m_current.m_wholeRack)
+    if (current.m_wholeRack)
     {
-        player->m_generator.m_current.m_evaluation =
-            static_cast<float>(2 * search.m_candidateLeavePoints);
+        current.m_evaluation = static_cast<float>(2 * search.m_candidateLeavePoints);
         reach = 2 * search.m_candidateLeavePoints;
     }
     else
@@ -195,10 +193,10 @@ bool COrvexPlayer::OnReplyMax(COrvexPlayer* player, const char*, int32_t)
         int32_t b = 0;
         const int32_t v =
             player->m_generator.m_evaluator->SpreadFromCurrent(search.m_candidateLeave, &a, &b);
-        player->m_generator.m_current.m_evaluation = static_cast<float>(-v - a);
+        current.m_evaluation = static_cast<float>(-v - a);
         reach = -v + b;
     }
-    search.m_reachMax = std::max(search.m_reachMax, player->m_generator.m_current.m_score + reach);
+    search.m_reachMax = std::max(search.m_reachMax, current.m_score + reach);
     return true;
 }
 
