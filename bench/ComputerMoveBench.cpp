@@ -105,12 +105,13 @@ void TimeStaticMoves(benchmark::State& state, const std::vector<CBenchPosition>&
     }
     const std::unique_ptr<COrvexPlayer> player = BenchPlayer(false, false, false);
     int64_t moves = 0;
-    const std::vector<double> seconds = TimePositionMoves(state, *player, corpus,
-                                                          [&](COrvexPlayer& moved)
-                                                          {
-                                                              moves += moved.GetMovesConsidered();
-                                                              return true;
-                                                          });
+    const std::vector<double> seconds =
+        TimePositionMoves(state, *player, corpus,
+                          [&](COrvexPlayer& moved)
+                          {
+                              moves += moved.Generator().GetMovesConsidered();
+                              return true;
+                          });
     const double total = std::accumulate(seconds.begin(), seconds.end(), 0.0);
     state.counters["positions"] = static_cast<double>(corpus.size());
     ReportMedianAndP99(state, seconds);

@@ -135,7 +135,7 @@ double MoveLoss(COrvexPlayer& player, CGameState* game, int32_t index, int32_t s
     // and no candidate list.
     game->ToAcrossForm(&played);
     played.m_value = 0;
-    player.EvaluateMove(&played);
+    player.Generator().EvaluateMove(&played);
     return (best->m_score + static_cast<double>(best->m_value)) -
            (played.m_score + static_cast<double>(played.m_value));
 }

@@ -210,7 +210,7 @@ void LeaveLetters(uint16_t mask, char* out)
     CHintEngine& engine = Engine();
     char letters[32] = {};
     if (engine.m_player)
-        engine.m_player->GetSubsetLetters(letters, mask);
+        engine.m_player->Generator().GetSubsetLetters(letters, mask);
     size_t length = 0;
     for (; length + 1 < kHintLeaveTextSize && letters[length] != 0; ++length)
         out[length] = letters[length];
@@ -441,14 +441,14 @@ bool RecordHintCandidate(const CMove& candidate, uint16_t leaveMask)
 bool HintMoveCallback(COrvexPlayer* player, const char* word, int32_t start)
 {
     uint32_t stats[STAT_WORDS];
-    player->GetSearchStats(stats);
+    player->Generator().GetSearchStats(stats);
     CMove candidate;
     candidate.Set(word, static_cast<int32_t>(stats[STAT_LINE]), start, stats[STAT_ACROSS] != 0,
                   static_cast<int32_t>(stats[STAT_BLANK1]),
                   static_cast<int32_t>(stats[STAT_BLANK2]), stats[STAT_WHOLE_RACK] != 0,
                   static_cast<uint8_t>(stats[STAT_TILES]));
     candidate.m_score = static_cast<int16_t>(static_cast<int32_t>(stats[STAT_SCORE]));
-    const uint16_t leaveMask = player->GetCurrentSubset();
+    const uint16_t leaveMask = player->Generator().GetCurrentSubset();
     candidate.m_rackSlots = leaveMask;
     return RecordHintCandidate(candidate, leaveMask);
 }

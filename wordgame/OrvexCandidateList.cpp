@@ -27,7 +27,8 @@ bool SamePlacement(const CMove& move, const char* word, int32_t line, int32_t st
 
 bool COrvexMoveGenerator::AddLeaveValue(COrvexPlayer* player, const char*, int32_t)
 {
-    player->m_current.m_evaluation = player->LeaveValue();
+    COrvexMoveGenerator& generator = player->Generator();
+    generator.m_current.m_evaluation = generator.LeaveValue();
     return true;
 }
 
@@ -35,10 +36,11 @@ bool COrvexMoveGenerator::AddLeaveValue(COrvexPlayer* player, const char*, int32
 // the centre and words reaching the outer double-letter squares give the reply premium squares.
 bool COrvexMoveGenerator::AcceptFirstMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    COrvexMoveGenerator& generator = player->Generator();
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     float evaluation =
-        player->LeaveValue() + player->m_evaluator->m_first[std::clamp(length, 0, 7)];
-    if (player->m_gameRules->m_gameType == GAME_STANDARD)
+        generator.LeaveValue() + generator.m_evaluator->m_first[std::clamp(length, 0, 7)];
+    if (generator.m_gameRules->m_gameType == GAME_STANDARD)
     {
         const int32_t end = start + length;
         auto letterAt = [&](int32_t column)
@@ -52,11 +54,11 @@ bool COrvexMoveGenerator::AcceptFirstMove(COrvexPlayer* player, const char* word
         if (end > 8 && IsVowel(letterAt(8)))
             evaluation -= 0.05f;
     }
-    player->m_current.m_evaluation = evaluation;
-    const float total = static_cast<float>(player->m_current.m_score) + evaluation;
-    for (int32_t index = 0; index < player->m_candidateCount; ++index)
+    generator.m_current.m_evaluation = evaluation;
+    const float total = static_cast<float>(generator.m_current.m_score) + evaluation;
+    for (int32_t index = 0; index < generator.m_candidateCount; ++index)
     {
-        const CMove& listed = player->m_candidates[index];
+        const CMove& listed = generator.m_candidates[index];
         if (std::strcmp(listed.m_word, word) == 0 && Total(listed) >= total)
             return false;
     }

@@ -43,7 +43,7 @@ bool SameShape(const CReplyEntry& a, const CReplyEntry& b)
 } // namespace
 
 COrvexPlayer::CLookAheadState::CLookAheadState(COrvexPlayer& player)
-    : CSearchContext(player), m_seenSetStore(new (std::nothrow) uint64_t[kSeenSetWords])
+    : CSearchContext(player.m_generator), m_seenSetStore(new (std::nothrow) uint64_t[kSeenSetWords])
 {
     m_seenSets = m_seenSetStore.get();
     m_lowestReplyValue = kNotComputed;
@@ -70,10 +70,10 @@ COrvexPlayer::COwnMove COrvexPlayer::DescribeOwnMove(const char* word, int32_t s
     move.m_start = start;
     if (placement)
     {
-        move.m_line = m_current.m_line;
-        move.m_across = m_current.m_across != 0;
-        move.m_tiles = m_current.m_tilesPlaced;
-        move.m_qPlayed = m_usedCounts[Code('q')];
+        move.m_line = m_generator.m_current.m_line;
+        move.m_across = m_generator.m_current.m_across != 0;
+        move.m_tiles = m_generator.m_current.m_tilesPlaced;
+        move.m_qPlayed = m_generator.m_usedCounts[Code('q')];
     }
     else
     {
@@ -83,11 +83,11 @@ COrvexPlayer::COwnMove COrvexPlayer::DescribeOwnMove(const char* word, int32_t s
     }
     if (leave < CRackEvaluator::kSubsets)
     {
-        move.m_leave = m_evaluator->m_leaveValue[leave];
-        move.m_leavePoints = m_evaluator->m_leavePoints[leave];
+        move.m_leave = m_generator.m_evaluator->m_leaveValue[leave];
+        move.m_leavePoints = m_generator.m_evaluator->m_leavePoints[leave];
     }
     char kept[20];
-    m_evaluator->SubsetLetters(kept, leave);
+    m_generator.m_evaluator->SubsetLetters(kept, leave);
     move.m_keepsBlank = std::strchr(kept, kBlankTile) != nullptr;
     move.m_keepsQ = std::strchr(kept, 'q') != nullptr;
     move.m_keepsU = std::strchr(kept, 'u') != nullptr;
@@ -99,14 +99,14 @@ COrvexPlayer::COwnMove COrvexPlayer::DescribeOwnMove(const char* word, int32_t s
 float COrvexPlayer::ReplyValue(const CLookAheadState& state, const COwnMove& move,
                                const CReplyEntry& reply) const
 {
-    const CRackEvaluator& evaluator = *m_evaluator;
-    const float unseen = static_cast<float>(m_unseenCount);
+    const CRackEvaluator& evaluator = *m_generator.m_evaluator;
+    const float unseen = static_cast<float>(m_generator.m_unseenCount);
     const int32_t bag = state.m_bag;
     const float replyScore = static_cast<float>(reply.m_score);
     const int32_t replyTiles = reply.m_tilesPlaced;
     const float leftover = reply.m_leftover;
     const float evalQ = state.m_tileEval[Code('q')];
-    const bool qPending = m_unseenCounts[Code('q')] > 0 && reply.m_keyCounts[0] == 0;
+    const bool qPending = m_generator.m_unseenCounts[Code('q')] > 0 && reply.m_keyCounts[0] == 0;
     const float blankValue = state.m_blankValue;
     const float leave = move.m_leave;
     const int32_t tiles = move.m_tiles;
@@ -145,7 +145,7 @@ float COrvexPlayer::ReplyValue(const CLookAheadState& state, const COwnMove& mov
         else if (!qPending)
             value += move.m_keepsQ ? evaluator.m_movingQPreEndgameTiming[bagAfter]
                                    : evaluator.m_noQPreEndgameTiming[bagAfter];
-        else if (m_unseenCount > 13)
+        else if (m_generator.m_unseenCount > 13)
         {
             const float k = unseen + t - 1.0f;
             const float x = 7.0f * (leftover - evalQ) / k;
@@ -162,7 +162,7 @@ float COrvexPlayer::ReplyValue(const CLookAheadState& state, const COwnMove& mov
 
     // The opponent goes out with all seven tiles after the own move emptied the bag: it scores
     // the reply and twice the own rack (the mark holds the reply's score and the tiles drawn).
-    if (tiles >= m_unseenCount - kRackTiles && replyTiles == kRackTiles)
+    if (tiles >= m_generator.m_unseenCount - kRackTiles && replyTiles == kRackTiles)
         return leave / 128.0f - (static_cast<float>(reply.m_sevenTileMark) +
                                  2.0f * static_cast<float>(move.m_leavePoints));
 
@@ -190,7 +190,7 @@ float COrvexPlayer::ReplyValue(const CLookAheadState& state, const COwnMove& mov
         const float movingQ = evaluator.m_movingQPreEndgameTiming[bagAfter] +
                               (move.m_keepsU ? state.m_quValue : 0.0f);
         const float notMovingQ = evaluator.m_notMovingQPreEndgameTiming[bagAfter];
-        if (qPending && tiles < m_unseenCount - 13)
+        if (qPending && tiles < m_generator.m_unseenCount - 13)
         {
             const float x = 7.0f * (leftover - evalQ) / (unseen - 1.0f);
             const float y = x - evalQ / static_cast<float>(bag - ownDraws);
@@ -240,7 +240,7 @@ void COrvexPlayer::ValueOwnMove(CLookAheadState& state, const COwnMove& move, fl
     double sumReply = 0;
     double big = 0;
     float last = first.m_threshold;
-    state.m_bag = m_unseenCount - kRackTiles;
+    state.m_bag = m_generator.m_unseenCount - kRackTiles;
     state.m_squareMap->ResetCache();
     const CReplyEntry* one = first.m_first;
     const CReplyEntry* two = state.m_second ? state.m_second->m_first : nullptr;
@@ -323,11 +323,12 @@ void COrvexPlayer::AddToExtraLists(CLookAheadExtraLists* extra, const char* word
         {
             CMove ranked = *record;
             ranked.m_value = target.evaluation;
-            InsertMoveRecordInto(target.moves, target.count, CLookAheadExtraLists::kSize, ranked);
+            COrvexMoveGenerator::InsertMoveRecordInto(target.moves, target.count,
+                                                      CLookAheadExtraLists::kSize, ranked);
         }
         else
-            InsertCandidateInto(target.moves, target.count, CLookAheadExtraLists::kSize, word,
-                                start, target.evaluation);
+            m_generator.InsertCandidateInto(target.moves, target.count, CLookAheadExtraLists::kSize,
+                                            word, start, target.evaluation);
     }
 }
 
@@ -335,19 +336,19 @@ bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t s
 {
     // Outside a look-ahead there are no replies to weigh; after a halt they are not weighed,
     // the answer is not used: the leave alone.
-    if (!player->m_acceptContext || player->ShouldStop())
+    if (!player->m_generator.m_acceptContext || player->ShouldStop())
     {
-        player->m_current.m_evaluation = player->LeaveValue();
+        player->m_generator.m_current.m_evaluation = player->m_generator.LeaveValue();
         return true;
     }
     CLookAheadState& state = AcceptContext<CLookAheadState>(player);
-    const COwnMove move =
-        player->DescribeOwnMove(word, start, true, player->m_evaluator->m_currentSubset);
+    const COwnMove move = player->DescribeOwnMove(word, start, true,
+                                                  player->m_generator.m_evaluator->m_currentSubset);
     float value = 0;
     float expectedReply = 0;
     float risk = 0;
     player->ValueOwnMove(state, move, &value, &expectedReply, &risk);
-    player->m_current.m_evaluation = value;
+    player->m_generator.m_current.m_evaluation = value;
     if (state.m_extra)
         player->AddToExtraLists(state.m_extra, word, start, nullptr, expectedReply, risk);
     return true;
@@ -356,11 +357,11 @@ bool COrvexPlayer::TwoPlyValue(COrvexPlayer* player, const char* word, int32_t s
 bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
 {
     // The answer goes to the list the caller gave; the look-ahead fills a list of its own.
-    CMove* const answerList = m_candidates;
-    const int32_t answerCapacity = m_candidateCapacity;
+    CMove* const answerList = m_generator.m_candidates;
+    const int32_t answerCapacity = m_generator.m_candidateCapacity;
     CLookAheadState state(*this);
-    char ownRack[sizeof m_rack];
-    std::memcpy(ownRack, m_rack, sizeof ownRack);
+    char ownRack[sizeof m_generator.m_rack];
+    std::memcpy(ownRack, m_generator.m_rack, sizeof ownRack);
     if (extra)
         extra->m_byReplyCount = extra->m_byRiskCount = 0;
 
@@ -376,9 +377,9 @@ bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     BuildReplyTable(state, &tables.m_first, nullptr);
     if (tables.m_first.m_count == 0)
     {
-        m_candidates = answerList;
-        PrepareSearch(ownRack, answerCapacity);
-        FindStaticBestMove();
+        m_generator.m_candidates = answerList;
+        m_generator.PrepareSearch(ownRack, answerCapacity);
+        m_generator.FindStaticBestMove();
         return false;
     }
     WeightAndLinkReplies(state, &tables.m_first);
@@ -391,10 +392,11 @@ bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
     state.m_extra = extra;
 
     CMove own[kOwnList];
-    m_candidates = own;
-    PrepareSearch(ownRack, kOwnList);
-    m_evaluator->EvaluateLeavesForLookAhead(m_rackCounts, m_unseenCounts);
-    EvaluatePassAndExchange();
+    m_generator.m_candidates = own;
+    m_generator.PrepareSearch(ownRack, kOwnList);
+    m_generator.m_evaluator->EvaluateLeavesForLookAhead(m_generator.m_rackCounts,
+                                                        m_generator.m_unseenCounts);
+    m_generator.EvaluatePassAndExchange();
     {
         const COwnMove seed = DescribeOwnMove(own[0].m_word, -1, false, own[0].m_rackSlots);
         float expectedReply = 0;
@@ -403,35 +405,36 @@ bool COrvexPlayer::LookAhead(CLookAheadExtraLists* extra)
         if (extra)
             AddToExtraLists(extra, nullptr, -1, &own[0], expectedReply, risk);
     }
-    GenerateMoves(TwoPlyValue, nullptr, &state);
+    m_generator.GenerateMoves(TwoPlyValue, nullptr, &state);
 
     // The leaders are valued again with the replies that they themselves make possible.
-    for (int32_t index = 0; index < m_candidateCount && !ShouldStop(); ++index)
+    for (int32_t index = 0; index < m_generator.m_candidateCount && !ShouldStop(); ++index)
     {
         CMove& candidate = own[index];
         if (!candidate.IsPlacement() || Total(candidate) + kRefineMargin < Total(own[0]))
             continue;
-        const int32_t count = m_candidateCount;
+        const int32_t count = m_generator.m_candidateCount;
         BuildReplyTable(state, &tables.m_second, &candidate);
         WeightAndLinkReplies(state, &tables.m_second);
         BuildRackClasses(state, &tables.m_classes, &tables.m_first, &tables.m_second);
         state.m_second = &tables.m_second;
-        PrepareSearch(ownRack, kOwnList);
-        m_candidateCount = count;
-        m_evaluator->EvaluateLeavesForLookAhead(m_rackCounts, m_unseenCounts);
-        SetAcceptMove(TwoPlyValue, &state);
-        m_current.m_wholeRack = candidate.m_emptiesRack;
-        EvaluateMove(&candidate);
+        m_generator.PrepareSearch(ownRack, kOwnList);
+        m_generator.m_candidateCount = count;
+        m_generator.m_evaluator->EvaluateLeavesForLookAhead(m_generator.m_rackCounts,
+                                                            m_generator.m_unseenCounts);
+        m_generator.SetAcceptMove(TwoPlyValue, &state);
+        m_generator.m_current.m_wholeRack = candidate.m_emptiesRack;
+        m_generator.EvaluateMove(&candidate);
         state.m_second = nullptr;
         if (Total(candidate) > Total(own[0]))
             std::swap(candidate, own[0]);
     }
 
-    SortMovesByTotal(own, m_candidateCount);
-    const int32_t filled = std::min(m_candidateCount, answerCapacity);
+    SortMovesByTotal(own, m_generator.m_candidateCount);
+    const int32_t filled = std::min(m_generator.m_candidateCount, answerCapacity);
     std::copy(own, own + filled, answerList);
-    m_candidates = answerList;
-    m_candidateCapacity = answerCapacity;
-    m_candidateCount = filled;
+    m_generator.m_candidates = answerList;
+    m_generator.m_candidateCapacity = answerCapacity;
+    m_generator.m_candidateCount = filled;
     return true;
 }

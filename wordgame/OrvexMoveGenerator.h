@@ -100,7 +100,11 @@ public:
     int32_t GetMovesConsidered() const { return m_movesConsidered; }
     void SetCandidateList(CMove* list, int32_t capacity);
 
-protected:
+private:
+    // The player's strength ladder, strategies and searches read and set the work area, the
+    // strength draw and the word lists directly.
+    friend class COrvexPlayer;
+
     // The move being recorded, as the generator scores it.
     struct CCurrentMove
     {
@@ -165,7 +169,6 @@ protected:
     // The working state of the search m_acceptMove belongs to; null outside the deeper searches.
     CSearchContext* m_acceptContext = nullptr;
 
-private:
     // What scoring reads of each square of one line: read once for the line being generated
     // (while m_valid), since a line's walk offers many words over the same squares.
     struct CLineSquares

@@ -111,8 +111,8 @@ bool COrvexPlayer::CountMove(COrvexPlayer* player, const char*, int32_t)
 // the second-best placement are kept apart, every other move competes for the list of ten.
 bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int32_t start)
 {
-    player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
-    CMove move = player->CurrentMoveRecord(word, start);
+    player->m_generator.m_evaluator->RecordSubsetScore(player->m_generator.m_current.m_score);
+    CMove move = player->m_generator.CurrentMoveRecord(word, start);
     move.m_value = move.m_emptiesRack ? kGoOutBonus : 0.0f;
     CMove displaced;
     bool hasDisplaced = false;
@@ -120,10 +120,10 @@ bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int3
     {
     case CEndgameReplyTables::EKept::Yes:
         if (hasDisplaced)
-            player->InsertMoveRecord(displaced);
+            player->m_generator.InsertMoveRecord(displaced);
         break;
     case CEndgameReplyTables::EKept::No:
-        player->InsertMoveRecord(move);
+        player->m_generator.InsertMoveRecord(move);
         break;
     case CEndgameReplyTables::EKept::SamePlace:
         break;
@@ -133,10 +133,11 @@ bool COrvexPlayer::KeepOpponentMove(COrvexPlayer* player, const char* word, int3
 
 bool COrvexPlayer::KeepOwnMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     AcceptContext<CMoveTreeSearch>(player).m_ownMoves.push_back(
-        {player->CurrentMoveRecord(word, start), player->CurrentLeavePoints()});
-    player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
-    player->m_current.m_evaluation = player->m_current.m_wholeRack ? kGoOutBonus : 0.0f;
+        {player->m_generator.CurrentMoveRecord(word, start), player->CurrentLeavePoints()});
+    player->m_generator.m_evaluator->RecordSubsetScore(current.m_score);
+    current.m_evaluation = current.m_wholeRack ? kGoOutBonus : 0.0f;
     return true;
 }
 
@@ -149,25 +150,25 @@ bool COrvexPlayer::BuildCandidateTables(CMoveTreeSearch& tree)
     tree.m_opponentPoints = RackPoints(opponent.c_str());
     tree.m_replies.Clear();
 
-    PrepareSearch(opponent.c_str(), kListSize);
-    m_candidates = tree.m_opponentList;
-    m_evaluator->InitSubsets(m_rackCounts);
-    GenerateMoves(KeepOpponentMove, nullptr, &tree);
-    m_evaluator->BuildSubsetTables(0, false);
+    m_generator.PrepareSearch(opponent.c_str(), kListSize);
+    m_generator.m_candidates = tree.m_opponentList;
+    m_generator.m_evaluator->InitSubsets(m_generator.m_rackCounts);
+    m_generator.GenerateMoves(KeepOpponentMove, nullptr, &tree);
+    m_generator.m_evaluator->BuildSubsetTables(0, false);
     tree.m_replyList = CEndgameReplies();
     tree.m_replyList.m_first =
-        tree.m_replies.Link(tree.m_opponentList, m_candidateCount, m_game.get());
+        tree.m_replies.Link(tree.m_opponentList, m_generator.m_candidateCount, m_game.get());
     tree.m_replyList.m_map = &tree.m_replies.m_map;
     if (ShouldStop())
         return false;
 
-    PrepareSearch(own.c_str(), kListSize);
-    m_candidates = tree.m_ownList;
-    m_evaluator->InitSubsets(m_rackCounts);
+    m_generator.PrepareSearch(own.c_str(), kListSize);
+    m_generator.m_candidates = tree.m_ownList;
+    m_generator.m_evaluator->InitSubsets(m_generator.m_rackCounts);
     tree.m_ownMoves.clear();
-    GenerateMoves(KeepOwnMove, nullptr, &tree);
-    tree.m_ownConsidered = m_movesConsidered;
-    m_evaluator->BuildSubsetTables(1, false);
+    m_generator.GenerateMoves(KeepOwnMove, nullptr, &tree);
+    tree.m_ownConsidered = m_generator.m_movesConsidered;
+    m_generator.m_evaluator->BuildSubsetTables(1, false);
     return !ShouldStop();
 }
 
@@ -200,9 +201,10 @@ bool COrvexPlayer::EvaluateReplies(CEndgameReplies& replies, const char* word, i
             const uint16_t leave = reply->m_rackSlots & kWholeRack;
             const bool keepsLetter =
                 replies.m_letter != 0 && (leave & ~replies.m_withoutLetter & kWholeRack) != 0;
-            const int32_t v = keepsLetter
-                                  ? m_evaluator->SpreadWithOutBonus(leave, replies.m_letter, &a, &b)
-                                  : m_evaluator->SpreadAgainstCurrent(leave, &a, &b);
+            const int32_t v =
+                keepsLetter
+                    ? m_generator.m_evaluator->SpreadWithOutBonus(leave, replies.m_letter, &a, &b)
+                    : m_generator.m_evaluator->SpreadAgainstCurrent(leave, &a, &b);
             optimistic = score - reply->m_score + v + a;
             pessimistic = score - reply->m_score + v - b;
         }
@@ -234,7 +236,7 @@ bool COrvexPlayer::EvaluateReplies(CEndgameReplies& replies, const char* word, i
     {
         int32_t a = 0;
         int32_t b = 0;
-        const int32_t v = m_evaluator->CurrentSubsetSpread(&a, &b);
+        const int32_t v = m_generator.m_evaluator->CurrentSubsetSpread(&a, &b);
         *hi = score + v + a;
         *lo = score + v - b;
     }
@@ -246,7 +248,8 @@ bool COrvexPlayer::EvaluateReplies(CEndgameReplies& replies, const char* word, i
 bool COrvexPlayer::EvaluateAndAddChild(COrvexPlayer* player, const char* word, int32_t start)
 {
     player->AddOwnMove(AcceptContext<CMoveTreeSearch>(player),
-                       player->CurrentMoveRecord(word, start), player->CurrentLeavePoints());
+                       player->m_generator.CurrentMoveRecord(word, start),
+                       player->CurrentLeavePoints());
     return false;
 }
 
@@ -308,9 +311,9 @@ bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
 {
     CMoveTreeSearch& tree = AcceptContext<CMoveTreeSearch>(player);
     CSearchNode& child = *tree.tightened;
-    const int32_t score = player->m_current.m_score;
-    tree.m_seenReplies.push_back({score, player->m_evaluator->m_currentSubset});
-    if (player->m_current.m_wholeRack)
+    const int32_t score = player->m_generator.m_current.m_score;
+    tree.m_seenReplies.push_back({score, player->m_generator.m_evaluator->m_currentSubset});
+    if (player->m_generator.m_current.m_wholeRack)
     {
         const int32_t value = score + 2 * tree.tightenedLeavePoints;
         child.m_lower = std::max(child.m_lower, value);
@@ -321,8 +324,8 @@ bool COrvexPlayer::TightenWithReply(COrvexPlayer* player, const char*, int32_t)
     {
         int32_t a = 0;
         int32_t b = 0;
-        const int32_t v =
-            player->m_evaluator->SpreadFromCurrent(child.m_move.m_rackSlots & kWholeRack, &a, &b);
+        const int32_t v = player->m_generator.m_evaluator->SpreadFromCurrent(
+            child.m_move.m_rackSlots & kWholeRack, &a, &b);
         // v is the spread of the side that played the child, a the replier's margin and b its
         // own: the replier's value r - v can rise by b (the child's side's plan is blocked) and
         // fall by a, as the reply bounds of an expansion read them.
@@ -353,8 +356,8 @@ void COrvexPlayer::TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf)
     if (children.empty())
         return;
     const std::string opponent = m_game->GetRack(1 - m_game->GetSeatOnTurn());
-    PrepareSearch(opponent.c_str(), 1);
-    m_evaluator->SetRack(m_rackCounts);
+    m_generator.PrepareSearch(opponent.c_str(), 1);
+    m_generator.m_evaluator->SetRack(m_generator.m_rackCounts);
     int32_t bestPessimistic = -1000000;
     for (const CChild& child : children)
     {
@@ -366,17 +369,17 @@ void COrvexPlayer::TightenChildren(CMoveTreeSearch& tree, CSearchNode* leaf)
         tree.tightened = child.node;
         tree.tightenedLeavePoints = child.leavePoints;
         const size_t first = tree.m_seenReplies.size();
-        const int32_t considered = m_movesConsidered;
-        GenerateRepliesAfter(child.node->m_move, TightenWithReply, true, &tree);
+        const int32_t considered = m_generator.m_movesConsidered;
+        m_generator.GenerateRepliesAfter(child.node->m_move, TightenWithReply, true, &tree);
         tree.m_repliesAfter[child.node] = {first, tree.m_seenReplies.size(),
-                                           m_movesConsidered - considered};
+                                           m_generator.m_movesConsidered - considered};
         bestPessimistic = std::max(bestPessimistic, child.node->Pessimistic());
     }
 }
 
 bool COrvexPlayer::RecordReplyScore(COrvexPlayer* player, const char*, int32_t)
 {
-    player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
+    player->m_generator.m_evaluator->RecordSubsetScore(player->m_generator.m_current.m_score);
     return false;
 }
 
@@ -395,37 +398,37 @@ void COrvexPlayer::SecondLook(CMoveTreeSearch& tree, CSearchNode* leaf)
     if (children.empty())
         return;
     const std::string opponent = m_game->GetRack(1 - m_game->GetSeatOnTurn());
-    PrepareSearch(opponent.c_str(), 1);
-    m_evaluator->InitSubsets(m_rackCounts);
+    m_generator.PrepareSearch(opponent.c_str(), 1);
+    m_generator.m_evaluator->InitSubsets(m_generator.m_rackCounts);
     for (CSearchNode* child : children)
     {
         if (ShouldStop())
             return;
-        m_evaluator->ClearSubsetScores();
+        m_generator.m_evaluator->ClearSubsetScores();
         // Generated again, the replies would be the same only while the draw keeps every move;
         // the draw is stepped as the generation would step it.
         const auto seen = tree.m_repliesAfter.find(child);
-        if (seen == tree.m_repliesAfter.end() || m_keepPer1024 < 1024)
-            GenerateRepliesAfter(child->m_move, RecordReplyScore, true);
+        if (seen == tree.m_repliesAfter.end() || m_generator.m_keepPer1024 < 1024)
+            m_generator.GenerateRepliesAfter(child->m_move, RecordReplyScore, true);
         else
         {
             const CMoveTreeSearch::CRepliesAfter& replies = seen->second;
             for (size_t index = replies.m_first; index < replies.m_end; ++index)
             {
-                m_evaluator->m_currentSubset = tree.m_seenReplies[index].m_leave;
-                m_evaluator->RecordSubsetScore(tree.m_seenReplies[index].m_score);
+                m_generator.m_evaluator->m_currentSubset = tree.m_seenReplies[index].m_leave;
+                m_generator.m_evaluator->RecordSubsetScore(tree.m_seenReplies[index].m_score);
             }
             for (int32_t step = 0; step < replies.m_considered; ++step)
-                m_rng.Next();
-            m_movesConsidered += replies.m_considered;
+                m_generator.m_rng.Next();
+            m_generator.m_movesConsidered += replies.m_considered;
         }
         const int turns1 = child->m_repliesExamined ? 1 : 8;
         const int turns2 = child->m_repliesExamined ? 2 : 8;
         int32_t single = 0;
         int32_t amount = 0;
         uint16_t named = 0;
-        m_evaluator->BestSpreadOverSubsets(0, child->m_move.m_rackSlots & kWholeRack, turns1,
-                                           turns2, &single, &amount, &named);
+        m_generator.m_evaluator->BestSpreadOverSubsets(0, child->m_move.m_rackSlots & kWholeRack,
+                                                       turns1, turns2, &single, &amount, &named);
         child->m_lower -= amount;
         if (named == 0)
             continue;
@@ -447,7 +450,7 @@ void COrvexPlayer::ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf)
     // heeded between the move generations, so that the turn ends promptly.
     if (!BuildCandidateTables(tree))
         return;
-    const int32_t ownCount = m_candidateCount;
+    const int32_t ownCount = m_generator.m_candidateCount;
     if (ownCount == 0)
     {
         const bool exact = m_game->HasEmptyRack() || PassEndsGame();
@@ -471,29 +474,29 @@ void COrvexPlayer::ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf)
     // The best ten first, so that the thresholds cut the rest off early.
     CMove first[kListSize];
     std::copy(tree.m_ownList, tree.m_ownList + ownCount, first);
-    SetAcceptMove(EvaluateAndAddChild, &tree);
+    m_generator.SetAcceptMove(EvaluateAndAddChild, &tree);
     for (int32_t index = 0; index < ownCount; ++index)
     {
-        m_current.m_across = first[index].m_across;
-        m_current.m_line = first[index].m_line;
-        RecordMove(first[index].m_word, first[index].m_start);
+        m_generator.m_current.m_across = first[index].m_across;
+        m_generator.m_current.m_line = first[index].m_line;
+        m_generator.RecordMove(first[index].m_word, first[index].m_start);
     }
     if (ownCount == kListSize && !ShouldStop())
     {
         // Generated again, the moves would be the same only while the draw keeps every move;
         // the draw is stepped as that generation would step it.
-        if (m_keepPer1024 < 1024)
-            GenerateMoves(EvaluateAndAddChild, nullptr, &tree);
+        if (m_generator.m_keepPer1024 < 1024)
+            m_generator.GenerateMoves(EvaluateAndAddChild, nullptr, &tree);
         else
         {
             for (const CMoveTreeSearch::COwnMove& own : tree.m_ownMoves)
             {
-                m_evaluator->m_currentSubset = own.m_move.m_rackSlots;
+                m_generator.m_evaluator->m_currentSubset = own.m_move.m_rackSlots;
                 AddOwnMove(tree, own.m_move, own.m_leavePoints);
             }
             for (int32_t step = 0; step < tree.m_ownConsidered; ++step)
-                m_rng.Next();
-            m_movesConsidered += tree.m_ownConsidered;
+                m_generator.m_rng.Next();
+            m_generator.m_movesConsidered += tree.m_ownConsidered;
         }
     }
     if (tree.hasGoOut)
@@ -507,7 +510,8 @@ void COrvexPlayer::ExpandRoot(CMoveTreeSearch& tree, CSearchNode* leaf)
         }
         leaf->AddChild(child);
     }
-    m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
+    m_generator.m_evaluator->m_currentSubset =
+        static_cast<uint16_t>(m_generator.m_evaluator->m_fullSubset);
     AddBoundedChild(tree, CMove(""), tree.m_ownPoints);
     TightenChildren(tree, leaf);
     SecondLook(tree, leaf);
@@ -534,22 +538,22 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
 {
     const uint32_t startMs = PlatTickCount();
     // The answer goes to the list the caller gave; the search fills lists of its own meanwhile.
-    CMove* const answerList = m_candidates;
-    const int32_t answerCapacity = m_candidateCapacity;
+    CMove* const answerList = m_generator.m_candidates;
+    const int32_t answerCapacity = m_generator.m_candidateCapacity;
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
     m_stats.m_treeExpansions = 0;
     m_stats.m_treeNodes = 0;
     m_stats.m_treeDecided = false;
 
-    auto tree = std::make_unique<CMoveTreeSearch>(*this);
-    PrepareSearch(rack.c_str(), 1);
-    EvaluatePassAndExchange();
-    GenerateMoves(CountMove, nullptr, tree.get());
+    auto tree = std::make_unique<CMoveTreeSearch>(m_generator);
+    m_generator.PrepareSearch(rack.c_str(), 1);
+    m_generator.EvaluatePassAndExchange();
+    m_generator.GenerateMoves(CountMove, nullptr, tree.get());
     if (tree->m_legalMoves == 0)
     {
-        m_candidates = answerList;
-        PrepareSearch(rack.c_str(), answerCapacity);
-        FindStaticBestMove();
+        m_generator.m_candidates = answerList;
+        m_generator.PrepareSearch(rack.c_str(), answerCapacity);
+        m_generator.FindStaticBestMove();
         return;
     }
 
@@ -678,9 +682,9 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
     }
     guard.Restore();
 
-    m_candidates = answerList;
-    m_candidateCapacity = answerCapacity;
-    m_candidateCount = 0;
+    m_generator.m_candidates = answerList;
+    m_generator.m_candidateCapacity = answerCapacity;
+    m_generator.m_candidateCount = 0;
     // The chosen move first, then every other root move, each valued pessimistically.
     struct CInsertion
     {
@@ -694,20 +698,20 @@ void COrvexPlayer::SearchMoveTree(bool bounded, int32_t targetSpread)
             return;
         CMove move = child->m_move;
         move.m_value = static_cast<float>(-child->m_upper);
-        insertion->m_player->InsertMoveRecord(move);
+        insertion->m_player->m_generator.InsertMoveRecord(move);
     };
     CSearchNode* chosen = takeAlt ? alt : best;
     // A halt before the root had a child: the pass, always legal, answers.
     if (!root->m_firstChild)
-        InsertMoveRecord(CMove(""));
+        m_generator.InsertMoveRecord(CMove(""));
     CInsertion first{this, nullptr};
     if (chosen)
         insert(chosen, &first);
     CInsertion rest{this, chosen};
     root->ForEachChild(insert, &rest);
-    const int32_t filled = m_candidateCount;
-    PrepareSearch(rack.c_str(), answerCapacity);
-    m_candidateCount = filled;
+    const int32_t filled = m_generator.m_candidateCount;
+    m_generator.PrepareSearch(rack.c_str(), answerCapacity);
+    m_generator.m_candidateCount = filled;
     if (m_treeInspector)
         m_treeInspector(*root, m_treeInspectorContext);
     CSearchNode::DeleteTree(root);
@@ -729,8 +733,9 @@ int32_t COrvexPlayer::CurrentLeavePoints() const
     int32_t points = 0;
     for (int32_t code = 0; code < kTileCodes; ++code)
     {
-        if (m_rackCounts[code] > m_usedCounts[code])
-            points += (m_rackCounts[code] - m_usedCounts[code]) * m_rules->m_letterValue[code];
+        if (m_generator.m_rackCounts[code] > m_generator.m_usedCounts[code])
+            points += (m_generator.m_rackCounts[code] - m_generator.m_usedCounts[code]) *
+                      m_rules->m_letterValue[code];
     }
     return points;
 }

@@ -34,7 +34,7 @@ int32_t ChooseSampleEntry(const CMove* sample, int32_t count, int32_t pickIndex)
     return std::max(index, 0);
 }
 
-COrvexPlayer::COrvexPlayer(uint32_t delayMs) : COrvexMoveGenerator(*this), m_delayMs(delayMs)
+COrvexPlayer::COrvexPlayer(uint32_t delayMs) : m_generator(*this), m_delayMs(delayMs)
 {
     m_limits.m_simulationIterations = g_defaultSimulationIterations.load();
     m_limits.m_treeExpansions = g_defaultTreeExpansions.load();
@@ -70,19 +70,19 @@ void COrvexPlayer::SetRating(int32_t rating)
 
 void COrvexPlayer::SetState(bool rulesChanged)
 {
-    AttachGame(m_game.get(), m_rules);
+    m_generator.AttachGame(m_game.get(), m_rules);
     if (!rulesChanged)
         return;
-    m_cursor = nullptr;
-    m_commonCursor.reset();
-    m_fullCursor.reset();
-    m_evaluator.reset();
+    m_generator.m_cursor = nullptr;
+    m_generator.m_commonCursor.reset();
+    m_generator.m_fullCursor.reset();
+    m_generator.m_evaluator.reset();
     if (!m_rules)
         return;
-    m_fullCursor.reset(m_rules->NewLexiconCursor());
-    m_commonCursor.reset(m_rules->NewSecondLexiconCursor());
-    m_cursor = m_fullCursor.get();
-    m_evaluator = std::make_unique<CRackEvaluator>(
+    m_generator.m_fullCursor.reset(m_rules->NewLexiconCursor());
+    m_generator.m_commonCursor.reset(m_rules->NewSecondLexiconCursor());
+    m_generator.m_cursor = m_generator.m_fullCursor.get();
+    m_generator.m_evaluator = std::make_unique<CRackEvaluator>(
         RackTableFileFor(m_rules->m_gameType, m_rules->m_boardSize), m_rules);
 }
 
@@ -116,8 +116,8 @@ void COrvexPlayer::SetStrength(bool restrictVocabulary, int32_t keepPer1024, int
                                bool quickEndgame, bool treeEndgame, bool simulate)
 {
     m_restrictVocabulary = restrictVocabulary;
-    m_keepPer1024 = keepPer1024;
-    m_pickIndex = pickIndex;
+    m_generator.m_keepPer1024 = keepPer1024;
+    m_generator.m_pickIndex = pickIndex;
     m_quickEndgame = quickEndgame;
     m_treeEndgame = treeEndgame;
     m_simulate = simulate;
@@ -126,17 +126,20 @@ void COrvexPlayer::SetStrength(bool restrictVocabulary, int32_t keepPer1024, int
 
 void COrvexPlayer::ApplyRating()
 {
-    auto chooseCursor = [this] {
-        m_cursor =
-            m_restrictVocabulary && m_commonCursor ? m_commonCursor.get() : m_fullCursor.get();
+    auto chooseCursor = [this]
+    {
+        m_generator.m_cursor = m_restrictVocabulary && m_generator.m_commonCursor
+                                   ? m_generator.m_commonCursor.get()
+                                   : m_generator.m_fullCursor.get();
     };
     chooseCursor();
     if (!m_useRating)
         return;
-    const CStrengthRow& row = kStrengthLadder[ChooseStrengthRow(m_rating, m_rng.Next())];
+    const CStrengthRow& row =
+        kStrengthLadder[ChooseStrengthRow(m_rating, m_generator.m_rng.Next())];
     m_restrictVocabulary = row.m_restrictVocabulary != 0;
-    m_keepPer1024 = row.m_keepPer1024;
-    m_pickIndex = row.m_pickIndex;
+    m_generator.m_keepPer1024 = row.m_keepPer1024;
+    m_generator.m_pickIndex = row.m_pickIndex;
     m_treeEndgame = row.m_treeEndgame != 0;
     m_simulate = row.m_simulate != 0;
     m_quickEndgame = false;
@@ -146,19 +149,19 @@ void COrvexPlayer::ApplyRating()
 EOrvexStrategy COrvexPlayer::ChooseStrategy() const
 {
     const bool deeper = m_rules->m_gameType == GAME_STANDARD && m_game->GetPlayerCount() == 2 &&
-                        !m_game->GetPlayerRecord(m_otherSeat).m_removed && m_keepPer1024 == 1024 &&
-                        !m_restrictVocabulary;
+                        !m_game->GetPlayerRecord(m_otherSeat).m_removed &&
+                        m_generator.m_keepPer1024 == 1024 && !m_restrictVocabulary;
     if (!deeper)
         return EOrvexStrategy::Static;
-    if (m_unseenCount < 8 && !m_limits.m_endgame)
+    if (m_generator.m_unseenCount < 8 && !m_limits.m_endgame)
         return EOrvexStrategy::Static;
-    if (m_unseenCount < 8)
+    if (m_generator.m_unseenCount < 8)
         return m_treeEndgame && !m_quickEndgame ? EOrvexStrategy::TreeEndgame
                                                 : EOrvexStrategy::PreEndgame;
     if (m_simulate)
         return m_quickEndgame || !m_limits.m_simulation ? EOrvexStrategy::Static
                                                         : EOrvexStrategy::Simulation;
-    if (m_unseenCount <= 16)
+    if (m_generator.m_unseenCount <= 16)
         return m_quickEndgame || !m_limits.m_lookAhead ? EOrvexStrategy::Static
                                                        : EOrvexStrategy::LookAhead;
     return EOrvexStrategy::Static;
@@ -169,7 +172,7 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
     m_stopEvents[0] = endOfMove;
     m_stopEvents[1] = endOfGame;
     m_stopped = false;
-    if (!m_game || !m_rules || !m_evaluator || capacity < 1)
+    if (!m_game || !m_rules || !m_generator.m_evaluator || capacity < 1)
         return 0;
     if (m_game->CanChallenge(m_seat) && GetChallenge(nullptr, nullptr))
     {
@@ -178,17 +181,17 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
         list[0].m_noChallenge = 0;
         return 1;
     }
-    m_candidates = list;
-    PrepareSearch(m_game->GetRack(m_seat), capacity);
+    m_generator.m_candidates = list;
+    m_generator.PrepareSearch(m_game->GetRack(m_seat), capacity);
     ApplyRating();
 
     CMove sample[kSampleSize];
-    const bool sampleMode = m_keepPer1024 == 0;
+    const bool sampleMode = m_generator.m_keepPer1024 == 0;
     if (sampleMode)
     {
-        m_keepPer1024 = 1024;
-        m_candidateCapacity = kSampleSize;
-        m_candidates = sample;
+        m_generator.m_keepPer1024 = 1024;
+        m_generator.m_candidateCapacity = kSampleSize;
+        m_generator.m_candidates = sample;
     }
 
     const EOrvexStrategy chosen = ChooseStrategy();
@@ -211,16 +214,17 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
         m_lastStrategy = Simulate();
         break;
     case EOrvexStrategy::Static:
-        FindStaticBestMove();
+        m_generator.FindStaticBestMove();
         break;
     }
 
-    int32_t filled = m_candidateCount;
+    int32_t filled = m_generator.m_candidateCount;
     if (sampleMode)
     {
-        list[0] = sample[ChooseSampleEntry(sample, m_candidateCount, m_pickIndex)];
-        m_candidates = list;
-        m_keepPer1024 = 0;
+        list[0] = sample[ChooseSampleEntry(sample, m_generator.m_candidateCount,
+                                           m_generator.m_pickIndex)];
+        m_generator.m_candidates = list;
+        m_generator.m_keepPer1024 = 0;
         // Only entry 0 of the caller's list was written.
         filled = 1;
     }
@@ -239,10 +243,10 @@ int32_t COrvexPlayer::Think(CMove* list, CEvent* endOfMove, CEvent* endOfGame, i
 
 void COrvexPlayer::FindQuickMove(AcceptMove accept)
 {
-    m_candidates = &m_quickMove;
-    PrepareSearch(m_game->GetRack(m_seat), 1);
+    m_generator.m_candidates = &m_quickMove;
+    m_generator.PrepareSearch(m_game->GetRack(m_seat), 1);
     ApplyRating();
-    m_evaluator->EvaluateLeaves(m_rackCounts, m_unseenCounts);
-    EvaluatePassAndExchange();
-    GenerateMoves(accept, nullptr);
+    m_generator.m_evaluator->EvaluateLeaves(m_generator.m_rackCounts, m_generator.m_unseenCounts);
+    m_generator.EvaluatePassAndExchange();
+    m_generator.GenerateMoves(accept, nullptr);
 }

@@ -67,17 +67,24 @@ struct CLookAheadExtraLists
 };
 
 // The computer opponent. It answers from its private copy of the game: a challenge of every
-// unacceptable word, else a move chosen by its strength ladder, which sets the generator's draw.
+// unacceptable word, else a move chosen by its strength ladder, which sets the draw of the
+// generator it owns.
 //
 // Deeper strategies build on the generator: a two-ply look-ahead over reply tables, a
 // simulation of sampled play-outs, and with the bag empty an endgame tree search or a
 // pre-endgame search. Each keeps its working state in a search context that its call owns and
 // hands down; the player itself keeps only the strength and what the last search did.
-class COrvexPlayer : public CPlayer, public COrvexMoveGenerator
+class COrvexPlayer : public CPlayer
 {
 public:
+    using AcceptMove = COrvexMoveGenerator::AcceptMove;
+    using CSearchContext = COrvexMoveGenerator::CSearchContext;
+
     explicit COrvexPlayer(uint32_t delayMs);
     ~COrvexPlayer() override;
+
+    // The generator searching this player's private copy of the game.
+    COrvexMoveGenerator& Generator() { return m_generator; }
 
     // --- Answering the referee ---
     int32_t GetMove(CMove* answer, CEvent* endOfMove, CEvent* endOfGame) override;
@@ -258,6 +265,11 @@ private:
     };
 
     EOrvexStrategy ChooseStrategy() const;
+    // The state of the search whose accept callback is running on the player's generator.
+    template <class TSearch> static TSearch& AcceptContext(COrvexPlayer* player)
+    {
+        return COrvexMoveGenerator::AcceptContext<TSearch>(&player->m_generator);
+    }
 
     // --- Shared by the endgame searches ---
     // Bounds one own move (recorded in the current-move state, its leave the evaluator's
@@ -343,6 +355,8 @@ private:
                      const CReplyEntry& reply) const;
     void AddToExtraLists(CLookAheadExtraLists* extra, const char* word, int32_t start,
                          const CMove* record, float expectedReply, float risk);
+
+    COrvexMoveGenerator m_generator;
 
     // --- Strength ---
     int32_t m_rating = kDefaultRating;

@@ -15,9 +15,9 @@ using namespace OrvexPreEndgame;
 // past entries that are now worth less.
 bool COrvexPlayer::UpdateSamePlacement(const CMove& move)
 {
-    for (int32_t index = 0; index < m_candidateCount; ++index)
+    for (int32_t index = 0; index < m_generator.m_candidateCount; ++index)
     {
-        CMove& kept = m_candidates[index];
+        CMove& kept = m_generator.m_candidates[index];
         if (!SamePlacement(kept, move))
             continue;
         if (move.m_score > kept.m_score)
@@ -27,9 +27,9 @@ bool COrvexPlayer::UpdateSamePlacement(const CMove& move)
             kept = move;
             kept.m_value = value;
             kept.m_sourceTag = tag;
-            for (int32_t place = index; place > 0 && Total(m_candidates[place - 1]) < Total(kept);
-                 --place)
-                std::swap(m_candidates[place - 1], m_candidates[place]);
+            for (int32_t place = index;
+                 place > 0 && Total(m_generator.m_candidates[place - 1]) < Total(kept); --place)
+                std::swap(m_generator.m_candidates[place - 1], m_generator.m_candidates[place]);
         }
         return true;
     }
@@ -38,12 +38,12 @@ bool COrvexPlayer::UpdateSamePlacement(const CMove& move)
 
 bool COrvexPlayer::OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
-    player->m_current.m_evaluation = player->m_current.m_wholeRack
-                                         ? static_cast<float>(2 * search.m_opponentPoints)
-                                         : static_cast<float>(-player->CurrentLeavePoints());
-    if (!player->UpdateSamePlacement(player->CurrentMoveRecord(word, start)))
-        player->m_evaluator->RecordSubsetScore(player->m_current.m_score);
+    current.m_evaluation = current.m_wholeRack ? static_cast<float>(2 * search.m_opponentPoints)
+                                               : static_cast<float>(-player->CurrentLeavePoints());
+    if (!player->UpdateSamePlacement(player->m_generator.CurrentMoveRecord(word, start)))
+        player->m_generator.m_evaluator->RecordSubsetScore(current.m_score);
     return true;
 }
 
@@ -51,18 +51,19 @@ bool COrvexPlayer::OnOwnPreEndgameMove(COrvexPlayer* player, const char* word, i
 // back to the whole own rack.
 bool COrvexPlayer::OnOpponentPreEndgameMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
-    CRackEvaluator& evaluator = *player->m_evaluator;
+    CRackEvaluator& evaluator = *player->m_generator.m_evaluator;
     if (search.m_answering)
         evaluator.m_currentSubset =
             evaluator.CombineLeaves(search.m_answeredLeave, evaluator.m_currentSubset);
-    player->m_current.m_evaluation = static_cast<float>(-2 * player->CurrentLeavePoints()) +
-                                     (player->m_current.m_wholeRack ? kGoOutBonus : 0.0f);
-    CMove move = player->CurrentMoveRecord(word, start);
-    move.m_value = player->m_current.m_evaluation;
+    current.m_evaluation = static_cast<float>(-2 * player->CurrentLeavePoints()) +
+                           (current.m_wholeRack ? kGoOutBonus : 0.0f);
+    CMove move = player->m_generator.CurrentMoveRecord(word, start);
+    move.m_value = current.m_evaluation;
     if (player->UpdateSamePlacement(move))
         return false;
-    evaluator.RecordSubsetScore(player->m_current.m_score);
+    evaluator.RecordSubsetScore(current.m_score);
     if (!search.m_answering)
     {
         CMove displaced;
@@ -74,7 +75,8 @@ bool COrvexPlayer::OnOpponentPreEndgameMove(COrvexPlayer* player, const char* wo
 
 bool COrvexPlayer::OnLeavePointsMove(COrvexPlayer* player, const char*, int32_t)
 {
-    player->m_current.m_evaluation = static_cast<float>(-2 * player->CurrentLeavePoints());
+    player->m_generator.m_current.m_evaluation =
+        static_cast<float>(-2 * player->CurrentLeavePoints());
     return true;
 }
 
@@ -89,23 +91,24 @@ bool COrvexPlayer::BoundWithLetter(COrvexPlayer* player, const char* word, int32
 {
     CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     player->BoundCurrentMove(search, word, start, true);
-    player->m_current.m_evaluation = static_cast<float>(search.m_lower);
+    player->m_generator.m_current.m_evaluation = static_cast<float>(search.m_lower);
     return true;
 }
 
 // An own move at the squares of a reply, kept when it lays a tile on the reply's word.
 bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t start)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     const CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     const CMove& reply = *search.refuted;
-    const bool across = player->m_current.m_across != 0;
+    const bool across = current.m_across != 0;
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     const int32_t replyLength = reply.GetWordLength();
     bool meets = false;
     for (int32_t index = 0; index < length && !meets; ++index)
     {
-        const int32_t row = across ? player->m_current.m_line : start + index;
-        const int32_t column = across ? start + index : player->m_current.m_line;
+        const int32_t row = across ? current.m_line : start + index;
+        const int32_t column = across ? start + index : current.m_line;
         for (int32_t other = 0; other < replyLength && !meets; ++other)
         {
             const int32_t replyRow = reply.m_across ? reply.m_line : reply.m_start + other;
@@ -115,9 +118,8 @@ bool COrvexPlayer::TouchesMove(COrvexPlayer* player, const char* word, int32_t s
     }
     if (!meets)
         return false;
-    player->m_current.m_evaluation = player->m_current.m_wholeRack
-                                         ? static_cast<float>(2 * search.m_opponentPoints)
-                                         : static_cast<float>(-player->CurrentLeavePoints());
+    current.m_evaluation = current.m_wholeRack ? static_cast<float>(2 * search.m_opponentPoints)
+                                               : static_cast<float>(-player->CurrentLeavePoints());
     return true;
 }
 
@@ -127,13 +129,13 @@ void COrvexPlayer::BoundCurrentMove(CPreEndgameSearch& search, const char* word,
                                     bool placement)
 {
     const CEndgameReplies& replies = search.m_replyList;
-    const int32_t score = m_current.m_score;
-    const uint16_t leave = m_evaluator->m_currentSubset & kWholeRack;
+    const int32_t score = m_generator.m_current.m_score;
+    const uint16_t leave = m_generator.m_evaluator->m_currentSubset & kWholeRack;
     search.m_leavePoints = CurrentLeavePoints();
     search.m_deeper = false;
     search.m_boundedByLetter = false;
     search.refuting = nullptr;
-    if (placement && m_current.m_wholeRack)
+    if (placement && m_generator.m_current.m_wholeRack)
     {
         search.m_lower = search.m_upper = 2 * search.m_opponentPoints;
         return;
@@ -149,8 +151,9 @@ void COrvexPlayer::BoundCurrentMove(CPreEndgameSearch& search, const char* word,
     const int32_t bestTotal = TruncatedTotal(search.m_best);
     int32_t hi = CSearchNode::kUnbounded;
     int32_t lo = CSearchNode::kUnbounded;
-    EvaluateReplies(search.m_replyList, word, m_current.m_line, start, m_current.m_across != 0,
-                    score, search.m_leavePoints, bestTotal, bestTotal, &hi, &lo);
+    EvaluateReplies(search.m_replyList, word, m_generator.m_current.m_line, start,
+                    m_generator.m_current.m_across != 0, score, search.m_leavePoints, bestTotal,
+                    bestTotal, &hi, &lo);
     search.refuting = replies.m_refuting;
     search.m_upper = hi - score;
     search.m_lower = lo - score;
@@ -167,7 +170,8 @@ void COrvexPlayer::BoundCurrentMove(CPreEndgameSearch& search, const char* word,
         search.m_boundedByLetter = true;
         search.m_lower = search.m_upper;
     }
-    else if (replies.m_compatible && !replies.m_goOutSeen && m_evaluator->m_onlyMove[leave])
+    else if (replies.m_compatible && !replies.m_goOutSeen &&
+             m_generator.m_evaluator->m_onlyMove[leave])
         search.m_deeper = true;
     else
         search.m_deeper = search.m_upper - search.m_lower > kDeeperLookGap;
@@ -175,22 +179,24 @@ void COrvexPlayer::BoundCurrentMove(CPreEndgameSearch& search, const char* word,
 
 bool COrvexPlayer::OnReplyMax(COrvexPlayer* player, const char*, int32_t)
 {
+    COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     CPreEndgameSearch& search = AcceptContext<CPreEndgameSearch>(player);
     int32_t reach;
-    if (player->m_current.m_wholeRack)
+    if (current.m_wholeRack)
     {
-        player->m_current.m_evaluation = static_cast<float>(2 * search.m_candidateLeavePoints);
+        current.m_evaluation = static_cast<float>(2 * search.m_candidateLeavePoints);
         reach = 2 * search.m_candidateLeavePoints;
     }
     else
     {
         int32_t a = 0;
         int32_t b = 0;
-        const int32_t v = player->m_evaluator->SpreadFromCurrent(search.m_candidateLeave, &a, &b);
-        player->m_current.m_evaluation = static_cast<float>(-v - a);
+        const int32_t v =
+            player->m_generator.m_evaluator->SpreadFromCurrent(search.m_candidateLeave, &a, &b);
+        current.m_evaluation = static_cast<float>(-v - a);
         reach = -v + b;
     }
-    search.m_reachMax = std::max(search.m_reachMax, player->m_current.m_score + reach);
+    search.m_reachMax = std::max(search.m_reachMax, current.m_score + reach);
     return true;
 }
 
@@ -217,11 +223,11 @@ void COrvexPlayer::ChooseSingledOutLetter(CPreEndgameSearch& search, int32_t opp
             if (*letter == kBlankTile || std::strchr(letter + 1, *letter))
                 continue;
             int32_t users = 0;
-            for (int32_t index = 0; index < m_candidateCount; ++index)
+            for (int32_t index = 0; index < m_generator.m_candidateCount; ++index)
             {
                 const CMove& move = search.m_opponentList[index];
                 const uint16_t without =
-                    m_evaluator->m_slotMask[static_cast<unsigned char>(*letter)][0];
+                    m_generator.m_evaluator->m_slotMask[static_cast<unsigned char>(*letter)][0];
                 users += !move.m_emptiesRack && (move.m_rackSlots & ~without & kWholeRack) == 0;
             }
             if (users == 1)
@@ -238,15 +244,16 @@ void COrvexPlayer::ChooseSingledOutLetter(CPreEndgameSearch& search, int32_t opp
     }
     if (replies.m_letter)
         replies.m_withoutLetter =
-            m_evaluator->m_slotMask[static_cast<unsigned char>(replies.m_letter)][0] & kWholeRack;
+            m_generator.m_evaluator->m_slotMask[static_cast<unsigned char>(replies.m_letter)][0] &
+            kWholeRack;
 }
 
 void COrvexPlayer::EndgameSearch(int32_t mover)
 {
     // The answer goes to the list the caller gave; the search fills lists of its own meanwhile.
-    CMove* const answerList = m_candidates;
-    const int32_t answerCapacity = m_candidateCapacity;
-    auto owned = std::make_unique<CPreEndgameSearch>(*this);
+    CMove* const answerList = m_generator.m_candidates;
+    const int32_t answerCapacity = m_generator.m_candidateCapacity;
+    auto owned = std::make_unique<CPreEndgameSearch>(m_generator);
     CPreEndgameSearch& search = *owned;
     CPositionGuard guard(*m_game);
     search.m_ownSeat = mover;
@@ -258,11 +265,11 @@ void COrvexPlayer::EndgameSearch(int32_t mover)
     search.m_ownPoints = RackPoints(search.m_ownRack.c_str());
     search.m_opponentPoints = RackPoints(search.m_opponentRack.c_str());
 
-    PrepareSearch(search.m_ownRack.c_str(), kListSize);
-    m_candidates = search.m_own;
-    m_evaluator->InitSubsets(search.m_ownCounts);
-    GenerateMoves(OnOwnPreEndgameMove, nullptr, &search);
-    search.m_ownCount = m_candidateCount;
+    m_generator.PrepareSearch(search.m_ownRack.c_str(), kListSize);
+    m_generator.m_candidates = search.m_own;
+    m_generator.m_evaluator->InitSubsets(search.m_ownCounts);
+    m_generator.GenerateMoves(OnOwnPreEndgameMove, nullptr, &search);
+    search.m_ownCount = m_generator.m_candidateCount;
 
     CMove answer;
     if (search.m_ownCount > 0 && search.m_own[0].m_emptiesRack)
@@ -278,27 +285,28 @@ void COrvexPlayer::EndgameSearch(int32_t mover)
     }
     else
     {
-        m_evaluator->BuildSubsetTables(1, false);
-        PrepareSearch(search.m_opponentRack.c_str(), kListSize);
-        m_candidates = search.m_opponentList;
+        m_generator.m_evaluator->BuildSubsetTables(1, false);
+        m_generator.PrepareSearch(search.m_opponentRack.c_str(), kListSize);
+        m_generator.m_candidates = search.m_opponentList;
         search.m_replies.Clear();
-        m_evaluator->InitSubsets(search.m_opponentCounts);
-        GenerateMoves(OnOpponentPreEndgameMove, nullptr, &search);
-        const int32_t opponentMoves = m_movesConsidered;
-        m_evaluator->BuildSubsetTables(0, false);
+        m_generator.m_evaluator->InitSubsets(search.m_opponentCounts);
+        m_generator.GenerateMoves(OnOpponentPreEndgameMove, nullptr, &search);
+        const int32_t opponentMoves = m_generator.m_movesConsidered;
+        m_generator.m_evaluator->BuildSubsetTables(0, false);
         CEndgameReplies& replies = search.m_replyList;
-        replies.m_first =
-            search.m_replies.Link(search.m_opponentList, m_candidateCount, m_game.get());
+        replies.m_first = search.m_replies.Link(search.m_opponentList, m_generator.m_candidateCount,
+                                                m_game.get());
         replies.m_map = &search.m_replies.m_map;
         ChooseSingledOutLetter(search, opponentMoves);
 
-        PrepareSearch(search.m_ownRack.c_str(), 1);
-        m_evaluator->InitSubsets(search.m_ownCounts);
+        m_generator.PrepareSearch(search.m_ownRack.c_str(), 1);
+        m_generator.m_evaluator->InitSubsets(search.m_ownCounts);
         search.m_best = CMove("");
         search.m_best.m_value = search.m_best.m_wins = kStartingValue;
-        m_current.m_score = 0;
-        m_current.m_wholeRack = 0;
-        m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
+        m_generator.m_current.m_score = 0;
+        m_generator.m_current.m_wholeRack = 0;
+        m_generator.m_evaluator->m_currentSubset =
+            static_cast<uint16_t>(m_generator.m_evaluator->m_fullSubset);
         BoundCurrentMove(search, "", -1, false);
         search.m_best.m_value = static_cast<float>(search.m_lower);
         search.m_best.m_wins = static_cast<float>(search.m_upper);
@@ -324,18 +332,19 @@ void COrvexPlayer::EndgameSearch(int32_t mover)
                     AddRefutation(search, *lettered, search.m_own, search.m_ownCount);
             }
             // The best again: what refutes it now is answered too.
-            m_current.m_score = search.m_best.m_score;
+            m_generator.m_current.m_score = search.m_best.m_score;
             if (search.m_best.IsPlacement())
             {
-                SetAcceptMove(BoundPreEndgameMove, &search);
-                m_current.m_across = search.m_best.m_across;
-                m_current.m_line = search.m_best.m_line;
-                RecordMove(search.m_best.m_word, search.m_best.m_start);
+                m_generator.SetAcceptMove(BoundPreEndgameMove, &search);
+                m_generator.m_current.m_across = search.m_best.m_across;
+                m_generator.m_current.m_line = search.m_best.m_line;
+                m_generator.RecordMove(search.m_best.m_word, search.m_best.m_start);
             }
             else
             {
-                m_current.m_wholeRack = 0;
-                m_evaluator->m_currentSubset = static_cast<uint16_t>(m_evaluator->m_fullSubset);
+                m_generator.m_current.m_wholeRack = 0;
+                m_generator.m_evaluator->m_currentSubset =
+                    static_cast<uint16_t>(m_generator.m_evaluator->m_fullSubset);
                 BoundCurrentMove(search, "", -1, false);
             }
             const CMoveEntry* refuting = search.refuting;
@@ -354,10 +363,10 @@ void COrvexPlayer::EndgameSearch(int32_t mover)
     const int32_t final = TruncatedTotal(answer) + spread;
     answer.m_wins = GetWinProbability(code, final);
     answer.m_value = GetWinProbabilityOffset(code, answer.m_value);
-    PrepareSearch(search.m_ownRack.c_str(), answerCapacity);
-    m_candidates = answerList;
-    m_candidates[0] = answer;
-    m_candidateCount = 1;
+    m_generator.PrepareSearch(search.m_ownRack.c_str(), answerCapacity);
+    m_generator.m_candidates = answerList;
+    m_generator.m_candidates[0] = answer;
+    m_generator.m_candidateCount = 1;
 }
 
 void COrvexPlayer::EndgameFromMover()

@@ -18,10 +18,10 @@ void COrvexPlayer::RefineCandidates(CPreEndgameSearch& search, CMove* candidates
     for (int32_t index = 0; index < count && !ShouldStop();)
     {
         CMove& candidate = candidates[index];
-        SetAcceptMove(BoundPreEndgameMove, &search);
-        m_current.m_across = candidate.m_across;
-        m_current.m_line = candidate.m_line;
-        RecordMove(candidate.m_word, candidate.m_start);
+        m_generator.SetAcceptMove(BoundPreEndgameMove, &search);
+        m_generator.m_current.m_across = candidate.m_across;
+        m_generator.m_current.m_line = candidate.m_line;
+        m_generator.RecordMove(candidate.m_word, candidate.m_start);
         candidate.m_value = static_cast<float>(search.m_lower);
         candidate.m_wins = static_cast<float>(search.m_upper);
         candidate.m_sourceTag = search.refuting && search.refuting->m_emptiesRack ? 1 : 0;
@@ -73,12 +73,12 @@ void COrvexPlayer::RefineCandidates(CPreEndgameSearch& search, CMove* candidates
         bool goesOut = candidate.m_sourceTag == 1;
         if (!opponentPrepared)
         {
-            PrepareSearch(search.m_opponentRack.c_str(), 1);
-            m_evaluator->InitSubsets(search.m_opponentCounts);
+            m_generator.PrepareSearch(search.m_opponentRack.c_str(), 1);
+            m_generator.m_evaluator->InitSubsets(search.m_opponentCounts);
             opponentPrepared = true;
         }
-        m_candidates = search.m_one;
-        m_candidateCapacity = 1;
+        m_generator.m_candidates = search.m_one;
+        m_generator.m_candidateCapacity = 1;
         search.m_candidateLeave = candidate.m_rackSlots & kWholeRack;
         search.m_candidateLeavePoints = leavePoints[static_cast<size_t>(chosen)];
 
@@ -94,12 +94,12 @@ void COrvexPlayer::RefineCandidates(CPreEndgameSearch& search, CMove* candidates
                 {
                     if (!IsPlayableHere(*reply))
                         continue;
-                    m_candidateCount = 0;
-                    SetAcceptMove(OnReplyMax, &search);
-                    m_current.m_across = reply->m_across;
-                    m_current.m_line = reply->m_line;
-                    RecordMove(reply->m_word, reply->m_start);
-                    if (m_candidateCount == 0)
+                    m_generator.m_candidateCount = 0;
+                    m_generator.SetAcceptMove(OnReplyMax, &search);
+                    m_generator.m_current.m_across = reply->m_across;
+                    m_generator.m_current.m_line = reply->m_line;
+                    m_generator.RecordMove(reply->m_word, reply->m_start);
+                    if (m_generator.m_candidateCount == 0)
                         continue;
                     const float value = -Total(search.m_one[0]);
                     if (value < candidate.m_value)
@@ -116,10 +116,10 @@ void COrvexPlayer::RefineCandidates(CPreEndgameSearch& search, CMove* candidates
         }
         if (Total(candidate) > Total(search.m_best))
         {
-            m_candidateCount = 0;
+            m_generator.m_candidateCount = 0;
             search.m_reachMax = -1000000;
-            GenerateRepliesAfter(candidate, OnReplyMax, true, &search);
-            if (m_candidateCount > 0)
+            m_generator.GenerateRepliesAfter(candidate, OnReplyMax, true, &search);
+            if (m_generator.m_candidateCount > 0)
             {
                 const CMove reply = search.m_one[0];
                 const float value = -Total(reply);
@@ -143,8 +143,8 @@ void COrvexPlayer::RefineCandidates(CPreEndgameSearch& search, CMove* candidates
     }
     if (opponentPrepared)
     {
-        PrepareSearch(search.m_ownRack.c_str(), 1);
-        m_evaluator->InitSubsets(search.m_ownCounts);
+        m_generator.PrepareSearch(search.m_ownRack.c_str(), 1);
+        m_generator.m_evaluator->InitSubsets(search.m_ownCounts);
     }
     if (search.m_best.m_sourceTag == kCodeOpponentGoesOut)
     {
@@ -166,14 +166,14 @@ void COrvexPlayer::AddRefutation(CPreEndgameSearch& search, const CMove& reply, 
 {
     CMove found[kAnswerListSize];
     int32_t foundCount = 0;
-    PrepareSearch(search.m_ownRack.c_str(), kAnswerListSize);
-    m_evaluator->SetRack(search.m_ownCounts);
-    m_candidates = search.m_work;
+    m_generator.PrepareSearch(search.m_ownRack.c_str(), kAnswerListSize);
+    m_generator.m_evaluator->SetRack(search.m_ownCounts);
+    m_generator.m_candidates = search.m_work;
     search.refuted = &reply;
-    GenerateRepliesAfter(reply, reply.m_emptiesRack ? BoundWithLetter : TouchesMove, false,
-                         &search);
+    m_generator.GenerateRepliesAfter(reply, reply.m_emptiesRack ? BoundWithLetter : TouchesMove,
+                                     false, &search);
     search.refuted = nullptr;
-    for (int32_t index = 0; index < m_candidateCount; ++index)
+    for (int32_t index = 0; index < m_generator.m_candidateCount; ++index)
     {
         bool known = false;
         for (int32_t other = 0; other < count && !known; ++other)
@@ -181,7 +181,7 @@ void COrvexPlayer::AddRefutation(CPreEndgameSearch& search, const CMove& reply, 
         if (!known)
             found[foundCount++] = search.m_work[index];
     }
-    PrepareSearch(search.m_ownRack.c_str(), 1);
+    m_generator.PrepareSearch(search.m_ownRack.c_str(), 1);
     if (foundCount > 0)
         RefineCandidates(search, found, foundCount);
 }

@@ -44,7 +44,7 @@ int32_t COrvexPlayer::SearchEndgame(const CPreEndgameSearch& search, int32_t bet
                 {
                     int32_t a = 0;
                     int32_t b = 0;
-                    value -= m_evaluator->PairSpreadReversed(
+                    value -= m_generator.m_evaluator->PairSpreadReversed(
                         reply.m_rackSlots & kWholeRack, answers[index].m_rackSlots & kWholeRack, &a,
                         &b);
                 }
@@ -198,14 +198,14 @@ void COrvexPlayer::DeepenCandidates(CPreEndgameSearch& search)
             continue;
         // The own answers after the move, their leaves taken back to the whole own rack.
         CMove answers[kAnswerListSize];
-        PrepareSearch(m_game->GetRack(ownSeat), kAnswerListSize);
-        m_evaluator->SetRack(search.m_ownCounts);
-        m_candidates = answers;
+        m_generator.PrepareSearch(m_game->GetRack(ownSeat), kAnswerListSize);
+        m_generator.m_evaluator->SetRack(search.m_ownCounts);
+        m_generator.m_candidates = answers;
         search.m_answering = true;
         search.m_answeredLeave = move.m_rackSlots & kWholeRack;
-        GenerateMoves(OnOpponentPreEndgameMove, nullptr, &search);
+        m_generator.GenerateMoves(OnOpponentPreEndgameMove, nullptr, &search);
         search.m_answering = false;
-        CLine line{&move, answers, m_candidateCount, kNoLine, -1, false, false};
+        CLine line{&move, answers, m_generator.m_candidateCount, kNoLine, -1, false, false};
         for (const CMoveEntry* reply = search.m_replyList.m_first; reply && !ShouldStop();
              reply = reply->m_next)
         {
@@ -232,11 +232,11 @@ void COrvexPlayer::DeepenCandidates(CPreEndgameSearch& search)
             // The opponent's replies that the move makes possible, then those at the squares
             // of the best own answer.
             CMove replies[kAnswerListSize];
-            PrepareSearch(search.m_opponentRack.c_str(), kAnswerListSize);
-            m_evaluator->SetRack(search.m_opponentCounts);
-            m_candidates = replies;
-            GenerateRepliesAfter(move, OnLeavePointsMove, true, &search);
-            const int32_t replyCount = m_candidateCount;
+            m_generator.PrepareSearch(search.m_opponentRack.c_str(), kAnswerListSize);
+            m_generator.m_evaluator->SetRack(search.m_opponentCounts);
+            m_generator.m_candidates = replies;
+            m_generator.GenerateRepliesAfter(move, OnLeavePointsMove, true, &search);
+            const int32_t replyCount = m_generator.m_candidateCount;
             CMove again = move;
             CUndoRecord againUndo;
             if (m_game->DoMove(&again, &againUndo) == MOVE_APPLIED)
@@ -252,10 +252,10 @@ void COrvexPlayer::DeepenCandidates(CPreEndgameSearch& search)
                 }
                 if (aboveBest(move) && line.m_bestAnswer >= 0)
                 {
-                    m_candidateCount = 0;
-                    GenerateRepliesAfter(answers[line.m_bestAnswer], OnLeavePointsMove, false,
-                                         &search);
-                    const int32_t nearCount = m_candidateCount;
+                    m_generator.m_candidateCount = 0;
+                    m_generator.GenerateRepliesAfter(answers[line.m_bestAnswer], OnLeavePointsMove,
+                                                     false, &search);
+                    const int32_t nearCount = m_generator.m_candidateCount;
                     for (int32_t index = 0; index < nearCount && aboveBest(move); ++index)
                         TryReply(search, &line, replies[index], false);
                 }
@@ -268,7 +268,7 @@ void COrvexPlayer::DeepenCandidates(CPreEndgameSearch& search)
                 m_game->UndoPlacement(againUndo);
             }
         }
-        PrepareSearch(search.m_ownRack.c_str(), 1);
-        m_evaluator->SetRack(search.m_ownCounts);
+        m_generator.PrepareSearch(search.m_ownRack.c_str(), 1);
+        m_generator.m_evaluator->SetRack(search.m_ownCounts);
     }
 }

@@ -66,16 +66,17 @@ void SortMovesByTotal(CMove* moves, int32_t count)
 // lay any seven of them.
 void COrvexPlayer::PreparePoolSearch(CLookAheadState& state)
 {
-    char pool[sizeof m_unseenText];
-    std::memcpy(pool, m_unseenText, sizeof pool);
-    PrepareSearch(pool, CReplyTable::kCapacity);
-    std::memcpy(m_rack, pool, ::strnlen(pool, kMostPool));
-    CountLetters(m_rackCounts, m_rack);
-    std::memcpy(m_workCounts, m_rackCounts, sizeof m_workCounts);
-    m_rackLength = static_cast<int32_t>(std::strlen(m_rack));
-    for (const char* c = m_rack; *c; ++c)
-        m_rackLetterMask |= *c == kBlankTile ? 0xFFFFFFFFu : 1u << (*c - 'a');
-    m_evaluator->SetRack(m_rackCounts);
+    char pool[sizeof m_generator.m_unseenText];
+    std::memcpy(pool, m_generator.m_unseenText, sizeof pool);
+    m_generator.PrepareSearch(pool, CReplyTable::kCapacity);
+    std::memcpy(m_generator.m_rack, pool, ::strnlen(pool, kMostPool));
+    CountLetters(m_generator.m_rackCounts, m_generator.m_rack);
+    std::memcpy(m_generator.m_workCounts, m_generator.m_rackCounts,
+                sizeof m_generator.m_workCounts);
+    m_generator.m_rackLength = static_cast<int32_t>(std::strlen(m_generator.m_rack));
+    for (const char* c = m_generator.m_rack; *c; ++c)
+        m_generator.m_rackLetterMask |= *c == kBlankTile ? 0xFFFFFFFFu : 1u << (*c - 'a');
+    m_generator.m_evaluator->SetRack(m_generator.m_rackCounts);
     ComputeUnseenLetters(state);
 }
 
@@ -84,7 +85,7 @@ void COrvexPlayer::PreparePoolSearch(CLookAheadState& state)
 struct COrvexPlayer::CReplyTableBuild : CSearchContext
 {
     CReplyTableBuild(COrvexPlayer& player, CLookAheadState& state, CReplyTable* table)
-        : CSearchContext(player, true), m_state(state), m_table(table)
+        : CSearchContext(player.m_generator, true), m_state(state), m_table(table)
     {
         std::fill(std::begin(m_lastFound), std::end(m_lastFound), -1);
     }
@@ -99,16 +100,17 @@ bool COrvexPlayer::EstimateReply(const CReplyTableBuild& build, float* estimate,
 {
     const CLookAheadState& state = build.m_state;
     const float threshold = build.m_table->m_threshold;
-    const int32_t score = m_current.m_score;
+    const int32_t score = m_generator.m_current.m_score;
     if (static_cast<float>(score) + state.m_tileEvalSum <= threshold)
         return false;
-    const int32_t tiles = m_current.m_tilesPlaced;
-    const int32_t unseen = m_unseenCount;
+    const int32_t tiles = m_generator.m_current.m_tilesPlaced;
+    const int32_t unseen = m_generator.m_unseenCount;
     float left = 0;
     for (int32_t code = 0; code < kTileCodes; ++code)
     {
-        if (m_unseenCounts[code] > m_usedCounts[code])
-            left += static_cast<float>(m_unseenCounts[code] - m_usedCounts[code]) *
+        if (m_generator.m_unseenCounts[code] > m_generator.m_usedCounts[code])
+            left += static_cast<float>(m_generator.m_unseenCounts[code] -
+                                       m_generator.m_usedCounts[code]) *
                     state.m_tileEval[code];
     }
     const int32_t drawn = std::clamp(unseen - tiles - 3, 1, kRackTiles);
@@ -127,13 +129,13 @@ CReplyEntry* COrvexPlayer::FindReplyEntry(CReplyTableBuild& build, int32_t start
     for (int32_t key = 0; key < kKeyLetters; ++key)
     {
         const char letter = build.m_state.m_keyLetters[key];
-        keys[key] = letter ? m_usedCounts[Code(letter)] : 0;
+        keys[key] = letter ? m_generator.m_usedCounts[Code(letter)] : 0;
     }
     auto matches = [&](const CReplyEntry& entry)
     {
-        return entry.m_line == m_current.m_line && entry.m_start == start &&
-               entry.m_across == m_current.m_across &&
-               entry.m_tilesPlaced == m_current.m_tilesPlaced &&
+        return entry.m_line == m_generator.m_current.m_line && entry.m_start == start &&
+               entry.m_across == m_generator.m_current.m_across &&
+               entry.m_tilesPlaced == m_generator.m_current.m_tilesPlaced &&
                std::equal(keys, keys + kKeyLetters, entry.m_keyCounts);
     };
     int32_t& last = build.m_lastFound[std::clamp(start, 0, 15)];
@@ -175,7 +177,7 @@ bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t s
     std::move_backward(table->m_entries + to, table->m_entries + from, table->m_entries + from + 1);
     CReplyEntry& entry = table->m_entries[to];
     entry = CReplyEntry();
-    const CCurrentMove& current = player->m_current;
+    const COrvexMoveGenerator::CCurrentMove& current = player->m_generator.m_current;
     entry.Set(word, current.m_line, start, current.m_across != 0, current.m_blank1,
               current.m_blank2, false, static_cast<uint8_t>(current.m_tilesPlaced));
     entry.m_score = static_cast<int16_t>(current.m_score);
@@ -186,12 +188,13 @@ bool COrvexPlayer::InsertReply(COrvexPlayer* player, const char* word, int32_t s
     for (int32_t key = 0; key < kKeyLetters; ++key)
     {
         const char letter = build.m_state.m_keyLetters[key];
-        entry.m_keyCounts[key] = letter ? player->m_usedCounts[Code(letter)] : 0;
+        entry.m_keyCounts[key] = letter ? player->m_generator.m_usedCounts[Code(letter)] : 0;
     }
     if (current.m_tilesPlaced == kRackTiles)
     {
         char unused[20];
-        player->m_evaluator->SubsetLetters(unused, player->m_evaluator->m_currentSubset);
+        player->m_generator.m_evaluator->SubsetLetters(
+            unused, player->m_generator.m_evaluator->m_currentSubset);
         int32_t points = 0;
         for (const char* c = unused; *c; ++c)
             points += player->m_rules->m_letterValue[Code(*c)];
@@ -207,53 +210,55 @@ int32_t COrvexPlayer::CountReplyRacks(CLookAheadState& state, const char* word, 
                                       int32_t tag)
 {
     TileCounts used;
-    std::memcpy(used, m_usedCounts, sizeof used);
+    std::memcpy(used, m_generator.m_usedCounts, sizeof used);
     int32_t product = 1;
     for (const char* c = word; *c; ++c)
     {
         if (used[Code(*c)] == 0)
             continue;
-        product *= Binomial(m_unseenCounts[Code(*c)], used[Code(*c)]);
+        product *= Binomial(m_generator.m_unseenCounts[Code(*c)], used[Code(*c)]);
         used[Code(*c)] = 0;
     }
     int32_t extra = 0;
-    if (m_current.m_score > kBlankReplyScore && m_unseenCounts[Code(kBlankTile)] > 0)
+    if (m_generator.m_current.m_score > kBlankReplyScore &&
+        m_generator.m_unseenCounts[Code(kBlankTile)] > 0)
     {
         if (!state.m_seenSets)
         {
             int32_t keyCopies = 0;
             for (const char letter : state.m_keyLetters)
-                keyCopies += letter ? m_usedCounts[Code(letter)] : 0;
-            extra = m_current.m_tilesPlaced == kRackTiles ? kRackTiles
-                                                          : m_current.m_tilesPlaced - keyCopies;
+                keyCopies += letter ? m_generator.m_usedCounts[Code(letter)] : 0;
+            extra = m_generator.m_current.m_tilesPlaced == kRackTiles
+                        ? kRackTiles
+                        : m_generator.m_current.m_tilesPlaced - keyCopies;
         }
         else
         {
             // Each tile of a common letter could have been a blank: the racks that hold the
             // next blank instead of that letter's last copy play the reply too.
-            const uint16_t unused = m_evaluator->m_currentSubset;
-            const int32_t blanksUsed = m_usedCounts[Code(kBlankTile)];
+            const uint16_t unused = m_generator.m_evaluator->m_currentSubset;
+            const int32_t blanksUsed = m_generator.m_usedCounts[Code(kBlankTile)];
             const uint16_t full = state.m_poolSlots;
             for (int32_t index = 0; word[index]; ++index)
             {
                 const char letter = word[index];
-                const int32_t copies = m_usedCounts[Code(letter)];
+                const int32_t copies = m_generator.m_usedCounts[Code(letter)];
                 const bool isKey = std::find(state.m_keyLetters, state.m_keyLetters + kKeyLetters,
                                              letter) != state.m_keyLetters + kKeyLetters;
                 if (isKey || copies == 0 || copies > CRackEvaluator::kMostOccurrences ||
-                    blanksUsed >= m_unseenCounts[Code(kBlankTile)] ||
+                    blanksUsed >= m_generator.m_unseenCounts[Code(kBlankTile)] ||
                     blanksUsed >= CRackEvaluator::kMostOccurrences)
                     continue;
                 const int32_t position = start + index;
-                const bool across = m_current.m_across != 0;
-                const int32_t row = across ? m_current.m_line : position;
-                const int32_t column = across ? position : m_current.m_line;
+                const bool across = m_generator.m_current.m_across != 0;
+                const int32_t row = across ? m_generator.m_current.m_line : position;
+                const int32_t column = across ? position : m_generator.m_current.m_line;
                 if (m_game->GetLetter(row, column) == static_cast<uint8_t>(letter))
                     continue;
                 const uint16_t letterSlot =
-                    full & ~m_evaluator->m_slotMask[Code(letter)][copies - 1];
+                    full & ~m_generator.m_evaluator->m_slotMask[Code(letter)][copies - 1];
                 const uint16_t blankSlot =
-                    full & ~m_evaluator->m_slotMask[Code(kBlankTile)][blanksUsed];
+                    full & ~m_generator.m_evaluator->m_slotMask[Code(kBlankTile)][blanksUsed];
                 const uint16_t left = static_cast<uint16_t>((unused | letterSlot) & ~blankSlot);
                 if (MarkSetCounted(state, tag, left))
                     extra += copies;
@@ -267,7 +272,7 @@ int32_t COrvexPlayer::CountReplyRacks(CLookAheadState& state, const char* word, 
 // of the one before it.
 bool COrvexPlayer::MarkSetCounted(CLookAheadState& state, int32_t tag, uint16_t slots)
 {
-    const size_t bit = (static_cast<size_t>(tag) << m_unseenCount) | slots;
+    const size_t bit = (static_cast<size_t>(tag) << m_generator.m_unseenCount) | slots;
     uint64_t& word = state.m_seenSets[bit / 64];
     const uint64_t mask = uint64_t{1} << (bit % 64);
     if (word & mask)
@@ -290,7 +295,7 @@ bool COrvexPlayer::AddReplyRacks(COrvexPlayer* player, const char* word, int32_t
     CReplyEntry* entry = player->FindReplyEntry(build, start);
     if (!entry)
         return false;
-    const uint16_t unused = player->m_evaluator->m_currentSubset;
+    const uint16_t unused = player->m_generator.m_evaluator->m_currentSubset;
     if (state.m_seenSets && !player->MarkSetCounted(state, entry->m_index, unused))
         return false;
     entry->m_weight += player->CountReplyRacks(state, word, start, entry->m_index);
@@ -308,10 +313,11 @@ void COrvexPlayer::BuildReplyTable(CLookAheadState& state, CReplyTable* table, c
     table->m_count = 0;
     table->m_first = nullptr;
     table->m_threshold = move ? state.m_lowestReplyValue : kNoThreshold;
-    if (m_unseenCount <= kRackTiles || m_unseenCount > kMostPool)
+    if (m_generator.m_unseenCount <= kRackTiles || m_generator.m_unseenCount > kMostPool)
         return;
     if (state.m_seenSets)
-        std::memset(state.m_seenSets, 0, (size_t{CReplyTable::kCapacity} << m_unseenCount) / 8);
+        std::memset(state.m_seenSets, 0,
+                    (size_t{CReplyTable::kCapacity} << m_generator.m_unseenCount) / 8);
     // The replies are never candidates: the generator is prepared for the pool, and the caller
     // prepares it for its own rack again.
     PreparePoolSearch(state);
@@ -323,10 +329,10 @@ void COrvexPlayer::BuildReplyTable(CLookAheadState& state, CReplyTable* table, c
     if (move)
     {
         before = std::make_unique<CGameState>(*m_game);
-        GenerateRepliesAfter(*move, InsertReply, true, &build);
+        m_generator.GenerateRepliesAfter(*move, InsertReply, true, &build);
     }
     else
-        GenerateMoves(InsertReply, nullptr, &build);
+        m_generator.GenerateMoves(InsertReply, nullptr, &build);
 
     if (table->m_count > 0)
     {
@@ -347,14 +353,14 @@ void COrvexPlayer::BuildReplyTable(CLookAheadState& state, CReplyTable* table, c
             if (anchor >= 0)
                 anchors[entry.m_across ? entry.m_line : size + entry.m_line] |= 1u << anchor;
         }
-        GenerateMoves(AddReplyRacks, anchors, &build);
+        m_generator.GenerateMoves(AddReplyRacks, anchors, &build);
         if (move)
             m_game->UndoPlacement(undo);
     }
     if (before)
         *m_game = *before;
-    state.m_totalRacks = Binomial(m_unseenCount, kRackTiles);
-    state.m_bag = m_unseenCount - kRackTiles;
+    state.m_totalRacks = Binomial(m_generator.m_unseenCount, kRackTiles);
+    state.m_bag = m_generator.m_unseenCount - kRackTiles;
 }
 
 void COrvexPlayer::WeightAndLinkReplies(CReplyTable* table) const
@@ -364,7 +370,7 @@ void COrvexPlayer::WeightAndLinkReplies(CReplyTable* table) const
 
 void COrvexPlayer::WeightAndLinkReplies(const CLookAheadState& state, CReplyTable* table) const
 {
-    const int32_t unseen = m_unseenCount;
+    const int32_t unseen = m_generator.m_unseenCount;
     const int32_t racks = Binomial(unseen, kRackTiles);
     for (int32_t index = 0; index < table->m_count; ++index)
     {

@@ -62,24 +62,24 @@ EOrvexStrategy COrvexPlayer::Simulate()
 {
     if (m_rules->m_gameType == GAME_TERRITORY)
     {
-        FindStaticBestMove();
+        m_generator.FindStaticBestMove();
         return EOrvexStrategy::Static;
     }
-    if (m_unseenCount < 8)
+    if (m_generator.m_unseenCount < 8)
     {
         SearchMoveTree(false, 0);
         return EOrvexStrategy::TreeEndgame;
     }
     // The answer goes to the list the caller gave; the steps fill lists of their own meanwhile.
-    CMove* const answerList = m_candidates;
-    const int32_t answerCapacity = m_candidateCapacity;
+    CMove* const answerList = m_generator.m_candidates;
+    const int32_t answerCapacity = m_generator.m_candidateCapacity;
     const std::string rack = m_game->GetRack(m_game->GetSeatOnTurn());
     CMove candidates[kMostCandidates];
     const int32_t count = GatherSimulationCandidates(candidates);
     RunSimulation(candidates, count, answerList, answerCapacity);
     const int32_t filled = std::min(count, answerCapacity);
-    PrepareSearch(rack.c_str(), answerCapacity);
-    m_candidateCount = filled;
+    m_generator.PrepareSearch(rack.c_str(), answerCapacity);
+    m_generator.m_candidateCount = filled;
     return EOrvexStrategy::Simulation;
 }
 
@@ -103,24 +103,24 @@ int32_t COrvexPlayer::GatherSimulationCandidates(CMove* candidates)
         }
     };
     CMove local[kGatherListSize];
-    PrepareSearch(rack.c_str(), kMostCandidates);
-    if (m_unseenCount <= kLookAheadUnseen)
+    m_generator.PrepareSearch(rack.c_str(), kMostCandidates);
+    if (m_generator.m_unseenCount <= kLookAheadUnseen)
     {
         CLookAheadExtraLists extra;
-        PrepareSearch(rack.c_str(), kGatherListSize);
-        m_candidates = local;
+        m_generator.PrepareSearch(rack.c_str(), kGatherListSize);
+        m_generator.m_candidates = local;
         LookAhead(&extra);
-        take(local, m_candidateCount, kGatherListSize, kLookAheadCandidate);
+        take(local, m_generator.m_candidateCount, kGatherListSize, kLookAheadCandidate);
         take(extra.m_byReply, extra.m_byReplyCount, kMostExtraTaken, kByReplyCandidate);
         take(extra.m_byRisk, extra.m_byRiskCount, kMostExtraTaken, kByRiskCandidate);
     }
-    PrepareSearch(rack.c_str(), kGatherListSize);
-    m_candidates = local;
-    FindStaticBestMove();
-    take(local, m_candidateCount, kGatherListSize, kStaticCandidate);
+    m_generator.PrepareSearch(rack.c_str(), kGatherListSize);
+    m_generator.m_candidates = local;
+    m_generator.FindStaticBestMove();
+    take(local, m_generator.m_candidateCount, kGatherListSize, kStaticCandidate);
     // The lists were this step's own.
-    m_candidates = nullptr;
-    m_candidateCapacity = 0;
+    m_generator.m_candidates = nullptr;
+    m_generator.m_candidateCapacity = 0;
     return count;
 }
 
@@ -172,8 +172,8 @@ float COrvexPlayer::Rollout(CMove* candidate, const char* opponentRack, const ch
     float points[2] = {};
     float values[2] = {};
     CMove best;
-    m_candidates = &best;
-    m_candidateCapacity = 1;
+    m_generator.m_candidates = &best;
+    m_generator.m_candidateCapacity = 1;
     if (exact && m_game->IsEndgame())
     {
         SearchMoveTree(true, ownScore - otherScore);
@@ -198,8 +198,8 @@ float COrvexPlayer::Rollout(CMove* candidate, const char* opponentRack, const ch
                 }
                 break;
             }
-            PrepareSearch(m_game->GetRack(mover), 1);
-            FindStaticBestMove();
+            m_generator.PrepareSearch(m_game->GetRack(mover), 1);
+            m_generator.FindStaticBestMove();
             points[mover] += best.m_score;
             values[mover] = best.m_value;
             CMove move = best;
@@ -209,8 +209,8 @@ float COrvexPlayer::Rollout(CMove* candidate, const char* opponentRack, const ch
     }
     guard.Restore();
     // The one-move list was the rollout's own.
-    m_candidates = nullptr;
-    m_candidateCapacity = 0;
+    m_generator.m_candidates = nullptr;
+    m_generator.m_candidateCapacity = 0;
     return points[own] + values[own] - points[other] - values[other];
 }
 
@@ -242,7 +242,7 @@ bool COrvexPlayer::OnOpponentRack(const char* rack, int32_t multiplicity, void* 
 
 void COrvexPlayer::RunSimulation(CMove* candidates, int32_t count, int32_t capacity)
 {
-    RunSimulation(candidates, count, m_candidates, capacity);
+    RunSimulation(candidates, count, m_generator.m_candidates, capacity);
 }
 
 void COrvexPlayer::RunSimulation(CMove* candidates, int32_t count, CMove* answer, int32_t capacity)
@@ -368,5 +368,5 @@ void COrvexPlayer::RunSimulation(CMove* candidates, int32_t count, CMove* answer
     m_stats.m_simulationCandidates = count;
     capacity = std::min(capacity, count);
     std::copy(candidates, candidates + capacity, answer);
-    m_candidates = answer;
+    m_generator.m_candidates = answer;
 }

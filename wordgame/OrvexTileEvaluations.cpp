@@ -66,10 +66,10 @@ void COrvexPlayer::ComputeTileEvaluations(CLookAheadState& state)
 {
     std::fill(std::begin(state.m_tileEval), std::end(state.m_tileEval), 0.0f);
     state.m_tileEvalSum = 0;
-    const int32_t unseen = m_unseenCount;
+    const int32_t unseen = m_generator.m_unseenCount;
     for (const char* c = m_rules->m_tileLetters; *c; ++c)
     {
-        const int32_t copies = m_unseenCounts[Code(*c)];
+        const int32_t copies = m_generator.m_unseenCounts[Code(*c)];
         double weighted = 0;
         double weights = 0;
         char pattern[kRackTiles + 1] = {};
@@ -78,7 +78,7 @@ void COrvexPlayer::ComputeTileEvaluations(CLookAheadState& state)
             pattern[k - 1] = *c;
             const double weight = static_cast<double>(Binomial(copies, k)) *
                                   Binomial(unseen - copies, kRackTiles - k);
-            weighted += weight * m_evaluator->PatternValue(pattern);
+            weighted += weight * m_generator.m_evaluator->PatternValue(pattern);
             weights += weight;
         }
         const float evaluation = weights > 0 ? static_cast<float>(weighted / weights) : 0.0f;
@@ -90,9 +90,10 @@ void COrvexPlayer::ComputeTileEvaluations(CLookAheadState& state)
     state.m_tileEval[Code('j')] -= 5.0f;
     state.m_tileEval[Code('q')] -= 30.0f;
     state.m_tileEval[Code('z')] -= 10.0f;
-    state.m_quValue = m_evaluator->PatternValue("qu");
-    state.m_blankValue = m_evaluator->PatternValue("?");
-    const bool qAround = m_rackCounts[Code('q')] > 0 || m_unseenCounts[Code('q')] > 0;
+    state.m_quValue = m_generator.m_evaluator->PatternValue("qu");
+    state.m_blankValue = m_generator.m_evaluator->PatternValue("?");
+    const bool qAround =
+        m_generator.m_rackCounts[Code('q')] > 0 || m_generator.m_unseenCounts[Code('q')] > 0;
     state.m_qPenalty =
         qAround && unseen > kRackTiles ? -5.0f / static_cast<float>(unseen - kRackTiles) : 0.0f;
 }
@@ -111,7 +112,7 @@ void COrvexPlayer::SelectKeyLetters(CLookAheadState& state)
     {
         const char letter = kKeyOrder[position];
         keyed[position] = {letter, position + (m_rules->m_letterValue[Code(letter)] * 25 -
-                                               m_unseenCounts[Code(letter)]) *
+                                               m_generator.m_unseenCounts[Code(letter)]) *
                                                   40};
     }
     std::stable_sort(std::begin(keyed), std::end(keyed),
@@ -120,13 +121,13 @@ void COrvexPlayer::SelectKeyLetters(CLookAheadState& state)
     std::fill(keys, keys + 4, 0);
     for (const Keyed& entry : keyed)
     {
-        if (m_unseenCounts[Code(entry.letter)] == 0)
+        if (m_generator.m_unseenCounts[Code(entry.letter)] == 0)
             continue;
         std::memmove(keys + 1, keys, 3);
         keys[0] = entry.letter;
     }
     auto value = [this](char letter) { return m_rules->m_letterValue[Code(letter)]; };
-    const int32_t unseen = m_unseenCount;
+    const int32_t unseen = m_generator.m_unseenCount;
     if (unseen > 10 && value(keys[1]) < value('b'))
         std::fill(keys + 1, keys + 4, 0);
     if (unseen > 13 && value(keys[3]) <= value('b'))
@@ -144,9 +145,11 @@ void COrvexPlayer::SelectKeyLetters(CLookAheadState& state)
 void COrvexPlayer::ComputeUnseenLetters(CLookAheadState& state)
 {
     std::fill(std::begin(state.m_letterSlots), std::end(state.m_letterSlots), 0);
-    const int32_t slots = std::min<int32_t>(static_cast<int32_t>(std::strlen(m_unseenText)), 16);
+    const int32_t slots =
+        std::min<int32_t>(static_cast<int32_t>(std::strlen(m_generator.m_unseenText)), 16);
     for (int32_t slot = 0; slot < slots; ++slot)
-        state.m_letterSlots[Code(m_unseenText[slot])] |= static_cast<uint16_t>(1u << slot);
+        state.m_letterSlots[Code(m_generator.m_unseenText[slot])] |=
+            static_cast<uint16_t>(1u << slot);
     state.m_poolSlots = static_cast<uint16_t>((1u << slots) - 1);
     state.m_singleSlots = 0;
     for (const uint16_t mask : state.m_letterSlots)
@@ -177,7 +180,7 @@ int32_t COrvexPlayer::CountDrawsForMask(const CLookAheadState& state, uint16_t m
     int32_t copies[kTileCodes];
     int32_t required[kTileCodes];
     int32_t letters = 0;
-    int32_t others = m_unseenCount - singles;
+    int32_t others = m_generator.m_unseenCount - singles;
     for (int32_t code = 0; code < kTileCodes; ++code)
     {
         const uint16_t slots = state.m_letterSlots[code];

@@ -32,9 +32,9 @@ std::vector<CListedMove>* g_collected = nullptr;
 // Values every generated move as the static search does, and keeps it.
 bool CollectMove(COrvexPlayer* player, const char* word, int32_t start)
 {
-    COrvexPlayer::AddLeaveValue(player, word, start);
+    COrvexMoveGenerator::AddLeaveValue(player, word, start);
     uint32_t stats[11];
-    player->GetSearchStats(stats);
+    player->Generator().GetSearchStats(stats);
     float evaluation;
     std::memcpy(&evaluation, &stats[3], sizeof evaluation);
     CMove move;

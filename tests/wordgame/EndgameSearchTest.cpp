@@ -295,12 +295,12 @@ TEST(EndgameTree, BoundedModeStopsOnceTheOutcomeAgainstTheTargetIsCertain)
     {
         auto player = SearchingPlayer(endgames.front(), installation.Rules(), false, true, false);
         CMove move;
-        player->SetCandidateList(&move, 1);
+        player->Generator().SetCandidateList(&move, 1);
         player->ApplyRating();
         player->SearchMoveTree(true, target);
         EXPECT_EQ(player->GetLastSearchStats().m_treeExpansions, 1) << target;
         EXPECT_TRUE(player->GetLastSearchStats().m_treeDecided) << target;
-        EXPECT_GT(player->GetCandidateCount(), 0);
+        EXPECT_GT(player->Generator().GetCandidateCount(), 0);
     }
 }
 

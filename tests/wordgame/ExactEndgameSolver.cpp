@@ -23,8 +23,8 @@ public:
         std::vector<CMove> moves;
         m_sink = &moves;
         ApplyRating();
-        PrepareSearch(game.GetRack(game.GetSeatOnTurn()), 1);
-        GenerateMoves(Keep, nullptr);
+        Generator().PrepareSearch(game.GetRack(game.GetSeatOnTurn()), 1);
+        Generator().GenerateMoves(Keep, nullptr);
         m_sink = nullptr;
         return moves;
     }
@@ -33,7 +33,7 @@ private:
     static bool Keep(COrvexPlayer* player, const char* word, int32_t start)
     {
         auto* self = static_cast<CMoveCollector*>(player);
-        self->m_sink->push_back(player->CurrentMoveRecord(word, start));
+        self->m_sink->push_back(player->Generator().CurrentMoveRecord(word, start));
         return false;
     }
 

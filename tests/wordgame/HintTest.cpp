@@ -58,13 +58,13 @@ std::vector<CMove>* g_candidates = nullptr;
 bool CollectCandidate(COrvexPlayer* player, const char* word, int32_t start)
 {
     uint32_t stats[11];
-    player->GetSearchStats(stats);
+    player->Generator().GetSearchStats(stats);
     CMove move;
     move.Set(word, static_cast<int32_t>(stats[1]), start, stats[0] != 0,
              static_cast<int32_t>(stats[7]), static_cast<int32_t>(stats[8]), stats[10] != 0,
              static_cast<uint8_t>(stats[9]));
     move.m_score = static_cast<int16_t>(static_cast<int32_t>(stats[2]));
-    move.m_rackSlots = player->GetCurrentSubset();
+    move.m_rackSlots = player->Generator().GetCurrentSubset();
     g_candidates->push_back(move);
     return true;
 }

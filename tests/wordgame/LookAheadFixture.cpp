@@ -57,8 +57,8 @@ std::unique_ptr<COrvexPlayer> SearchingPlayer(const CPosition& position, const C
 {
     std::unique_ptr<COrvexPlayer> player = LookAheadPlayer(position, rules);
     player->ApplyRating();
-    player->SetCandidateList(list, 10);
-    player->PrepareSearch(position.game.GetRack(position.seat), 10);
+    player->Generator().SetCandidateList(list, 10);
+    player->Generator().PrepareSearch(position.game.GetRack(position.seat), 10);
     return player;
 }
 

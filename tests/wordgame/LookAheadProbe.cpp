@@ -84,7 +84,7 @@ CMove Choose(const CGameState& game, CGameRules* rules, bool lookAhead, const st
     if (!table.empty())
     {
         std::istringstream text(table);
-        player->GetEvaluator()->ReplaceTables(text, "probe table");
+        player->Generator().GetEvaluator()->ReplaceTables(text, "probe table");
     }
     COrvexSearchLimits limits;
     limits.m_lookAhead = lookAhead;

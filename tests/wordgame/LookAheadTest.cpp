@@ -67,7 +67,7 @@ TEST_F(CLookAheadFixture, LookingAheadTwiceGivesTheSameAnswerAndLeavesTheGameAlo
             EXPECT_GE(Total(lists[0][at - 1]), Total(lists[0][at]));
         // Valuing a move afterwards reads no table of the finished search.
         CMove best = lists[0][0];
-        player->EvaluateMove(&best);
+        player->Generator().EvaluateMove(&best);
         ++compared;
     }
     EXPECT_GE(compared, 10);
@@ -85,7 +85,7 @@ TEST_F(CLookAheadFixture, TheExtraListsRankByExpectedReplyAndRisk)
         std::unique_ptr<COrvexPlayer> player = SearchingPlayer(position, s_rules, list);
         CLookAheadExtraLists extra;
         player->LookAhead(&extra);
-        ASSERT_GT(player->GetCandidateCount(), 0);
+        ASSERT_GT(player->Generator().GetCandidateCount(), 0);
         EXPECT_LE(extra.m_byReplyCount, CLookAheadExtraLists::kSize);
         EXPECT_LE(extra.m_byRiskCount, CLookAheadExtraLists::kSize);
         for (int32_t at = 1; at < extra.m_byReplyCount; ++at)
@@ -127,8 +127,8 @@ TEST_F(CLookAheadFixture, ANestedLookAheadLeavesTheOuterTablesInPlace)
         player->ComputeTileEvaluations();
     }
     CMove other[5];
-    player->SetCandidateList(other, 5);
-    player->PrepareSearch(position.game.GetRack(position.seat), 5);
+    player->Generator().SetCandidateList(other, 5);
+    player->Generator().PrepareSearch(position.game.GetRack(position.seat), 5);
     player->LookAhead();
     for (int code = 0; code < kTileCodes; ++code)
         EXPECT_EQ(player->GetTileEvaluation(static_cast<char>(code)), evaluations[code]);
@@ -149,13 +149,14 @@ std::vector<CMove> SearchList(const CGameState& game, const CGameRules* rules, b
     player->SetGameState(game, rules, seat);
     std::vector<CMove> list(5, CMove(""));
     player->ApplyRating();
-    player->SetCandidateList(list.data(), 5);
-    player->PrepareSearch(game.GetRack(seat), 5);
+    COrvexMoveGenerator& generator = player->Generator();
+    generator.SetCandidateList(list.data(), 5);
+    generator.PrepareSearch(game.GetRack(seat), 5);
     if (lookAhead)
         player->LookAhead();
     else
-        player->FindStaticBestMove();
-    list.resize(static_cast<size_t>(player->GetCandidateCount()));
+        generator.FindStaticBestMove();
+    list.resize(static_cast<size_t>(generator.GetCandidateCount()));
     return list;
 }
 } // namespace

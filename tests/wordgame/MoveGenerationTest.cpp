@@ -198,10 +198,11 @@ std::vector<CMove> GenerateAll(const CGameState& game, const CGameRules* rules, 
     // the endgame with fewer.
     std::vector<CMove> list(kEverything);
     player->ApplyRating();
-    player->SetCandidateList(list.data(), kEverything);
-    player->PrepareSearch(player->GetPrivateGame()->GetRack(seat), kEverything);
-    player->FindStaticBestMove();
-    const int32_t count = player->GetCandidateCount();
+    COrvexMoveGenerator& generator = player->Generator();
+    generator.SetCandidateList(list.data(), kEverything);
+    generator.PrepareSearch(player->GetPrivateGame()->GetRack(seat), kEverything);
+    generator.FindStaticBestMove();
+    const int32_t count = generator.GetCandidateCount();
     list.resize(static_cast<size_t>(count));
     EXPECT_LT(count, kEverything);
     return list;
@@ -432,17 +433,18 @@ TEST(MoveGeneration, RepliesAfterAMoveFindEveryMoveItOpenedOrChanged)
         player->SetStrength(false, 1024, -1, false, false, false);
         player->SetGameState(game, rules.get(), seat);
         std::vector<CMove> replies(kEverything);
-        player->SetCandidateList(replies.data(), kEverything);
-        player->PrepareSearch(replyRack, kEverything);
+        COrvexMoveGenerator& generator = player->Generator();
+        generator.SetCandidateList(replies.data(), kEverything);
+        generator.PrepareSearch(replyRack, kEverything);
         TileCounts rackCounts{};
         CountLetters(rackCounts, replyRack);
         TileCounts unseen{};
         game.GetUnseenTiles(seat, unseen);
-        player->GetEvaluator()->EvaluateLeaves(rackCounts, unseen);
+        generator.GetEvaluator()->EvaluateLeaves(rackCounts, unseen);
         CMove move = played;
-        player->GenerateRepliesAfter(move, COrvexPlayer::AddLeaveValue, true);
+        generator.GenerateRepliesAfter(move, COrvexMoveGenerator::AddLeaveValue, true);
         std::set<std::tuple<std::string, int, int, uint8_t, int16_t>> found;
-        for (int32_t at = 0; at < player->GetCandidateCount(); ++at)
+        for (int32_t at = 0; at < generator.GetCandidateCount(); ++at)
             found.insert(key(replies[static_cast<size_t>(at)]));
         EXPECT_EQ(player->GetPrivateGame()->GetMoveCount(), game.GetMoveCount());
 

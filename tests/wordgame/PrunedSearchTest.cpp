@@ -33,15 +33,16 @@ CStaticList StaticList(const CGameState& game, CGameRules* rules, const char* ra
     player->SetGameState(game, rules, seat);
     player->ApplyRating();
     CStaticList list;
+    COrvexMoveGenerator& generator = player->Generator();
     list.m_moves.resize(static_cast<size_t>(capacity));
-    player->SetCandidateList(list.m_moves.data(), capacity);
-    player->PrepareSearch(rack, capacity);
+    generator.SetCandidateList(list.m_moves.data(), capacity);
+    generator.PrepareSearch(rack, capacity);
     if (exhaustive)
-        player->FindEveryStaticMove();
+        generator.FindEveryStaticMove();
     else
-        player->FindStaticBestMove();
-    list.m_moves.resize(static_cast<size_t>(player->GetCandidateCount()));
-    list.m_considered = player->GetMovesConsidered();
+        generator.FindStaticBestMove();
+    list.m_moves.resize(static_cast<size_t>(generator.GetCandidateCount()));
+    list.m_considered = generator.GetMovesConsidered();
     return list;
 }
 

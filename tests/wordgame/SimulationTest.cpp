@@ -136,10 +136,10 @@ TEST(Simulation, ASingleCandidateEndsAfterItsFirstIteration)
     const CGameState game = FirstPosition(installation.Rules(), [](int32_t u) { return u > 16; });
     auto player = SearchingPlayer(game, installation.Rules(), false, false, true);
     CMove list[1];
-    player->SetCandidateList(list, 1);
+    player->Generator().SetCandidateList(list, 1);
     player->ApplyRating();
-    player->PrepareSearch(game.GetRack(game.GetSeatOnTurn()), 1);
-    player->FindStaticBestMove();
+    player->Generator().PrepareSearch(game.GetRack(game.GetSeatOnTurn()), 1);
+    player->Generator().FindStaticBestMove();
     CMove candidates[1] = {list[0]};
     player->RunSimulation(candidates, 1, 1);
     EXPECT_EQ(player->GetLastSearchStats().m_simulationIterations, 1);
@@ -196,12 +196,13 @@ TEST(Simulation, EightUnseenTilesPlayEveryOpponentRackOnce)
     ASSERT_EQ(game.DoMove(&nothing, nullptr), MOVE_APPLIED);
     auto player = SearchingPlayer(game, installation.Rules(), false, false, true);
     CMove list[10];
-    player->SetCandidateList(list, 10);
+    COrvexMoveGenerator& generator = player->Generator();
+    generator.SetCandidateList(list, 10);
     player->ApplyRating();
-    player->PrepareSearch(game.GetRack(game.GetSeatOnTurn()), 10);
-    player->FindStaticBestMove();
+    generator.PrepareSearch(game.GetRack(game.GetSeatOnTurn()), 10);
+    generator.FindStaticBestMove();
     std::vector<CMove> candidates;
-    for (int32_t index = 0; index < player->GetCandidateCount() && candidates.size() < 2; ++index)
+    for (int32_t index = 0; index < generator.GetCandidateCount() && candidates.size() < 2; ++index)
     {
         if (list[index].IsPlacement())
             candidates.push_back(list[index]);
@@ -241,11 +242,12 @@ TEST(Simulation, AGameAlreadyEndedStopsTheExhaustiveModeAfterOneRollout)
     EXPECT_TRUE(IsLegal(game, move));
 
     CMove list[10];
-    player->SetCandidateList(list, 10);
-    player->PrepareSearch(game.GetRack(game.GetSeatOnTurn()), 10);
-    player->FindStaticBestMove();
+    COrvexMoveGenerator& generator = player->Generator();
+    generator.SetCandidateList(list, 10);
+    generator.PrepareSearch(game.GetRack(game.GetSeatOnTurn()), 10);
+    generator.FindStaticBestMove();
     std::vector<CMove> candidates;
-    for (int32_t index = 0; index < player->GetCandidateCount() && candidates.size() < 2; ++index)
+    for (int32_t index = 0; index < generator.GetCandidateCount() && candidates.size() < 2; ++index)
     {
         if (list[index].IsPlacement())
             candidates.push_back(list[index]);
@@ -286,17 +288,17 @@ TEST(Simulation, ASearchAfterAMoveFromADealtRackPutsBackThePositionItFound)
             scratch.SetRack(0, racks[1].c_str());
             scratch.SetRack(1, racks[0].c_str());
             CMove best;
-            player->SetCandidateList(&best, 1);
+            player->Generator().SetCandidateList(&best, 1);
             player->ApplyRating();
-            player->PrepareSearch(scratch.GetRack(mover), 1);
-            player->FindStaticBestMove();
+            player->Generator().PrepareSearch(scratch.GetRack(mover), 1);
+            player->Generator().FindStaticBestMove();
             CMove played = best;
             ASSERT_EQ(scratch.PlayMove(&played), MOVE_APPLIED);
             scratch.RefillRack(rng);
             if (!played.IsPlacement() || !scratch.IsEndgame() || scratch.IsGameOver())
                 continue;
             const std::string found = PositionText(scratch);
-            player->PrepareSearch(scratch.GetRack(1 - mover), 1);
+            player->Generator().PrepareSearch(scratch.GetRack(1 - mover), 1);
             player->EndgameFromMover();
             EXPECT_EQ(PositionText(scratch), found) << "seed " << seed;
             ++searched;

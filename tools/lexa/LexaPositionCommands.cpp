@@ -23,10 +23,11 @@ namespace
 double StaticBestMoveSeconds(COrvexPlayer& player, const char* rack)
 {
     CMove best;
-    player.SetCandidateList(&best, 1);
+    COrvexMoveGenerator& generator = player.Generator();
+    generator.SetCandidateList(&best, 1);
     const auto begin = std::chrono::steady_clock::now();
-    player.PrepareSearch(rack, 1);
-    player.FindStaticBestMove();
+    generator.PrepareSearch(rack, 1);
+    generator.FindStaticBestMove();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 

@@ -53,12 +53,13 @@ bool PlaySelfPlayGame(const int32_t ratings[2], uint32_t seed, CSelfPlayGame* re
             observe(game, seat);
         COrvexPlayer& player = *players[seat];
         player.SetGameState(game, rules, seat);
-        if (seats && !seats[seat].m_rackTable.empty() && player.GetEvaluator() != loaded[seat])
+        COrvexMoveGenerator& generator = player.Generator();
+        if (seats && !seats[seat].m_rackTable.empty() && generator.GetEvaluator() != loaded[seat])
         {
             std::istringstream text(seats[seat].m_rackTable);
-            player.GetEvaluator()->ReplaceTables(text,
-                                                 "rack table of seat " + std::to_string(seat));
-            loaded[seat] = player.GetEvaluator();
+            generator.GetEvaluator()->ReplaceTables(text,
+                                                    "rack table of seat " + std::to_string(seat));
+            loaded[seat] = generator.GetEvaluator();
         }
         CMove move;
         player.GetMove(&move, nullptr, nullptr);
