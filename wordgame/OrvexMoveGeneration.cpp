@@ -484,6 +484,13 @@ bool COrvexMoveGenerator::RejectMove(const char* word, int32_t start, bool acros
     return !m_pruning && (m_rng.Next() & 1023) >= static_cast<uint32_t>(m_keepPer1024);
 }
 
+void COrvexMoveGenerator::StepDrawAsGeneration(int32_t considered)
+{
+    for (int32_t step = 0; step < considered; ++step)
+        m_rng.Next();
+    m_movesConsidered += considered;
+}
+
 // A move changes what can be played near it: on its own line, on the lines across it and on
 // the lines beside it (parallel plays). Every square from which a move of the searched rack
 // could reach a square of the word, the squares just before and after it or the squares beside

@@ -87,6 +87,11 @@ public:
                               CSearchContext* context = nullptr);
     void RecordMove(const char* word, int32_t start);
     bool RejectMove(const char* word, int32_t start, bool across);
+    // A generation done again finds the same moves only while the strength draw keeps every
+    // move. A caller that reads the moves an earlier generation found instead steps the draw and
+    // the count as that generation, having weighed `considered` moves, would have.
+    bool DrawKeepsEveryMove() const { return m_keepPer1024 >= 1024; }
+    void StepDrawAsGeneration(int32_t considered);
     void InsertCandidate(const char* word, int32_t start);
     void InsertMoveRecord(const CMove& move);
     // The move being recorded as a record: for accept callbacks that keep moves of their own.

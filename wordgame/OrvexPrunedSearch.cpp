@@ -39,7 +39,7 @@ uint32_t LetterBit(char letter)
 
 bool COrvexMoveGenerator::CanPruneStaticSearch() const
 {
-    return m_cursor && m_keepPer1024 >= 1024 && m_pickIndex < 0 && m_candidateCapacity >= 1 &&
+    return m_cursor && DrawKeepsEveryMove() && m_pickIndex < 0 && m_candidateCapacity >= 1 &&
            m_gameRules->m_gameType != GAME_STACKING && m_gameRules->m_gameType != GAME_TERRITORY &&
            m_gameRules->m_stackLimit <= 1 && m_gameRules->m_boardSize <= 16 &&
            !m_gameState->IsBoardEmpty();
