@@ -9,6 +9,7 @@
 #include "wordgame/OrvexPlayer.h"
 #include "wordgame/Referee.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -286,12 +287,11 @@ void COrvexGameEventHandler::ReceivedGetMove()
     if (ui)
         ui->ClearHintList();
     AutoSave();
+    if ((game.GetMoveCount() == 0 || m_handOverOnLoad) && HandsOver())
+        ShowHandOverPopup();
+    m_handOverOnLoad = 0;
     if (game.GetMoveCount() == 0)
-    {
-        if (!HasRemoteSeat() && CountSeatsOfType(PT_HUMAN) >= 2)
-            ShowHandOverPopup();
         m_clockPaused = 0;
-    }
 }
 
 // The mover's clock stops with the reply; in a network game it goes out with the move, and
@@ -428,6 +428,8 @@ void COrvexGameEventHandler::ReceivedSetState()
 
 void COrvexGameEventHandler::ReceivedNewGame()
 {
+    m_heldPopup = HELD_NONE;
+    m_handOverOnLoad = 0;
     UpdateBoard(CGameState());
     if (IGameInterface* ui = m_context->m_interface)
     {
@@ -465,14 +467,38 @@ void COrvexGameEventHandler::ReceivedRemovePlayer()
     }
     SignalNodeRequest(request);
     FreeRequest(REQUEST_REMOVE_PLAYER);
+    EndGameLeftAlone();
 }
 
 void COrvexGameEventHandler::ReceivedMigrateHost()
 {
-    if (m_controller)
+    // A game that ended when its other players left stays over.
+    if (m_controller && m_gameInProgress)
         m_controller->MigrateHost();
     SignalNodeRequest(m_requests[REQUEST_MIGRATE_HOST]);
     FreeRequest(REQUEST_MIGRATE_HOST);
+    EndGameLeftAlone();
+}
+
+// Left alone, a player would only be asked again and again between the departed seats' dropped
+// turns: the game ends there, as any game ends, with the scores as they stand.
+void COrvexGameEventHandler::EndGameLeftAlone()
+{
+    if (!m_gameInProgress || !m_controller)
+        return;
+    const CReferee& referee = m_controller->GetReferee();
+    const int32_t seats = std::min(static_cast<int32_t>(m_controller->GetSetup().m_playerCount),
+                                   kGameSetupSeats);
+    int32_t playing = 0;
+    for (int32_t seat = 0; seat < seats; ++seat)
+        if (GetPlayerType(seat, true) != static_cast<int32_t>(PT_EMPTY) &&
+            !referee.IsSlotRemoved(seat))
+            ++playing;
+    if (playing > 1)
+        return;
+    m_controller->Stop(true);
+    ClearMessageParams();
+    EndTheGame(m_controller->GetReferee().CopyGameState());
 }
 
 void COrvexGameEventHandler::ReceivedChangeHost()
