@@ -15,6 +15,8 @@
 namespace
 {
 constexpr int32_t kTilesInGame = 100;
+// The status line while a reply waits for the host: "Waiting for %s."
+constexpr uint32_t kWaitingForText = 437;
 } // namespace
 
 COrvexGameEventHandler::COrvexGameEventHandler(COrvexHandlerContext* context)
@@ -323,6 +325,7 @@ void COrvexGameEventHandler::CommitHumanMove()
                play.m_emptiesRack, static_cast<uint8_t>(play.m_newTiles));
     request->AnswerMove(answer);
     FreeRequest(REQUEST_GET_MOVE);
+    SayWhomTheReplyWaitsFor();
     m_turnPlay = UIPlayRecord();
     if (m_context->m_interface)
         m_context->m_interface->SetGameBarPhase(3);
@@ -338,6 +341,26 @@ void COrvexGameEventHandler::ReplyExchange(const char* letters)
     answer.InitTiles(letters);
     request->AnswerMove(answer);
     FreeRequest(REQUEST_GET_MOVE);
+    SayWhomTheReplyWaitsFor();
+}
+
+// Away from the host, a reply goes to the host's game, which may still wait for its own player
+// (drawing tiles, reading a popup): until it comes back, the status line says for whom.
+void COrvexGameEventHandler::SayWhomTheReplyWaitsFor()
+{
+    IGameInterface* ui = m_context->m_interface;
+    if (!ui || !m_controller || !HasRemoteSeat())
+        return;
+    const CGameSetup& setup = m_controller->GetSetup();
+    if (setup.m_hostNode == setup.m_localNode)
+        return;
+    const int32_t seats = std::min(static_cast<int32_t>(setup.m_playerCount), kGameSetupSeats);
+    for (int32_t seat = 0; seat < seats; ++seat)
+        if (setup.m_seats[seat].m_node == setup.m_hostNode)
+        {
+            ui->SetStatusLine(FormatGameText(kWaitingForText, SeatName(seat).c_str()).c_str());
+            return;
+        }
 }
 
 void COrvexGameEventHandler::ReplyPass()
@@ -356,6 +379,7 @@ void COrvexGameEventHandler::AnswerWithChallenge()
         answer.m_noChallenge = 0;
         move->AnswerMove(answer);
         FreeRequest(REQUEST_GET_MOVE);
+        SayWhomTheReplyWaitsFor();
         return;
     }
     if (const CPlayerRequestPtr challenge = m_requests[REQUEST_GET_CHALLENGE].m_player)

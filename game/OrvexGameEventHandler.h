@@ -180,6 +180,7 @@ private:
     std::string SeatName(int32_t seat) const;
     uint8_t DefaultTournamentMode() const;
     void TimeTheReply();
+    void SayWhomTheReplyWaitsFor();
     void RecordGameResults(const CGameState& game);
     // The end of the game with the position given: final scores, results and records.
     void EndTheGame(const CGameState& game);
