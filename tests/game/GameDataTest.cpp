@@ -96,7 +96,7 @@ TEST(CustomDictionaryTest, ReadsTheEditorsWordsWhateverTheLineEnds)
         std::vector<std::string> words;
         for (size_t index = 0; index < list.GetWordCount(); ++index)
             words.push_back(list.GetWord(index));
-        EXPECT_EQ(words, test.m_words) << test.m_text;
+        ASSERT_EQ(words, test.m_words) << test.m_text;
         if (test.m_words.empty())
             EXPECT_EQ(list.GetEntries(), nullptr);
         else
