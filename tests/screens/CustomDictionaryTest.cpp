@@ -507,24 +507,32 @@ TEST(CustomDictionaryEditor, WithoutTheWordListTheDictionaryIsLeftAlone)
     ReleaseLexiconTable();
 }
 
-// A write that fails keeps the screen and its words, says so, and the next Done writes them.
-TEST(CustomDictionaryEditor, DoneAfterAFailedWriteStaysWithTheWords)
+// A write that fails keeps the screen and its words and says so once; the next Done writes them
+// when it can, and otherwise leaves without them, the file keeping what it held.
+TEST(CustomDictionaryEditor, AFailedWriteIsToldOnceAndTheNextDoneLeaves)
 {
-    CScreenHarness harness;
-    ASSERT_NE(OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}}), nullptr);
-    TypeWord(harness, "blik");
-    harness.Key("Return");
-    PlatStopAtomicWritesBeforeRename(true);
-    harness.Click(kButtons, kDone);
-    PlatStopAtomicWritesBeforeRename(false);
-    EXPECT_EQ(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
-    EXPECT_TRUE(Shown(kPopup));
-    EXPECT_EQ(Rows(kWords), (CWords{"blik", "zorp"}));
-    harness.Click(kPopup, 5);
-    harness.Click(kButtons, kDone);
-    EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "blik\r\nzorp\r\n");
-    harness.Frames(2);
-    EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+    for (const bool secondWriteFails : {false, true})
+    {
+        SCOPED_TRACE(secondWriteFails ? "the second write fails too" : "the second write works");
+        CScreenHarness harness;
+        ASSERT_NE(OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}}), nullptr);
+        TypeWord(harness, "blik");
+        harness.Key("Return");
+        PlatStopAtomicWritesBeforeRename(true);
+        harness.Click(kButtons, kDone);
+        EXPECT_EQ(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+        EXPECT_TRUE(Shown(kPopup));
+        EXPECT_EQ(Text(kPopup, 7).rfind("Mine.txt could not be written", 0), 0u) << Text(kPopup, 7);
+        EXPECT_EQ(Rows(kWords), (CWords{"blik", "zorp"}));
+        harness.Click(kPopup, 5);
+        PlatStopAtomicWritesBeforeRename(secondWriteFails);
+        harness.Click(kButtons, kDone);
+        harness.Frames(2);
+        PlatStopAtomicWritesBeforeRename(false);
+        EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+        EXPECT_EQ(ReadFile(InFolder("Mine.txt")),
+                  secondWriteFails ? "zorp\r\n" : "blik\r\nzorp\r\n");
+    }
 }
 
 // While a message is up the screen still takes its buttons: Done writes and leaves.
@@ -620,25 +628,6 @@ TEST(CustomDictionaryEditor, LeftOutEntriesAreNamedAndTheFileAsItWasIsKept)
         EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
         EXPECT_EQ(ReadFile(InFolder(file.copy)), file.contents) << "the copy outlives Done";
     }
-}
-
-// A write that keeps failing is told once; Done then leaves, and the file keeps what it held.
-TEST(CustomDictionaryEditor, AWriteThatCannotSucceedLetsThePlayerLeave)
-{
-    CScreenHarness harness;
-    ASSERT_NE(OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}}), nullptr);
-    TypeWord(harness, "blik");
-    harness.Key("Return");
-    PlatStopAtomicWritesBeforeRename(true);
-    harness.Click(kButtons, kDone);
-    EXPECT_TRUE(Shown(kPopup));
-    EXPECT_EQ(Text(kPopup, 7).rfind("Mine.txt could not be written", 0), 0u) << Text(kPopup, 7);
-    harness.Click(kPopup, 5);
-    harness.Click(kButtons, kDone);
-    harness.Frames(2);
-    PlatStopAtomicWritesBeforeRename(false);
-    EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
-    EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "zorp\r\n");
 }
 
 // A name near the file system's limit leaves no room for a longer temporary name beside it.
