@@ -403,7 +403,7 @@ void CInterfaceCustomDictionaryState::HandlePopup()
     if (button != 5)
     {
         m_deleteAsked.clear();
-        LetListsTakeThePointer(true);
+        GiveListsThePointer();
         RedrawScreen();
     }
     ForgetItem();
@@ -419,21 +419,27 @@ void CInterfaceCustomDictionaryState::AskToDelete()
     m_popupOpen = true;
     ShowItem(kButtons, kAddButton, false);
     ShowItem(kButtons, kDeleteButton, false);
-    LetListsTakeThePointer(false);
+    KeepListsFromThePointer();
     RedrawScreen();
 }
 
-void CInterfaceCustomDictionaryState::LetListsTakeThePointer(bool take)
+void CInterfaceCustomDictionaryState::KeepListsFromThePointer()
 {
-    for (size_t index = 0; index < std::size(kListMenus); ++index)
+    m_listKinds.clear();
+    for (const int16_t menu : kListMenus)
     {
-        const int16_t menu = kListMenus[index];
         int16_t kind = 0;
         GetMenuAttribute(menu, 0, kKindCode, &kind);
-        if (!take && kind != GUISYS_KIND_PASSIVE)
-            m_listKinds[index] = kind;
-        SetMenuAttribute(menu, 0, kKindCode, take ? m_listKinds[index] : GUISYS_KIND_PASSIVE);
+        m_listKinds.push_back(kind);
+        SetMenuAttribute(menu, 0, kKindCode, GUISYS_KIND_PASSIVE);
     }
+}
+
+void CInterfaceCustomDictionaryState::GiveListsThePointer()
+{
+    for (size_t index = 0; index < m_listKinds.size() && index < std::size(kListMenus); ++index)
+        SetMenuAttribute(kListMenus[index], 0, kKindCode, m_listKinds[index]);
+    m_listKinds.clear();
 }
 
 void CInterfaceCustomDictionaryState::ConfirmDelete()

@@ -84,8 +84,9 @@ private:
     // can never succeed does not hold the player in the editor.
     bool LetGoAfterFailedWrite();
     void AskToDelete();
-    // While the question is up, only it takes the pointer.
-    void LetListsTakeThePointer(bool take);
+    // While the question is up only it takes the pointer: the lists and entries are passive.
+    void KeepListsFromThePointer();
+    void GiveListsThePointer();
     void HandlePopup();
     void HandleClick(CCoreStateMachine* machine);
     void PickDictionary();
@@ -106,5 +107,6 @@ private:
     bool m_toldNotWritten = false;
     // The dictionary the delete question asks about; empty while it is not up.
     std::string m_deleteAsked;
-    int16_t m_listKinds[5] = {};
+    // The kinds the list menus had before the question made them passive.
+    std::vector<int16_t> m_listKinds;
 };
