@@ -511,8 +511,8 @@ void COrvexGameEventHandler::EndGameLeftAlone()
     if (!m_gameInProgress || !m_controller)
         return;
     const CReferee& referee = m_controller->GetReferee();
-    const int32_t seats = std::min(static_cast<int32_t>(m_controller->GetSetup().m_playerCount),
-                                   kGameSetupSeats);
+    const int32_t seats =
+        std::min(static_cast<int32_t>(m_controller->GetSetup().m_playerCount), kGameSetupSeats);
     int32_t playing = 0;
     for (int32_t seat = 0; seat < seats; ++seat)
         if (GetPlayerType(seat, true) != static_cast<int32_t>(PT_EMPTY) &&

@@ -51,9 +51,9 @@ struct SVerb
     size_t words;
 };
 
-constexpr SVerb kVerbs[] = {{"frames", 1},  {"click", 2},   {"rightclick", 2}, {"key", 1},
-                            {"type", 1},    {"until", 1},   {"expect", 1},     {"shot", 1},
-                            {"clickat", 2}, {"drag", 4},    {"repeat", 4},     {"end", 0},
+constexpr SVerb kVerbs[] = {{"frames", 1},  {"click", 2},    {"rightclick", 2}, {"key", 1},
+                            {"type", 1},    {"until", 1},    {"expect", 1},     {"shot", 1},
+                            {"clickat", 2}, {"drag", 4},     {"repeat", 4},     {"end", 0},
                             {"include", 1}, {"computer", 2}, {"wait", 1}};
 
 bool Number(const std::string& word, int32_t* value)
@@ -605,8 +605,7 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         }
         if (words[0] == "text" && Numbers(words, 1, values, 2))
         {
-            const std::string text =
-                SingleBlanks(ItemText(int16_t(values[0]), int16_t(values[1])));
+            const std::string text = SingleBlanks(ItemText(int16_t(values[0]), int16_t(values[1])));
             return Joined(words, 3) == text ? true : (*what = "text " + text, false);
         }
         if (words[0] == "scores")

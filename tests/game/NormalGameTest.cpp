@@ -281,7 +281,8 @@ TEST_F(NormalGameTest, AChallengedPhonyIsTakenBackWithAPopupAndAGoodPlayStands)
         {
             // The popup names the word that was not accepted.
             const std::vector<std::string>& log = game.m_interface.GetLog();
-            const auto popup = std::find_if(log.begin(), log.end(), [](const std::string& line)
+            const auto popup = std::find_if(log.begin(), log.end(),
+                                            [](const std::string& line)
                                             { return line.starts_with("popup: Bob challenged"); });
             ASSERT_NE(popup, log.end());
             const std::string head = "popup: Bob challenged the last play: ";
