@@ -173,7 +173,13 @@ private:
     void DrawCellContent(int32_t row, int32_t col, const CCoreRect* clip);
     CCoreRect WordCursorRect() const;
     const std::string& RegistryKey() const;
+    // Any cell of the board under the point, before the training filter.
+    bool HitCell(int32_t x, int32_t y, int32_t* row, int32_t* col) const;
     bool TrainingFilter(int32_t row, int32_t col) const;
+    // In an anagram round, the square of the answer row that a release elsewhere on the board
+    // goes to: next to the lesson's letters, else where the word would stand centred.
+    bool AnswerSquareFor(int32_t x, int32_t y, int32_t* col) const;
+    void ReleaseOnAnswerRow(int32_t col);
     void TypeBackspace();
     void EndHover();
     void UpdateHover(bool over, int32_t row, int32_t col);

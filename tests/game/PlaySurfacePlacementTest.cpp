@@ -712,6 +712,55 @@ TEST_F(ProvisionalScoreTest, HintsMarkTheBoardUntilTheWholeMoveIsGiven)
     m_board->SetTileState(row, col, 0);
 }
 
+// In a two-letter round only the bottom row takes answers, and the board says so by taking
+// them there from anywhere on it: a click on the star starts the typing on the bottom row,
+// centred, and a tile carried to the star lands beside it instead of staying on the pointer.
+TEST_F(ProvisionalScoreTest, ATwoLetterRoundTakesItsAnswersToTheBottomRow)
+{
+    CHandlerHarness game("AnagramAnswerRow");
+    std::unique_ptr<CAbstractOrvexEventHandler> school(
+        NewOrvexSchoolHandler(1, &game.m_context, game.m_handler->GetGameController()));
+    school->GetNextGameSetup().m_lesson = 4;
+    game.m_services.m_handler = school.get();
+    game.m_handler->GetGameController()->SeedGenerator(7);
+    m_surface.m_handlers = &game.m_context;
+    m_surface.m_gameHandler = game.m_handler.get();
+    m_surface.m_schoolHandler = [&] { return school.get(); };
+    game.m_context.m_playSurface = &m_surface;
+    game.m_context.m_playBoard = m_board.get();
+    school->StartMiniGame(-1);
+    ASSERT_TRUE(
+        game.PumpUntil([&] { return school->GetRequest(REQUEST_GET_MOVE).m_player != nullptr; }));
+    m_board->SetInputEnabled(true);
+    std::string rack = m_rack->SlotText();
+    rack.erase(std::remove(rack.begin(), rack.end(), '.'), rack.end());
+    ASSERT_GE(rack.size(), 2u);
+
+    Click(7, 7);
+    EXPECT_TRUE(m_board->IsWordCursorShown());
+    EXPECT_EQ(m_board->GetTypingRow(), 14);
+    EXPECT_EQ(m_board->GetTypingCol(), 6) << "a two-letter word centred under the star";
+    Type(rack[0]);
+    EXPECT_EQ(Cell(14, 6), std::string(1, rack[0]) + "0");
+
+    m_rack->RemoveTile(rack[1]);
+    m_cursor->SetHeldTile(rack[1]);
+    Click(7, 7);
+    EXPECT_EQ(m_cursor->GetHeldTile(), 0) << "nothing stays on the pointer";
+    EXPECT_EQ(Cell(14, 7), std::string(1, rack[1]) + "0");
+    Click(3, 3);
+    EXPECT_EQ(m_board->GetTypingRow(), 14) << "the typing goes on after the word";
+    EXPECT_EQ(m_board->GetTypingCol(), 8);
+
+    game.m_services.m_handler = game.m_handler.get();
+    game.m_handler->ReleaseSetupObjects();
+    school.reset();
+    ReleaseTrainingRoundPlayer();
+    m_surface.m_schoolHandler = nullptr;
+    game.m_context.m_playSurface = nullptr;
+    game.m_context.m_playBoard = nullptr;
+}
+
 // An anagram exercise on the board (lesson 12: three letters hooked after a fixed word): each
 // found word goes to its own row of the page of found words and stays there, and the fixed
 // word lies centred on the bottom row, where the trainee's tiles are taken back after a play.
