@@ -20,11 +20,11 @@ constexpr int32_t kTilesInGame = 100;
 const char* HelpOffText(bool hints, bool guides)
 {
     if (!hints && !guides)
-        return "Hint and Guides are off: turn them on in Rules before the next game.";
+        return "Hint and Guides are off in this game's Rules.";
     if (!hints)
-        return "Hint is off: turn Hints on in Rules before the next game.";
+        return "Hint is off in this game's Rules.";
     if (!guides)
-        return "Guides are off: turn Guides on in Rules before the next game.";
+        return "Guides are off in this game's Rules.";
     return "";
 }
 } // namespace

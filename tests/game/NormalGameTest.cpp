@@ -92,9 +92,9 @@ TEST_F(NormalGameTest, AGameWithoutHintsOrGuidesSaysWhyTheirButtonsAreGrey)
         uint8_t guides;
         const char* status;
     } cases[] = {
-        {0, 0, "status: Hint and Guides are off: turn them on in Rules before the next game."},
-        {1, 0, "status: Guides are off: turn Guides on in Rules before the next game."},
-        {0, 1, "status: Hint is off: turn Hints on in Rules before the next game."},
+        {0, 0, "status: Hint and Guides are off in this game's Rules."},
+        {1, 0, "status: Guides are off in this game's Rules."},
+        {0, 1, "status: Hint is off in this game's Rules."},
         {1, 1, nullptr},
     };
     for (const auto& c : cases)
