@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -123,6 +124,28 @@ bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents)
         return false;
     }
     return true;
+}
+
+std::string PlatDescribeFileProblem(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(info.st_mode))
+        return "it is a named pipe, not a file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "it is a device, not a file";
+    if (!S_ISREG(info.st_mode))
+        return "it is not a regular file";
+    const int fd = PlatOpenRegularFile(path, O_RDONLY, nullptr);
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    return "it could not be read to its end";
 }
 
 namespace

@@ -17,7 +17,11 @@ std::string PlatJoinPath(std::string_view folder, std::string_view name);
 bool PlatFindPath(std::string& path);
 
 bool PlatFileExists(const std::string& path);
+// False for anything but a regular file (a folder, a device, a named pipe is never waited on).
 bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
+// Why a file cannot be opened or read as a regular file, for a person: "it is a folder, not a
+// file", "Permission denied" and the like.
+std::string PlatDescribeFileProblem(const std::string& path);
 
 // Writes to a temporary file beside the target and renames it over the target, so that a
 // crash never leaves half a file behind.

@@ -1,8 +1,14 @@
 #include "plat/PlatFile.h"
+#include "plat/PlatFileHandle.h"
 
 #include "tests/support/TemporaryFolder.h"
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(PlatFile, PathsUseTheNativeSeparator)
 {
@@ -84,4 +90,62 @@ TEST(PlatFile, MovesAndListsFiles)
     EXPECT_EQ(names, std::vector<std::string>{"one"});
     EXPECT_EQ(folder.Read("b/one"), "1");
     EXPECT_FALSE(PlatListFolder(folder.File("none"), names));
+}
+
+namespace
+{
+// Runs an open of the named pipe and reports whether it came back by itself; when it does not,
+// a writer is opened so that the blocked call ends and the test can fail instead of hang.
+template <typename TOpen>
+bool ReturnsWithoutAWriter(const std::string& pipe, TOpen open)
+{
+    std::future<bool> opened = std::async(std::launch::async, open);
+    if (opened.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
+        return !opened.get();
+    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    opened.wait();
+    if (writer >= 0)
+        ::close(writer);
+    return false;
+}
+} // namespace
+
+// Nothing that is not a regular file is opened as one, and a named pipe is refused at once
+// rather than waited on until some writer comes.
+TEST(PlatFile, ANamedPipeIsRefusedWithoutWaiting)
+{
+    CTemporaryFolder folder;
+    const std::string pipe = folder.File("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    EXPECT_TRUE(ReturnsWithoutAWriter(pipe,
+                                      [&]
+                                      {
+                                          std::vector<uint8_t> contents;
+                                          return PlatReadWholeFile(pipe, contents);
+                                      }));
+    EXPECT_TRUE(ReturnsWithoutAWriter(pipe,
+                                      [&]
+                                      {
+                                          CPlatMappedFile mapped;
+                                          return mapped.Open(pipe);
+                                      }));
+    for (EPlatFileAccess access : {PLAT_FILE_READ, PLAT_FILE_WRITE, PLAT_FILE_READ_WRITE})
+        EXPECT_TRUE(ReturnsWithoutAWriter(pipe,
+                                          [&]
+                                          {
+                                              CPlatFileHandle file;
+                                              return file.Open(pipe, access, PLAT_OPEN_ALWAYS);
+                                          }));
+    EXPECT_EQ(PlatDescribeFileProblem(pipe), "it is a named pipe, not a file");
+}
+
+TEST(PlatFile, SaysWhyAFileCannotBeRead)
+{
+    CTemporaryFolder folder;
+    ASSERT_TRUE(PlatCreateFolders(folder.File("folder")));
+    EXPECT_EQ(PlatDescribeFileProblem(folder.File("folder")), "it is a folder, not a file");
+    EXPECT_EQ(PlatDescribeFileProblem("/dev/zero"), "it is a device, not a file");
+    EXPECT_EQ(PlatDescribeFileProblem(folder.File("none")), "No such file or directory");
+    std::vector<uint8_t> contents;
+    EXPECT_FALSE(PlatReadWholeFile("/dev/zero", contents));
 }
