@@ -158,8 +158,40 @@ void PlatStopAtomicWritesBeforeRename(bool stop)
     g_stopBeforeRename.store(stop);
 }
 
+namespace
+{
+// Marked read-only by its owner (no one may write it, whoever runs the program), or not
+// writable by this user.
+bool IsReadOnly(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+} // namespace
+
+std::string PlatDescribeWriteProblem(const std::string& path)
+{
+    if (IsReadOnly(path))
+        return "it is read-only";
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return errno == ENOENT ? "its folder is missing" : "its folder is read-only";
+    return {};
+}
+
 bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size)
 {
+    // The rename would replace a file its owner made read-only.
+    if (IsReadOnly(path))
+    {
+        errno = EACCES;
+        return false;
+    }
     // A name of its own for every write, so writers in other threads and processes never
     // share a temporary file.
     static std::atomic<uint32_t> s_writes{0};

@@ -23,8 +23,12 @@ bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
 // file", "Permission denied" and the like.
 std::string PlatDescribeFileProblem(const std::string& path);
 
+// Why a file could not be written in place of the one at path, for a person ("it is
+// read-only", "its folder is read-only"); empty when nothing stands in the way.
+std::string PlatDescribeWriteProblem(const std::string& path);
+
 // Writes to a temporary file beside the target and renames it over the target, so that a
-// crash never leaves half a file behind.
+// crash never leaves half a file behind. A read-only target is not replaced (EACCES).
 bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size);
 
 // Test hook: atomic writes stop after the temporary file is written and flushed, as a crash

@@ -149,3 +149,23 @@ TEST(PlatFile, SaysWhyAFileCannotBeRead)
     std::vector<uint8_t> contents;
     EXPECT_FALSE(PlatReadWholeFile("/dev/zero", contents));
 }
+
+// A file its owner made read-only is not replaced, whoever runs the program.
+TEST(PlatFile, AReadOnlyFileIsNotReplaced)
+{
+    CTemporaryFolder folder;
+    const std::string path = folder.File("kept.txt");
+    folder.Write("kept.txt", "old");
+    EXPECT_EQ(PlatDescribeWriteProblem(path), "");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(PlatDescribeWriteProblem(path), "it is read-only");
+    EXPECT_FALSE(PlatWriteFileAtomically(path, "new", 3));
+    EXPECT_EQ(folder.Read("kept.txt"), "old");
+    EXPECT_TRUE(folder.Names("kept.txt.tmp").empty());
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(PlatDescribeWriteProblem(folder.File("none/new.txt")), "its folder is missing");
+}
