@@ -113,6 +113,15 @@ bool CGameDatabase::Open(const char* path)
         CoreDebugPrint(m_openReport.c_str());
         return false;
     }
+    m_writable = true;
+    for (const std::string& file : {m_dataPath, m_indexPath})
+    {
+        const std::string problem = PlatDescribeWriteProblem(file);
+        if (!problem.empty() && m_writable)
+            m_openReport = "The game records \"" + file + "\" cannot be written: " + problem +
+                           ". They are read, but no finished game is added to them.";
+        m_writable = m_writable && problem.empty();
+    }
     m_open = true;
     return true;
 }
@@ -123,6 +132,7 @@ bool CGameDatabase::Close()
     m_starts.clear();
     m_dataSize = 0;
     m_open = false;
+    m_writable = false;
     return true;
 }
 
@@ -152,7 +162,7 @@ bool AppendInPlace(const std::string& path, uint32_t end, const void* bytes, uin
 int32_t CGameDatabase::AppendGame(const CGameState& game)
 {
     CLock lock(m_lock);
-    if (!m_open || m_starts.size() >= INT32_MAX / kEntrySize)
+    if (!m_open || !m_writable || m_starts.size() >= INT32_MAX / kEntrySize)
         return -1;
     std::ostringstream text;
     game.Save(text);

@@ -14,6 +14,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "plat/PlatFile.h"
+#include "plat/PlatMessageBox.h"
 #include "plat/PlatNetLobby.h"
 #include "wordgame/GameController.h"
 #include "wordgame/RegistryValue.h"
@@ -272,6 +273,12 @@ void CLexavant2_Application::OpenGameDatabase()
         FailWithReport("CLexavant2_Application::Initialize FAILED to Open the Game Database",
                        m_pGameDatabase ? m_pGameDatabase->GetOpenReport() : "");
         return;
+    }
+    const std::string report = m_pGameDatabase->GetOpenReport();
+    if (!report.empty())
+    {
+        CoreDebugPrint(report.c_str());
+        PlatMessageBox(report.c_str(), "Game records", PLAT_MB_OK);
     }
     m_context.m_gameDatabase = m_pGameDatabase;
     if (m_pPlayerDatabase)

@@ -332,3 +332,24 @@ TEST(DamagedData, GameRecordsWithADamagedIndexAreLeftAsTheyAre)
         EXPECT_EQ(ReadBytes(data.m_index), test.index);
     }
 }
+
+// Records that may not be written are still read; no game is added, and the open says why.
+TEST(DamagedData, ReadOnlyGameRecordsAreReadAndLeftAsTheyAre)
+{
+    const std::vector<uint8_t> game = ReadBytes(FixturePath("wordgame/game-endgame.txt"));
+    CDataFolder data;
+    WriteBytes(data.m_records, game);
+    WriteBytes(data.m_index, kIndex);
+    std::filesystem::permissions(data.m_index, std::filesystem::perms::owner_read);
+    CGameDatabase records;
+    ASSERT_TRUE(records.Open(data.m_records.c_str()));
+    const std::string report = records.GetOpenReport();
+    EXPECT_NE(report.find(data.m_index + "\" cannot be written: it is read-only"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(records.GetRecordCount(), 1);
+    CGameState unused;
+    EXPECT_EQ(records.AppendGame(unused), -1);
+    EXPECT_EQ(ReadBytes(data.m_records), game);
+    EXPECT_EQ(ReadBytes(data.m_index), kIndex);
+}
