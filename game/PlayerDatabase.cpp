@@ -59,8 +59,8 @@ bool CPlayerDatabase::Open(const char* path)
     std::vector<uint8_t> bytes;
     if (!PlatReadWholeFile(m_path, bytes))
     {
-        Report("The player database \"" + m_path + "\" cannot be read: " +
-                   PlatDescribeFileProblem(m_path) +
+        Report("The player database \"" + m_path +
+                   "\" cannot be read: " + PlatDescribeFileProblem(m_path) +
                    ". It is left as it is, and the game cannot start without it.",
                false);
         return false;
@@ -79,8 +79,7 @@ bool CPlayerDatabase::Open(const char* path)
                                             ", not " + std::to_string(PLAYER_DATABASE_VERSION));
     if (!SetAside(damaged ? "Damaged" : "Replaced", &keptIn))
     {
-        Report(what + ". It could not be moved to \"" + keptIn + "\" and is left as it is.",
-               false);
+        Report(what + ". It could not be moved to \"" + keptIn + "\" and is left as it is.", false);
         return false;
     }
     Report(what +
@@ -188,8 +187,9 @@ bool CPlayerDatabase::CreateEmpty()
     if (!WriteRecords(0, 0, {}))
     {
         const std::string reason = std::strerror(errno);
-        const std::string what = "The player database \"" + m_path + "\" cannot be made: " +
-                                 reason + ", and the game cannot start without it.";
+        const std::string what = "The player database \"" + m_path +
+                                 "\" cannot be made: " + reason +
+                                 ", and the game cannot start without it.";
         Report(m_openReport.empty() ? what : m_openReport + " " + what, false);
         return false;
     }

@@ -179,7 +179,8 @@ std::string FindUnkeptBytes(const std::vector<uint8_t>& bytes,
     uint8_t written[PLAYER_RECORD_SIZE];
     for (size_t slot = 0; slot < contents.m_records.size(); ++slot)
     {
-        const uint8_t* read = bytes.data() + PLAYER_DATABASE_HEADER_SIZE + PLAYER_RECORD_SIZE * slot;
+        const uint8_t* read =
+            bytes.data() + PLAYER_DATABASE_HEADER_SIZE + PLAYER_RECORD_SIZE * slot;
         EncodePlayerRecord(contents.m_records[slot], written);
         if (std::memcmp(read, written, PLAYER_RECORD_SIZE) == 0)
             continue;

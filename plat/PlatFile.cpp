@@ -250,6 +250,11 @@ bool PlatCreateFolders(const std::string& path)
     return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool PlatMakeNamedPipe(const std::string& path)
+{
+    return mkfifo(path.c_str(), 0644) == 0;
+}
+
 std::string PlatProgramFile()
 {
     std::string buffer(4096, '\0');

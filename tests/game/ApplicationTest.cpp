@@ -16,7 +16,6 @@
 #include "wordgame/RegistryValue.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -234,7 +233,7 @@ TEST_F(ApplicationTest, APlayerDatabaseThatCannotBeOpenedEndsTheStartUp)
         {"a folder", [&] { PlatCreateFolders(blocker + "/in the way"); },
          [&] { return std::filesystem::is_directory(blocker + "/in the way"); },
          "it is a folder, not a file"},
-        {"a named pipe", [&] { mkfifo(blocker.c_str(), 0644); },
+        {"a named pipe", [&] { PlatMakeNamedPipe(blocker); },
          [&] { return std::filesystem::is_fifo(blocker); }, "it is a named pipe, not a file"},
         {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", blocker); },
          [&] { return std::filesystem::is_symlink(blocker); }, "it is a device, not a file"},

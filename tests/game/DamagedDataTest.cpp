@@ -1,11 +1,10 @@
 #include "game/GameDatabase.h"
 #include "game/PlayerDatabase.h"
 
-#include "plat/PlatMessageBox.h"
-
 #include "wordgame/GameState.h"
 
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/RecordingMessageBoxes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,19 +12,6 @@
 
 namespace
 {
-class CRecordingBoxes : public IPlatMessageBoxPresenter
-{
-public:
-    CRecordingBoxes() { PlatSetMessageBoxPresenter(this); }
-    ~CRecordingBoxes() override { PlatSetMessageBoxPresenter(nullptr); }
-    int32_t Show(const char* text, const char*, uint32_t) override
-    {
-        m_texts.push_back(text);
-        return PLAT_IDOK;
-    }
-    std::vector<std::string> m_texts;
-};
-
 std::vector<uint8_t> Fixture(const std::string& name)
 {
     return ReadBytes(FixturePath("game/" + name));

@@ -4,11 +4,9 @@
 #include "tests/support/TemporaryFolder.h"
 
 #include <chrono>
-#include <fcntl.h>
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 TEST(PlatFile, PathsUseTheNativeSeparator)
 {
@@ -96,16 +94,14 @@ namespace
 {
 // Runs an open of the named pipe and reports whether it came back by itself; when it does not,
 // a writer is opened so that the blocked call ends and the test can fail instead of hang.
-template <typename TOpen>
-bool ReturnsWithoutAWriter(const std::string& pipe, TOpen open)
+template <typename TOpen> bool ReturnsWithoutAWriter(const std::string& pipe, TOpen open)
 {
     std::future<bool> opened = std::async(std::launch::async, open);
     if (opened.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
         return !opened.get();
-    const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+    CPlatFileHandle writer;
+    writer.Open(pipe, PLAT_FILE_WRITE, PLAT_OPEN_EXISTING);
     opened.wait();
-    if (writer >= 0)
-        ::close(writer);
     return false;
 }
 } // namespace
@@ -116,7 +112,7 @@ TEST(PlatFile, ANamedPipeIsRefusedWithoutWaiting)
 {
     CTemporaryFolder folder;
     const std::string pipe = folder.File("pipe");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    ASSERT_TRUE(PlatMakeNamedPipe(pipe));
     EXPECT_TRUE(ReturnsWithoutAWriter(pipe,
                                       [&]
                                       {
@@ -157,15 +153,15 @@ TEST(PlatFile, AReadOnlyFileIsNotReplaced)
     const std::string path = folder.File("kept.txt");
     folder.Write("kept.txt", "old");
     EXPECT_EQ(PlatDescribeWriteProblem(path), "");
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
     EXPECT_EQ(PlatDescribeWriteProblem(path), "it is read-only");
     EXPECT_FALSE(PlatWriteFileAtomically(path, "new", 3));
     EXPECT_EQ(folder.Read("kept.txt"), "old");
     EXPECT_TRUE(folder.Names("kept.txt.tmp").empty());
-    struct stat info
-    {
-    };
-    ASSERT_EQ(stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0444u);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::group_read |
+                                                               std::filesystem::perms::others_read);
     EXPECT_EQ(PlatDescribeWriteProblem(folder.File("none/new.txt")), "its folder is missing");
 }

@@ -1,30 +1,17 @@
 #include "plat/PlatRegistryStore.h"
 
-#include "plat/PlatMessageBox.h"
+#include "plat/PlatFile.h"
 
+#include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace
 {
-class CRecordingBoxes : public IPlatMessageBoxPresenter
-{
-public:
-    CRecordingBoxes() { PlatSetMessageBoxPresenter(this); }
-    ~CRecordingBoxes() override { PlatSetMessageBoxPresenter(nullptr); }
-    int32_t Show(const char* text, const char*, uint32_t) override
-    {
-        m_texts.push_back(text);
-        return PLAT_IDOK;
-    }
-    std::vector<std::string> m_texts;
-};
-
 const char* kKey = "Software\\Corvix Interactive\\Lexavant v2.0";
 
 std::string Text(const CPlatRegistryStore::Value& value)
@@ -107,13 +94,13 @@ TEST(PlatRegistryStore, AFileThatCannotBeUsedIsLeftAsItIsAndTheBoxSaysWhy)
         const std::string form = test.form;
         const std::string kept = "[Software\\Game]\n\"Good\"=dword:0000002a\n";
         if (form == "pipe")
-            ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+            ASSERT_TRUE(PlatMakeNamedPipe(file));
         else if (form == "folder")
             std::filesystem::create_directories(file + "/inside");
         else
         {
             folder.Write("registry.reg", kept);
-            ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read);
         }
         CRecordingBoxes boxes;
         CPlatRegistryStore store(file);

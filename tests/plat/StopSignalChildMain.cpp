@@ -5,9 +5,10 @@
 #include "plat/PlatStopSignals.h"
 #include "plat/PlatVideo.h"
 
+#include <chrono>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
+#include <thread>
 
 int main(int argc, char** argv)
 {
@@ -19,5 +20,5 @@ int main(int argc, char** argv)
     std::printf("ready\n");
     std::fflush(stdout);
     for (;;)
-        pause();
+        std::this_thread::sleep_for(std::chrono::hours(1));
 }

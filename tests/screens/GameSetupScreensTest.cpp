@@ -7,6 +7,7 @@
 #include "game/SongPlayer.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysPictures.h"
+#include "plat/PlatFile.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/InterfaceStateMachine.h"
 #include "screens/LocalGameStart.h"
@@ -24,7 +25,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace
@@ -256,7 +256,7 @@ TEST(MainMenu, TheItemsShownFollowTheGameAndTheSaves)
             std::filesystem::create_directories(folder);
             const std::filesystem::path path = std::filesystem::path(folder) / test.file;
             if (std::string(test.form) == "named pipe")
-                ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+                ASSERT_TRUE(PlatMakeNamedPipe(path.string()));
             else if (std::string(test.form) == "folder")
                 std::filesystem::create_directories(path);
             else
