@@ -43,6 +43,9 @@ bool PlatListFolder(const std::string& folder, std::vector<std::string>& names);
 
 bool PlatCreateFolders(const std::string& path);
 
+// True when the file's mode lets nobody write it, or this user may not write it.
+bool PlatIsReadOnly(const std::string& path);
+
 // Makes a named pipe, for the checks of readers that must never wait on one.
 bool PlatMakeNamedPipe(const std::string& path);
 
