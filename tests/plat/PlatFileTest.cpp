@@ -1,5 +1,7 @@
 #include "plat/PlatFile.h"
 #include "plat/PlatFileHandle.h"
+#include "plat/PlatMessageBox.h"
+#include "plat/PlatUserHome.h"
 
 #include "tests/support/TemporaryFolder.h"
 
@@ -93,14 +95,14 @@ TEST(PlatFile, MovesAndListsFiles)
 namespace
 {
 // Runs an open of the named pipe and reports whether it came back by itself; when it does not,
-// a writer is opened so that the blocked call ends and the test can fail instead of hang.
-template <typename TOpen> bool ReturnsWithoutAWriter(const std::string& pipe, TOpen open)
+// the other end is opened so that the blocked call ends and the test fails instead of hangs.
+template <typename TOpen> bool ReturnsWithoutTheOtherEnd(const std::string& pipe, TOpen open)
 {
     std::future<bool> opened = std::async(std::launch::async, open);
     if (opened.wait_for(std::chrono::seconds(30)) == std::future_status::ready)
         return !opened.get();
-    CPlatFileHandle writer;
-    writer.Open(pipe, PLAT_FILE_WRITE, PLAT_OPEN_EXISTING);
+    CPlatFileHandle otherEnd;
+    otherEnd.Open(pipe, PLAT_FILE_READ_WRITE, PLAT_OPEN_EXISTING);
     opened.wait();
     return false;
 }
@@ -113,25 +115,25 @@ TEST(PlatFile, ANamedPipeIsRefusedWithoutWaiting)
     CTemporaryFolder folder;
     const std::string pipe = folder.File("pipe");
     ASSERT_TRUE(PlatMakeNamedPipe(pipe));
-    EXPECT_TRUE(ReturnsWithoutAWriter(pipe,
-                                      [&]
-                                      {
-                                          std::vector<uint8_t> contents;
-                                          return PlatReadWholeFile(pipe, contents);
-                                      }));
-    EXPECT_TRUE(ReturnsWithoutAWriter(pipe,
-                                      [&]
-                                      {
-                                          CPlatMappedFile mapped;
-                                          return mapped.Open(pipe);
-                                      }));
-    for (EPlatFileAccess access : {PLAT_FILE_READ, PLAT_FILE_WRITE, PLAT_FILE_READ_WRITE})
-        EXPECT_TRUE(ReturnsWithoutAWriter(pipe,
+    EXPECT_TRUE(ReturnsWithoutTheOtherEnd(pipe,
                                           [&]
                                           {
-                                              CPlatFileHandle file;
-                                              return file.Open(pipe, access, PLAT_OPEN_ALWAYS);
+                                              std::vector<uint8_t> contents;
+                                              return PlatReadWholeFile(pipe, contents);
                                           }));
+    EXPECT_TRUE(ReturnsWithoutTheOtherEnd(pipe,
+                                          [&]
+                                          {
+                                              CPlatMappedFile mapped;
+                                              return mapped.Open(pipe);
+                                          }));
+    for (EPlatFileAccess access : {PLAT_FILE_READ, PLAT_FILE_WRITE, PLAT_FILE_READ_WRITE})
+        EXPECT_TRUE(ReturnsWithoutTheOtherEnd(pipe,
+                                              [&]
+                                              {
+                                                  CPlatFileHandle file;
+                                                  return file.Open(pipe, access, PLAT_OPEN_ALWAYS);
+                                              }));
     EXPECT_EQ(PlatDescribeFileProblem(pipe), "it is a named pipe, not a file");
 }
 
@@ -164,4 +166,22 @@ TEST(PlatFile, AReadOnlyFileIsNotReplaced)
                                                                std::filesystem::perms::group_read |
                                                                std::filesystem::perms::others_read);
     EXPECT_EQ(PlatDescribeWriteProblem(folder.File("none/new.txt")), "its folder is missing");
+}
+
+// The log of headless message boxes is a file of the user home like any other: a named pipe in
+// its place is not waited on, and the box is still answered.
+TEST(PlatFile, AHeadlessBoxNeverWaitsOnItsLog)
+{
+    const std::string home = PlatUserHome();
+    CTemporaryFolder folder;
+    PlatSetUserHome(folder.Path());
+    const std::string log = folder.File("messages.log");
+    ASSERT_TRUE(PlatMakeNamedPipe(log));
+    EXPECT_TRUE(ReturnsWithoutTheOtherEnd(
+        log, [] { return PlatHeadlessMessageBox("text", "caption") != PLAT_IDOK; }));
+    EXPECT_TRUE(std::filesystem::is_fifo(log));
+    std::filesystem::remove(log);
+    EXPECT_EQ(PlatHeadlessMessageBox("text", "caption"), PLAT_IDOK);
+    EXPECT_EQ(folder.Read("messages.log"), "[caption] text\n");
+    PlatSetUserHome(home);
 }
