@@ -188,7 +188,9 @@ bool CPlatNetSessionState::HandleMemberFrame(SPlatNetMember* member, const SPlat
         std::vector<uint8_t> data = reader.Data();
         if (!reader.Complete())
             return false;
-        if (!member->hasPlayer)
+        // One player a member: a link that makes and destroys players over and over would
+        // have every machine add and remove a node each time.
+        if (!member->hasPlayer && !member->playerGone)
         {
             member->hasPlayer = true;
             member->name = std::move(name);
@@ -203,6 +205,7 @@ bool CPlatNetSessionState::HandleMemberFrame(SPlatNetMember* member, const SPlat
         if (member->hasPlayer)
         {
             member->hasPlayer = false;
+            member->playerGone = true;
             QueueSystem(PLATNET_SYS_DESTROYPLAYER, member);
         }
         return true;
@@ -337,17 +340,22 @@ void CPlatNetSessionState::MemberLost(uint32_t id)
         TakeOverAsHost();
 }
 
-// Every survivor knows the join order, so each picks the same successor on its own.
+// Every survivor knows the join order, so each picks the same successor on its own. Only a
+// machine with a player can host the players' session: a member without one, however old,
+// would be a host nobody hears from.
 uint32_t CPlatNetSessionState::ElectSuccessor(uint32_t excluded) const
 {
     uint32_t successor = m_localId;
+    bool found = m_hasPlayer;
     uint32_t successorOrder = m_localOrder;
     for (const SPlatNetMember& member : m_members)
     {
-        if (member.link != nullptr && member.id != excluded && member.order < successorOrder)
+        if (member.link != nullptr && member.hasPlayer && member.id != excluded &&
+            (!found || member.order < successorOrder))
         {
             successor = member.id;
             successorOrder = member.order;
+            found = true;
         }
     }
     return successor;

@@ -63,6 +63,7 @@ struct SPlatNetMember
     uint32_t ip = 0;
     uint16_t port = 0;
     bool hasPlayer = false;
+    bool playerGone = false; // its one player was destroyed: it makes no other
     std::u16string name;
     std::vector<uint8_t> data;
     uint64_t token = 0;
@@ -132,7 +133,8 @@ struct CPlatNetSessionState
     void RunTimers();
     void DropLink(SPlatNetLink* link);
     void MemberLost(uint32_t id);
-    // The oldest member by join order with a link, this machine included, other than excluded.
+    // The oldest member by join order with a link and a player, this machine included, other
+    // than excluded; this machine when there is none.
     uint32_t ElectSuccessor(uint32_t excluded) const;
     uint32_t ElectedHost();
     void TakeOverAsHost();
@@ -179,8 +181,9 @@ struct CPlatNetSessionState
     uint32_t m_joining = 0;                              // the joiner being admitted (host)
     uint32_t m_joiningSince = 0;
 
-    // The local player
+    // The local player: one a session
     bool m_hasPlayer = false;
+    bool m_playerGone = false;
     std::u16string m_playerName;
     std::vector<uint8_t> m_playerData;
     CPlatEvent* m_event = nullptr;

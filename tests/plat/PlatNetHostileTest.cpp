@@ -145,6 +145,41 @@ TEST(PlatNetHostile, MalformedFramesCloseTheirLinkAndTheHostKeepsServing)
     EXPECT_TRUE(host.WaitFor([&] { return host.TextsFrom(guest.player).size() == 1; }, 2000));
 }
 
+// Each player a member makes becomes a node at every machine: a member makes one.
+TEST(PlatNetHostile, AMemberThatDestroysAndCreatesItsPlayerOverAndOverHasOnePlayer)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    CNetRawLink link;
+    ASSERT_TRUE(link.JoinAsMember(host.session.SessionPort(), application));
+    const std::vector<uint8_t> create = PlayerCreate(NameField(1, true), 0);
+    const std::vector<uint8_t> destroy = RawHeader(PLATNET_FRAME_PLAYER_DESTROY, 0);
+    std::vector<uint8_t> flood = create;
+    for (int round = 0; round < 1000; ++round)
+    {
+        flood.insert(flood.end(), destroy.begin(), destroy.end());
+        flood.insert(flood.end(), create.begin(), create.end());
+    }
+    // A message from a member without a player closes its link.
+    const std::vector<uint8_t> user = User(link.memberId, PLATNET_ALL_PLAYERS, 1, 1);
+    flood.insert(flood.end(), user.begin(), user.end());
+    ASSERT_TRUE(link.Write(flood));
+    EXPECT_TRUE(link.ClosedWithin(2000));
+    host.Pump();
+    EXPECT_EQ(host.CountSystem(PLATNET_SYS_CREATEPLAYER, link.memberId), 1u);
+    EXPECT_EQ(host.CountSystem(PLATNET_SYS_DESTROYPLAYER, link.memberId), 1u);
+
+    // This machine's own player is one a session too.
+    ASSERT_EQ(host.session.DestroyPlayer(host.player), PLATNET_OK);
+    uint32_t again = 0;
+    EXPECT_EQ(host.session.CreatePlayer(u"again", nullptr, 0, &host.event, &again),
+              PLATNETERR_CANTCREATEPLAYER);
+}
+
 TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)
 {
     SPlatNetSettings settings = NetTestSettings();

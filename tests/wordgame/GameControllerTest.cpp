@@ -180,6 +180,33 @@ TEST_F(GameControllerTest, TheHostSeatsEachKindAndAClientSeatsRemotePlayers)
     EXPECT_EQ(m_machine.CountSent(KUJM_NEW_GAME), 4);
 }
 
+TEST_F(GameControllerTest, AMachineWithoutASeatLeavesTheGameRunning)
+{
+    CGameSetup setup;
+    SetSeat(setup, 0, PT_HUMAN, kHost);
+    SetSeat(setup, 1, PT_REMOTE, kClientA);
+    setup.m_localNode = kHost;
+    setup.m_hostNode = kHost;
+    m_machine.m_nextSetup = setup;
+    ASSERT_TRUE(m_controller->StartNewGame());
+    CReferee& referee = m_controller->GetReferee();
+    ASSERT_TRUE(WaitUntil([&] { return referee.IsRunning(); }, kTestWaitMs));
+    const int32_t halts = m_machine.CountSent(KUJM_GAME_HALTED);
+    const int32_t restarts = m_machine.CountSent(KUJM_NEW_GAME);
+    for (int32_t round = 0; round < 100; ++round)
+        m_controller->RemovePlayer(kClientB);
+    EXPECT_FALSE(m_controller->IsHalted());
+    EXPECT_TRUE(referee.IsRunning());
+    EXPECT_EQ(m_machine.CountSent(KUJM_GAME_HALTED), halts);
+    EXPECT_EQ(m_machine.CountSent(KUJM_NEW_GAME), restarts);
+    EXPECT_FALSE(referee.IsSlotRemoved(1));
+
+    m_controller->RemovePlayer(kClientA);
+    EXPECT_TRUE(referee.IsSlotRemoved(1));
+    EXPECT_EQ(m_machine.CountSent(KUJM_GAME_HALTED), halts + 1);
+    m_controller->Stop(false);
+}
+
 TEST_F(GameControllerTest, AGameSavedByAClientIsPlayedHereAgainstTheComputer)
 {
     CGameSetup setup;
