@@ -21,6 +21,7 @@ void CPlatNetSessionState::Run()
 {
     std::vector<pollfd> fds;
     std::vector<SPlatNetLink*> polled;
+    std::vector<SPlatNetLink*> probing;
     std::unique_lock lock(m_lock);
     while (!m_stop)
     {
@@ -36,6 +37,15 @@ void CPlatNetSessionState::Run()
             short events = link->outOffset < link->out.size() ? POLLIN | POLLOUT : POLLIN;
             fds.push_back(pollfd{link->socket.Fd(), events, 0});
             polled.push_back(link.get());
+        }
+        size_t firstProbe = fds.size();
+        probing.clear();
+        for (std::unique_ptr<SPlatNetLink>& link : m_links)
+        {
+            if (!link->probe.IsOpen())
+                continue;
+            fds.push_back(pollfd{link->probe.Fd(), POLLOUT, 0});
+            probing.push_back(link.get());
         }
         lock.unlock();
         poll(fds.data(), fds.size(), kPollMs);
@@ -55,6 +65,13 @@ void CPlatNetSessionState::Run()
         {
             if (!polled[i]->dead && !polled[i]->lost)
                 ServiceLink(polled[i], fds[firstLink + i].revents);
+        }
+        for (size_t i = 0; i < probing.size(); ++i)
+        {
+            SPlatNetLink* link = probing[i];
+            if (fds[firstProbe + i].revents != 0 && !link->dead && !link->lost &&
+                link->probe.IsOpen())
+                FinishProbe(link);
         }
         // Frames held back (a hello waiting for the host's word, a joiner's leftovers) get
         // their turn once their link is a member's.
@@ -262,6 +279,11 @@ void CPlatNetSessionState::RunTimers()
         {
             if (now - link->openedAt > m_settings.joinTimeoutMs)
                 DropLink(link);
+            else if (link->probe.IsOpen() && now - link->openedAt > AdmissionTurnMs())
+            {
+                link->probe.Close();
+                Refuse(link, PLATNETERR_ACCESSDENIED);
+            }
             continue;
         }
         if (now - link->lastPing >= m_settings.keepAliveMs)
@@ -277,10 +299,16 @@ void CPlatNetSessionState::RunTimers()
     std::erase_if(
         m_members, [&](const SPlatNetMember& member)
         { return member.link == nullptr && now - member.pendingSince > m_settings.joinTimeoutMs; });
-    if (m_isHost && m_joining != 0 && now - m_joiningSince > m_settings.joinTimeoutMs)
+    // Half of a join's time for its turn, so that the joiner behind it still has half.
+    if (m_isHost && m_joining != 0 && now - m_joiningSince > AdmissionTurnMs())
     {
         if (SPlatNetMember* joiner = FindMember(m_joining))
+        {
+            m_unfinishedJoins.push_back(joiner->ip);
+            if (m_unfinishedJoins.size() > kUnfinishedJoinsKept)
+                m_unfinishedJoins.pop_front();
             DropLink(joiner->link);
+        }
     }
     std::erase_if(m_found, [&](const SPlatNetFound& found)
                   { return now - found.heardAt > m_settings.searchForgetMs; });

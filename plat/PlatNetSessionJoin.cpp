@@ -7,10 +7,11 @@
 #include <chrono>
 
 // Joining, one joiner at a time per host: the joiner asks the host (JOIN_REQUEST), the host
-// tells its members who is coming (MEMBER_PENDING) and answers with the member list
-// (JOIN_ACCEPT); the joiner reaches each member (PEER_HELLO / PEER_ACCEPT) and tells the host
-// it is done (JOIN_COMPLETE). The joiner runs its side on the caller's thread with blocking,
-// bounded, cancellable waits; the others run theirs on their I/O threads.
+// makes sure it can reach the joiner at the port it gave, tells its members who is coming
+// (MEMBER_PENDING) and answers with the member list (JOIN_ACCEPT); the joiner reaches each member
+// (PEER_HELLO / PEER_ACCEPT) and tells the host it is done (JOIN_COMPLETE). The joiner runs its
+// side on the caller's thread with blocking, bounded, cancellable waits; the others run theirs on
+// their I/O threads.
 
 namespace
 {
@@ -263,12 +264,45 @@ void CPlatNetSessionState::OnJoinRequest(SPlatNetLink* link, CPlatNetReader& rea
         return;
     }
     link->state = PLATNET_LINK_JOIN_QUEUE;
+    switch (PlatNetConnectStart(link->peerIp, link->heldPort, &link->probe))
+    {
+    case PLATNET_WAIT_READY:
+        FinishProbe(link);
+        break;
+    case PLATNET_WAIT_TIMEOUT: // the I/O thread sees it end
+        break;
+    default:
+        link->probe.Close();
+        Refuse(link, PLATNETERR_ACCESSDENIED);
+        break;
+    }
+}
+
+void CPlatNetSessionState::FinishProbe(SPlatNetLink* link)
+{
+    const bool reached = PlatNetConnectResult(link->probe.Fd()) == PLATNET_WAIT_READY;
+    link->probe.Close();
+    if (!reached)
+    {
+        Refuse(link, PLATNETERR_ACCESSDENIED);
+        return;
+    }
+    link->reachable = true;
     if (m_joining == 0)
         AdmitNextJoiner();
 }
 
+size_t CPlatNetSessionState::UnfinishedJoinsFrom(uint32_t ip) const
+{
+    return static_cast<size_t>(std::count(m_unfinishedJoins.begin(), m_unfinishedJoins.end(), ip));
+}
+
+// One joiner at a time, the one from the address whose joins timed out least often, the
+// oldest of those: a machine that asks and asks and never finishes goes behind the others.
 void CPlatNetSessionState::AdmitNextJoiner()
 {
+    SPlatNetLink* chosen = nullptr;
+    size_t chosenUnfinished = 0;
     for (std::unique_ptr<SPlatNetLink>& entry : m_links)
     {
         SPlatNetLink* link = entry.get();
@@ -284,12 +318,18 @@ void CPlatNetSessionState::AdmitNextJoiner()
                  (m_desc.maxPlayers != 0 && m_members.size() + 1 >= m_desc.maxPlayers) ||
                  m_members.size() + 1 >= PLATNET_MAX_MEMBERS)
             Refuse(link, PLATNETERR_ACCESSDENIED);
-        else
+        else if (link->reachable)
         {
-            Admit(link);
-            return;
+            size_t unfinished = UnfinishedJoinsFrom(link->peerIp);
+            if (chosen == nullptr || unfinished < chosenUnfinished)
+            {
+                chosen = link;
+                chosenUnfinished = unfinished;
+            }
         }
     }
+    if (chosen != nullptr)
+        Admit(chosen);
 }
 
 void CPlatNetSessionState::Admit(SPlatNetLink* link)

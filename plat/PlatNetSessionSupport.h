@@ -23,6 +23,8 @@ class CPlatEvent;
 constexpr size_t PLATNET_LINK_OUT_LIMIT = 8 * 1024 * 1024;
 // Bytes an accepted link may send before it has said who it is.
 constexpr size_t PLATNET_UNVERIFIED_LIMIT = 64 * 1024;
+// Joiners that timed out whose addresses the host remembers, to admit others before them.
+constexpr size_t kUnfinishedJoinsKept = 32;
 
 enum EPlatNetLinkState
 {
@@ -54,6 +56,10 @@ struct SPlatNetLink
     uint64_t heldToken = 0;
     std::u16string heldPassword;
     uint16_t heldPort = 0;
+    // A JOIN_REQUEST is admitted once the host reached the joiner at the port it gave: every
+    // later joiner must reach it there.
+    CPlatSocket probe;
+    bool reachable = false;
 };
 
 struct SPlatNetMember
@@ -114,6 +120,10 @@ struct CPlatNetSessionState
     EPlatNetResult JoinAt(uint32_t ip, uint16_t port, const SPlatNetGuid& application,
                           const SPlatNetGuid& instance, const std::u16string& password);
     void OnJoinRequest(SPlatNetLink* link, CPlatNetReader& reader);
+    void FinishProbe(SPlatNetLink* link);
+    // How long an admitted joiner, or the check of a queued one, may take.
+    uint32_t AdmissionTurnMs() const { return m_settings.joinTimeoutMs / 2; }
+    size_t UnfinishedJoinsFrom(uint32_t ip) const;
     void AdmitNextJoiner();
     void Admit(SPlatNetLink* link);
     void Refuse(SPlatNetLink* link, EPlatNetResult result);
@@ -180,6 +190,7 @@ struct CPlatNetSessionState
     std::vector<SPlatNetMember> m_members;               // the other machines
     uint32_t m_joining = 0;                              // the joiner being admitted (host)
     uint32_t m_joiningSince = 0;
+    std::deque<uint32_t> m_unfinishedJoins; // addresses of the last joiners that timed out
 
     // The local player: one a session
     bool m_hasPlayer = false;

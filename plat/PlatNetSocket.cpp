@@ -163,26 +163,41 @@ EPlatNetWait PlatNetWaitFor(int fd, bool forWrite, int cancelFd, uint32_t timeou
     }
 }
 
-EPlatNetWait PlatNetConnect(uint32_t ip, uint16_t port, int cancelFd, uint32_t timeoutMs,
-                            CPlatSocket* socket)
+EPlatNetWait PlatNetConnectStart(uint32_t ip, uint16_t port, CPlatSocket* socket)
 {
     *socket = CPlatSocket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!socket->IsOpen())
         return PLATNET_WAIT_FAILED;
     SetOption(socket->Fd(), IPPROTO_TCP, TCP_NODELAY);
     sockaddr_in address = SocketAddress(ip, port);
-    if (connect(socket->Fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
-        errno != EINPROGRESS)
-        return errno == ECONNREFUSED ? PLATNET_WAIT_REFUSED : PLATNET_WAIT_FAILED;
-    EPlatNetWait wait = PlatNetWaitFor(socket->Fd(), true, cancelFd, timeoutMs);
-    if (wait != PLATNET_WAIT_READY)
-        return wait;
+    if (connect(socket->Fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return PLATNET_WAIT_READY;
+    if (errno == EINPROGRESS)
+        return PLATNET_WAIT_TIMEOUT;
+    return errno == ECONNREFUSED ? PLATNET_WAIT_REFUSED : PLATNET_WAIT_FAILED;
+}
+
+EPlatNetWait PlatNetConnectResult(int fd)
+{
     int error = 0;
     socklen_t size = sizeof error;
-    getsockopt(socket->Fd(), SOL_SOCKET, SO_ERROR, &error, &size);
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        return PLATNET_WAIT_FAILED;
     if (error == 0)
         return PLATNET_WAIT_READY;
     return error == ECONNREFUSED ? PLATNET_WAIT_REFUSED : PLATNET_WAIT_FAILED;
+}
+
+EPlatNetWait PlatNetConnect(uint32_t ip, uint16_t port, int cancelFd, uint32_t timeoutMs,
+                            CPlatSocket* socket)
+{
+    EPlatNetWait started = PlatNetConnectStart(ip, port, socket);
+    if (started != PLATNET_WAIT_TIMEOUT)
+        return started;
+    EPlatNetWait wait = PlatNetWaitFor(socket->Fd(), true, cancelFd, timeoutMs);
+    if (wait != PLATNET_WAIT_READY)
+        return wait;
+    return PlatNetConnectResult(socket->Fd());
 }
 
 std::vector<uint32_t> PlatNetLocalAddresses(bool loopbackOnly)

@@ -69,6 +69,11 @@ enum EPlatNetWait
     PLATNET_WAIT_REFUSED, // nobody listens at the address
 };
 
+// Starts connecting without waiting: READY when connected at once, TIMEOUT while it goes on
+// (the socket becomes writable when it ends; PlatNetConnectResult tells how), else why not.
+EPlatNetWait PlatNetConnectStart(uint32_t ip, uint16_t port, CPlatSocket* socket);
+EPlatNetWait PlatNetConnectResult(int fd);
+
 // Connects within timeoutMs unless the cancel descriptor becomes readable first.
 EPlatNetWait PlatNetConnect(uint32_t ip, uint16_t port, int cancelFd, uint32_t timeoutMs,
                             CPlatSocket* socket);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -178,6 +182,76 @@ TEST(PlatNetHostile, AMemberThatDestroysAndCreatesItsPlayerOverAndOverHasOnePlay
     uint32_t again = 0;
     EXPECT_EQ(host.session.CreatePlayer(u"again", nullptr, 0, &host.event, &again),
               PLATNETERR_CANTCREATEPLAYER);
+}
+
+// A joiner that gives a port nobody can reach would shut out every later joiner, who must
+// reach each member: the host refuses it.
+TEST(PlatNetHostile, AJoinerThatCannotBeReachedIsRefusedAndTheSessionStaysOpen)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    CNetRawLink unreachable;
+    ASSERT_TRUE(
+        unreachable.RequestJoin(host.session.SessionPort(), application, NetTestFreePort()));
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(unreachable.ReadFrame(&answer, 2000));
+    if (answer[5] == PLATNET_FRAME_JOIN_ACCEPT)
+        unreachable.Write(CPlatNetWriter(PLATNET_FRAME_JOIN_COMPLETE).Finish());
+    EXPECT_EQ(answer[5], PLATNET_FRAME_JOIN_REFUSE);
+
+    SPlatNetSessionDesc current;
+    host.session.GetSessionDesc(&current);
+    for (const char16_t* name : {u"first", u"second"})
+    {
+        CNetMember guest(settings);
+        EXPECT_EQ(guest.Join(application, current.instance, u"", name), PLATNET_OK) << "joiner";
+    }
+}
+
+// One machine asks to join again and again and never finishes: a joiner from elsewhere is
+// admitted all the same, within its time.
+TEST(PlatNetHostile, ATrickleOfUnfinishedJoinsKeepsNobodyOut)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    const uint32_t elsewhere = PLATNET_IP_LOOPBACK + 1;
+    uint16_t listenPort = 0;
+    CPlatSocket listener = PlatNetListen(elsewhere, 0, false, &listenPort);
+    ASSERT_TRUE(listener.IsOpen());
+    std::atomic<bool> stop{false};
+    std::atomic<int> requests{0};
+    std::thread trickle(
+        [&]
+        {
+            std::vector<std::unique_ptr<CNetRawLink>> links;
+            while (!stop)
+            {
+                links.push_back(std::make_unique<CNetRawLink>());
+                if (links.back()->RequestJoin(host.session.SessionPort(), application, listenPort,
+                                              elsewhere))
+                    ++requests;
+                // A twelfth of a join's time apart: many wait at any moment.
+                std::this_thread::sleep_for(std::chrono::milliseconds(settings.joinTimeoutMs / 12));
+            }
+        });
+    ASSERT_TRUE(NetWaitUntil([&] { return requests >= 12; }, NET_TEST_DELIVERY_MS));
+    SPlatNetSessionDesc current;
+    host.session.GetSessionDesc(&current);
+    for (const char16_t* name : {u"first", u"second"})
+    {
+        CNetMember guest(settings);
+        EXPECT_EQ(guest.Join(application, current.instance, u"", name), PLATNET_OK) << "joiner";
+    }
+    stop = true;
+    trickle.join();
 }
 
 TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)

@@ -1,5 +1,9 @@
 #include "PlatNetTestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <chrono>
 #include <thread>
 
@@ -199,17 +203,36 @@ bool CNetRawLink::ClosedWithin(uint32_t ms)
     }
 }
 
-bool CNetRawLink::JoinAsMember(uint16_t port, const SPlatNetGuid& application)
+bool CNetRawLink::RequestJoin(uint16_t port, const SPlatNetGuid& application, uint16_t listenPort,
+                              uint32_t fromIp)
 {
-    if (!Connect(port))
+    socket = CPlatSocket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(fromIp);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(PLATNET_IP_LOOPBACK);
+    to.sin_port = htons(port);
+    if (!socket.IsOpen() ||
+        bind(socket.Fd(), reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+        connect(socket.Fd(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
         return false;
     CPlatNetWriter request(PLATNET_FRAME_JOIN_REQUEST);
     request.Guid(application);
     request.Guid(SPlatNetGuid());
     request.Text(u"", PLATNET_MAX_PASSWORD_UNITS);
-    request.U16(1);
+    request.U16(listenPort);
+    return Write(request.Finish());
+}
+
+bool CNetRawLink::JoinAsMember(uint16_t port, const SPlatNetGuid& application)
+{
+    // The host makes sure it can reach a joiner at the port the joiner gives.
+    uint16_t listenPort = 0;
+    listener = PlatNetListen(PLATNET_IP_LOOPBACK, 0, false, &listenPort);
     std::vector<uint8_t> frame;
-    if (!Write(request.Finish()) || !ReadFrame(&frame, 2000) ||
+    if (!RequestJoin(port, application, listenPort) || !ReadFrame(&frame, 2000) ||
         frame[5] != PLATNET_FRAME_JOIN_ACCEPT)
         return false;
     CPlatNetReader reader(frame.data() + PLATNET_FRAME_HEADER, frame.size() - PLATNET_FRAME_HEADER);

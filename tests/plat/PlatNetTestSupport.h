@@ -67,11 +67,16 @@ public:
     bool ReadFrame(std::vector<uint8_t>* frame, uint32_t ms);
     // True when the other side closes the link within ms.
     bool ClosedWithin(uint32_t ms);
+    // Connects from fromIp (any address of the loopback network) to the host at port and
+    // asks to join the session of application, to be reached at listenPort; reads nothing.
+    bool RequestJoin(uint16_t port, const SPlatNetGuid& application, uint16_t listenPort,
+                     uint32_t fromIp = PLATNET_IP_LOOPBACK);
     // Asks the host at port to join the session of application and completes the join;
     // true when admitted. The frames the host sent with it stay unread.
     bool JoinAsMember(uint16_t port, const SPlatNetGuid& application);
 
     CPlatSocket socket;
+    CPlatSocket listener;  // where JoinAsMember says it can be reached
     uint32_t memberId = 0; // given by the host's JOIN_ACCEPT
 
 private:
