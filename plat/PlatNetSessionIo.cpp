@@ -256,6 +256,7 @@ bool CPlatNetSessionState::HandleMemberFrame(SPlatNetMember* member, const SPlat
             return false;
         if (m_isHost && member->id == m_joining)
         {
+            member->joinedAt = Now();
             m_joining = 0;
             AdmitNextJoiner();
         }

@@ -292,6 +292,20 @@ void CPlatNetSessionState::FinishProbe(SPlatNetLink* link)
         AdmitNextJoiner();
 }
 
+// What the session's limit counts: this machine, the members with a player, the joiner being
+// admitted and one that has just finished, whose player follows at once. A member that never
+// makes one fills no place.
+uint32_t CPlatNetSessionState::PlayersAndArrivals() const
+{
+    const uint32_t now = Now();
+    auto counts = [&](const SPlatNetMember& member)
+    {
+        return member.hasPlayer || member.id == m_joining ||
+               now - member.joinedAt <= m_settings.keepAliveMs;
+    };
+    return 1 + static_cast<uint32_t>(std::count_if(m_members.begin(), m_members.end(), counts));
+}
+
 size_t CPlatNetSessionState::UnfinishedJoinsFrom(uint32_t ip) const
 {
     return static_cast<size_t>(std::count(m_unfinishedJoins.begin(), m_unfinishedJoins.end(), ip));
@@ -315,7 +329,7 @@ void CPlatNetSessionState::AdmitNextJoiner()
         else if (!m_desc.password.empty() && link->heldPassword != m_desc.password)
             Refuse(link, PLATNETERR_INVALIDPASSWORD);
         else if ((m_desc.flags & PLATNET_SESSION_JOINDISABLED) != 0 ||
-                 (m_desc.maxPlayers != 0 && m_members.size() + 1 >= m_desc.maxPlayers) ||
+                 (m_desc.maxPlayers != 0 && PlayersAndArrivals() >= m_desc.maxPlayers) ||
                  m_members.size() + 1 >= PLATNET_MAX_MEMBERS)
             Refuse(link, PLATNETERR_ACCESSDENIED);
         else if (link->reachable)

@@ -75,6 +75,7 @@ struct SPlatNetMember
     uint64_t token = 0;
     SPlatNetLink* link = nullptr; // null while a joiner has not reached this machine yet
     uint32_t pendingSince = 0;
+    uint32_t joinedAt = 0; // when its join finished, as this machine saw it as host
 };
 
 struct SPlatNetQueued
@@ -124,6 +125,7 @@ struct CPlatNetSessionState
     // How long an admitted joiner, or the check of a queued one, may take.
     uint32_t AdmissionTurnMs() const { return m_settings.joinTimeoutMs / 2; }
     size_t UnfinishedJoinsFrom(uint32_t ip) const;
+    uint32_t PlayersAndArrivals() const;
     void AdmitNextJoiner();
     void Admit(SPlatNetLink* link);
     void Refuse(SPlatNetLink* link, EPlatNetResult result);

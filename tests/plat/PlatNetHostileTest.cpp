@@ -254,6 +254,29 @@ TEST(PlatNetHostile, ATrickleOfUnfinishedJoinsKeepsNobodyOut)
     trickle.join();
 }
 
+// A member that joins and never makes a player takes no player's place.
+TEST(PlatNetHostile, AMemberWithoutAPlayerFillsNoPlace)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    desc.maxPlayers = 2;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    SPlatNetSessionDesc current;
+    host.session.GetSessionDesc(&current);
+    CNetMember playerless(settings);
+    ASSERT_EQ(playerless.Join(application, current.instance, u"", u"idle", false), PLATNET_OK);
+    // The place of a joiner whose player is on its way is kept a moment.
+    CNetMember guest(settings);
+    EXPECT_TRUE(NetWaitUntil([&]
+                             { return guest.Join(application, current.instance) == PLATNET_OK; },
+                             NET_TEST_DELIVERY_MS));
+    CNetMember third(settings);
+    EXPECT_EQ(third.Join(application, current.instance), PLATNETERR_ACCESSDENIED);
+}
+
 TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)
 {
     SPlatNetSettings settings = NetTestSettings();

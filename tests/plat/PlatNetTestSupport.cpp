@@ -29,7 +29,8 @@ EPlatNetResult CNetMember::Host(SPlatNetSessionDesc desc, const std::u16string& 
 }
 
 EPlatNetResult CNetMember::Join(const SPlatNetGuid& application, const SPlatNetGuid& instance,
-                                const std::u16string& password, const std::u16string& name)
+                                const std::u16string& password, const std::u16string& name,
+                                bool withPlayer)
 {
     SPlatNetSessionDesc wanted;
     wanted.instance = instance;
@@ -49,7 +50,7 @@ EPlatNetResult CNetMember::Join(const SPlatNetGuid& application, const SPlatNetG
     if (!found)
         return PLATNETERR_NOSESSIONS;
     EPlatNetResult result = session.Open(wanted, PLATNET_OPEN_JOIN);
-    if (result == PLATNET_OK)
+    if (result == PLATNET_OK && withPlayer)
         result = session.CreatePlayer(name, "guestdata", 9, &event, &player);
     return result;
 }

@@ -35,10 +35,10 @@ public:
 
     EPlatNetResult Host(SPlatNetSessionDesc desc, const std::u16string& name = u"host");
     // Searches until the session shows (at most NET_TEST_DELIVERY_MS), joins it and creates the
-    // player.
+    // player unless told not to.
     EPlatNetResult Join(const SPlatNetGuid& application, const SPlatNetGuid& instance,
-                        const std::u16string& password = u"",
-                        const std::u16string& name = u"guest");
+                        const std::u16string& password = u"", const std::u16string& name = u"guest",
+                        bool withPlayer = true);
     EPlatNetResult SendText(uint32_t to, const std::string& text);
 
     void Pump();

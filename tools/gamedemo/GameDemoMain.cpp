@@ -13,8 +13,9 @@
 //   gamedemo [...] net host NAME --machines N --seats SEAT,... --player NAME --seed S
 //            [--discovery-port P]
 //   gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] [--hostile-after K]
+//   gamedemo [...] net idle playerless|silent [--discovery-port P]
 //   gamedemo [...] netgame --machines N --seed S [--kill-client-after K | --kill-host-after K]
-//            [--hostile-after K] [--discovery-port P]
+//            [--hostile-after K] [--idle-member playerless|silent] [--discovery-port P]
 //
 // --answers script F types the trainee's answers of the file F (tools/gamedemo/GameDemoAnswers.h)
 // and leaves the rest to the automatic player.
@@ -73,8 +74,9 @@ int Usage()
                  "NAME --seed S [--discovery-port P]\n"
                  "       gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] "
                  "[--hostile-after K]\n"
+                 "       gamedemo [...] net idle playerless|silent [--discovery-port P]\n"
                  "       gamedemo [...] netgame --machines N --seed S [--kill-client-after K | "
-                 "--kill-host-after K] [--hostile-after K]\n"
+                 "--kill-host-after K] [--hostile-after K] [--idle-member playerless|silent]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
@@ -260,7 +262,12 @@ int main(int argc, char** argv)
         else if (command == "net" && options.m_net.empty())
         {
             options.m_net = word;
-            usable = word == "host" || word == "join";
+            usable = word == "host" || word == "join" || word == "idle";
+        }
+        else if (word == "--idle-member" && hasValue)
+        {
+            options.m_idleMember = argv[++index];
+            usable = options.m_idleMember == "playerless" || options.m_idleMember == "silent";
         }
         else if (command == "net" && options.m_netName.empty())
             options.m_netName = word;
@@ -314,6 +321,8 @@ int main(int argc, char** argv)
         if (!usable)
             return Usage();
     }
+    if (command == "net" && options.m_net == "idle")
+        return RunIdleMember(options);
     if (command == "netgame")
     {
         options.m_self = argv[0];

@@ -77,6 +77,33 @@ std::vector<std::string> CommonArguments(const CDemoOptions& options, const std:
     return {"--install", options.m_install, "--home",           home,
             "--tuning",  options.m_tuning,  "--discovery-port", std::to_string(discoveryPort)};
 }
+// The member that takes no part joins right after the host, before every client: the oldest
+// member but the host.
+bool StartIdleMember(const CDemoOptions& options, const std::string& root, uint16_t discoveryPort,
+                     std::vector<std::unique_ptr<SMachine>>& machines, SMachine& idle)
+{
+    idle.m_name = "idle";
+    std::vector<std::string> arguments = CommonArguments(options, root + "/idle", discoveryPort);
+    for (const char* word : {"net", "idle"})
+        arguments.push_back(word);
+    arguments.push_back(options.m_idleMember);
+    const uint32_t start = PlatTickCount();
+    if (!idle.m_process.Start(options.m_self, arguments))
+        return false;
+    while (LineStarting(idle, "* idle").empty())
+    {
+        for (auto& each : machines)
+            ReadLines(*each);
+        ReadLines(idle);
+        if (idle.m_process.OutputEnded() || PlatTickCount() - start > kStartWaitMs)
+        {
+            std::fprintf(stderr, "gamedemo: the idle member did not join\n");
+            return false;
+        }
+        PlatSleep(10);
+    }
+    return true;
+}
 } // namespace
 
 int32_t RunNetGame(const CDemoOptions& options)
@@ -99,6 +126,7 @@ int32_t RunNetGame(const CDemoOptions& options)
         return 1;
     }
     std::vector<std::unique_ptr<SMachine>> machines;
+    SMachine idle;
     for (int32_t index = 0; index < count; ++index)
     {
         auto machine = std::make_unique<SMachine>();
@@ -146,6 +174,9 @@ int32_t RunNetGame(const CDemoOptions& options)
                          index == 0 ? "host" : "join");
             return 1;
         }
+        if (index == 0 && !options.m_idleMember.empty() &&
+            !StartIdleMember(options, root, discoveryPort, machines, idle))
+            return 1;
     }
     const int32_t killAfter =
         options.m_killClientAfter >= 0 ? options.m_killClientAfter : options.m_killHostAfter;
@@ -169,6 +200,12 @@ int32_t RunNetGame(const CDemoOptions& options)
         if (!running || PlatTickCount() - start > kGameWaitMs)
             break;
         PlatSleep(10);
+    }
+    if (!options.m_idleMember.empty())
+    {
+        SPlatChildExit exit;
+        idle.m_process.Signal(PLAT_CHILD_KILL);
+        idle.m_process.Wait(5000, &exit);
     }
     std::string checksum;
     bool alike = true;
