@@ -114,6 +114,7 @@ void CPlatNetSessionState::ReadLink(SPlatNetLink* link)
 {
     size_t taken = 0;
     uint8_t chunk[kReadChunk];
+    bool closed = false;
     while (taken < kReadPerTurn)
     {
         ssize_t count = recv(link->socket.Fd(), chunk, sizeof chunk, MSG_DONTWAIT);
@@ -124,13 +125,15 @@ void CPlatNetSessionState::ReadLink(SPlatNetLink* link)
             taken += static_cast<size_t>(count);
             continue;
         }
-        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            DropLink(link);
+        closed = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
         break;
     }
     if (link->state != PLATNET_LINK_MEMBER && link->in.size() > PLATNET_UNVERIFIED_LIMIT)
         DropLink(link);
+    // What a peer sent before it closed its link still counts.
     ParseLink(link);
+    if (closed)
+        DropLink(link);
 }
 
 void CPlatNetSessionState::WriteLink(SPlatNetLink* link)

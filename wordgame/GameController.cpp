@@ -56,7 +56,14 @@ void CGameController::HaltReferee(bool keepPlayers)
 void CGameController::Resume()
 {
     ConfigureReferee(false, false);
-    m_referee->ResumeGame();
+    // A host that left right after its start never sent its game: the new host deals it.
+    if (m_referee->IsHost() && !m_referee->IsGameDealt())
+    {
+        m_referee->SetupMiniGame(m_setup);
+        m_referee->PlayNewGame();
+    }
+    else
+        m_referee->ResumeGame();
     m_halted = false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -275,6 +277,29 @@ TEST(PlatNetHostile, AMemberWithoutAPlayerFillsNoPlace)
                              NET_TEST_DELIVERY_MS));
     CNetMember third(settings);
     EXPECT_EQ(third.Join(application, current.instance), PLATNETERR_ACCESSDENIED);
+}
+
+// A member's last frames and the close of its link arrive together: the frames still count.
+TEST(PlatNetHostile, WhatAMemberSentRightBeforeItClosedItsLinkArrives)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    CNetRawLink link;
+    ASSERT_TRUE(link.JoinAsMember(host.session.SessionPort(), application));
+    std::vector<uint8_t> last = PlayerCreate(NameField(1, true), 0);
+    const std::vector<uint8_t> user = User(link.memberId, PLATNET_ALL_PLAYERS, 1, 1);
+    last.insert(last.end(), user.begin(), user.end());
+    // Held back until the close, so that both come at once.
+    ASSERT_EQ(send(link.socket.Fd(), last.data(), last.size(), MSG_MORE | MSG_NOSIGNAL),
+              static_cast<ssize_t>(last.size()));
+    link.socket.Close();
+    EXPECT_TRUE(host.WaitFor(
+        [&] { return host.CountSystem(PLATNET_SYS_DESTROYPLAYER, link.memberId) == 1; }, 2000));
+    EXPECT_EQ(host.TextsFrom(link.memberId), std::vector<std::string>{"u"});
 }
 
 TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)

@@ -246,6 +246,37 @@ TEST_F(GameControllerTest, AGameSavedByAClientIsPlayedHereAgainstTheComputer)
     EXPECT_GT(m_machine.CountPosted(KUJM_GET_MOVE), 0);
 }
 
+// The host left right after its start: its game never reached this machine, which deals one
+// as the new host and sends it to the others.
+TEST_F(GameControllerTest, ANewHostWithoutTheOldHostsGameDealsOne)
+{
+    CFakeMachine clientB(kClientB, &m_network);
+    clientB.StartUi();
+    CGameSetup setup;
+    SetSeat(setup, 0, PT_HUMAN, kHost);
+    SetSeat(setup, 1, PT_REMOTE, kClientA);
+    SetSeat(setup, 2, PT_REMOTE, kClientB);
+    setup.m_localNode = kClientA;
+    setup.m_hostNode = kHost;
+    CFakeMachine clientA(kClientA, &m_network);
+    clientA.m_nextSetup = setup;
+    clientA.StartUi();
+    CGameController client(&clientA);
+    ASSERT_TRUE(client.StartNewGame());
+    CReferee& referee = client.GetReferee();
+    client.RemovePlayer(kHost);
+    EXPECT_FALSE(referee.IsGameDealt());
+    client.MigrateHost();
+    ASSERT_TRUE(WaitUntil([&] { return clientA.CountPosted(KUJM_GET_MOVE) == 1; }, kTestWaitMs));
+    const CGameState dealt = referee.CopyGameState();
+    EXPECT_TRUE(dealt.GetMove(0)->IsDroppedTurn());
+    EXPECT_EQ(std::strlen(dealt.GetRack(2)), 7u);
+    EXPECT_TRUE(WaitUntil([&] { return m_network.SentOnChannel(CHANNEL_STATE) > 0; }, kTestWaitMs));
+    client.Stop(false);
+    clientA.StopUi();
+    clientB.StopUi();
+}
+
 TEST_F(GameControllerTest, RemovingTheHostStartsNothingUntilTheMigration)
 {
     CFakeMachine clientB(kClientB, &m_network);

@@ -64,6 +64,8 @@ struct CDemoOptions
     // After this many moves shown, a client also sends what a hostile member would: chat in
     // another seat's name and as the system, itself as the new host, game states of its own.
     int32_t m_hostileAfter = -1;
+    // The host ends its process right after it sent the start (netgame: --host-leaves-at-start).
+    bool m_leaveAfterStart = false;
     // net idle KIND, and netgame's member that joins right after the host and takes no part:
     // "playerless" makes no player, "silent" gives a port nobody can reach.
     std::string m_idleMember;

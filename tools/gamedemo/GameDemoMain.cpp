@@ -11,11 +11,12 @@
 //   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto|script F] [--player NAME]
 //            [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
 //   gamedemo [...] net host NAME --machines N --seats SEAT,... --player NAME --seed S
-//            [--discovery-port P]
+//            [--discovery-port P] [--leave-after-start]
 //   gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] [--hostile-after K]
 //   gamedemo [...] net idle playerless|silent [--discovery-port P]
 //   gamedemo [...] netgame --machines N --seed S [--kill-client-after K | --kill-host-after K]
-//            [--hostile-after K] [--idle-member playerless|silent] [--discovery-port P]
+//            [--hostile-after K] [--host-leaves-at-start] [--idle-member playerless|silent]
+//            [--discovery-port P]
 //
 // --answers script F types the trainee's answers of the file F (tools/gamedemo/GameDemoAnswers.h)
 // and leaves the rest to the automatic player.
@@ -43,6 +44,10 @@
 // answer on a port of their own that the kernel gives, unless --discovery-port names one.
 // --hostile-after K makes the joining machine (netgame: the last client) send, once it showed
 // K moves, what a hostile member of the session would; it plays its seat on as before.
+// --leave-after-start (netgame: --host-leaves-at-start) ends the host's process right after it
+// sent the start. net idle joins the session at the discovery port as a member that takes no
+// part: "playerless" makes no player, "silent" gives a port nobody can reach; netgame's
+// --idle-member starts one right after the host and ends it with the game.
 
 #include "plat/PlatNetLobby.h"
 #include "tools/gamedemo/GameDemo.h"
@@ -71,12 +76,13 @@ int Usage()
                  "       gamedemo [...] train MODE LESSON [--rounds N] [--answers A] "
                  "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
                  "       gamedemo [...] net host NAME --machines N --seats SEAT,... --player "
-                 "NAME --seed S [--discovery-port P]\n"
+                 "NAME --seed S [--discovery-port P] [--leave-after-start]\n"
                  "       gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] "
                  "[--hostile-after K]\n"
                  "       gamedemo [...] net idle playerless|silent [--discovery-port P]\n"
                  "       gamedemo [...] netgame --machines N --seed S [--kill-client-after K | "
-                 "--kill-host-after K] [--hostile-after K] [--idle-member playerless|silent]\n"
+                 "--kill-host-after K] [--hostile-after K] [--host-leaves-at-start] "
+                 "[--idle-member playerless|silent]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
@@ -264,6 +270,8 @@ int main(int argc, char** argv)
             options.m_net = word;
             usable = word == "host" || word == "join" || word == "idle";
         }
+        else if (word == "--leave-after-start" || word == "--host-leaves-at-start")
+            options.m_leaveAfterStart = true;
         else if (word == "--idle-member" && hasValue)
         {
             options.m_idleMember = argv[++index];

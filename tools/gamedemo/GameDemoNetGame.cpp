@@ -155,6 +155,11 @@ int32_t RunNetGame(const CDemoOptions& options)
                  {std::string("net"), std::string("join"), std::string("127.0.0.1"),
                   std::string("--player"), machine->m_name})
                 arguments.push_back(word);
+        if (index == 0 && options.m_leaveAfterStart)
+        {
+            arguments.push_back("--leave-after-start");
+            machine->m_killed = true; // it ends no game
+        }
         if (index > 0 && index == count - 1 && options.m_hostileAfter >= 0)
         {
             arguments.push_back("--hostile-after");
