@@ -67,7 +67,7 @@ struct CDemoOptions
     // The host ends its process right after it sent the start (netgame: --host-leaves-at-start).
     bool m_leaveAfterStart = false;
     // net idle KIND, and netgame's member that joins right after the host and takes no part:
-    // "playerless" makes no player, "silent" gives a port nobody can reach.
+    // "playerless" makes no player, "silent" gives a port nobody can reach, "flood" floods.
     std::string m_idleMember;
     // The port on which the host answers searches and the others search; 0: the default.
     int32_t m_discoveryPort = 0;

@@ -13,9 +13,9 @@
 //   gamedemo [...] net host NAME --machines N --seats SEAT,... --player NAME --seed S
 //            [--discovery-port P] [--leave-after-start]
 //   gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] [--hostile-after K]
-//   gamedemo [...] net idle playerless|silent [--discovery-port P]
+//   gamedemo [...] net idle playerless|silent|flood [--discovery-port P]
 //   gamedemo [...] netgame --machines N --seed S [--kill-client-after K | --kill-host-after K]
-//            [--hostile-after K] [--host-leaves-at-start] [--idle-member playerless|silent]
+//            [--hostile-after K] [--host-leaves-at-start] [--idle-member playerless|silent|flood]
 //            [--discovery-port P]
 //
 // --answers script F types the trainee's answers of the file F (tools/gamedemo/GameDemoAnswers.h)
@@ -46,8 +46,10 @@
 // K moves, what a hostile member of the session would; it plays its seat on as before.
 // --leave-after-start (netgame: --host-leaves-at-start) ends the host's process right after it
 // sent the start. net idle joins the session at the discovery port as a member that takes no
-// part: "playerless" makes no player, "silent" gives a port nobody can reach; netgame's
-// --idle-member starts one right after the host and ends it with the game.
+// part: "playerless" makes no player, "silent" gives a port nobody can reach, "flood" once told
+// "go" on its input sends every machine junk move records and destroys and makes its player
+// over and over; netgame's --idle-member starts one right after the host, tells "flood" to go
+// after the host's third move and ends it with the game.
 
 #include "plat/PlatNetLobby.h"
 #include "tools/gamedemo/GameDemo.h"
@@ -79,10 +81,10 @@ int Usage()
                  "NAME --seed S [--discovery-port P] [--leave-after-start]\n"
                  "       gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] "
                  "[--hostile-after K]\n"
-                 "       gamedemo [...] net idle playerless|silent [--discovery-port P]\n"
+                 "       gamedemo [...] net idle playerless|silent|flood [--discovery-port P]\n"
                  "       gamedemo [...] netgame --machines N --seed S [--kill-client-after K | "
                  "--kill-host-after K] [--hostile-after K] [--host-leaves-at-start] "
-                 "[--idle-member playerless|silent]\n"
+                 "[--idle-member playerless|silent|flood]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
@@ -275,7 +277,8 @@ int main(int argc, char** argv)
         else if (word == "--idle-member" && hasValue)
         {
             options.m_idleMember = argv[++index];
-            usable = options.m_idleMember == "playerless" || options.m_idleMember == "silent";
+            usable = options.m_idleMember == "playerless" || options.m_idleMember == "silent" ||
+                     options.m_idleMember == "flood";
         }
         else if (command == "net" && options.m_netName.empty())
             options.m_netName = word;

@@ -13,6 +13,8 @@ namespace
 {
 constexpr uint32_t kStartWaitMs = 30000;
 constexpr uint32_t kGameWaitMs = 600000;
+// The idle member "flood" is told to flood once the host showed this many moves.
+constexpr int32_t kFloodAfterMoves = 3;
 const char* const kNames[] = {"Hana", "Ari", "Bo", "Cy"};
 
 // One machine of the game: its process and the lines it printed.
@@ -24,6 +26,7 @@ struct SMachine
     std::vector<std::string> m_lines;
     int32_t m_moves = 0;
     bool m_killed = false;
+    bool m_flooding = false;
 };
 
 // Takes the machine's new output, echoing each whole line with its name.
@@ -195,6 +198,15 @@ int32_t RunNetGame(const CDemoOptions& options)
             ReadLines(*machine);
             running = running || (!machine->m_killed && !machine->m_process.OutputEnded());
         }
+        if (!idle.m_flooding && options.m_idleMember == "flood" &&
+            machines.front()->m_moves >= kFloodAfterMoves)
+        {
+            idle.m_flooding = idle.m_process.Write("go\n");
+            std::printf("* the idle member floods after move %d\n", kFloodAfterMoves);
+            std::fflush(stdout);
+        }
+        if (idle.m_process.IsStarted())
+            ReadLines(idle);
         if (killAfter >= 0 && !victim.m_killed && machines.front()->m_moves >= killAfter)
         {
             victim.m_process.Signal(PLAT_CHILD_KILL);
