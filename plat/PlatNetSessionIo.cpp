@@ -284,10 +284,7 @@ void CPlatNetSessionState::RunTimers()
             if (now - link->openedAt > m_settings.joinTimeoutMs)
                 DropLink(link);
             else if (link->probe.IsOpen() && now - link->openedAt > AdmissionTurnMs())
-            {
-                link->probe.Close();
                 Refuse(link, PLATNETERR_ACCESSDENIED);
-            }
             continue;
         }
         if (now - link->lastPing >= m_settings.keepAliveMs)

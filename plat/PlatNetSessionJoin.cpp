@@ -272,7 +272,6 @@ void CPlatNetSessionState::OnJoinRequest(SPlatNetLink* link, CPlatNetReader& rea
     case PLATNET_WAIT_TIMEOUT: // the I/O thread sees it end
         break;
     default:
-        link->probe.Close();
         Refuse(link, PLATNETERR_ACCESSDENIED);
         break;
     }
@@ -281,12 +280,12 @@ void CPlatNetSessionState::OnJoinRequest(SPlatNetLink* link, CPlatNetReader& rea
 void CPlatNetSessionState::FinishProbe(SPlatNetLink* link)
 {
     const bool reached = PlatNetConnectResult(link->probe.Fd()) == PLATNET_WAIT_READY;
-    link->probe.Close();
     if (!reached)
     {
         Refuse(link, PLATNETERR_ACCESSDENIED);
         return;
     }
+    link->probe.Close();
     link->reachable = true;
     if (m_joining == 0)
         AdmitNextJoiner();
@@ -386,6 +385,7 @@ void CPlatNetSessionState::Admit(SPlatNetLink* link)
 
 void CPlatNetSessionState::Refuse(SPlatNetLink* link, EPlatNetResult result)
 {
+    link->probe.Close();
     CPlatNetWriter refusal(PLATNET_FRAME_JOIN_REFUSE);
     refusal.U32(static_cast<uint32_t>(result));
     Enqueue(link, refusal.Finish());
