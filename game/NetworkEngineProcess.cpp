@@ -58,10 +58,15 @@ const CGameSetup* CNetworkEngine::RunningSetup() const
     return &handler->GetNextGameSetup();
 }
 
+// Until nothing waits, what this machine sent itself meanwhile included.
 void CNetworkEngine::Process()
 {
-    for (SArrival& arrival : TakeArrivals())
-        DoArrival(arrival);
+    for (std::vector<SArrival> arrivals = TakeArrivals(); !arrivals.empty();
+         arrivals = TakeArrivals())
+    {
+        for (SArrival& arrival : arrivals)
+            DoArrival(arrival);
+    }
     TakeHostChange();
 }
 

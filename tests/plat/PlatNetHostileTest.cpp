@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -293,10 +291,7 @@ TEST(PlatNetHostile, WhatAMemberSentRightBeforeItClosedItsLinkArrives)
     std::vector<uint8_t> last = PlayerCreate(NameField(1, true), 0);
     const std::vector<uint8_t> user = User(link.memberId, PLATNET_ALL_PLAYERS, 1, 1);
     last.insert(last.end(), user.begin(), user.end());
-    // Held back until the close, so that both come at once.
-    ASSERT_EQ(send(link.socket.Fd(), last.data(), last.size(), MSG_MORE | MSG_NOSIGNAL),
-              static_cast<ssize_t>(last.size()));
-    link.socket.Close();
+    ASSERT_TRUE(PlatNetSendLast(&link.socket, last));
     EXPECT_TRUE(host.WaitFor(
         [&] { return host.CountSystem(PLATNET_SYS_DESTROYPLAYER, link.memberId) == 1; }, 2000));
     EXPECT_EQ(host.TextsFrom(link.memberId), std::vector<std::string>{"u"});

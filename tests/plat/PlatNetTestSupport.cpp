@@ -1,9 +1,5 @@
 #include "PlatNetTestSupport.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <chrono>
 #include <thread>
 
@@ -207,17 +203,11 @@ bool CNetRawLink::ClosedWithin(uint32_t ms)
 bool CNetRawLink::RequestJoin(uint16_t port, const SPlatNetGuid& application, uint16_t listenPort,
                               uint32_t fromIp)
 {
-    socket = CPlatSocket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    sockaddr_in from{};
-    from.sin_family = AF_INET;
-    from.sin_addr.s_addr = htonl(fromIp);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_addr.s_addr = htonl(PLATNET_IP_LOOPBACK);
-    to.sin_port = htons(port);
-    if (!socket.IsOpen() ||
-        bind(socket.Fd(), reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
-        connect(socket.Fd(), reinterpret_cast<sockaddr*>(&to), sizeof to) != 0)
+    EPlatNetWait started = PlatNetConnectStart(PLATNET_IP_LOOPBACK, port, &socket, fromIp);
+    if (started == PLATNET_WAIT_TIMEOUT &&
+        PlatNetWaitFor(socket.Fd(), true, -1, 1000) == PLATNET_WAIT_READY)
+        started = PlatNetConnectResult(socket.Fd());
+    if (started != PLATNET_WAIT_READY)
         return false;
     CPlatNetWriter request(PLATNET_FRAME_JOIN_REQUEST);
     request.Guid(application);
