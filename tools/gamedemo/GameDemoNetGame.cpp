@@ -93,11 +93,13 @@ bool StartIdleMember(const CDemoOptions& options, const std::string& root, uint1
     const uint32_t start = PlatTickCount();
     if (!idle.m_process.Start(options.m_self, arguments))
         return false;
-    while (LineStarting(idle, "* idle").empty())
+    for (;;)
     {
         for (auto& each : machines)
             ReadLines(*each);
         ReadLines(idle);
+        if (!LineStarting(idle, "* idle").empty())
+            return true;
         if (idle.m_process.OutputEnded() || PlatTickCount() - start > kStartWaitMs)
         {
             std::fprintf(stderr, "gamedemo: the idle member did not join\n");
@@ -105,7 +107,6 @@ bool StartIdleMember(const CDemoOptions& options, const std::string& root, uint1
         }
         PlatSleep(10);
     }
-    return true;
 }
 } // namespace
 
