@@ -26,7 +26,7 @@ namespace
 constexpr uint32_t kSearchWaitMs = 10000;
 constexpr uint32_t kPingMs = 1000;
 constexpr int32_t kFloodRecords = 2000;
-constexpr int32_t kFloodPlayers = 1000;
+constexpr int32_t kChurnRounds = 1000;
 
 SPlatNetGuid GameApplication()
 {
@@ -98,7 +98,7 @@ void Flood(CPlatNetSession& session)
                          static_cast<uint32_t>(bytes.size()));
         }
     int32_t made = 1;
-    for (int32_t round = 0; round < kFloodPlayers; ++round)
+    for (int32_t round = 0; round < kChurnRounds; ++round)
     {
         session.DestroyPlayer(player);
         if (session.CreatePlayer(u"flood", nullptr, 0, &event, &player) == PLATNET_OK)
