@@ -339,6 +339,8 @@ private:
     void PrepareTilesLaid();
     // The table's answer through the search's own answers.
     bool MayMakeWord(uint64_t key, int32_t blanks) const;
+    // Whether the tiles laid may make a word with the board letters of the word end.
+    bool MaySpell(const CTilesLaid& laid, const CWordEnd& word) const;
     template <class TOnEnd>
     void ForEachWordEnd(const CPrunedLine& read, int32_t start, int32_t position, int32_t mostTiles,
                         uint32_t letters, TOnEnd&& onEnd) const;

@@ -162,8 +162,18 @@ bool COrvexMoveGenerator::MayMakeWord(uint64_t key, int32_t blanks) const
     return answer.m_mayMakeWord;
 }
 
-// The sets of tiles laid are the rack less the leaves the evaluator values. Their tiles are
-// taken highest value first, so that their values come in order.
+// The shorter words' filters stay in the cache: they are asked directly.
+bool COrvexMoveGenerator::MaySpell(const CTilesLaid& laid, const CWordEnd& word) const
+{
+    if (word.m_count + word.m_boardTiles < CBingoTable::kShortestWord)
+        return m_pruned->m_bingoTable->MayMakeShortWord(laid.m_key + word.m_boardKey,
+                                                        laid.m_blanks);
+    return MayMakeWord(laid.m_key + word.m_boardKey, laid.m_blanks);
+}
+
+// The sets of tiles laid are the rack less the leaves the evaluator values, those of each size
+// best leave first. Their tiles are taken highest value first, so that their values come in
+// order.
 void COrvexMoveGenerator::PrepareTilesLaid()
 {
     CPrunedSearch& pruned = *m_pruned;
@@ -215,6 +225,10 @@ void COrvexMoveGenerator::PrepareTilesLaid()
     std::copy(std::begin(counts), std::end(counts), pruned.m_laidFrom);
     for (int32_t index = 0; index < sets; ++index)
         pruned.m_laid[counts[laidCounts[index]]++] = laid[index];
+    for (int32_t count = 0; count <= kRackTiles; ++count)
+        std::sort(pruned.m_laid + pruned.m_laidFrom[count],
+                  pruned.m_laid + pruned.m_laidFrom[count + 1],
+                  [](const CTilesLaid& a, const CTilesLaid& b) { return a.m_leave > b.m_leave; });
 }
 
 void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across,
@@ -379,11 +393,12 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
             const CTileBound& any = blanks ? lay : keep;
             const float bestLeave =
                 std::max(keep.m_bestLeave[rackTiles - count], lay.m_bestLeave[rackTiles - count]);
-            if (static_cast<float>(ScoreBound(word, any.m_tileValues, count, blanks)) + bestLeave <
-                reach)
+            const auto highest =
+                static_cast<float>(ScoreBound(word, any.m_tileValues, count, blanks));
+            if (highest + bestLeave < reach)
                 return true;
-            // Shorter words keep the first bounds of both kinds.
-            if (!pruned.m_bingoTable || count + word.m_boardTiles < CBingoTable::kShortestWord)
+            // Without filters the first bounds of both kinds stand.
+            if (!pruned.m_bingoTable)
             {
                 if (count <= keep.m_mostTiles)
                     *keepingBlanks = std::max(
@@ -402,10 +417,13 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
                  ++index)
             {
                 const CTilesLaid& laid = pruned.m_laid[index];
+                // The sets come best leave first: the rest fall short too.
+                if (highest + laid.m_leave < reach)
+                    break;
                 float& into = laid.m_blanks > 0 ? *layingBlank : *keepingBlanks;
                 if (into >= reach)
                     continue;
-                if (!MayMakeWord(laid.m_key + word.m_boardKey, laid.m_blanks))
+                if (!MaySpell(laid, word))
                     continue;
                 const float total =
                     static_cast<float>(ScoreBound(word, laid.m_values, count, laid.m_blanks > 0)) +

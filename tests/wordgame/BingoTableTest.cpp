@@ -22,6 +22,11 @@ bool MakesWord(const CBingoTable& table, const char* letters, int32_t blanks = 0
 {
     return table.MayMakeWord(KeyOf(letters), blanks);
 }
+
+bool MakesShortWord(const CBingoTable& table, const char* letters, int32_t blanks = 0)
+{
+    return table.MayMakeShortWord(KeyOf(letters), blanks);
+}
 } // namespace
 
 // Words of seven letters or more count, by their letters in any order, alone or with a blank
@@ -59,7 +64,7 @@ TEST(BingoTable, HoldsTheLetterSetsOfTheWordsOfSevenLettersOrMore)
         EXPECT_FALSE(MakesWord(table, test.letters, test.blanks)) << test.letters;
     // Two blanks may make a word of anything.
     EXPECT_TRUE(MakesWord(table, "xyzzy", 2));
-    EXPECT_EQ(table.Bytes(), size_t{5} << 20);
+    EXPECT_EQ(table.Bytes(), (size_t{5} << 20) + (size_t{320} << 10));
 
     const GraphPointer qu = LoadWordGraph(folder, {"quartets", "squabble"}, true);
     CLexiconCursor quCursor;
@@ -69,4 +74,37 @@ TEST(BingoTable, HoldsTheLetterSetsOfTheWordsOfSevenLettersOrMore)
     EXPECT_FALSE(MakesWord(quTable, "aeqrsttu"));
     EXPECT_TRUE(MakesWord(quTable, "abbelqs"));
     EXPECT_TRUE(MakesWord(quTable, "abelqs", 1));
+}
+
+// The words shorter than seven letters have filters of their own, with a blank for any letter;
+// the longer words are not in them.
+TEST(BingoTable, HoldsTheLetterSetsOfTheShorterWordsApart)
+{
+    CTemporaryFolder folder;
+    const std::vector<std::string> words = {"at", "tea", "seat", "planet", "retains"};
+    const GraphPointer graph = LoadWordGraph(folder, words, false);
+    CLexiconCursor cursor;
+    cursor.Attach(graph.get());
+    const CBingoTable& table = *BingoTableOf(cursor);
+    for (const std::string& word : words)
+    {
+        const bool isShort = word.size() < 7;
+        const std::string reversed(word.rbegin(), word.rend());
+        EXPECT_EQ(MakesShortWord(table, reversed.c_str()), isShort) << reversed;
+        for (size_t blank = 0; blank < word.size(); ++blank)
+        {
+            const std::string rest = word.substr(0, blank) + word.substr(blank + 1);
+            EXPECT_EQ(MakesShortWord(table, rest.c_str(), 1), isShort) << rest << " and a blank";
+        }
+    }
+    struct
+    {
+        const char* letters;
+        int32_t blanks;
+    } const unmade[] = {
+        {"a", 0}, {"aa", 0}, {"att", 0}, {"aest", 1}, {"aelnpt", 1}, {"aeinrst", 0},
+    };
+    for (const auto& test : unmade)
+        EXPECT_FALSE(MakesShortWord(table, test.letters, test.blanks)) << test.letters;
+    EXPECT_TRUE(MakesShortWord(table, "zz", 2));
 }
