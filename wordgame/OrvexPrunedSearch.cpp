@@ -261,13 +261,15 @@ void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool a
 // square such a word may cover, what its score is made of.
 template <class TOnEnd>
 void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start, int32_t position,
-                                         int32_t mostTiles, uint32_t letters, TOnEnd&& onEnd) const
+                                         int32_t mostTiles, uint32_t letters,
+                                         uint32_t narrowLetters, TOnEnd&& onEnd) const
 {
     const CLineSquares& squares = read.m_squares;
     const char* pattern = read.m_pattern;
     const int32_t size = m_gameRules->m_boardSize;
     CWordEnd word = {};
     word.m_wordFactor = 1;
+    word.m_narrowFits = true;
     int32_t boardSum = 0;
     int32_t crossWords = 0;
     // Of the squares the rack covers so far: each square's letter multiplier and what its cross
@@ -296,6 +298,7 @@ void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start,
             const int32_t count = word.m_count;
             if (count == mostTiles || (read.m_masks[end] & letters) == 0)
                 break;
+            word.m_narrowFits = word.m_narrowFits && (read.m_masks[end] & narrowLetters) != 0;
             const int32_t letterMultiplier = squares.m_letterMultiplier[end];
             const int32_t wordMultiplier = squares.m_wordMultiplier[end];
             const int32_t crossWeight =
@@ -343,27 +346,36 @@ int32_t COrvexMoveGenerator::ScoreBound(const CWordEnd& word, const int32_t* val
 // The best total of a word from the start square through the anchor: over every last square it
 // may cover, the highest rack values laid on the squares that count most, the board's letters
 // and cross words as they stand, and the best leave of the tiles kept.
-float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBound& tiles,
-                                          int32_t start, int32_t position) const
+float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start,
+                                          int32_t position) const
 {
     const CPrunedSearch& pruned = *m_pruned;
+    const CTileBound& keep = pruned.m_keepBlanks;
+    const CTileBound& lay = pruned.m_layBlank;
+    const bool blanks = lay.m_mostTiles > 0;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
     float best = kNoMove;
-    ForEachWordEnd(read, start, position, tiles.m_mostTiles, tiles.m_letters,
+    auto bound = [&](const CWordEnd& word, const CTileBound& tiles)
+    {
+        // A move of all seven tiles forms a word of them and of the board letters it passes.
+        if (word.m_count == kRackTiles && pruned.m_bingoTable &&
+            !MayMakeWord(tiles.m_rackKey + word.m_boardKey, tiles.m_rackBlanks))
+            return;
+        // A blank laid at no value takes the least weight.
+        const int32_t score = ScoreBound(word, tiles.m_tileValues,
+                                         tiles.m_blankOnLeast ? word.m_count - 1 : word.m_count,
+                                         tiles.m_mayLayBlanks);
+        best =
+            std::max(best, static_cast<float>(score) + tiles.m_bestLeave[rackTiles - word.m_count]);
+    };
+    // The moves laying a blank reach every word end of those keeping the blanks, and further.
+    const CTileBound& wider = blanks ? lay : keep;
+    ForEachWordEnd(read, start, position, wider.m_mostTiles, wider.m_letters, keep.m_letters,
                    [&](const CWordEnd& word)
                    {
-                       // A move of all seven tiles forms a word of them and of the board letters it
-                       // passes.
-                       if (word.m_count == kRackTiles && pruned.m_bingoTable &&
-                           !MayMakeWord(tiles.m_rackKey + word.m_boardKey, tiles.m_rackBlanks))
-                           return true;
-                       // A blank laid at no value takes the least weight.
-                       const int32_t score =
-                           ScoreBound(word, tiles.m_tileValues,
-                                      tiles.m_blankOnLeast ? word.m_count - 1 : word.m_count,
-                                      tiles.m_mayLayBlanks);
-                       best = std::max(best, static_cast<float>(score) +
-                                                 tiles.m_bestLeave[rackTiles - word.m_count]);
+                       bound(word, wider);
+                       if (blanks && word.m_count <= keep.m_mostTiles && word.m_narrowFits)
+                           bound(word, keep);
                        return true;
                    });
     return best;
@@ -386,7 +398,7 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
     *keepingBlanks = kNoMove;
     *layingBlank = kNoMove;
     ForEachWordEnd(
-        read, start, position, rackTiles, m_rackLetterMask,
+        read, start, position, rackTiles, m_rackLetterMask, m_rackLetterMask,
         [&](const CWordEnd& word)
         {
             const int32_t count = word.m_count;
@@ -449,15 +461,8 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
             --start;
         leftParts = 0;
     }
-    const bool blanks = m_rackCounts[Code(kBlankTile)] > 0;
-    // The bounds of the moves that keep every blank and of those that lay one.
-    auto bounds = [&](int32_t first)
-    {
-        return std::max(blanks ? BoundWordsFrom(read, pruned.m_layBlank, first, position) : kNoMove,
-                        BoundWordsFrom(read, pruned.m_keepBlanks, first, position));
-    };
     CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
-    from.m_bound = bounds(start);
+    from.m_bound = BoundWordsFrom(read, start, position);
     from.m_order = order;
     from.m_line = static_cast<uint8_t>(lineIndex);
     from.m_position = static_cast<uint8_t>(position);
@@ -472,7 +477,7 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     left.m_bound = kNoMove;
     for (int32_t length = 1; length <= leftParts; ++length)
     {
-        left.m_leftBounds[length - 1] = bounds(position - length);
+        left.m_leftBounds[length - 1] = BoundWordsFrom(read, position - length, position);
         left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
     }
 }
