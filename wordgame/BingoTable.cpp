@@ -118,6 +118,14 @@ bool CBingoTable::MayMakeWord(uint64_t key, int32_t blanks) const
     return true;
 }
 
+void CBingoTable::Prefetch(uint64_t key, int32_t blanks) const
+{
+    if (blanks == 0)
+        __builtin_prefetch(&m_words[FilterBits(key, kWordBits).m_word]);
+    else if (blanks == 1)
+        __builtin_prefetch(&m_wordsLessOne[FilterBits(key, kLessOneBits).m_word]);
+}
+
 bool CBingoTable::MayMakeShortWord(uint64_t key, int32_t blanks) const
 {
     if (blanks == 0)

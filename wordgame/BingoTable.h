@@ -48,6 +48,8 @@ public:
     bool MayMakeWord(uint64_t key, int32_t blanks) const;
     // The same for the words shorter than the shortest above.
     bool MayMakeShortWord(uint64_t key, int32_t blanks) const;
+    // Starts reading what MayMakeWord will read for the key, so that lookups overlap.
+    void Prefetch(uint64_t key, int32_t blanks) const;
     // What the filters take in memory.
     size_t Bytes() const;
 

@@ -425,8 +425,16 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
                             lay.m_bestLeave[rackTiles - count]);
                 return *keepingBlanks < reach || (blanks && *layingBlank < reach);
             }
-            for (int32_t index = pruned.m_laidFrom[count]; index < pruned.m_laidFrom[count + 1];
-                 ++index)
+            const int32_t first = pruned.m_laidFrom[count];
+            const int32_t last = pruned.m_laidFrom[count + 1];
+            // The long words' filters are far from the cache: their lookups start together. The
+            // shorter words' filters stay in it.
+            if (count + word.m_boardTiles >= CBingoTable::kShortestWord)
+                for (int32_t index = first;
+                     index < last && highest + pruned.m_laid[index].m_leave >= reach; ++index)
+                    pruned.m_bingoTable->Prefetch(pruned.m_laid[index].m_key + word.m_boardKey,
+                                                  pruned.m_laid[index].m_blanks);
+            for (int32_t index = first; index < last; ++index)
             {
                 const CTilesLaid& laid = pruned.m_laid[index];
                 // The sets come best leave first: the rest fall short too.
