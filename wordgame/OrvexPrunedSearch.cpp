@@ -368,13 +368,22 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
         best =
             std::max(best, static_cast<float>(score) + tiles.m_bestLeave[rackTiles - word.m_count]);
     };
+    if (!blanks)
+    {
+        ForEachWordEnd(read, start, position, keep.m_mostTiles, keep.m_letters, keep.m_letters,
+                       [&](const CWordEnd& word)
+                       {
+                           bound(word, keep);
+                           return true;
+                       });
+        return best;
+    }
     // The moves laying a blank reach every word end of those keeping the blanks, and further.
-    const CTileBound& wider = blanks ? lay : keep;
-    ForEachWordEnd(read, start, position, wider.m_mostTiles, wider.m_letters, keep.m_letters,
+    ForEachWordEnd(read, start, position, lay.m_mostTiles, lay.m_letters, keep.m_letters,
                    [&](const CWordEnd& word)
                    {
-                       bound(word, wider);
-                       if (blanks && word.m_count <= keep.m_mostTiles && word.m_narrowFits)
+                       bound(word, lay);
+                       if (word.m_count <= keep.m_mostTiles && word.m_narrowFits)
                            bound(word, keep);
                        return true;
                    });
