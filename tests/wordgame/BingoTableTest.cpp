@@ -27,6 +27,28 @@ bool MakesShortWord(const CBingoTable& table, const char* letters, int32_t blank
 {
     return table.MayMakeShortWord(KeyOf(letters), blanks);
 }
+
+using Lookup = bool (*)(const CBingoTable&, const char*, int32_t);
+
+// The word's letters in two orders, and with a blank for each of them, are held or not.
+void ExpectHeldInAnyOrder(const CBingoTable& table, Lookup lookup, const std::string& word,
+                          bool held)
+{
+    EXPECT_EQ(lookup(table, word.c_str(), 0), held) << word;
+    const std::string reversed(word.rbegin(), word.rend());
+    EXPECT_EQ(lookup(table, reversed.c_str(), 0), held) << reversed;
+    for (size_t blank = 0; blank < word.size(); ++blank)
+    {
+        const std::string rest = word.substr(0, blank) + word.substr(blank + 1);
+        EXPECT_EQ(lookup(table, rest.c_str(), 1), held) << rest << " and a blank";
+    }
+}
+
+struct CLetters
+{
+    const char* letters;
+    int32_t blanks;
+};
 } // namespace
 
 // Words of seven letters or more count, by their letters in any order, alone or with a blank
@@ -41,22 +63,8 @@ TEST(BingoTable, HoldsTheLetterSetsOfTheWordsOfSevenLettersOrMore)
     cursor.Attach(graph.get());
     const CBingoTable& table = *BingoTableOf(cursor);
     for (const std::string& word : words)
-    {
-        const bool counted = word.size() >= 7;
-        EXPECT_EQ(MakesWord(table, word.c_str()), counted) << word;
-        const std::string reversed(word.rbegin(), word.rend());
-        EXPECT_EQ(MakesWord(table, reversed.c_str()), counted) << reversed;
-        for (size_t blank = 0; blank < word.size(); ++blank)
-        {
-            const std::string rest = word.substr(0, blank) + word.substr(blank + 1);
-            EXPECT_EQ(MakesWord(table, rest.c_str(), 1), counted) << rest << " and a blank";
-        }
-    }
-    struct
-    {
-        const char* letters;
-        int32_t blanks;
-    } const unmade[] = {
+        ExpectHeldInAnyOrder(table, MakesWord, word, word.size() >= 7);
+    const CLetters unmade[] = {
         {"aeinrsu", 0}, {"aeinrstt", 0}, {"aeinrrs", 0},  {"aeinst", 0},
         {"aeinrs", 0},  {"xyzzyqq", 1},  {"aeinrstt", 1}, {"at", 1},
     };
@@ -87,21 +95,8 @@ TEST(BingoTable, HoldsTheLetterSetsOfTheShorterWordsApart)
     cursor.Attach(graph.get());
     const CBingoTable& table = *BingoTableOf(cursor);
     for (const std::string& word : words)
-    {
-        const bool isShort = word.size() < 7;
-        const std::string reversed(word.rbegin(), word.rend());
-        EXPECT_EQ(MakesShortWord(table, reversed.c_str()), isShort) << reversed;
-        for (size_t blank = 0; blank < word.size(); ++blank)
-        {
-            const std::string rest = word.substr(0, blank) + word.substr(blank + 1);
-            EXPECT_EQ(MakesShortWord(table, rest.c_str(), 1), isShort) << rest << " and a blank";
-        }
-    }
-    struct
-    {
-        const char* letters;
-        int32_t blanks;
-    } const unmade[] = {
+        ExpectHeldInAnyOrder(table, MakesShortWord, word, word.size() < 7);
+    const CLetters unmade[] = {
         {"a", 0}, {"aa", 0}, {"att", 0}, {"aest", 1}, {"aelnpt", 1}, {"aeinrst", 0},
     };
     for (const auto& test : unmade)
