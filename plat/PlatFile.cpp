@@ -2,9 +2,11 @@
 
 #include "plat/PlatDescriptorIo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -125,9 +127,32 @@ bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents)
     return true;
 }
 
+std::string PlatDescribeFileProblem(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(info.st_mode))
+        return "it is a named pipe, not a file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "it is a device, not a file";
+    if (!S_ISREG(info.st_mode))
+        return "it is not a regular file";
+    const int fd = PlatOpenRegularFile(path, O_RDONLY, nullptr);
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    return "it could not be read to its end";
+}
+
 namespace
 {
 std::atomic<bool> g_stopBeforeRename{false};
+constexpr size_t kMostNameBytes = 255;
 } // namespace
 
 void PlatStopAtomicWritesBeforeRename(bool stop)
@@ -135,13 +160,35 @@ void PlatStopAtomicWritesBeforeRename(bool stop)
     g_stopBeforeRename.store(stop);
 }
 
+std::string PlatDescribeWriteProblem(const std::string& path)
+{
+    if (PlatIsReadOnly(path))
+        return "it is read-only";
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return errno == ENOENT ? "its folder is missing" : "its folder is read-only";
+    return {};
+}
+
 bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size)
 {
+    // The rename would replace a file its owner made read-only.
+    if (PlatIsReadOnly(path))
+    {
+        errno = EACCES;
+        return false;
+    }
     // A name of its own for every write, so writers in other threads and processes never
     // share a temporary file.
     static std::atomic<uint32_t> s_writes{0};
-    const std::string temporary =
-        path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_writes.fetch_add(1));
+    const std::string suffix =
+        ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_writes.fetch_add(1));
+    // Beside a long name the temporary one is cut to fit the file system's 255 bytes.
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t kept = std::min(path.size() - nameStart, kMostNameBytes - suffix.size());
+    const std::string temporary = path.substr(0, nameStart + kept) + suffix;
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
@@ -193,6 +240,21 @@ bool PlatCreateFolders(const std::string& path)
     {
     };
     return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PlatIsReadOnly(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+bool PlatMakeNamedPipe(const std::string& path)
+{
+    return mkfifo(path.c_str(), 0644) == 0;
 }
 
 std::string PlatProgramFile()
