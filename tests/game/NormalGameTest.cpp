@@ -82,6 +82,37 @@ TEST_F(NormalGameTest, TwoLocalHumansHandOverAtTheFirstMoveAndAfterEachMove)
     EXPECT_FALSE(game.m_handler->FormatHistoryRow(1, &row));
 }
 
+// A game whose rules leave the hint or the guides off starts by saying so, since their buttons
+// stay grey all game long.
+TEST_F(NormalGameTest, AGameWithoutHintsOrGuidesSaysWhyTheirButtonsAreGrey)
+{
+    const struct
+    {
+        uint8_t hints;
+        uint8_t guides;
+        const char* status;
+    } cases[] = {
+        {0, 0, "status: Hint and Guides are off in this game's Rules."},
+        {1, 0, "status: Guides are off in this game's Rules."},
+        {0, 1, "status: Hint is off in this game's Rules."},
+        {1, 1, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        CHandlerHarness game("HelpOff");
+        game.m_handler->SetHints(c.hints);
+        game.m_handler->SetGuides(c.guides);
+        game.Start({"H:Ann", "C:Orvex"});
+        WaitForMove(game, 0);
+        if (c.status)
+            EXPECT_EQ(game.m_interface.CountLines(c.status), 1) << c.status;
+        else
+            EXPECT_EQ(game.m_interface.CountLines("status: Hint") +
+                          game.m_interface.CountLines("status: Guides"),
+                      0);
+    }
+}
+
 TEST_F(NormalGameTest, OneHumanAgainstAComputerGetsNoHandOver)
 {
     CHandlerHarness game("AgainstComputer");
