@@ -190,6 +190,7 @@ private:
     uint8_t m_wordsAccepted = 0;
     uint8_t m_runningAutoChallenge = 0;
     int32_t m_lastChallengerShown = -2;
+    bool m_autoSaveFailureTold = false;
     uint32_t m_clocks[kGameSetupSeats] = {};
     uint32_t m_lastClockUpdate = 0;
     int32_t m_bingoCounts[kGameSetupSeats] = {};

@@ -296,7 +296,8 @@ TEST(LoadScreen, ADamagedSavedGameSaysSoAndChangesNothing)
         harness.Frames(2);
         EXPECT_EQ(harness.State(), INTERFACE_LOAD_GAME);
         EXPECT_TRUE(Shown(kPopup));
-        EXPECT_EQ(PopupText(), "The saved game could not be loaded.");
+        EXPECT_EQ(PopupText(), "The saved game could not be loaded.\n\"" + std::string(name) +
+                                   ".sav\" is damaged. It is left as it is.");
         harness.Click(kPopup, 5);
         EXPECT_EQ(ReadFile(path), contents) << "the file stays as it was";
         EXPECT_EQ(SavedGameText(harness), sound) << "the running game stays as it was";
@@ -305,6 +306,21 @@ TEST(LoadScreen, ADamagedSavedGameSaysSoAndChangesNothing)
         harness.Frames(2);
         ASSERT_EQ(harness.State(), INTERFACE_GAME);
     }
+    // Listed, then a named pipe by the time it is loaded: the popup says why it cannot be read.
+    const std::string path = SavedGameFolder() + "/Gone.sav";
+    WriteFile(path, sound);
+    harness.Request(INTERFACE_LOAD_GAME, CORE_TRANSITION_PUSH);
+    harness.Frames(2);
+    harness.Click(kList, LineOf(" Gone.sav"));
+    std::remove(path.c_str());
+    ASSERT_TRUE(PlatMakeNamedPipe(path));
+    harness.Click(kLoadButtons, kGo);
+    harness.Click(kPopup, 1);
+    harness.Frames(2);
+    EXPECT_EQ(harness.State(), INTERFACE_LOAD_GAME);
+    EXPECT_EQ(PopupText(), "The saved game could not be loaded.\n\"Gone.sav\" cannot be read: it "
+                           "is a named pipe, not a file. It is left as it is.");
+    std::remove(path.c_str());
 }
 
 TEST(MainMenu, ResumingADamagedAutomaticSaveSaysSoAndStartsNothing)
@@ -323,7 +339,8 @@ TEST(MainMenu, ResumingADamagedAutomaticSaveSaysSoAndStartsNothing)
         harness.Frames(2);
         EXPECT_EQ(harness.State(), INTERFACE_MAIN_MENU);
         EXPECT_TRUE(Shown(kPopup));
-        EXPECT_EQ(PopupText(), "The saved game could not be loaded.");
+        EXPECT_EQ(PopupText(), "The saved game could not be loaded.\n\"AutoSave.sav\" is "
+                               "damaged. It is left as it is.");
         harness.Click(kPopup, 5);
         EXPECT_FALSE(Shown(kPopup));
         EXPECT_EQ(ReadFile(path), damaged) << "the file stays as it was";
@@ -423,6 +440,31 @@ TEST(SaveScreen, SavingOverAnExistingGameAsksAndWritesTheListedFile)
     EXPECT_FALSE(PlatFileExists(folder + "/" + std::string(35, 'L') + ".sav"));
 }
 
+TEST(SaveScreen, SavingOverAReadOnlyGameSaysSoAndLeavesItAsItIs)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartGame(harness));
+    const std::string path = SavedGameFolder() + "/Mine.sav";
+    WriteFile(path, "old");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    Push(harness, INTERFACE_SAVE_GAME);
+    harness.Click(kList, LineOf(" Mine.sav"));
+    harness.Click(kSaveButtons, kGo);
+    EXPECT_EQ(PopupText(), GetGameText(35));
+    harness.Click(kPopup, 1);
+    harness.Frames(2);
+    EXPECT_EQ(harness.State(), INTERFACE_SAVE_GAME);
+    EXPECT_TRUE(Shown(kPopup));
+    EXPECT_EQ(PopupText(), "The game could not be saved.\n\"Mine.sav\" cannot be written: it is "
+                           "read-only. It is left as it is.");
+    harness.Click(kPopup, 5);
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_TRUE(PlatIsReadOnly(path));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
 TEST(SaveScreen, DeleteRemovesTheChosenGameButNotTheNewRow)
 {
     CScreenHarness harness;
@@ -456,7 +498,8 @@ TEST(SaveScreen, AFolderThatCannotBeWrittenShowsTheFailureAndStays)
     harness.Frames(2);
     EXPECT_EQ(harness.State(), INTERFACE_SAVE_GAME);
     EXPECT_TRUE(Shown(kPopup));
-    EXPECT_EQ(PopupText(), "The game could not be saved.");
+    EXPECT_EQ(PopupText(), "The game could not be saved.\n\"Game 2.sav\" cannot be written: "
+                           "its folder is a file, not a folder.");
     harness.Click(kPopup, 5);
     EXPECT_FALSE(Shown(kPopup));
     EXPECT_EQ(ReadFile(folder), "not a folder");
