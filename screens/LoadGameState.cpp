@@ -184,7 +184,7 @@ void CInterfaceLoadGameState::LoadChosenGame(CCoreStateMachine* machine)
     const std::string path = PlatJoinPath(folder, file);
     if (!game->LoadGameBlock(path.c_str()))
     {
-        ShowFailure(std::string(kLoadFailedText) + "\n" + DescribeRefusedSavedGame(path));
+        ShowFailure(std::string(kLoadFailedText) + " " + DescribeRefusedSavedGame(path));
         return;
     }
     machine->RequestTransition(INTERFACE_GAME, CORE_TRANSITION_CHANGE);

@@ -256,7 +256,7 @@ void CInterfaceMainMenuState::ResumeAutoSave(CCoreStateMachine* machine)
     if (!game || !game->LoadGameBlock(path.c_str()))
     {
         const std::string text =
-            std::string(kResumeFailedText) + "\n" + DescribeRefusedSavedGame(path);
+            std::string(kResumeFailedText) + " " + DescribeRefusedSavedGame(path);
         ShowPopup(5, 0, text.c_str(), 1, 0, kPopupKeepPlace, kPopupKeepPlace);
         return;
     }

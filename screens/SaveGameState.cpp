@@ -224,7 +224,7 @@ void CInterfaceSaveGameState::WriteSave(CCoreStateMachine* machine)
     if (!game->SaveGameBlock(m_targetPath.c_str()))
     {
         const int error = errno;
-        ShowFailure(std::string(kSaveFailedText) + "\n" +
+        ShowFailure(std::string(kSaveFailedText) + " " +
                     DescribeUnwrittenSavedGame(m_targetPath, error));
         return;
     }

@@ -4,6 +4,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysCutTexts.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "plat/PlatFile.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -296,7 +298,7 @@ TEST(LoadScreen, ADamagedSavedGameSaysSoAndChangesNothing)
         harness.Frames(2);
         EXPECT_EQ(harness.State(), INTERFACE_LOAD_GAME);
         EXPECT_TRUE(Shown(kPopup));
-        EXPECT_EQ(PopupText(), "The saved game could not be loaded.\n\"" + std::string(name) +
+        EXPECT_EQ(PopupText(), "The saved game could not be loaded. \"" + std::string(name) +
                                    ".sav\" is damaged. It is left as it is.");
         harness.Click(kPopup, 5);
         EXPECT_EQ(ReadFile(path), contents) << "the file stays as it was";
@@ -318,7 +320,7 @@ TEST(LoadScreen, ADamagedSavedGameSaysSoAndChangesNothing)
     harness.Click(kPopup, 1);
     harness.Frames(2);
     EXPECT_EQ(harness.State(), INTERFACE_LOAD_GAME);
-    EXPECT_EQ(PopupText(), "The saved game could not be loaded.\n\"Gone.sav\" cannot be read: it "
+    EXPECT_EQ(PopupText(), "The saved game could not be loaded. \"Gone.sav\" cannot be read: it "
                            "is a named pipe, not a file. It is left as it is.");
     std::remove(path.c_str());
 }
@@ -339,7 +341,7 @@ TEST(MainMenu, ResumingADamagedAutomaticSaveSaysSoAndStartsNothing)
         harness.Frames(2);
         EXPECT_EQ(harness.State(), INTERFACE_MAIN_MENU);
         EXPECT_TRUE(Shown(kPopup));
-        EXPECT_EQ(PopupText(), "The saved game could not be loaded.\n\"AutoSave.sav\" is "
+        EXPECT_EQ(PopupText(), "The saved game could not be loaded. \"AutoSave.sav\" is "
                                "damaged. It is left as it is.");
         harness.Click(kPopup, 5);
         EXPECT_FALSE(Shown(kPopup));
@@ -440,24 +442,30 @@ TEST(SaveScreen, SavingOverAnExistingGameAsksAndWritesTheListedFile)
     EXPECT_FALSE(PlatFileExists(folder + "/" + std::string(35, 'L') + ".sav"));
 }
 
+// The longest name, of the widest letter and with no blank to break at, is shown whole.
 TEST(SaveScreen, SavingOverAReadOnlyGameSaysSoAndLeavesItAsItIs)
 {
     CScreenHarness harness;
     ASSERT_TRUE(StartGame(harness));
-    const std::string path = SavedGameFolder() + "/Mine.sav";
+    const std::string name = std::string(35, 'W') + ".sav";
+    const std::string path = SavedGameFolder() + "/" + name;
     WriteFile(path, "old");
     std::filesystem::permissions(path, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
     Push(harness, INTERFACE_SAVE_GAME);
-    harness.Click(kList, LineOf(" Mine.sav"));
+    harness.Click(kList, LineOf(" " + name));
     harness.Click(kSaveButtons, kGo);
     EXPECT_EQ(PopupText(), GetGameText(35));
+    GuiSysForgetCutTexts();
     harness.Click(kPopup, 1);
     harness.Frames(2);
     EXPECT_EQ(harness.State(), INTERFACE_SAVE_GAME);
     EXPECT_TRUE(Shown(kPopup));
-    EXPECT_EQ(PopupText(), "The game could not be saved.\n\"Mine.sav\" cannot be written: it is "
-                           "read-only. It is left as it is.");
+    const std::string told = "The game could not be saved. \"" + name +
+                             "\" cannot be written: it is read-only. It is left as it is.";
+    EXPECT_EQ(PopupText(), told);
+    const std::vector<std::string> cut = GuiSysCutTexts();
+    EXPECT_EQ(std::count(cut.begin(), cut.end(), told), 0) << "the message is shown whole";
     harness.Click(kPopup, 5);
     EXPECT_EQ(ReadFile(path), "old");
     EXPECT_TRUE(PlatIsReadOnly(path));
@@ -498,7 +506,7 @@ TEST(SaveScreen, AFolderThatCannotBeWrittenShowsTheFailureAndStays)
     harness.Frames(2);
     EXPECT_EQ(harness.State(), INTERFACE_SAVE_GAME);
     EXPECT_TRUE(Shown(kPopup));
-    EXPECT_EQ(PopupText(), "The game could not be saved.\n\"Game 2.sav\" cannot be written: "
+    EXPECT_EQ(PopupText(), "The game could not be saved. \"Game 2.sav\" cannot be written: "
                            "its folder is a file, not a folder.");
     harness.Click(kPopup, 5);
     EXPECT_FALSE(Shown(kPopup));
