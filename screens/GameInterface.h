@@ -195,6 +195,7 @@ private:
     void TogglePause();
     void PlayMove(bool onTrainingScreen);
     void EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
+    void EscapeKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
     void ChooseBlankLetter(int16_t item);
     // The chooser away and the letter given to the board's blank.
     void CloseBlankChooser(char letter);
@@ -219,7 +220,7 @@ private:
     // In a network game the other machines pause and resume with this one.
     static void SendPauseToOtherMachines(bool paused);
     void DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
-    // Enter sends the chat entry while it is shown; false when it is not.
+    // Enter sends the chat entry while it is shown and holds a line; false when it does not.
     bool TakeEnterForChat();
     // A right click on a quick chat makes the entry its text, stored and sent.
     void TakeRightClickForChat(int16_t menu, int16_t item);

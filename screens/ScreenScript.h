@@ -10,6 +10,9 @@ class CCoreApplication;
 // A scripted run of the screens, one command a line, played in order, each running frames of
 // the application:
 //   frames N                  N frames
+//   wait MS                   frames until MS milliseconds of wall time have passed (the
+//                             program's clock steps with the frames; a computer's delay
+//                             does not)
 //   click MENU ITEM           a left click in the middle of the item (pressed in one frame,
 //                             released in the next)
 //   rightclick MENU ITEM      the same with the right button

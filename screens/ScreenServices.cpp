@@ -28,6 +28,16 @@ COrvexGameEventHandler* ScreenGameHandler()
     return application ? application->GetGameHandler() : nullptr;
 }
 
+uint32_t QuitQuestionText()
+{
+    constexpr uint32_t kQuitText = 430;
+    constexpr uint32_t kQuitNetworkGameText = 436;
+    const COrvexGameEventHandler* game = ScreenGameHandler();
+    return game && game->IsGameInProgress() && game->GetGameType() == kGameTypeNetwork
+               ? kQuitNetworkGameText
+               : kQuitText;
+}
+
 CAbstractOrvexEventHandler* ScreenActiveHandler()
 {
     CLexavant2_Application* application = ScreenApplication();

@@ -31,6 +31,10 @@ uint8_t KeyWentDown();
 // The character typed this frame (13 for Enter), 0 when none.
 uint8_t CharacterTyped();
 
+// The text of the quit question: in a running network game it says that the game runs on
+// without this machine's player.
+uint32_t QuitQuestionText();
+
 // Plays one of the game's named sound events; nothing before the sound objects exist.
 void PlayScreenSound(const char* name);
 

@@ -12,6 +12,7 @@
 #include "plat/PlatMessageQueue.h"
 #include "plat/PlatRegistryStore.h"
 #include "plat/PlatUserHome.h"
+#include "plat/PlatWindow.h"
 #include "tests/core/CoreTestSupport.h"
 #include "wordgame/RegistryValue.h"
 
@@ -367,8 +368,10 @@ TEST_F(ApplicationTest, TheGameObjectsResolveEverySoundEventAndEveryClipRange)
     application.WindowProc(window, WM_ACTIVATEAPP, 0, 0);
     EXPECT_FALSE(application.GetAudioSettings().m_active);
     EXPECT_EQ(GuiSysContext().m_frame.m_dragging, 0) << "the menus forget a drag under way";
+    EXPECT_TRUE(PlatIsCursorShown()) << "the system's pointer is back while the game is inactive";
     application.WindowProc(window, WM_ACTIVATEAPP, 1, 0);
     EXPECT_TRUE(application.GetAudioSettings().m_active);
+    EXPECT_FALSE(PlatIsCursorShown()) << "over the active game only the game's own pointer";
     application.Shutdown();
     EXPECT_EQ(application.GetSongPlayer(), nullptr);
 }

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +84,37 @@ TEST_F(NormalGameTest, TwoLocalHumansHandOverAtTheFirstMoveAndAfterEachMove)
     EXPECT_EQ(row.m_player, "1. Ann");
     EXPECT_EQ(row.m_move, "Pass");
     EXPECT_FALSE(game.m_handler->FormatHistoryRow(1, &row));
+}
+
+// A game whose rules leave the hint or the guides off starts by saying so, since their buttons
+// stay grey all game long.
+TEST_F(NormalGameTest, AGameWithoutHintsOrGuidesSaysWhyTheirButtonsAreGrey)
+{
+    const struct
+    {
+        uint8_t hints;
+        uint8_t guides;
+        const char* status;
+    } cases[] = {
+        {0, 0, "status: Hint and Guides are off in this game's Rules."},
+        {1, 0, "status: Guides are off in this game's Rules."},
+        {0, 1, "status: Hint is off in this game's Rules."},
+        {1, 1, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        CHandlerHarness game("HelpOff");
+        game.m_handler->SetHints(c.hints);
+        game.m_handler->SetGuides(c.guides);
+        game.Start({"H:Ann", "C:Orvex"});
+        WaitForMove(game, 0);
+        if (c.status)
+            EXPECT_EQ(game.m_interface.CountLines(c.status), 1) << c.status;
+        else
+            EXPECT_EQ(game.m_interface.CountLines("status: Hint") +
+                          game.m_interface.CountLines("status: Guides"),
+                      0);
+    }
 }
 
 TEST_F(NormalGameTest, OneHumanAgainstAComputerGetsNoHandOver)
@@ -308,7 +341,18 @@ TEST_F(NormalGameTest, AChallengedPhonyIsTakenBackWithAPopupAndAGoodPlayStands)
             { return game.m_interface.CountLines("status: Bob challenged the last play") > 0; }));
         if (phony)
         {
-            EXPECT_EQ(game.m_interface.CountLines("popup: Bob challenged the last play [5]"), 1);
+            // The popup names the word that was not accepted.
+            const std::vector<std::string>& log = game.m_interface.GetLog();
+            const auto popup = std::find_if(log.begin(), log.end(),
+                                            [](const std::string& line)
+                                            { return line.starts_with("popup: Bob challenged"); });
+            ASSERT_NE(popup, log.end());
+            const std::string head = "popup: Bob challenged the last play: ";
+            const std::string tail = " is not a word. [5]";
+            ASSERT_EQ(popup->size(), head.size() + 2 + tail.size()) << *popup;
+            EXPECT_EQ(popup->substr(0, head.size()), head);
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>((*popup)[head.size()])));
+            EXPECT_EQ(popup->substr(head.size() + 2), tail);
             EXPECT_EQ(game.m_interface.CountLines("note 0: Challenged"), 1);
         }
         else
