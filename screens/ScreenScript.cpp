@@ -511,15 +511,16 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         const bool state = words[0] == "state", shown = words[0] == "shown",
                    turn = words[0] == "turn", seats = words[0] == "seats",
                    rows = words[0] == "rows", ticked = words[0] == "ticked",
-                   score = words[0] == "score", text = words[0] == "text";
-        const size_t numbers = state || seats                             ? 1
-                               : shown || rows || ticked || score || text ? 2
-                                                                          : 0;
+                   score = words[0] == "score", text = words[0] == "text",
+                   drawn = words[0] == "drawn";
+        const size_t numbers = state || seats                                      ? 1
+                               : shown || rows || ticked || score || text || drawn ? 2
+                                                                                   : 0;
         if ((numbers == 0 && !turn && words[0] != "objects") || !Numbers(words, 1, values, numbers))
             return *what = "only 'until state N', 'until shown MENU ITEM', 'until turn', "
                            "'until seats N', 'until rows MENU N', 'until ticked MENU ITEM', "
-                           "'until score SEAT N' or 'until objects', each with [FRAMES], or "
-                           "'until text MENU ITEM TEXT'",
+                           "'until score SEAT N', 'until drawn MENU ITEM' or 'until objects', "
+                           "each with [FRAMES], or 'until text MENU ITEM TEXT'",
                    false;
         const size_t limit = 1 + numbers;
         int32_t most = kUntilFrames;
@@ -542,6 +543,8 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             if (text)
                 return SingleBlanks(ItemText(int16_t(values[0]), int16_t(values[1]))) ==
                        Joined(words, limit);
+            if (drawn)
+                return IsMenuItemDrawn(int16_t(values[0]), int16_t(values[1]));
             return turn ? IsPersonsTurnOrOver() : HasGameObjects();
         };
         // A frame that leaves the wait unreached is followed by a millisecond's pause: what is

@@ -85,6 +85,12 @@ uint8_t KeyWentDown()
     return application ? application->GetKeyboard().GetLastScanCode() : 0;
 }
 
+bool EscapeWentDown()
+{
+    constexpr uint8_t kEscapeScanCode = 1;
+    return KeyWentDown() == kEscapeScanCode;
+}
+
 uint8_t CharacterTyped()
 {
     CCoreApplication* application = ScreenCoreApplication();

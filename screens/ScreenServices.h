@@ -28,6 +28,8 @@ bool RightButtonReleased();
 bool MiddleButtonReleased();
 // The scan code of the last key that went down this frame, 0 when none.
 uint8_t KeyWentDown();
+// Escape went down this frame: what leaves a screen that offers only a way back.
+bool EscapeWentDown();
 // The character typed this frame (13 for Enter), 0 when none.
 uint8_t CharacterTyped();
 
