@@ -6,6 +6,7 @@
 # ignored and all end alike; two machines a lobby started end in one session with both seats
 # filled.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 gamedemo=$1
 install=$2
 work=$3
