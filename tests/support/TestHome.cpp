@@ -2,10 +2,12 @@
 // hand) gets a fresh home below the temporary folder, removed at exit, so no test ever reads or
 // writes the home of the game the developer plays. Programs the tests start inherit it.
 
+#include "plat/PlatConsole.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -22,13 +24,13 @@ public:
         if (!mkdtemp(pattern.data()))
             std::abort();
         m_path = pattern;
-        m_owner = getpid();
+        m_owner = PlatProcessId();
         setenv("LEXAVANT_HOME", m_path.c_str(), 1);
     }
     ~CTestHome()
     {
         // A forked child that exits leaves the folder to the process that made it.
-        if (m_path.empty() || getpid() != m_owner)
+        if (m_path.empty() || PlatProcessId() != m_owner)
             return;
         std::error_code ignored;
         std::filesystem::remove_all(m_path, ignored);
@@ -38,7 +40,7 @@ public:
 
 private:
     std::string m_path;
-    pid_t m_owner = 0;
+    int32_t m_owner = 0;
 };
 
 // Before any other static object of the program can ask for the home.
