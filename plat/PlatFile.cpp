@@ -2,6 +2,7 @@
 
 #include "plat/PlatDescriptorIo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -128,6 +129,7 @@ bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents)
 namespace
 {
 std::atomic<bool> g_stopBeforeRename{false};
+constexpr size_t kMostNameBytes = 255;
 } // namespace
 
 void PlatStopAtomicWritesBeforeRename(bool stop)
@@ -140,8 +142,13 @@ bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t s
     // A name of its own for every write, so writers in other threads and processes never
     // share a temporary file.
     static std::atomic<uint32_t> s_writes{0};
-    const std::string temporary =
-        path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_writes.fetch_add(1));
+    const std::string suffix =
+        ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_writes.fetch_add(1));
+    // Beside a long name the temporary one is cut to fit the file system's 255 bytes.
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t kept = std::min(path.size() - nameStart, kMostNameBytes - suffix.size());
+    const std::string temporary = path.substr(0, nameStart + kept) + suffix;
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
@@ -193,6 +200,16 @@ bool PlatCreateFolders(const std::string& path)
     {
     };
     return stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PlatIsReadOnly(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
 }
 
 std::string PlatProgramFile()

@@ -35,6 +35,9 @@ bool PlatListFolder(const std::string& folder, std::vector<std::string>& names);
 
 bool PlatCreateFolders(const std::string& path);
 
+// True when the file's mode lets nobody write it, or this user may not write it.
+bool PlatIsReadOnly(const std::string& path);
+
 // The full path of the running program.
 std::string PlatProgramFile();
 

@@ -7,6 +7,7 @@
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysListRows.h"
+#include "guisys/GuiSysMenuRecords.h"
 #include "guisys/GuiSysTextEdit.h"
 #include "plat/PlatFile.h"
 #include "screens/FileNameEntry.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <string_view>
 
 namespace
@@ -51,9 +53,27 @@ constexpr uint8_t kEnter = 13;
 constexpr uint8_t kPopupTextStyle = 2;
 constexpr const char* kInvalidEntry = "Invalid Entry";
 constexpr const char* kDeleteQuestion = "Are you sure you want to delete this dictionary?";
-constexpr const char* kNotWritten =
-    "The dictionary could not be written. Its words are kept here until it can be.";
+constexpr int16_t kKindCode = 10;
+constexpr int16_t kEveryMenu = -99;
+// The menus of the lists and entries, which a question keeps from the pointer.
+constexpr int16_t kListMenus[] = {kDictionaryList, kFieldMenu, kWordList, kWordEntry, kNameEntry};
 constexpr std::string_view kExtension = ".txt";
+
+std::string NotWrittenText(const std::string& path)
+{
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name +
+           " could not be written: the changes stay here until it can be. Done again "
+           "leaves without them, and " +
+           name + " keeps what it held when opened.";
+}
+
+// Every menu drawn again in the order of the draw stack: a menu drawn alone would cover the
+// menus above it (the panel of the buttons lies under the lists and the question).
+void RedrawScreen()
+{
+    RefreshMenu(kEveryMenu, kEveryMenu);
+}
 
 uint32_t IsAsciiLetterKey(uint8_t character)
 {
@@ -111,6 +131,7 @@ void CInterfaceCustomDictionaryState::Enter(CCoreStateTransition*)
     m_words.clear();
     m_dictionaryPath.clear();
     m_backupPath.clear();
+    m_deleteAsked.clear();
     ClearListRows(-1, -1);
     SetCaretColor(UINT32_MAX);
     ShowChosenRowsIn(kWordList, kWordLines);
@@ -295,8 +316,8 @@ void CInterfaceCustomDictionaryState::FinishName()
         return;
     }
     EmptyEntry(kNameEntry);
-    if (!CreateDictionary(name.c_str()))
-        Tell(kNotWritten);
+    if (!CreateDictionary(name.c_str()) && LetGoAfterFailedWrite())
+        CreateDictionary(name.c_str());
     if (!m_dictionaryPath.empty())
         ShowItem(kButtons, kDeleteButton, true);
 }
@@ -314,6 +335,21 @@ void CInterfaceCustomDictionaryState::ShowCreatedDictionary(const std::string& f
     SetFieldText(fileName);
 }
 
+bool CInterfaceCustomDictionaryState::LetGoAfterFailedWrite()
+{
+    if (!m_toldNotWritten)
+    {
+        m_toldNotWritten = true;
+        Tell(NotWrittenText(m_dictionaryPath));
+        return false;
+    }
+    m_toldNotWritten = false;
+    m_words.clear();
+    m_dictionaryPath.clear();
+    m_backupPath.clear();
+    return true;
+}
+
 void CInterfaceCustomDictionaryState::CloseNameEntry()
 {
     ShowItem(kNameEntry, 0, false);
@@ -324,9 +360,15 @@ void CInterfaceCustomDictionaryState::Process(CCoreStateMachine* machine)
 {
     ProcessMenus();
     FollowWordListScrolling();
-    // The keys and buttons keep working while a message is up.
+    // The keys and buttons keep working while a message is up; only the delete question waits
+    // for its answer, so that it is never answered unseen or about another dictionary.
     if (m_popupOpen)
         HandlePopup();
+    if (!m_deleteAsked.empty())
+    {
+        ForgetItem();
+        return;
+    }
     const uint8_t typed = CharacterTyped();
     if (typed == kEnter)
     {
@@ -355,20 +397,54 @@ void CInterfaceCustomDictionaryState::HandlePopup()
     if (button == 2)
         ConfirmDelete();
     else if (button == 4)
-    {
         ShowItem(kButtons, kDeleteButton, true);
-        RefreshMenu(kButtons, GUISYS_REFRESH_EVERY_ITEM);
-        RefreshMenu(kFieldMenu, GUISYS_REFRESH_EVERY_ITEM);
-    }
     else if (button != 5)
         return;
+    if (button != 5)
+    {
+        m_deleteAsked.clear();
+        GiveListsThePointer();
+        RedrawScreen();
+    }
     ForgetItem();
     m_popupOpen = false;
 }
 
+void CInterfaceCustomDictionaryState::AskToDelete()
+{
+    DropSelection();
+    EndEditing();
+    m_deleteAsked = FieldText();
+    ShowPopup(2, 4, kDeleteQuestion, kPopupTextStyle, 0, kPopupKeepPlace, kPopupKeepPlace);
+    m_popupOpen = true;
+    ShowItem(kButtons, kAddButton, false);
+    ShowItem(kButtons, kDeleteButton, false);
+    KeepListsFromThePointer();
+    RedrawScreen();
+}
+
+void CInterfaceCustomDictionaryState::KeepListsFromThePointer()
+{
+    m_listKinds.clear();
+    for (const int16_t menu : kListMenus)
+    {
+        int16_t kind = 0;
+        GetMenuAttribute(menu, 0, kKindCode, &kind);
+        m_listKinds.push_back(kind);
+        SetMenuAttribute(menu, 0, kKindCode, GUISYS_KIND_PASSIVE);
+    }
+}
+
+void CInterfaceCustomDictionaryState::GiveListsThePointer()
+{
+    for (size_t index = 0; index < m_listKinds.size() && index < std::size(kListMenus); ++index)
+        SetMenuAttribute(kListMenus[index], 0, kKindCode, m_listKinds[index]);
+    m_listKinds.clear();
+}
+
 void CInterfaceCustomDictionaryState::ConfirmDelete()
 {
-    const std::string text = FieldText();
+    const std::string text = m_deleteAsked;
     if (const int16_t row = FindListRowText(kDictionaryList, text.c_str()))
         RemoveListRow(kDictionaryList, row);
     // The text comes from the listing or a checked name; one naming another folder is refused.
@@ -381,7 +457,6 @@ void CInterfaceCustomDictionaryState::ConfirmDelete()
     FillListItems(kDictionaryList, kDictionaryLines);
     ShowItem(kButtons, kAddButton, false);
     ShowItem(kButtons, kDeleteButton, false);
-    RefreshMenu(kButtons, GUISYS_REFRESH_EVERY_ITEM);
     m_dictionaryPath.clear();
     m_backupPath.clear();
     m_selectedWordRow = -1;
@@ -390,14 +465,7 @@ void CInterfaceCustomDictionaryState::ConfirmDelete()
 void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
 {
     if (m_menuId == kButtons && m_itemId == kDeleteButton && !FieldText().empty())
-    {
-        DropSelection();
-        ShowPopup(2, 4, kDeleteQuestion, kPopupTextStyle, 0, kPopupKeepPlace, kPopupKeepPlace);
-        m_popupOpen = true;
-        ShowItem(kButtons, kAddButton, false);
-        ShowItem(kButtons, kDeleteButton, false);
-        RefreshMenu(kButtons, GUISYS_REFRESH_EVERY_ITEM);
-    }
+        AskToDelete();
     else if (m_menuId == kButtons && m_itemId == kAddButton)
         AddTypedWord(false);
     else if (m_menuId == kButtons && m_itemId == kRemoveButton)
@@ -408,9 +476,7 @@ void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
         EndEditing();
         ShowItem(kButtons, kAddButton, false);
         PlayScreenSound("PopupButton");
-        if (!SaveDictionaryWords())
-            Tell(kNotWritten);
-        else
+        if (SaveDictionaryWords() || LetGoAfterFailedWrite())
         {
             for (int16_t menu : {kDictionaryList, kFieldMenu, kWordList, kWordEntry})
                 ShowItem(menu, 0, false);
@@ -484,17 +550,15 @@ void CInterfaceCustomDictionaryState::PickDictionary()
     const std::string text = RowText(kDictionaryList, row);
     if (!text.empty())
     {
-        if (SaveDictionaryWords())
+        const std::string open = m_dictionaryPath;
+        if (SaveDictionaryWords() || LetGoAfterFailedWrite())
         {
             SetFieldText(text);
             OpenDictionary(text);
         }
         else
-        {
             // The open dictionary could not be written: it stays open with its words.
-            SetFieldText(std::filesystem::path(m_dictionaryPath).filename().string());
-            Tell(kNotWritten);
-        }
+            SetFieldText(std::filesystem::path(open).filename().string());
     }
     EmptyEntry(kWordEntry);
     EndEditing();

@@ -26,9 +26,10 @@ public:
     // is not 2 to 15 ASCII letters, is a word of the full word list or is already there.
     int32_t InsertCustomWord(char* text);
     // Opens the dictionary of the listed file name ("Mine.txt" or "Mine"), adding its valid
-    // words to the list. A file that cannot be read whole (unreadable, not plain text) or
-    // checked (no word list) is not opened and stays as it is; the opening notice says why, or
-    // how many of the file's entries are not words and will be left out.
+    // words to the list. A file that cannot be read whole (unreadable, not plain text), is
+    // read-only or cannot be checked (no word list) is not opened and stays as it is; the
+    // opening notice says why, or names the file's entries that are no words and will be left
+    // out, and where the file as it was is kept (one that cannot be kept is not opened).
     void LoadDictionaryWords(const char* fileName);
     // Writes the open dictionary's words and empties the list; false, the words kept, when the
     // file could not be written.
@@ -53,6 +54,10 @@ public:
 
 private:
     bool AcceptsWord(const char* lowered, const CLexiconCursor& lexicon) const;
+    // Where the file's bytes as read are kept: the backup when there is none yet or it holds
+    // them, else, when needed, the first free or matching numbered copy ("Mine.1.bak"); empty
+    // when nowhere.
+    std::string KeepCopy(const std::vector<uint8_t>& bytes, bool needed) const;
     void SetPaths(const std::string& name);
     void ListDictionaries();
     void RebuildWordRows();
@@ -74,6 +79,14 @@ private:
     void CloseNameEntry();
     void StartEditing(int16_t menuId, int16_t length);
     void EndEditing();
+    // After a failed write of the open dictionary: the first time the player is told and it
+    // stays open; the next time it is let go without its changes (true), so that a write that
+    // can never succeed does not hold the player in the editor.
+    bool LetGoAfterFailedWrite();
+    void AskToDelete();
+    // While the question is up only it takes the pointer: the lists and entries are passive.
+    void KeepListsFromThePointer();
+    void GiveListsThePointer();
     void HandlePopup();
     void HandleClick(CCoreStateMachine* machine);
     void PickDictionary();
@@ -91,4 +104,9 @@ private:
     std::string m_backupPath;
     std::string m_openingNotice;
     bool m_popupOpen = false;
+    bool m_toldNotWritten = false;
+    // The dictionary the delete question asks about; empty while it is not up.
+    std::string m_deleteAsked;
+    // The kinds the list menus had before the question made them passive.
+    std::vector<int16_t> m_listKinds;
 };

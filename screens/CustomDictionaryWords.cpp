@@ -14,30 +14,10 @@
 
 namespace
 {
-constexpr size_t kMostLetters = 15;
 constexpr size_t kMostFileNameBytes = 255;
+constexpr size_t kMostNumberedCopies = 99;
+constexpr size_t kMostEntriesNamed = 5;
 constexpr const char* kNewDictionaryLine = "#(New Dictionary File)\r\n";
-
-bool IsAsciiLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// The lowered word, or false when it is not 2 to 15 ASCII letters.
-bool LowerWord(char* text)
-{
-    const size_t length = std::strlen(text);
-    if (length < 2 || length > kMostLetters)
-        return false;
-    for (char* c = text; *c; ++c)
-    {
-        if (!IsAsciiLetter(*c))
-            return false;
-        if (*c <= 'Z')
-            *c = char(*c + ('a' - 'A'));
-    }
-    return true;
-}
 
 std::string CutAtFirstDot(const char* name)
 {
@@ -45,50 +25,31 @@ std::string CutAtFirstDot(const char* name)
     return text.substr(0, text.find('.'));
 }
 
-bool CopyFile(const std::string& from, const std::string& to)
+bool HoldsBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::vector<uint8_t> contents;
-    return PlatReadWholeFile(from, contents) &&
-           PlatWriteFileAtomically(to, contents.data(), contents.size());
+    return PlatReadWholeFile(path, contents) && contents == bytes;
 }
 
-bool IsEntrySeparator(uint8_t c)
+std::string FileName(const std::string& path)
 {
-    return c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == ',';
+    return path.substr(path.rfind('/') + 1);
 }
 
-// The entries of a dictionary file: the runs of characters between separators (TAB, LF, CR,
-// blank, ','). A '#' where an entry would begin makes the rest of its line a comment; one right
-// after an entry ends it. Every byte counts, 0xFF too.
-std::vector<std::string> DictionaryEntries(const std::vector<uint8_t>& bytes)
+// What the player is told of the entries a dictionary will lose when it is written.
+std::string LeftOutNotice(const std::string& shownName, const std::vector<std::string>& entries,
+                          const std::string& copyPath)
 {
-    std::vector<std::string> entries;
-    size_t at = 0;
-    while (at < bytes.size())
-    {
-        if (IsEntrySeparator(bytes[at]))
-            ++at;
-        else if (bytes[at] == '#')
-            while (at < bytes.size() && bytes[at] != '\n')
-                ++at;
-        else
-        {
-            const size_t start = at;
-            while (at < bytes.size() && !IsEntrySeparator(bytes[at]) && bytes[at] != '#')
-                ++at;
-            entries.emplace_back(bytes.begin() + std::ptrdiff_t(start),
-                                 bytes.begin() + std::ptrdiff_t(at));
-            if (at < bytes.size() && bytes[at] == '#')
-                ++at;
-        }
-    }
-    return entries;
-}
-
-// Text of another kind (UTF-16, a program, a picture) holds zero bytes; plain text does not.
-bool IsPlainText(const std::vector<uint8_t>& bytes)
-{
-    return std::find(bytes.begin(), bytes.end(), uint8_t(0)) == bytes.end();
+    std::string named;
+    for (size_t index = 0; index < entries.size() && index < kMostEntriesNamed; ++index)
+        named += (index > 0 ? ", \"" : "\"") + ShownDictionaryEntry(entries[index]) + "\"";
+    if (entries.size() > kMostEntriesNamed)
+        named += " and " + std::to_string(entries.size() - kMostEntriesNamed) + " more";
+    return std::to_string(entries.size()) + (entries.size() == 1 ? " entry" : " entries") + " of " +
+           shownName + " will be left out when it is written: " + named +
+           ". A word takes 2 to 15 letters and none of the game's own words. The file as it "
+           "was is kept in " +
+           FileName(copyPath) + ".";
 }
 } // namespace
 
@@ -115,16 +76,18 @@ bool CInterfaceCustomDictionaryState::AcceptsWord(const char* lowered,
 
 int32_t CInterfaceCustomDictionaryState::InsertCustomWord(char* text)
 {
-    if (!text || !LowerWord(text))
+    std::string word = text ? text : "";
+    if (!LowerCustomWord(word))
         return -1;
+    std::memcpy(text, word.data(), word.size());
     const std::unique_ptr<CLexiconCursor> lexicon(OpenFullLexicon(kLexiconPlain));
-    if (!lexicon || !AcceptsWord(text, *lexicon))
+    if (!lexicon || !AcceptsWord(word.c_str(), *lexicon))
         return -1;
-    const auto at = std::lower_bound(m_words.begin(), m_words.end(), text);
-    if (at != m_words.end() && *at == text)
+    const auto at = std::lower_bound(m_words.begin(), m_words.end(), word);
+    if (at != m_words.end() && *at == word)
         return -1;
     const int32_t position = int32_t(at - m_words.begin());
-    m_words.insert(at, text);
+    m_words.insert(at, word);
     return position;
 }
 
@@ -135,16 +98,39 @@ void CInterfaceCustomDictionaryState::SetPaths(const std::string& name)
     m_backupPath = PlatJoinPath(folder, name + ".bak");
 }
 
+std::string CInterfaceCustomDictionaryState::KeepCopy(const std::vector<uint8_t>& bytes,
+                                                      bool needed) const
+{
+    if (!PlatFileExists(m_backupPath))
+        return PlatWriteFileAtomically(m_backupPath, bytes.data(), bytes.size()) ? m_backupPath
+                                                                                 : std::string();
+    if (HoldsBytes(m_backupPath, bytes))
+        return m_backupPath;
+    if (!needed)
+        return std::string();
+    const std::string stem = m_backupPath.substr(0, m_backupPath.size() - std::strlen(".bak"));
+    for (size_t number = 1; number <= kMostNumberedCopies; ++number)
+    {
+        const std::string copy = stem + "." + std::to_string(number) + ".bak";
+        if (!PlatFileExists(copy))
+            return PlatWriteFileAtomically(copy, bytes.data(), bytes.size()) ? copy : std::string();
+        if (HoldsBytes(copy, bytes))
+            return copy;
+    }
+    return std::string();
+}
+
 void CInterfaceCustomDictionaryState::LoadDictionaryWords(const char* fileName)
 {
     m_openingNotice.clear();
+    m_toldNotWritten = false;
     const std::string name = CutAtFirstDot(fileName);
     if (!IsValidDictionaryName(name.c_str()))
         return;
     SetPaths(name);
     const std::string shownName = name + ".txt";
-    // A dictionary that cannot be read whole and checked is not opened, so that nothing writes
-    // it back with words missing.
+    // A dictionary that cannot be read whole, checked and, when it would lose entries, copied
+    // first is not opened, so that nothing writes it back with words missing.
     const auto refuse = [&](const std::string& why)
     {
         m_dictionaryPath.clear();
@@ -154,31 +140,32 @@ void CInterfaceCustomDictionaryState::LoadDictionaryWords(const char* fileName)
     std::vector<uint8_t> bytes;
     if (!PlatReadWholeFile(m_dictionaryPath, bytes))
         return refuse("could not be read.");
-    if (!IsPlainText(bytes))
+    if (!IsPlainDictionaryText(bytes))
         return refuse("is not a plain text file.");
+    // The player keeps it as it is: writing it back would make a writable file of it.
+    if (PlatIsReadOnly(m_dictionaryPath))
+        return refuse("is read-only.");
     const std::unique_ptr<CLexiconCursor> lexicon(OpenFullLexicon(kLexiconPlain));
     if (!lexicon || !lexicon->Graph())
         return refuse("cannot be checked: the word list is not available.");
-    // The backup keeps the dictionary as it was first opened; the ".txt" stays where it is, so
-    // the dictionary survives the program ending while it is open.
-    if (!PlatFileExists(m_backupPath))
-        CopyFile(m_dictionaryPath, m_backupPath);
     // Gathered, then sorted once: a file of many words would be slow word by word.
     std::vector<std::string> added;
-    int32_t dropped = 0;
-    for (std::string& entry : DictionaryEntries(bytes))
-        if (LowerWord(entry.data()) && AcceptsWord(entry.c_str(), *lexicon))
+    std::vector<std::string> leftOut;
+    for (std::string& entry : CustomDictionaryEntries(bytes))
+        if (LowerCustomWord(entry) && AcceptsWord(entry.c_str(), *lexicon))
             added.push_back(entry);
         else
-            ++dropped;
+            leftOut.push_back(entry);
+    // The backup keeps the dictionary as it was first opened; the ".txt" stays where it is, so
+    // the dictionary survives the program ending while it is open.
+    const std::string copyPath = KeepCopy(bytes, !leftOut.empty());
+    if (!leftOut.empty() && copyPath.empty())
+        return refuse("holds entries that are no words, and no copy of it could be kept.");
     m_words.insert(m_words.end(), added.begin(), added.end());
     std::sort(m_words.begin(), m_words.end());
     m_words.erase(std::unique(m_words.begin(), m_words.end()), m_words.end());
-    if (dropped > 0)
-        m_openingNotice = std::to_string(dropped) + (dropped == 1 ? " entry" : " entries") +
-                          " of " + shownName +
-                          " will be left out when it is written: a word takes 2 to 15 letters "
-                          "and none of the game's own words.";
+    if (!leftOut.empty())
+        m_openingNotice = LeftOutNotice(shownName, leftOut, copyPath);
 }
 
 bool CInterfaceCustomDictionaryState::SaveDictionaryWords()

@@ -77,10 +77,15 @@ TEST(CustomDictionaryTest, ReadsTheEditorsWordsWhateverTheLineEnds)
         {"one\r\ntwo\r\n", {"one", "two"}},
         {"one\n\n\ntwo\n", {"one", "two"}},
         {"# my words\nqat # a comment\n", {"qat"}},
-        {"don't r2d2", {"dont", "rd"}},
-        {"abcdefghijklmnopqrstuvwxyz", {"abcdefghijklmno", "pqrstuvwxyz"}},
+        {"one\rtwo\r# three\rfour", {"one", "two", "four"}},
+        // The editor leaves these out, so the game does not take them as words either.
+        {"don't r2d2 x", {}},
+        {"abcdefghijklmnopqrstuvwxyz", {}},
         {"", {}},
         {"123 ,,, \t", {}},
+        // A byte 0xFF is an entry's byte like any other, not the end of the file.
+        {"zorp\r\n\xff\r\nquiv\r\n", {"zorp", "quiv"}},
+        {"\xEF\xBB\xBFzorp\r\nblik\xC2\xA0quiv caf\xC3\xA9", {"zorp", "blik", "quiv"}},
     };
     CTemporaryFolder folder;
     for (const auto& test : cases)
@@ -91,7 +96,7 @@ TEST(CustomDictionaryTest, ReadsTheEditorsWordsWhateverTheLineEnds)
         std::vector<std::string> words;
         for (size_t index = 0; index < list.GetWordCount(); ++index)
             words.push_back(list.GetWord(index));
-        EXPECT_EQ(words, test.m_words) << test.m_text;
+        ASSERT_EQ(words, test.m_words) << test.m_text;
         if (test.m_words.empty())
             EXPECT_EQ(list.GetEntries(), nullptr);
         else
@@ -100,6 +105,9 @@ TEST(CustomDictionaryTest, ReadsTheEditorsWordsWhateverTheLineEnds)
     CCustomWordList missing;
     EXPECT_FALSE(missing.Load(folder.File("none.txt")));
     EXPECT_EQ(missing.GetEntries(), nullptr);
+    CCustomWordList wide;
+    folder.Write("wide.txt", std::string("\xff\xfez\0o\0r\0p\0", 10));
+    EXPECT_FALSE(wide.Load(folder.File("wide.txt"))) << "UTF-16 is no list of words";
 }
 
 CSetupText TwoSeatSetup()

@@ -1,3 +1,4 @@
+#include "game/CustomDictionary.h"
 #include "core/CoreStateMachine.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
@@ -6,13 +7,16 @@
 #include "screens/InterfaceStateIds.h"
 #include "screens/InterfaceStateMachine.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
 #include "wordgame/Lexicon.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,14 +96,18 @@ CInterfaceCustomDictionaryState* Editor(CScreenHarness& harness)
                    : nullptr;
 }
 
-// The editor over the files given, entered from the options menu.
+// The editor over the files given, and what else `prepare` puts in the folder, entered from the
+// options menu.
 CInterfaceCustomDictionaryState*
-OpenEditor(CScreenHarness& harness, const std::vector<std::pair<std::string, std::string>>& files)
+OpenEditor(CScreenHarness& harness, const std::vector<std::pair<std::string, std::string>>& files,
+           const std::function<void()>& prepare = nullptr)
 {
     if (!harness.StartAtMainMenu())
         return nullptr;
     for (const auto& [name, contents] : files)
         WriteFile(InFolder(name), contents);
+    if (prepare)
+        prepare();
     harness.Request(INTERFACE_OPTIONS_MAIN, CORE_TRANSITION_PUSH);
     harness.Frames(2);
     harness.Click(2, 9);
@@ -164,6 +172,12 @@ TEST(CustomDictionaryFiles, FilesAreReadAsTokensAndWrittenBackAsSortedLines)
         {"cr only", "zorp\rblik\r", {"blik", "zorp"}},
         {"no line end", "zorp blik\tgrak", {"blik", "grak", "zorp"}},
         {"header", "#(New Dictionary File)\r\n", {}},
+        {"a byte-order mark", "\xEF\xBB\xBFzorp\r\nblik\r\n", {"blik", "zorp"}},
+        {"UTF-8 spaces",
+         "zorp\xC2\xA0"
+         "blik\xE2\x80\xA8quiv",
+         {"blik", "quiv", "zorp"}},
+        {"a comment ended by CR", "# note\rzorp\r", {"zorp"}},
     };
     for (const auto& file : kFiles)
     {
@@ -212,6 +226,36 @@ TEST(CustomDictionaryFiles, AnyFileYieldsOnlyWordsOfTheRules)
         CInterfaceCustomDictionaryState dictionary;
         dictionary.LoadDictionaryWords("Odd.txt");
         EXPECT_TRUE(FollowsTheRules(dictionary.GetWords()));
+    }
+}
+
+// The game reads the words the editor keeps, whatever the file holds.
+TEST(CustomDictionaryFiles, TheGameAndTheEditorReadTheSameWords)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    const std::string kFiles[] = {
+        "Zorp, blik\r\n# note\r\ngrak#quiv\r\n",
+        "zorp\r\n\xff\r\nquiv\r\n",
+        "\xEF\xBB\xBFzorp blik",
+        "don't zorp r2d2 q",
+        "Zorp ZORP blik abcdefghijklmnopqrstuvwxyz",
+        "# all of it\rzorp\rblik",
+    };
+    for (const std::string& file : kFiles)
+    {
+        SCOPED_TRACE(file);
+        WriteFile(InFolder("Both.txt"), file);
+        CInterfaceCustomDictionaryState editor;
+        editor.LoadDictionaryWords("Both.txt");
+        CCustomWordList game;
+        ASSERT_TRUE(game.Load(InFolder("Both.txt")));
+        CWords gameWords;
+        for (size_t index = 0; index < game.GetWordCount(); ++index)
+            gameWords.push_back(game.GetWord(index));
+        std::sort(gameWords.begin(), gameWords.end());
+        gameWords.erase(std::unique(gameWords.begin(), gameWords.end()), gameWords.end());
+        EXPECT_EQ(gameWords, editor.GetWords());
     }
 }
 
@@ -463,24 +507,32 @@ TEST(CustomDictionaryEditor, WithoutTheWordListTheDictionaryIsLeftAlone)
     ReleaseLexiconTable();
 }
 
-// A write that fails keeps the screen and its words, says so, and the next Done writes them.
-TEST(CustomDictionaryEditor, DoneAfterAFailedWriteStaysWithTheWords)
+// A write that fails keeps the screen and its words and says so once; the next Done writes them
+// when it can, and otherwise leaves without them, the file keeping what it held.
+TEST(CustomDictionaryEditor, AFailedWriteIsToldOnceAndTheNextDoneLeaves)
 {
-    CScreenHarness harness;
-    ASSERT_NE(OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}}), nullptr);
-    TypeWord(harness, "blik");
-    harness.Key("Return");
-    PlatStopAtomicWritesBeforeRename(true);
-    harness.Click(kButtons, kDone);
-    PlatStopAtomicWritesBeforeRename(false);
-    EXPECT_EQ(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
-    EXPECT_TRUE(Shown(kPopup));
-    EXPECT_EQ(Rows(kWords), (CWords{"blik", "zorp"}));
-    harness.Click(kPopup, 5);
-    harness.Click(kButtons, kDone);
-    EXPECT_EQ(ReadFile(InFolder("Mine.txt")), "blik\r\nzorp\r\n");
-    harness.Frames(2);
-    EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+    for (const bool secondWriteFails : {false, true})
+    {
+        SCOPED_TRACE(secondWriteFails ? "the second write fails too" : "the second write works");
+        CScreenHarness harness;
+        ASSERT_NE(OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}}), nullptr);
+        TypeWord(harness, "blik");
+        harness.Key("Return");
+        PlatStopAtomicWritesBeforeRename(true);
+        harness.Click(kButtons, kDone);
+        EXPECT_EQ(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+        EXPECT_TRUE(Shown(kPopup));
+        EXPECT_EQ(Text(kPopup, 7).rfind("Mine.txt could not be written", 0), 0u) << Text(kPopup, 7);
+        EXPECT_EQ(Rows(kWords), (CWords{"blik", "zorp"}));
+        harness.Click(kPopup, 5);
+        PlatStopAtomicWritesBeforeRename(secondWriteFails);
+        harness.Click(kButtons, kDone);
+        harness.Frames(2);
+        PlatStopAtomicWritesBeforeRename(false);
+        EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+        EXPECT_EQ(ReadFile(InFolder("Mine.txt")),
+                  secondWriteFails ? "zorp\r\n" : "blik\r\nzorp\r\n");
+    }
 }
 
 // While a message is up the screen still takes its buttons: Done writes and leaves.
@@ -526,4 +578,162 @@ TEST(CustomDictionaryEditor, EveryWordOfABigDictionaryCanBeReached)
     harness.Click(kButtons, kDone);
     file.resize(file.size() - std::string("qxehf\r\n").size());
     EXPECT_EQ(ReadFile(InFolder("Big.txt")), file);
+}
+
+// The notice names what will be left out, and the file as it was stays on disk beside the
+// backup of its first opening.
+TEST(CustomDictionaryEditor, LeftOutEntriesAreNamedAndTheFileAsItWasIsKept)
+{
+    const std::string kEight = "zorp a1 b2 c3 d4 e5 f6 g7 h8";
+    const struct
+    {
+        const char* name;
+        const char* olderBackup;
+        std::string contents;
+        const char* notice;
+        const char* copy;
+    } kFiles[] = {
+        {"no backup yet", nullptr, "zorp blik x1 caf\xC3\xA9\r\n",
+         "2 entries of Mine.txt will be left out when it is written: \"x1\", \"caf?\". ",
+         "Mine.bak"},
+        {"an older backup", "zorp\r\n", "zorp blik x1 caf\xC3\xA9\r\n",
+         "2 entries of Mine.txt will be left out when it is written: \"x1\", \"caf?\". ",
+         "Mine.1.bak"},
+        {"many entries", "grak\r\n", kEight,
+         "8 entries of Mine.txt will be left out when it is written: \"a1\", \"b2\", \"c3\", "
+         "\"d4\", \"e5\" and 3 more. ",
+         "Mine.1.bak"},
+    };
+    for (const auto& file : kFiles)
+    {
+        SCOPED_TRACE(file.name);
+        CScreenHarness harness;
+        std::vector<std::pair<std::string, std::string>> files = {{"Mine.txt", file.contents}};
+        if (file.olderBackup)
+            files.emplace_back("Mine.bak", file.olderBackup);
+        ASSERT_NE(OpenEditor(harness, files), nullptr);
+        ASSERT_TRUE(Shown(kPopup));
+        const std::string notice = Text(kPopup, 7);
+        EXPECT_EQ(notice.rfind(file.notice, 0), 0u) << notice;
+        EXPECT_NE(notice.find(std::string("kept in ") + file.copy + "."), std::string::npos)
+            << notice;
+        EXPECT_EQ(ReadFile(InFolder(file.copy)), file.contents);
+        if (file.olderBackup)
+        {
+            EXPECT_EQ(ReadFile(InFolder("Mine.bak")), file.olderBackup);
+        }
+        harness.Click(kPopup, 5);
+        harness.Click(kButtons, kDone);
+        harness.Frames(2);
+        EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+        EXPECT_EQ(ReadFile(InFolder(file.copy)), file.contents) << "the copy outlives Done";
+    }
+}
+
+// A name near the file system's limit leaves no room for a longer temporary name beside it.
+TEST(CustomDictionaryEditor, ADictionaryOfALongNameIsWritten)
+{
+    const std::string name = std::string(245, 'n') + ".txt";
+    CScreenHarness harness;
+    ASSERT_NE(OpenEditor(harness, {{name, "zorp\r\n"}}), nullptr);
+    ASSERT_EQ(FieldText(), name);
+    TypeWord(harness, "blik");
+    harness.Key("Return");
+    harness.Click(kButtons, kDone);
+    harness.Frames(2);
+    EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+    EXPECT_EQ(ReadFile(InFolder(name)), "blik\r\nzorp\r\n");
+}
+
+// While the delete question is up nothing else takes the pointer or draws over it; Yes deletes
+// the dictionary asked about, and the screen is whole afterwards.
+TEST(CustomDictionaryEditor, TheDeleteQuestionIsAnsweredSeenAndForTheDictionaryAsked)
+{
+    CScreenHarness harness;
+    ASSERT_NE(OpenEditor(harness, {{"Alpha.txt", "blik\r\n"}, {"Beta.txt", "zorp\r\n"}}), nullptr);
+    const std::pair<int16_t, int16_t> kDrawn[] = {
+        {kWordEntry, 1}, {kField, 2}, {kWords, 6}, {kWords, 7}, {kWords, 8}};
+    const auto picture = [&](int16_t menu, int16_t item)
+    {
+        harness.MoveTo(400, 10);
+        harness.Frames(2);
+        return ItemPart(harness, menu, item).pixels;
+    };
+    const auto pictures = [&]
+    {
+        std::vector<std::vector<uint32_t>> parts;
+        for (const auto& [menu, item] : kDrawn)
+            parts.push_back(picture(menu, item));
+        return parts;
+    };
+    const auto before = pictures();
+    harness.Click(kButtons, kDelete);
+    ASSERT_TRUE(Shown(kPopup));
+    const std::vector<uint32_t> yes = picture(kPopup, 2);
+    harness.Click(kField, 2);
+    EXPECT_FALSE(Shown(kDictionaries)) << "the drop-down does not open";
+    harness.Click(kDictionaries, 2);
+    harness.ClickAt(150, 242);
+    harness.Type("grak");
+    harness.Key("Return");
+    EXPECT_TRUE(Shown(kPopup));
+    EXPECT_EQ(Text(kPopup, 7), "Are you sure you want to delete this dictionary?");
+    EXPECT_EQ(picture(kPopup, 2), yes) << "Yes is still seen";
+    EXPECT_EQ(FieldText(), "Alpha.txt");
+    EXPECT_EQ(Rows(kWords), CWords{"blik"});
+    harness.Click(kPopup, 2);
+    EXPECT_FALSE(PlatFileExists(InFolder("Alpha.txt")));
+    EXPECT_EQ(ReadFile(InFolder("Beta.txt")), "zorp\r\n");
+    EXPECT_EQ(Rows(kDictionaries), CWords{"Beta.txt"});
+    EXPECT_EQ(FieldText(), "");
+    EXPECT_EQ(pictures(), before) << "the entry, the drop-down arrow and the scroll arrows";
+}
+
+// A dictionary the editor cannot open as one is left on disk as it is and said so.
+TEST(CustomDictionaryEditor, WhatIsNoWritableDictionaryIsLeftAsItIs)
+{
+    namespace fs = std::filesystem;
+    const struct
+    {
+        const char* name;
+        bool folder;
+        const char* notice;
+    } kCases[] = {
+        {"a read-only file", false, "Mine.txt is read-only. It is left as it is."},
+        {"a folder", true, "Mine.txt could not be read. It is left as it is."},
+    };
+    for (const auto& form : kCases)
+    {
+        SCOPED_TRACE(form.name);
+        CScreenHarness harness;
+        const auto readOnly =
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        const auto prepare = [&]
+        {
+            if (form.folder)
+                fs::create_directory(InFolder("Mine.txt"));
+            else
+            {
+                WriteFile(InFolder("Mine.txt"), "zorp\r\n");
+                fs::permissions(InFolder("Mine.txt"), readOnly);
+            }
+        };
+        ASSERT_NE(OpenEditor(harness, {}, prepare), nullptr);
+        const std::string path = InFolder("Mine.txt");
+        ASSERT_TRUE(Shown(kPopup));
+        EXPECT_EQ(Text(kPopup, 7), form.notice);
+        harness.Click(kPopup, 5);
+        harness.Click(kButtons, kDone);
+        harness.Frames(2);
+        EXPECT_NE(harness.State(), INTERFACE_CUSTOM_DICTIONARY);
+        if (form.folder)
+        {
+            EXPECT_TRUE(fs::is_directory(path));
+        }
+        else
+        {
+            EXPECT_EQ(ReadFile(path), "zorp\r\n");
+            EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, readOnly);
+        }
+    }
 }
