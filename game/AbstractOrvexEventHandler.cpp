@@ -241,19 +241,16 @@ void CAbstractOrvexEventHandler::SetAutoCommit(uint8_t on)
     if (on == m_autoCommit)
         return;
     m_autoCommit = on;
-    IPlayBoard* board = m_context->m_playBoard;
+    // The automatic player plays without the board's effects; the player's option stays as the
+    // player chose it, whenever the program ends.
+    if (IPlayBoard* board = m_context->m_playBoard)
+        board->PauseBoardAnimations(on != 0);
     if (on)
     {
-        // The automatic player plays without the board's effects.
-        m_animationsBeforeAutoCommit = board && board->GetBoardAnimations();
-        if (board)
-            board->SetBoardAnimations(false);
         if (m_requests[REQUEST_GET_MOVE].m_player)
             CommitBestCandidate();
         m_lastTick = PlatTickCount();
     }
-    else if (board && m_animationsBeforeAutoCommit)
-        board->SetBoardAnimations(true);
 }
 
 int32_t CAbstractOrvexEventHandler::GetPlayerType(int32_t seat, bool evenWithoutGame) const

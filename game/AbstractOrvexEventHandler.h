@@ -179,13 +179,11 @@ protected:
     int32_t m_playerDatabaseIndex[kGameSetupSeats] = {-1, -1, -1, -1};
     CGameSetup m_NextGameSetup;
     UIPlayRecord m_turnPlay;
-    // The board's animations as the automatic player found them.
-    bool m_animationsBeforeAutoCommit = false;
+    // The board and the character show what the change bits of the hint display say.
+    void ShowHintDisplay(int32_t changed);
 
 private:
     void CommitBestCandidate();
-    // The board and the character show what the change bits of the hint display say.
-    void ShowHintDisplay(int32_t changed);
 };
 
 // The next game's setup as Reset leaves it: one empty seat list.

@@ -53,16 +53,32 @@ std::vector<std::string> FindPlayerDataFiles(const std::string& folder,
     return names;
 }
 
-bool MoveDataFilesAside(const std::string& folder, const std::vector<std::string>& names,
-                        const char* kind, std::string* keptIn)
+namespace
+{
+bool MakeFolderAside(const std::string& folder, const char* kind, std::string* keptIn)
 {
     const std::string base = PlatJoinPath(folder, std::string(kind) + "-" + PlatLocalTimeStamp());
     std::string target = base;
     for (int32_t number = 2; PlatFileExists(target); ++number)
         target = base + "-" + std::to_string(number);
     *keptIn = target;
-    if (!PlatCreateFolders(target))
+    return PlatCreateFolders(target);
+}
+} // namespace
+
+bool KeepDataFileCopy(const std::string& folder, const std::string& name,
+                      const std::vector<uint8_t>& bytes, const char* kind, std::string* keptIn)
+{
+    return MakeFolderAside(folder, kind, keptIn) &&
+           PlatWriteFileAtomically(PlatJoinPath(*keptIn, name), bytes.data(), bytes.size());
+}
+
+bool MoveDataFilesAside(const std::string& folder, const std::vector<std::string>& names,
+                        const char* kind, std::string* keptIn)
+{
+    if (!MakeFolderAside(folder, kind, keptIn))
         return false;
+    const std::string& target = *keptIn;
     for (const std::string& name : names)
     {
         if (!PlatMoveFile(PlatJoinPath(folder, name), PlatJoinPath(target, name)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,8 @@ std::vector<std::string> FindPlayerDataFiles(const std::string& folder,
 // the folder cannot be made or a file cannot be moved (the files already moved stay there).
 bool MoveDataFilesAside(const std::string& folder, const std::vector<std::string>& names,
                         const char* kind, std::string* keptIn);
+
+// Writes a copy of bytes read from a file of folder, under its name, into a new folder of that
+// kind; keptIn names it. False when the copy could not be made.
+bool KeepDataFileCopy(const std::string& folder, const std::string& name,
+                      const std::vector<uint8_t>& bytes, const char* kind, std::string* keptIn);

@@ -28,6 +28,11 @@ bool FileSize(const std::string& path, uint64_t* size)
     return end != PLAT_INVALID_POSITION;
 }
 
+std::string CannotBe(const std::string& path, const char* what, const std::string& why)
+{
+    return "\"" + path + "\" cannot be " + what + ": " + (why.empty() ? "the write failed" : why);
+}
+
 bool MakeIfMissing(const std::string& path)
 {
     return PlatFileExists(path) || PlatWriteFileAtomically(path, "", 0);
@@ -91,10 +96,14 @@ bool CGameDatabase::Open(const char* path)
     m_indexPath = GameRecordIndexPath(m_dataPath);
     std::vector<uint8_t> index;
     std::string fault;
-    if (!MakeIfMissing(m_dataPath) || !MakeIfMissing(m_indexPath))
-        fault = "they cannot be made";
-    else if (!FileSize(m_dataPath, &m_dataSize) || !PlatReadWholeFile(m_indexPath, index))
-        fault = "they cannot be read";
+    if (!MakeIfMissing(m_dataPath))
+        fault = CannotBe(m_dataPath, "made", PlatDescribeWriteProblem(m_dataPath));
+    else if (!MakeIfMissing(m_indexPath))
+        fault = CannotBe(m_indexPath, "made", PlatDescribeWriteProblem(m_indexPath));
+    else if (!FileSize(m_dataPath, &m_dataSize))
+        fault = CannotBe(m_dataPath, "read", PlatDescribeFileProblem(m_dataPath));
+    else if (!PlatReadWholeFile(m_indexPath, index))
+        fault = CannotBe(m_indexPath, "read", PlatDescribeFileProblem(m_indexPath));
     else
         ReadGameRecordIndex(index, m_dataSize, &m_starts, &fault);
     if (!fault.empty())
@@ -103,6 +112,15 @@ bool CGameDatabase::Open(const char* path)
                        "\" are not used: " + fault + ". They are left as they are.";
         CoreDebugPrint(m_openReport.c_str());
         return false;
+    }
+    m_writable = true;
+    for (const std::string& file : {m_dataPath, m_indexPath})
+    {
+        const std::string problem = PlatDescribeWriteProblem(file);
+        if (!problem.empty() && m_writable)
+            m_openReport = "The game records \"" + file + "\" cannot be written: " + problem +
+                           ". They are read, but no finished game is added to them.";
+        m_writable = m_writable && problem.empty();
     }
     m_open = true;
     return true;
@@ -114,6 +132,7 @@ bool CGameDatabase::Close()
     m_starts.clear();
     m_dataSize = 0;
     m_open = false;
+    m_writable = false;
     return true;
 }
 
@@ -143,7 +162,7 @@ bool AppendInPlace(const std::string& path, uint32_t end, const void* bytes, uin
 int32_t CGameDatabase::AppendGame(const CGameState& game)
 {
     CLock lock(m_lock);
-    if (!m_open || m_starts.size() >= INT32_MAX / kEntrySize)
+    if (!m_open || !m_writable || m_starts.size() >= INT32_MAX / kEntrySize)
         return -1;
     std::ostringstream text;
     game.Save(text);

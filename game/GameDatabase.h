@@ -29,7 +29,8 @@ public:
     // Opens the data file at path and the index beside it, making them when missing.
     bool Open(const char* path);
     bool Close();
-    // Why the last Open failed; empty after a successful one.
+    // Why the last Open failed, or after a successful one why no game can be added (a file
+    // that cannot be written); empty when there was nothing to say.
     std::string GetOpenReport();
 
     // The new record's index; -1 when not open or a write failed.
@@ -47,6 +48,7 @@ private:
     std::vector<uint32_t> m_starts;
     uint64_t m_dataSize = 0;
     bool m_open = false;
+    bool m_writable = false;
 };
 
 // The index's path: the data file's with the extension ".idx".

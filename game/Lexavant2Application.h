@@ -75,6 +75,7 @@ private:
     bool OpenPlayerDatabase();
     void OpenGameDatabase();
     void Fail(const char* text);
+    void FailWithReport(const char* text, const std::string& report);
     void CreateNetworkEngine();
     void StartLobbyLaunch();
     void ShowSplashScreen();

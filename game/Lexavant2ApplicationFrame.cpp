@@ -18,6 +18,7 @@
 #include "game/SoundPort.h"
 #include "guisys/GuiSysLifeCycle.h"
 #include "guisys/GuiSysMenuFile.h"
+#include "plat/PlatWindow.h"
 #include "wordgame/RequestMessages.h"
 
 namespace
@@ -103,6 +104,8 @@ intptr_t CLexavant2_Application::WindowProc(CoreWindowHandle window, uint32_t me
         m_audio.m_active = wParam != 0;
         if (m_pSongPlayer)
             m_pSongPlayer->Pause(wParam == 0);
+        // The game draws its own pointer: the system's shows only while the game is not active.
+        PlatShowCursor(wParam == 0);
         // A press or window drag under way when the focus left never sees its release.
         ResetMenuInput();
     }

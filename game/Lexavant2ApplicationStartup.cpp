@@ -14,6 +14,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "plat/PlatFile.h"
+#include "plat/PlatMessageBox.h"
 #include "plat/PlatNetLobby.h"
 #include "wordgame/GameController.h"
 #include "wordgame/RegistryValue.h"
@@ -94,6 +95,12 @@ int32_t RunLexavant(CLexavant2_Application& application, const CCoreAppInitRecor
 void CLexavant2_Application::Fail(const char* text)
 {
     ErrorBox(text, __FILE__, __LINE__);
+}
+
+// The player is told which file failed and why, beside the program's own words.
+void CLexavant2_Application::FailWithReport(const char* text, const std::string& report)
+{
+    Fail(report.empty() ? text : (std::string(text) + "\n\n" + report).c_str());
 }
 
 bool CLexavant2_Application::Initialize(const CCoreAppInitRecord* record,
@@ -207,7 +214,8 @@ bool CLexavant2_Application::OpenPlayerDatabase()
     m_pPlayerDatabase = new (std::nothrow) CPlayerDatabase();
     if (!m_pPlayerDatabase || !m_pPlayerDatabase->Open(path.c_str()))
     {
-        Fail("CLexavant2_Application::Initialize FAILED to Open the Player Database");
+        FailWithReport("CLexavant2_Application::Initialize FAILED to Open the Player Database",
+                       m_pPlayerDatabase ? m_pPlayerDatabase->GetOpenReport() : "");
         return false;
     }
     m_context.m_playerDatabase = m_pPlayerDatabase;
@@ -262,8 +270,15 @@ void CLexavant2_Application::OpenGameDatabase()
     m_pGameDatabase = new (std::nothrow) CGameDatabase();
     if (!m_pGameDatabase || !m_pGameDatabase->Open(path.c_str()))
     {
-        Fail("CLexavant2_Application::Initialize FAILED to Open the Game Database");
+        FailWithReport("CLexavant2_Application::Initialize FAILED to Open the Game Database",
+                       m_pGameDatabase ? m_pGameDatabase->GetOpenReport() : "");
         return;
+    }
+    const std::string report = m_pGameDatabase->GetOpenReport();
+    if (!report.empty())
+    {
+        CoreDebugPrint(report.c_str());
+        PlatMessageBox(report.c_str(), "Game records", PLAT_MB_OK);
     }
     m_context.m_gameDatabase = m_pGameDatabase;
     if (m_pPlayerDatabase)

@@ -207,6 +207,12 @@ void CLexavantBoard::LoadBoardGeometry()
 
 bool CLexavantBoard::PointToCell(int32_t x, int32_t y, int32_t* row, int32_t* col) const
 {
+    const bool hit = HitCell(x, y, row, col);
+    return hit && TrainingFilter(*row, *col);
+}
+
+bool CLexavantBoard::HitCell(int32_t x, int32_t y, int32_t* row, int32_t* col) const
+{
     bool hit = true;
     if (!IsUpright())
     {
@@ -262,7 +268,7 @@ bool CLexavantBoard::PointToCell(int32_t x, int32_t y, int32_t* row, int32_t* co
                 hit = false;
         }
     }
-    return hit && TrainingFilter(*row, *col);
+    return hit;
 }
 
 bool CLexavantBoard::TrainingFilter(int32_t row, int32_t col) const

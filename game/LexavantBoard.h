@@ -116,6 +116,7 @@ public:
     // Effects, plays and training layouts.
     const BoardEffect* FindBoardEffect(const char* name, int32_t kind) const;
     void SetBoardAnimations(bool on) override;
+    void PauseBoardAnimations(bool paused) override;
     void PlayCellEffect(int32_t slot, int32_t row, int32_t col, int32_t index, uint32_t now);
     void PlayPremiumEffect(bool across, int32_t row, int32_t col, int32_t index, uint32_t now);
     void StartEffectAnimation();
@@ -135,7 +136,7 @@ public:
     bool IsUpright() const { return (m_boardType & 1) != 0; }
     int32_t GetBoardLayer() const { return m_boardLayer; }
     int32_t GetAnimationLayer() const { return m_animationLayer; }
-    bool GetBoardAnimations() const override { return m_animationsOn != 0; }
+    bool GetBoardAnimations() const override { return m_animationsOption != 0; }
     size_t GetAnimationCount() const { return m_animations.size(); }
     const CCoreAnimation* GetAnimation(size_t index) const { return m_animations[index].get(); }
     const BoardEffect* GetResolvedEffect(int32_t slot) const { return m_resolvedEffects[slot]; }
@@ -165,12 +166,20 @@ private:
     void ResolveBoardEffects();
     void LoadEffectFrames(int32_t slot);
     void FreeEffectFrames();
+    // Makes the effects layer and loads the frames, or frees both.
+    void RunAnimations(bool on);
     void MakeTilePicture(int32_t row, int32_t col);
     void DrawTileOf(int32_t row, int32_t col, const CCoreRect* clip);
     void DrawCellContent(int32_t row, int32_t col, const CCoreRect* clip);
     CCoreRect WordCursorRect() const;
     const std::string& RegistryKey() const;
+    // Any cell of the board under the point, before the training filter.
+    bool HitCell(int32_t x, int32_t y, int32_t* row, int32_t* col) const;
     bool TrainingFilter(int32_t row, int32_t col) const;
+    // In an anagram round, the square of the answer row that a release elsewhere on the board
+    // goes to: next to the lesson's letters, else where the word would stand centred.
+    bool AnswerSquareFor(int32_t x, int32_t y, int32_t* col) const;
+    void ReleaseOnAnswerRow(int32_t col);
     void TypeBackspace();
     void EndHover();
     void UpdateHover(bool over, int32_t row, int32_t col);
@@ -216,6 +225,10 @@ private:
     const BoardEffect* m_resolvedEffects[kEffectSlots] = {};
     std::vector<std::unique_ptr<CCoreAnimation>> m_animations;
     CGameState m_gameCopy;
+    // The player's option, a pause that leaves it as it is, and whether the effects run: the
+    // option on and no pause.
+    uint8_t m_animationsOption = 0;
+    uint8_t m_animationsPaused = 0;
     uint8_t m_animationsOn = 0;
     int32_t m_shownPage = 0;
     bool m_openingFlag = false;

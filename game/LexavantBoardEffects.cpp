@@ -145,11 +145,25 @@ void CLexavantBoard::FreeEffectFrames()
 
 void CLexavantBoard::SetBoardAnimations(bool on)
 {
+    if ((m_animationsOption != 0) == on)
+        return;
+    m_animationsOption = on ? 1 : 0;
+    if (!RegistryKey().empty())
+        WriteOptionBool(RegistryKey(), "BoardAnimations", on);
+    RunAnimations(on && !m_animationsPaused);
+}
+
+void CLexavantBoard::PauseBoardAnimations(bool paused)
+{
+    m_animationsPaused = paused ? 1 : 0;
+    RunAnimations(m_animationsOption && !paused);
+}
+
+void CLexavantBoard::RunAnimations(bool on)
+{
     if ((m_animationsOn != 0) == on)
         return;
     m_animationsOn = on ? 1 : 0;
-    if (!RegistryKey().empty())
-        WriteOptionBool(RegistryKey(), "BoardAnimations", on);
     CDrawingPipeline* pipeline = m_surface ? m_surface->m_pipeline : nullptr;
     if (!on)
     {
@@ -377,8 +391,10 @@ void CLexavantBoard::ShowWordPage(int32_t page, bool force)
             }
         }
     handler->ShowLessonPattern();
+    // A full last page has no page after it.
+    const int32_t lastPage = (handler->GetMoveCount() - 1) / (perRow * 14);
     if (IGameInterface* ui = m_surface->m_handlers ? m_surface->m_handlers->m_interface : nullptr)
-        ui->SetWordPageButtons(page > 0, page < handler->GetMoveCount() / (perRow * 14));
+        ui->SetWordPageButtons(page > 0, page < lastPage);
 }
 
 void CLexavantBoard::ShowLessonWords(const char* wordA, const char* wordB)

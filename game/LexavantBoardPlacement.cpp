@@ -3,16 +3,20 @@
 
 #include "core/CoreAnimation.h"
 #include "core/DrawingPipeline.h"
+#include "game/AbstractOrvexEventHandler.h"
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
 #include "game/PlaySurface.h"
 #include "game/Rack.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
 constexpr uint8_t kBackspaceScan = 14;
+// An anagram round's answers are laid on the bottom row.
+constexpr int32_t kAnswerRow = 14;
 
 char TileOfCell(char letter, bool blank)
 {
@@ -182,6 +186,48 @@ void CLexavantBoard::HandleLeftRelease(int32_t row, int32_t col)
     UpdatePlayStatus();
 }
 
+bool CLexavantBoard::AnswerSquareFor(int32_t x, int32_t y, int32_t* col) const
+{
+    CAbstractOrvexEventHandler* handler = m_surface ? m_surface->ActiveHandler() : nullptr;
+    int32_t row = -1, hitCol = -1;
+    if (!handler || handler->GetMiniGameMode() != 1 || !HitCell(x, y, &row, &hitCol))
+        return false;
+    const int32_t type = m_surface->RulesGameType();
+    const bool pattern = type == 4 || type == 5 || type == 6;
+    const auto nextToPattern = [this](int32_t c)
+    {
+        const auto preset = [this](int32_t at)
+        { return at >= 0 && at < kBoardCells && m_cells[kAnswerRow][at].tileState == 2; };
+        return preset(c - 1) || preset(c + 1);
+    };
+    // Answers are counted in the row's first 14 columns.
+    const int32_t from =
+        pattern ? 0 : std::max(0, (kBoardCells - handler->GetTargetWordLength()) / 2);
+    for (int32_t c = from; c < kBoardCells - 1; ++c)
+        if (!m_cells[kAnswerRow][c].letter && TrainingFilter(kAnswerRow, c) &&
+            (!pattern || nextToPattern(c)))
+        {
+            *col = c;
+            return true;
+        }
+    return false;
+}
+
+// A tile carried there lands on the square; without one the typing starts there.
+void CLexavantBoard::ReleaseOnAnswerRow(int32_t col)
+{
+    const CLexavantCursor* cursor = m_surface->m_cursor;
+    if (cursor && cursor->GetHeldTile())
+    {
+        ShowWordCursor(false);
+        HandleLeftRelease(kAnswerRow, col);
+        return;
+    }
+    SetTypingPosition(kAnswerRow, col, 1);
+    ShowWordCursor(true);
+    m_surface->PlaySound("NormalButton");
+}
+
 void CLexavantBoard::Update()
 {
     if (!m_surface)
@@ -200,16 +246,19 @@ void CLexavantBoard::Update()
         if (input.rightDown && over)
             HandleRightPress(row, col);
         bool hover = true;
+        int32_t answerCol = -1;
         if (input.leftUp)
         {
-            if (!over)
+            if (over)
+                HandleLeftRelease(row, col);
+            else if (AnswerSquareFor(input.x, input.y, &answerCol))
+                ReleaseOnAnswerRow(answerCol);
+            else
             {
                 ShowWordCursor(false);
                 EndHover();
                 hover = false;
             }
-            else
-                HandleLeftRelease(row, col);
         }
         if (hover)
             UpdateHover(over, row, col);

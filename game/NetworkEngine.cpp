@@ -97,8 +97,9 @@ void CNetworkEngine::Shutdown()
     if (m_initialized)
         m_context.m_coreNet->Kill();
     m_initialized = 0;
-    std::lock_guard<std::mutex> guard(m_workLock);
-    m_work.clear();
+    std::lock_guard<std::mutex> guard(m_arrivalLock);
+    m_arrivals.clear();
+    m_departingHosts.clear();
 }
 
 bool CNetworkEngine::SelectConnection(uint8_t index, const void* data)

@@ -3,6 +3,7 @@
 #include "core/CoreFormat.h"
 #include "game/CoreNetPort.h"
 #include "game/NetworkMessages.h"
+#include "wordgame/NetMessage.h"
 
 #include <atomic>
 #include <cstdint>
@@ -136,27 +137,35 @@ public:
     static const uint8_t kApplicationId[16];
 
 private:
-    // A callback's work, done by Process on the user-interface thread.
-    struct SNodeWork
+    // What arrived, in the order the library saw it: the callbacks' node events, each after
+    // the messages the library had queued before it, and the messages since. Process does it
+    // on the user-interface thread; a message is judged by the session as it was on arrival.
+    struct SArrival
     {
         enum EKind
         {
             kConnect,
             kAddNode,
             kRemoveNode,
-            kMigrateHost
+            kMigrateHost,
+            kMessage
         } m_kind = kConnect;
         CoreNetNodeRecord m_record{};
-        uint32_t m_node = 0;
+        uint32_t m_node = 0; // kConnect: the local node; kMessage: the sender
         uint32_t m_status = 0;
+        std::vector<uint8_t> m_bytes;
     };
 
     static void OnConnectCB(uint32_t node, uint32_t status, void* engine);
     static void OnAddNodeCB(CoreNetNodeRecord* record, void* engine);
     static void OnRemoveNodeCB(CoreNetNodeRecord* record, void* engine);
     static void OnMigrateHostCB(void* engine);
-    void QueueWork(const SNodeWork& work);
-    void DoQueuedWork();
+    void QueueArrival(SArrival arrival);
+    // Moves the library's queued messages behind what arrived before them; m_arrivalLock held.
+    // It takes no lock of the library's but its message queue's, which no callback holds.
+    void TakeQueuedMessages();
+    std::vector<SArrival> TakeArrivals();
+    void DoArrival(SArrival& arrival);
     void Connected(uint32_t node, uint32_t status);
     void NodeAdded(const CoreNetNodeRecord& record);
     void NodeRemoved(const CoreNetNodeRecord& record);
@@ -167,7 +176,7 @@ private:
     int32_t OccupiedSeats() const;
     void FindOrAddOwnPlayer(const CoreNetNodeRecord& record);
 
-    bool ReceiveOne();
+    void MessageArrived(SArrival& arrival);
     // A new host announced on CHANNEL_REMOTE_MIGRATEHOST waits here until the library has
     // reported the migration: the host this machine knew gone, the announcer flagged host.
     void HoldHostChange(uint32_t newHost);
@@ -175,7 +184,14 @@ private:
     void HandleChannelMessage(const CCheckedNetMessage& message, uint32_t sender,
                               std::vector<uint8_t>& bytes);
     void HandleGameMessage(const CCheckedNetMessage& message, uint32_t sender);
-    void StartGameReceived();
+    // A client takes move records from its host alone. Those of another node wait aside, a
+    // few per node, for this machine to follow it as host (a new host may relay before the
+    // migration reaches here); they go when the node leaves.
+    void HoldRecord(int32_t channel, uint32_t sender, CNetMessagePtr message);
+    static constexpr uint32_t kEveryNode = 0;
+    void ReleaseHeldRecords(uint32_t sender);
+    void ForgetRecordsOf(uint32_t node);
+    void StartGameReceived(uint32_t host);
     void SetupReceived(const CCheckedNetMessage& message);
     void OptionsReceived(const CCheckedNetMessage& message);
     bool MaySpeakFor(uint16_t player, uint32_t sender);
@@ -184,6 +200,8 @@ private:
     void PauseReceived(const CCheckedNetMessage& message, uint32_t sender);
     void StatisticsReceived(const CCheckedNetMessage& message, uint32_t sender);
     void RemovedReceived();
+    // The sender is the host, or was until a departure not yet done here: what it sent
+    // before it left is judged as the host's.
     bool IsSenderHost(uint32_t sender);
     const CGameSetup* RunningSetup() const;
 
@@ -215,11 +233,20 @@ private:
     uint8_t m_optionsReceived = 0;
     INetworkLobbyChat* m_lobbyScreen = nullptr;
 
-    std::mutex m_workLock;
-    std::vector<SNodeWork> m_work;
+    std::mutex m_arrivalLock;
+    std::vector<SArrival> m_arrivals;
+    std::vector<uint32_t> m_departingHosts; // hosts whose removal waits in m_arrivals
     // The host this machine knew has left and no new one has been taken yet.
     bool m_hostDeparted = false;
     std::vector<uint32_t> m_heldHostChanges;
+    struct SHeldRecord
+    {
+        uint32_t m_sender = 0;
+        int32_t m_channel = 0;
+        CNetMessagePtr m_message;
+    };
+    static constexpr size_t kHeldRecordsPerNode = 16;
+    std::vector<SHeldRecord> m_heldRecords;
 };
 
 // A diagnostic line: the function's name, ":", blanks up to column 51, then the text.

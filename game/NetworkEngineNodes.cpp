@@ -7,6 +7,8 @@
 #include "wordgame/GameSetup.h"
 #include "wordgame/RequestMessages.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr size_t kNodeNameLimit = 10;
@@ -30,70 +32,108 @@ std::string NodeName(const CoreNetNodeRecord& record)
 // work to Process, on the user-interface thread, where the seats and the database live.
 void CNetworkEngine::OnConnectCB(uint32_t node, uint32_t status, void* engine)
 {
-    SNodeWork work;
-    work.m_kind = SNodeWork::kConnect;
-    work.m_node = node;
-    work.m_status = status;
-    static_cast<CNetworkEngine*>(engine)->QueueWork(work);
+    SArrival arrival;
+    arrival.m_kind = SArrival::kConnect;
+    arrival.m_node = node;
+    arrival.m_status = status;
+    static_cast<CNetworkEngine*>(engine)->QueueArrival(std::move(arrival));
 }
 
 void CNetworkEngine::OnAddNodeCB(CoreNetNodeRecord* record, void* engine)
 {
     if (!record)
         return;
-    SNodeWork work;
-    work.m_kind = SNodeWork::kAddNode;
-    work.m_record = *record;
-    static_cast<CNetworkEngine*>(engine)->QueueWork(work);
+    SArrival arrival;
+    arrival.m_kind = SArrival::kAddNode;
+    arrival.m_record = *record;
+    static_cast<CNetworkEngine*>(engine)->QueueArrival(std::move(arrival));
 }
 
 void CNetworkEngine::OnRemoveNodeCB(CoreNetNodeRecord* record, void* engine)
 {
     if (!record)
         return;
-    SNodeWork work;
-    work.m_kind = SNodeWork::kRemoveNode;
-    work.m_record = *record;
-    static_cast<CNetworkEngine*>(engine)->QueueWork(work);
+    SArrival arrival;
+    arrival.m_kind = SArrival::kRemoveNode;
+    arrival.m_record = *record;
+    static_cast<CNetworkEngine*>(engine)->QueueArrival(std::move(arrival));
 }
 
 void CNetworkEngine::OnMigrateHostCB(void* engine)
 {
-    SNodeWork work;
-    work.m_kind = SNodeWork::kMigrateHost;
-    static_cast<CNetworkEngine*>(engine)->QueueWork(work);
+    SArrival arrival;
+    arrival.m_kind = SArrival::kMigrateHost;
+    static_cast<CNetworkEngine*>(engine)->QueueArrival(std::move(arrival));
 }
 
-void CNetworkEngine::QueueWork(const SNodeWork& work)
+// The library reports a node event once the messages before it are queued, and before its
+// node list changes: taking those messages first keeps them ahead of the event.
+void CNetworkEngine::QueueArrival(SArrival arrival)
 {
-    std::lock_guard<std::mutex> guard(m_workLock);
-    m_work.push_back(work);
+    std::lock_guard<std::mutex> guard(m_arrivalLock);
+    TakeQueuedMessages();
+    if (arrival.m_kind == SArrival::kRemoveNode && arrival.m_record.host)
+        m_departingHosts.push_back(arrival.m_record.id);
+    m_arrivals.push_back(std::move(arrival));
 }
 
-void CNetworkEngine::DoQueuedWork()
+void CNetworkEngine::TakeQueuedMessages()
 {
-    std::vector<SNodeWork> work;
+    uint32_t size = 0;
+    while (m_context.m_coreNet->GetMessageSize(&size) == CORENET_OK)
     {
-        std::lock_guard<std::mutex> guard(m_workLock);
-        work.swap(m_work);
+        SArrival arrival;
+        arrival.m_kind = SArrival::kMessage;
+        // Room for at least one byte, so that even an empty message can be taken off the queue.
+        arrival.m_bytes.resize(std::max<uint32_t>(size, 1));
+        uint32_t to = 0;
+        if (m_context.m_coreNet->Receive(&arrival.m_node, &to,
+                                         static_cast<uint32_t>(arrival.m_bytes.size()),
+                                         arrival.m_bytes.data()) != CORENET_OK)
+            return;
+        arrival.m_bytes.resize(size);
+        m_arrivals.push_back(std::move(arrival));
     }
-    for (const SNodeWork& item : work)
+}
+
+std::vector<CNetworkEngine::SArrival> CNetworkEngine::TakeArrivals()
+{
+    std::lock_guard<std::mutex> guard(m_arrivalLock);
+    TakeQueuedMessages();
+    std::vector<SArrival> arrivals;
+    arrivals.swap(m_arrivals);
+    return arrivals;
+}
+
+void CNetworkEngine::DoArrival(SArrival& arrival)
+{
+    switch (arrival.m_kind)
     {
-        switch (item.m_kind)
+    case SArrival::kConnect:
+        Connected(arrival.m_node, arrival.m_status);
+        break;
+    case SArrival::kAddNode:
+        NodeAdded(arrival.m_record);
+        break;
+    case SArrival::kRemoveNode:
+        if (arrival.m_record.host)
         {
-        case SNodeWork::kConnect:
-            Connected(item.m_node, item.m_status);
-            break;
-        case SNodeWork::kAddNode:
-            NodeAdded(item.m_record);
-            break;
-        case SNodeWork::kRemoveNode:
-            NodeRemoved(item.m_record);
-            break;
-        case SNodeWork::kMigrateHost:
-            HostMigrated();
-            break;
+            std::lock_guard<std::mutex> guard(m_arrivalLock);
+            auto departing =
+                std::find(m_departingHosts.begin(), m_departingHosts.end(), arrival.m_record.id);
+            if (departing != m_departingHosts.end())
+                m_departingHosts.erase(departing);
         }
+        NodeRemoved(arrival.m_record);
+        TakeHostChange();
+        break;
+    case SArrival::kMigrateHost:
+        HostMigrated();
+        break;
+    case SArrival::kMessage:
+        if (m_initialized)
+            MessageArrived(arrival);
+        break;
     }
 }
 
@@ -216,6 +256,7 @@ void CNetworkEngine::NodeRemoved(const CoreNetNodeRecord& record)
     const bool local = record.id == m_localNodeID;
     if (!local && record.id == m_hostNodeID)
         m_hostDeparted = true;
+    ForgetRecordsOf(record.id);
     if (!m_gameStarted)
     {
         NetworkLog(function, "Game Game NOT Started");
@@ -253,6 +294,7 @@ void CNetworkEngine::NodeRemoved(const CoreNetNodeRecord& record)
         m_inSession = 0;
         m_hostDeparted = false;
         m_heldHostChanges.clear();
+        m_heldRecords.clear();
     }
 }
 
@@ -262,6 +304,7 @@ void CNetworkEngine::HostMigrated()
     m_hostNodeID = m_localNodeID;
     m_hostDeparted = false;
     m_heldHostChanges.clear();
+    ReleaseHeldRecords(kEveryNode);
     if (m_gameStarted)
     {
         if (m_context.m_postNodeChange)

@@ -41,7 +41,11 @@ void CNetworkEngine::RequestScreen(int32_t state, int32_t kind)
 bool CNetworkEngine::IsSenderHost(uint32_t sender)
 {
     CoreNetNodeRecord record{};
-    return m_context.m_coreNet->CopyNodeById(sender, &record) && record.host != 0;
+    if (m_context.m_coreNet->CopyNodeById(sender, &record) && record.host != 0)
+        return true;
+    std::lock_guard<std::mutex> guard(m_arrivalLock);
+    return std::find(m_departingHosts.begin(), m_departingHosts.end(), sender) !=
+           m_departingHosts.end();
 }
 
 const CGameSetup* CNetworkEngine::RunningSetup() const
@@ -54,13 +58,16 @@ const CGameSetup* CNetworkEngine::RunningSetup() const
     return &handler->GetNextGameSetup();
 }
 
+// Until nothing waits, what this machine sent itself meanwhile included.
 void CNetworkEngine::Process()
 {
-    DoQueuedWork();
-    TakeHostChange();
-    while (m_initialized && ReceiveOne())
+    for (std::vector<SArrival> arrivals = TakeArrivals(); !arrivals.empty();
+         arrivals = TakeArrivals())
     {
+        for (SArrival& arrival : arrivals)
+            DoArrival(arrival);
     }
+    TakeHostChange();
 }
 
 void CNetworkEngine::HoldHostChange(uint32_t newHost)
@@ -85,38 +92,28 @@ void CNetworkEngine::TakeHostChange()
         m_heldHostChanges.clear();
         m_hostDeparted = false;
         m_hostNodeID = newHost;
+        ReleaseHeldRecords(newHost);
         if (m_context.m_postNodeChange)
             m_context.m_postNodeChange(KUJM_CHANGE_HOST, newHost);
         return;
     }
 }
 
-bool CNetworkEngine::ReceiveOne()
+void CNetworkEngine::MessageArrived(SArrival& arrival)
 {
-    uint32_t size = 0;
-    if (m_context.m_coreNet->GetMessageSize(&size) != CORENET_OK)
-        return false;
-    // Room for at least one byte, so that even an empty message can be taken off the queue.
-    std::vector<uint8_t> bytes(std::max<uint32_t>(size, 1));
-    uint32_t from = 0;
-    uint32_t to = 0;
-    if (m_context.m_coreNet->Receive(&from, &to, static_cast<uint32_t>(bytes.size()),
-                                     bytes.data()) != CORENET_OK)
-        return false;
-    bytes.resize(size);
+    const uint32_t size = static_cast<uint32_t>(arrival.m_bytes.size());
     CCheckedNetMessage message;
     const char* reason = nullptr;
-    if (!CheckReceivedNetMessage(bytes.data(), bytes.size(), &message, &reason))
+    if (!CheckReceivedNetMessage(arrival.m_bytes.data(), size, &message, &reason))
     {
         NetworkLog("CNetworkEngine::Process", "a message of %u bytes from 0x%x dropped: %s", size,
-                   from, reason);
-        return true;
+                   arrival.m_node, reason);
+        return;
     }
     if (message.m_game)
-        HandleGameMessage(message, from);
+        HandleGameMessage(message, arrival.m_node);
     else
-        HandleChannelMessage(message, from, bytes);
-    return true;
+        HandleChannelMessage(message, arrival.m_node, arrival.m_bytes);
 }
 
 void CNetworkEngine::HandleChannelMessage(const CCheckedNetMessage& message, uint32_t sender,
@@ -149,7 +146,10 @@ void CNetworkEngine::HandleChannelMessage(const CCheckedNetMessage& message, uin
     auto queued = std::make_unique<CNetMessage>();
     bytes.resize(kNetHeaderSize + message.m_header.m_length + kNetTrailerSize);
     queued->m_bytes = std::move(bytes);
-    m_context.m_mailbox->DeliverNetMessage(channel, std::move(queued));
+    if (channel != CHANNEL_STATE && !IsHost() && !IsSenderHost(sender))
+        HoldRecord(channel, sender, std::move(queued));
+    else
+        m_context.m_mailbox->DeliverNetMessage(channel, std::move(queued));
 }
 
 void CNetworkEngine::HandleGameMessage(const CCheckedNetMessage& message, uint32_t sender)
@@ -172,7 +172,7 @@ void CNetworkEngine::HandleGameMessage(const CCheckedNetMessage& message, uint32
         NetworkLog("CNetworkEngine::Process",
                    "kLexavantNetworkStartGameMessage: fromID - %d toID - %d",
                    message.m_header.m_from, message.m_header.m_to);
-        StartGameReceived();
+        StartGameReceived(sender);
         break;
     case kLexavantNetworkSetupStateMessage:
         SetupReceived(message);
@@ -210,16 +210,16 @@ void CNetworkEngine::HandleGameMessage(const CCheckedNetMessage& message, uint32
     }
 }
 
-void CNetworkEngine::StartGameReceived()
+// The start came from the host as it was when the start arrived, though it may have left since.
+void CNetworkEngine::StartGameReceived(uint32_t host)
 {
     const char* function = "CNetworkEngine::Process";
     m_gameStarted = 1;
     m_hostDeparted = false;
+    m_hostNodeID = host;
     CoreNetNodeRecord record{};
     for (int32_t index = 0; m_context.m_coreNet->CopyNodeByIndex(index, &record); ++index)
     {
-        if (record.host)
-            m_hostNodeID = record.id;
         if (record.local)
             m_localNodeID = record.id;
     }

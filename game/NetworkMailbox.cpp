@@ -83,6 +83,19 @@ bool CNetworkMailbox::TakeNetMessage(CNetMessagePtr& message, int32_t channel)
     return TakeQueued(message, channel);
 }
 
+void CNetworkMailbox::DropMessagesFrom(uint32_t sender)
+{
+    std::lock_guard<std::mutex> guard(m_queueLock);
+    std::erase_if(m_queue,
+                  [&](const CNetMessagePtr& queued)
+                  {
+                      if (queued->Sender() != sender)
+                          return false;
+                      m_queuedBytes -= queued->m_bytes.size();
+                      return true;
+                  });
+}
+
 void CNetworkMailbox::RegisterNetMessageCallback(int32_t channel, Callback callback,
                                                  uint32_t parameter)
 {

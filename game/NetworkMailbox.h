@@ -35,6 +35,8 @@ public:
     bool DeliverNetMessage(int32_t channel, CNetMessagePtr message);
     // The oldest queued message of the channel; false when none is queued.
     bool TakeNetMessage(CNetMessagePtr& message, int32_t channel);
+    // Frees every queued message of the sender: a machine that left sends nothing more.
+    void DropMessagesFrom(uint32_t sender);
     // Binds the channel (at most 32 channels) and hands it the messages already queued,
     // oldest first.
     void RegisterNetMessageCallback(int32_t channel, Callback callback, uint32_t parameter);

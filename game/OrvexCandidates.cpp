@@ -182,8 +182,11 @@ void CAbstractOrvexEventHandler::ShowCandidateCursor(int32_t index)
     int32_t col = across ? candidate.m_start : candidate.m_line;
     auto earlierTile = [board](int32_t r, int32_t c)
     { return board->GetLetter(r, c) != 0 && board->GetTileState(r, c) != 0; };
-    while (row < kBoardCells - 1 && col < kBoardCells - 1 && earlierTile(row, col))
-        (across ? col : row) += 1;
+    // Only the coordinate along the play walks: a play across the last row, or down the last
+    // column, still steps past its earlier tiles.
+    int32_t& along = across ? col : row;
+    while (along < kBoardCells - 1 && earlierTile(row, col))
+        ++along;
     board->ShowWordCursor(true);
     board->SetTypingPosition(row, col, across ? 1 : 0);
 }

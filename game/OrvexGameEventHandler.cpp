@@ -14,6 +14,19 @@
 namespace
 {
 constexpr int32_t kTilesInGame = 100;
+
+// The hint and guides buttons stay grey for a whole game when the rules leave them off: the
+// status line says why as the game starts, until the first move takes its place.
+const char* HelpOffText(bool hints, bool guides)
+{
+    if (!hints && !guides)
+        return "Hint and Guides are off in this game's Rules.";
+    if (!hints)
+        return "Hint is off in this game's Rules.";
+    if (!guides)
+        return "Guides are off in this game's Rules.";
+    return "";
+}
 } // namespace
 
 COrvexGameEventHandler::COrvexGameEventHandler(COrvexHandlerContext* context)
@@ -245,7 +258,8 @@ void COrvexGameEventHandler::StartGame()
         ui->SetNormalGameBar(GetGameType(), m_options.m_switches[OPTION_AUTO_CHALLENGE],
                              m_options.m_switches[OPTION_TIMERS]);
         ui->SetHintButtons(m_options.m_switches[OPTION_HINTS], m_options.m_switches[OPTION_GUIDES]);
-        ui->SetStatusLine("");
+        ui->SetStatusLine(
+            HelpOffText(m_options.m_switches[OPTION_HINTS], m_options.m_switches[OPTION_GUIDES]));
     }
     m_clockPaused = 1;
 }

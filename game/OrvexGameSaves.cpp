@@ -3,10 +3,10 @@
 #include "game/GameInterface.h"
 #include "game/GameTexts.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/PlayerDatabase.h"
+#include "game/SavedGameText.h"
 #include "plat/PlatFile.h"
 #include "wordgame/GameController.h"
-#include "wordgame/GameRules.h"
-#include "wordgame/GameState.h"
 
 #include <cstdio>
 #include <istream>
@@ -16,41 +16,9 @@
 
 namespace
 {
-// The per-seat figures after the game: player-database index, score shown, last-move score.
-struct CSeatFigures
+CKnownPlayer KnownPlayers(CPlayerDatabase* players)
 {
-    int32_t m_databaseIndex[kGameSetupSeats] = {};
-    int32_t m_score[kGameSetupSeats] = {};
-    int32_t m_lastMoveScore[kGameSetupSeats] = {};
-};
-
-bool ReadSeatFigures(std::istream& stream, CSeatFigures* figures)
-{
-    for (int32_t seat = 0; seat < kGameSetupSeats; ++seat)
-    {
-        if (!(stream >> figures->m_databaseIndex[seat] >> figures->m_score[seat] >>
-              figures->m_lastMoveScore[seat]) ||
-            figures->m_databaseIndex[seat] < -3)
-            return false;
-    }
-    return true;
-}
-
-// The whole saved game parses: setup, game and figures. Nothing is changed by trying.
-bool IsSoundSavedGame(const std::string& text)
-{
-    std::istringstream stream(text);
-    CSetupText setup;
-    if (!ReadSetupText(stream, &setup))
-        return false;
-    CGameRulesPtr rules(setup.m_setup.m_playerCount == 1 ? CreateStandardRules()
-                                                         : CreateStandardRulesB());
-    if (!rules)
-        return false;
-    CGameState game;
-    game.Init(rules.get(), static_cast<int32_t>(setup.m_setup.m_playerCount));
-    CSeatFigures figures;
-    return game.Load(stream) && ReadSeatFigures(stream, &figures);
+    return [players](int32_t id) { return players && players->IndexOf(id) >= 0; };
 }
 } // namespace
 
@@ -134,7 +102,8 @@ bool COrvexGameEventHandler::LoadGameBlock(const char* path)
     if (!PlatReadWholeFile(path, contents))
         return false;
     const std::string text(contents.begin(), contents.end());
-    if (!IsSoundSavedGame(text))
+    const CKnownPlayer isKnown = KnownPlayers(m_context->m_playerDatabase);
+    if (!IsSoundSavedGame(text, isKnown))
         return false;
     if (!m_controller)
         LoadOptions();
@@ -146,7 +115,7 @@ bool COrvexGameEventHandler::LoadGameBlock(const char* path)
         return false;
     m_NextGameSetup = m_controller->GetSetup();
     CSeatFigures figures;
-    ReadSeatFigures(stream, &figures);
+    ReadSeatFigures(stream, isKnown, &figures);
     for (int32_t seat = 0; seat < kGameSetupSeats; ++seat)
     {
         m_playerDatabaseIndex[seat] = figures.m_databaseIndex[seat];

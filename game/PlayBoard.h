@@ -18,6 +18,8 @@ public:
     // The effects of plays and challenges on the board (the player's display option).
     virtual bool GetBoardAnimations() const = 0;
     virtual void SetBoardAnimations(bool on) = 0;
+    // Holds the effects back, or lets them run again as the option says, without changing it.
+    virtual void PauseBoardAnimations(bool paused) = 0;
 
 protected:
     ~IPlayBoard() = default;

@@ -9,6 +9,8 @@
 #include "plat/PlatMessageBox.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -22,6 +24,12 @@ char LowerAscii(char c)
 }
 
 // Equal over the first count characters, ASCII letter case ignored, as strnicmp compares.
+void Tell(const std::string& text)
+{
+    CoreDebugPrint(text.c_str());
+    PlatMessageBox(text.c_str(), "Player database", PLAT_MB_OK);
+}
+
 bool EqualIgnoringCase(const char* a, const char* b, size_t count)
 {
     for (size_t index = 0; index < count; ++index)
@@ -51,20 +59,17 @@ bool CPlayerDatabase::Open(const char* path)
     std::vector<uint8_t> bytes;
     if (!PlatReadWholeFile(m_path, bytes))
     {
-        m_openReport = "The player database \"" + m_path + "\" cannot be read.";
+        Report("The player database \"" + m_path +
+                   "\" cannot be read: " + PlatDescribeFileProblem(m_path) +
+                   ". It is left as it is, and the game cannot start without it.",
+               false);
         return false;
     }
     SPlayerDatabaseContents contents;
     std::string fault;
     const EPlayerFileVerdict verdict = ReadPlayerDatabase(bytes, &contents, &fault);
     if (verdict == PLAYER_FILE_SOUND)
-    {
-        m_slotCount = contents.m_slotCount;
-        m_activeCount = contents.m_activeCount;
-        m_records = std::move(contents.m_records);
-        m_open = true;
-        return true;
-    }
+        return OpenContents(bytes, std::move(contents));
 
     std::string keptIn;
     const bool damaged = verdict == PLAYER_FILE_DAMAGED;
@@ -74,17 +79,82 @@ bool CPlayerDatabase::Open(const char* path)
                                             ", not " + std::to_string(PLAYER_DATABASE_VERSION));
     if (!SetAside(damaged ? "Damaged" : "Replaced", &keptIn))
     {
-        m_openReport = what + ". It could not be moved to \"" + keptIn + "\" and is left as it is.";
-        CoreDebugPrint(m_openReport.c_str());
+        Report(what + ". It could not be moved to \"" + keptIn + "\" and is left as it is.", false);
         return false;
     }
-    m_openReport = what +
-                   ". It was moved unchanged, with the players' game lists and vocabularies "
-                   "and the game records, to \"" +
-                   keptIn + "\"; the game starts with an empty player database.";
-    CoreDebugPrint(m_openReport.c_str());
-    PlatMessageBox(m_openReport.c_str(), "Player database", PLAT_MB_OK);
+    Report(what +
+               ". It was moved unchanged, with the players' game lists and vocabularies "
+               "and the game records, to \"" +
+               keptIn + "\"; the game starts with an empty player database.",
+           true);
     return CreateEmpty();
+}
+
+// A sound file is used; what of it the game would not write back as it was read is kept first
+// as a copy, and a file that may not be written is used as it is.
+bool CPlayerDatabase::OpenContents(const std::vector<uint8_t>& bytes,
+                                   SPlayerDatabaseContents contents)
+{
+    const std::string unkept = FindUnkeptBytes(bytes, contents);
+    if (!unkept.empty())
+    {
+        const std::string what = "The player database \"" + m_path +
+                                 "\" holds what the game cannot write back as it is: " + unkept;
+        std::string keptIn;
+        if (!KeepDataFileCopy(m_folder, m_path.substr(m_path.rfind('/') + 1), bytes, "Original",
+                              &keptIn))
+        {
+            Report(what + ". A copy of it could not be made in \"" + keptIn +
+                       "\", so it is left as it is, and the game cannot start without it.",
+                   false);
+            return false;
+        }
+        Report(what + ". A copy of it as it was is kept in \"" + keptIn + "\".", true);
+    }
+    else if (const std::string problem = PlatDescribeWriteProblem(m_path); !problem.empty())
+        Report("The player database \"" + m_path + "\" cannot be written: " + problem +
+                   ". The game uses it as it is and saves no change to it.",
+               true);
+    m_slotCount = contents.m_slotCount;
+    m_activeCount = contents.m_activeCount;
+    m_records = std::move(contents.m_records);
+    m_open = true;
+    return true;
+}
+
+void CPlayerDatabase::Report(const std::string& text, bool inABox)
+{
+    m_openReport = text;
+    if (inABox)
+        Tell(text);
+    else
+        CoreDebugPrint(text.c_str());
+}
+
+// A game list or vocabulary already under a new player's id was left by an earlier database:
+// it is some other player's, and moves aside rather than being emptied or inherited.
+bool CPlayerDatabase::SetAsideFilesOfNewId(int32_t id)
+{
+    char vocabulary[32];
+    std::snprintf(vocabulary, sizeof vocabulary, "Voc%x.dat", static_cast<uint32_t>(id));
+    std::vector<std::string> names;
+    for (const std::string& name : {"Key" + std::to_string(id) + ".dat", std::string(vocabulary)})
+    {
+        std::vector<uint8_t> bytes;
+        const std::string path = PlatJoinPath(m_folder, name);
+        if (PlatFileExists(path) && !(PlatReadWholeFile(path, bytes) && bytes.empty()))
+            names.push_back(name);
+    }
+    if (names.empty())
+        return true;
+    std::string keptIn;
+    const bool moved = MoveDataFilesAside(m_folder, names, "Unowned", &keptIn);
+    Tell("The game list or vocabulary found under the new player's id " + std::to_string(id) +
+         " in \"" + m_folder + "\" belongs to no player of the database. " +
+         (moved ? "It was moved unchanged to \"" + keptIn + "\"."
+                : "It could not be moved to \"" + keptIn +
+                      "\", so it is left as it is and the player is not added."));
+    return moved;
 }
 
 // Without its database, the players' files left in the folder belong to nobody: the new
@@ -98,17 +168,17 @@ bool CPlayerDatabase::SetAsideUnownedFiles()
     std::string keptIn;
     if (!MoveDataFilesAside(m_folder, files, "Unowned", &keptIn))
     {
-        m_openReport = "The players' files in \"" + m_folder +
-                       "\" have no player database and could not be moved to \"" + keptIn +
-                       "\"; they are left as they are.";
-        CoreDebugPrint(m_openReport.c_str());
+        Report("The players' files in \"" + m_folder +
+                   "\" have no player database and could not be moved to \"" + keptIn +
+                   "\"; they are left as they are.",
+               false);
         return false;
     }
-    m_openReport = "The player database \"" + m_path +
-                   "\" is missing. The players' game lists and vocabularies and the game records "
-                   "were moved unchanged to \"" +
-                   keptIn + "\"; the game starts with an empty player database.";
-    CoreDebugPrint(m_openReport.c_str());
+    Report("The player database \"" + m_path +
+               "\" is missing. The players' game lists and vocabularies and the game records "
+               "were moved unchanged to \"" +
+               keptIn + "\"; the game starts with an empty player database.",
+           true);
     return true;
 }
 
@@ -116,8 +186,11 @@ bool CPlayerDatabase::CreateEmpty()
 {
     if (!WriteRecords(0, 0, {}))
     {
-        if (m_openReport.empty())
-            m_openReport = "The player database \"" + m_path + "\" cannot be made.";
+        const std::string reason = std::strerror(errno);
+        const std::string what = "The player database \"" + m_path +
+                                 "\" cannot be made: " + reason +
+                                 ", and the game cannot start without it.";
+        Report(m_openReport.empty() ? what : m_openReport + " " + what, false);
         return false;
     }
     m_slotCount = 0;
@@ -171,7 +244,7 @@ void CPlayerDatabase::Close()
 int32_t CPlayerDatabase::AddPlayer(const char* name)
 {
     CLock lock(m_lock);
-    if (!m_open || !name || m_slotCount == INT32_MAX)
+    if (!m_open || !name || m_slotCount == INT32_MAX || !SetAsideFilesOfNewId(m_slotCount))
         return -1;
     PlayerRecord record;
     record.m_id = m_slotCount;
@@ -194,7 +267,6 @@ int32_t CPlayerDatabase::AddPlayer(const char* name)
         --m_activeCount;
         return -1;
     }
-    // A list left by an earlier database under this id belongs to nobody now.
     PlatWriteFileAtomically(GameListPath(record.m_id), "", 0);
     return record.m_id;
 }

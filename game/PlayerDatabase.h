@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/PlayerDatabaseFile.h"
 #include "game/PlayerRecord.h"
 
 #include "plat/PlatCriticalSection.h"
@@ -24,7 +25,10 @@ class CGameState;
 // which then adds nothing); any other change stays in memory and reaches the file with the
 // next write that succeeds. A file of another version, or a damaged one, is never
 // overwritten: it moves with the lists and records into "Replaced-<date-time>" or
-// "Damaged-<date-time>" beside it, and an empty database starts.
+// "Damaged-<date-time>" beside it, and an empty database starts. A sound file whose bytes
+// would not all be written back as they were read is first copied into "Original-<date-time>".
+// A read-only file is used and never written. Each of these is said in a box; a new player
+// never takes over a game list or vocabulary left under its id: they move to "Unowned-...".
 //
 // Lookups by id search every slot, deleted players included, in the block of the statistics
 // mode. Every call takes the object's lock: the network engine may call from its threads.
@@ -106,6 +110,11 @@ public:
     void SetGameDatabase(CGameDatabase* games);
 
 private:
+    bool OpenContents(const std::vector<uint8_t>& bytes, SPlayerDatabaseContents contents);
+    // Keeps the text for GetOpenReport and the debug output, and shows it in a box when the
+    // game goes on after it (a failed Open is reported by the caller).
+    void Report(const std::string& text, bool inABox);
+    bool SetAsideFilesOfNewId(int32_t id);
     bool CreateEmpty();
     bool SetAside(const char* kind, std::string* keptIn);
     bool SetAsideUnownedFiles();

@@ -150,8 +150,10 @@ EPlayerFileVerdict ReadPlayerDatabase(const std::vector<uint8_t>& bytes,
     else if (active > slots)
         *fault = "the active count " + std::to_string(active) + " exceeds the slot count " +
                  std::to_string(slots);
-    else if (bytes.size() < needed)
-        *fault = "the file holds " + std::to_string(bytes.size()) + " bytes, fewer than the " +
+    else if (bytes.size() != needed)
+        // Bytes past the records may be players the counts no longer own: they are not dropped.
+        *fault = "the file holds " + std::to_string(bytes.size()) + " bytes, " +
+                 (bytes.size() < needed ? "fewer" : "more") + " than the " +
                  std::to_string(needed) + " of its " + std::to_string(slots) + " records";
     if (!fault->empty())
         return PLAYER_FILE_DAMAGED;
@@ -169,6 +171,31 @@ EPlayerFileVerdict ReadPlayerDatabase(const std::vector<uint8_t>& bytes,
         return PLAYER_FILE_DAMAGED;
     }
     return PLAYER_FILE_SOUND;
+}
+
+std::string FindUnkeptBytes(const std::vector<uint8_t>& bytes,
+                            const SPlayerDatabaseContents& contents)
+{
+    uint8_t written[PLAYER_RECORD_SIZE];
+    for (size_t slot = 0; slot < contents.m_records.size(); ++slot)
+    {
+        const uint8_t* read =
+            bytes.data() + PLAYER_DATABASE_HEADER_SIZE + PLAYER_RECORD_SIZE * slot;
+        EncodePlayerRecord(contents.m_records[slot], written);
+        if (std::memcmp(read, written, PLAYER_RECORD_SIZE) == 0)
+            continue;
+        const std::string where = "record " + std::to_string(slot);
+        if (std::memcmp(read, written, 4) != 0)
+            return where + " has the record version " + std::to_string(GetLe32(read)) +
+                   ", which is written as " + std::to_string(PLAYER_DATABASE_VERSION);
+        const uint8_t* name = read + kNameOffset;
+        if (std::memchr(name, 0, PLAYER_NAME_SIZE) == nullptr)
+            return where + "'s name fills its " + std::to_string(PLAYER_NAME_SIZE) +
+                   " bytes without a terminator and is cut to " +
+                   std::to_string(PLAYER_NAME_LENGTH) + " letters";
+        return where + "'s name is followed by bytes that are not kept";
+    }
+    return {};
 }
 
 std::vector<uint8_t> WritePlayerDatabase(int32_t slotCount, int32_t activeCount,

@@ -37,11 +37,17 @@ void EncodePlayerRecord(const PlayerRecord& record, uint8_t* out);
 void DecodePlayerRecord(const uint8_t* in, PlayerRecord* record);
 
 // Reads a whole file. A sound file fills contents; another version gives only its version;
-// a damaged one says why in fault. A file is damaged when it is shorter than its header or
-// its records, when a count is negative, the active count exceeds the slot count, the in-use
+// a damaged one says why in fault. A file is damaged when its size is not that of its header
+// and records, when a count is negative, the active count exceeds the slot count, the in-use
 // bytes disagree with the active count, or an id lies outside 0 to slot count - 1 or repeats.
 EPlayerFileVerdict ReadPlayerDatabase(const std::vector<uint8_t>& bytes,
                                       SPlayerDatabaseContents* contents, std::string* fault);
+
+// What of a sound file's bytes the records would not write back as they were read (a record
+// version other than 105, a name without its terminator or with bytes after it); empty when
+// writing them back keeps every byte.
+std::string FindUnkeptBytes(const std::vector<uint8_t>& bytes,
+                            const SPlayerDatabaseContents& contents);
 
 std::vector<uint8_t> WritePlayerDatabase(int32_t slotCount, int32_t activeCount,
                                          const std::vector<PlayerRecord>& records);

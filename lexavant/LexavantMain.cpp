@@ -12,6 +12,7 @@
 #include "guisys/GuiSysCutTexts.h"
 #include "plat/PlatClock.h"
 #include "plat/PlatNetLobby.h"
+#include "plat/PlatStopSignals.h"
 #include "screens/InterfaceStateMachine.h"
 #include "screens/ScreenPicture.h"
 #include "screens/ScreenScript.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv)
         return 2;
     }
     PlatNetSetLobbyArguments(lobby);
+    PlatInstallStopSignals();
     RegisterGameScreens(InterfaceGameScreens());
     // The one application lives in main, so that it is taken down before the engine's
     // process-wide state is.

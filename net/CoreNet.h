@@ -216,7 +216,8 @@ uint32_t CoreNet_SetSessionSettings(const CoreNetSessionSettings* settings, uint
 
 bool CoreNet_IsHost();
 uint8_t CoreNet_GetNodeCount();
-// Records stay valid until the session ends; callers on other threads copy them out instead.
+// A record stays valid until the session ends or, once its node has left, until 16 more nodes
+// have; callers on other threads copy them out instead.
 CoreNetNodeRecord* CoreNet_GetNodeByIndex(int32_t index);
 CoreNetNodeRecord* CoreNet_GetNodeById(uint32_t id);
 bool CoreNet_CopyNodeByIndex(int32_t index, CoreNetNodeRecord* record);

@@ -137,6 +137,8 @@ public:
     // True when id is a node of the list that has the host flag.
     bool IsHostNode(uint32_t id);
     uint32_t HandleSystemMessage(const SPlatNetSystemMessage& message);
+    // Removed nodes whose records are still kept.
+    size_t RetiredCount();
 
     // The local player of the service, made by the hosting or joining thread.
     uint32_t CreatePlayer(const char16_t* name, const uint8_t* data, uint32_t* player);
@@ -159,8 +161,10 @@ private:
     std::recursive_mutex m_lock; // "NodeInfoListMutex"
     bool m_hasList = false;
     std::vector<std::unique_ptr<SNode>> m_nodes;
-    // Removed nodes stay here until the session ends, so records handed out stay valid.
-    std::vector<std::unique_ptr<SNode>> m_retired;
+    // The last nodes removed stay here, so records handed out stay valid a while; no more,
+    // since every departure would otherwise cost memory until the session ends.
+    static constexpr size_t kRetiredKept = 16;
+    std::deque<std::unique_ptr<SNode>> m_retired;
     SNode* m_local = nullptr;
     bool m_localReported = false;
     uint32_t m_heldClaim = 0; // a node that claimed the host while the host was still here

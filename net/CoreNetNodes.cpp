@@ -144,6 +144,8 @@ uint32_t CCoreNetNodeManager::RemoveNode(uint32_t id)
         std::find_if(m_nodes.begin(), m_nodes.end(),
                      [node](const std::unique_ptr<SNode>& entry) { return entry.get() == node; });
     m_retired.push_back(std::move(*found));
+    if (m_retired.size() > kRetiredKept)
+        m_retired.pop_front();
     m_nodes.erase(found);
     m_engine.Log("Removed node ID %u - Total is now %zu", id, m_nodes.size());
     if (m_heldClaim == id)
@@ -330,6 +332,12 @@ uint32_t CCoreNetNodeManager::LocalId()
 {
     std::lock_guard lock(m_lock);
     return m_local != nullptr ? m_local->record.id : 0;
+}
+
+size_t CCoreNetNodeManager::RetiredCount()
+{
+    std::lock_guard lock(m_lock);
+    return m_retired.size();
 }
 
 bool CCoreNetNodeManager::IsHostNode(uint32_t id)

@@ -111,9 +111,11 @@ bool CPlatChildProcess::Signal(EPlatChildSignal signal)
 {
     if (m_pid <= 0)
         return false;
-    int number = signal == PLAT_CHILD_STOP       ? SIGSTOP
-                 : signal == PLAT_CHILD_CONTINUE ? SIGCONT
-                                                 : SIGKILL;
+    int number = signal == PLAT_CHILD_STOP        ? SIGSTOP
+                 : signal == PLAT_CHILD_CONTINUE  ? SIGCONT
+                 : signal == PLAT_CHILD_TERMINATE ? SIGTERM
+                 : signal == PLAT_CHILD_INTERRUPT ? SIGINT
+                                                  : SIGKILL;
     return kill(m_pid, number) == 0;
 }
 

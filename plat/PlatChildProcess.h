@@ -12,9 +12,11 @@
 
 enum EPlatChildSignal
 {
-    PLAT_CHILD_STOP,     // freeze it, as a machine that stops answering
-    PLAT_CHILD_CONTINUE, // let a stopped child run again
-    PLAT_CHILD_KILL,     // end it at once, as a machine that crashes
+    PLAT_CHILD_STOP,      // freeze it, as a machine that stops answering
+    PLAT_CHILD_CONTINUE,  // let a stopped child run again
+    PLAT_CHILD_KILL,      // end it at once, as a machine that crashes
+    PLAT_CHILD_TERMINATE, // ask it to end (SIGTERM)
+    PLAT_CHILD_INTERRUPT, // as Ctrl+C in its terminal (SIGINT)
 };
 
 // How a child ended.

@@ -39,16 +39,19 @@ size_t PlatWriteAll(int fd, const void* buffer, size_t size)
 
 int PlatOpenRegularFile(const std::string& path, int flags, uint64_t* size)
 {
+    // Opened without waiting: a named pipe would otherwise hold the open until a writer came,
+    // and it is refused below with folders and devices.
     int fd;
     do
-        fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
+        fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return -1;
     struct stat info
     {
     };
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
     {
         close(fd);
         return -1;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -126,6 +127,28 @@ bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents)
     return true;
 }
 
+std::string PlatDescribeFileProblem(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(info.st_mode))
+        return "it is a named pipe, not a file";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return "it is a device, not a file";
+    if (!S_ISREG(info.st_mode))
+        return "it is not a regular file";
+    const int fd = PlatOpenRegularFile(path, O_RDONLY, nullptr);
+    if (fd < 0)
+        return std::strerror(errno);
+    close(fd);
+    return "it could not be read to its end";
+}
+
 namespace
 {
 std::atomic<bool> g_stopBeforeRename{false};
@@ -137,8 +160,25 @@ void PlatStopAtomicWritesBeforeRename(bool stop)
     g_stopBeforeRename.store(stop);
 }
 
+std::string PlatDescribeWriteProblem(const std::string& path)
+{
+    if (PlatIsReadOnly(path))
+        return "it is read-only";
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return errno == ENOENT ? "its folder is missing" : "its folder is read-only";
+    return {};
+}
+
 bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size)
 {
+    // The rename would replace a file its owner made read-only.
+    if (PlatIsReadOnly(path))
+    {
+        errno = EACCES;
+        return false;
+    }
     // A name of its own for every write, so writers in other threads and processes never
     // share a temporary file.
     static std::atomic<uint32_t> s_writes{0};
@@ -210,6 +250,11 @@ bool PlatIsReadOnly(const std::string& path)
     if (stat(path.c_str(), &info) != 0)
         return false;
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || access(path.c_str(), W_OK) != 0;
+}
+
+bool PlatMakeNamedPipe(const std::string& path)
+{
+    return mkfifo(path.c_str(), 0644) == 0;
 }
 
 std::string PlatProgramFile()

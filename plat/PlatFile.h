@@ -17,10 +17,18 @@ std::string PlatJoinPath(std::string_view folder, std::string_view name);
 bool PlatFindPath(std::string& path);
 
 bool PlatFileExists(const std::string& path);
+// False for anything but a regular file (a folder, a device, a named pipe is never waited on).
 bool PlatReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
+// Why a file cannot be opened or read as a regular file, for a person: "it is a folder, not a
+// file", "Permission denied" and the like.
+std::string PlatDescribeFileProblem(const std::string& path);
+
+// Why a file could not be written in place of the one at path, for a person ("it is
+// read-only", "its folder is read-only"); empty when nothing stands in the way.
+std::string PlatDescribeWriteProblem(const std::string& path);
 
 // Writes to a temporary file beside the target and renames it over the target, so that a
-// crash never leaves half a file behind.
+// crash never leaves half a file behind. A read-only target is not replaced (EACCES).
 bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size);
 
 // Test hook: atomic writes stop after the temporary file is written and flushed, as a crash
@@ -37,6 +45,9 @@ bool PlatCreateFolders(const std::string& path);
 
 // True when the file's mode lets nobody write it, or this user may not write it.
 bool PlatIsReadOnly(const std::string& path);
+
+// Makes a named pipe, for the checks of readers that must never wait on one.
+bool PlatMakeNamedPipe(const std::string& path);
 
 // The full path of the running program.
 std::string PlatProgramFile();

@@ -1,11 +1,15 @@
 #include "plat/PlatMessageBox.h"
 
+#include "plat/PlatDescriptorIo.h"
 #include "plat/PlatFile.h"
 #include "plat/PlatUserHome.h"
 
 #include <atomic>
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -17,10 +21,12 @@ int32_t ShowHeadless(const char* text, const char* caption)
     std::fprintf(stderr, "[%s] %s\n", caption, text);
     std::lock_guard hold(g_logLock);
     const std::string log = PlatJoinPath(PlatUserHome(), "messages.log");
-    if (std::FILE* file = std::fopen(log.c_str(), "a"))
+    const int fd = PlatOpenRegularFile(log, O_WRONLY | O_APPEND | O_CREAT, nullptr);
+    if (fd >= 0)
     {
-        std::fprintf(file, "[%s] %s\n", caption, text);
-        std::fclose(file);
+        const std::string line = "[" + std::string(caption) + "] " + text + "\n";
+        PlatWriteAll(fd, line.data(), line.size());
+        close(fd);
     }
     return PLAT_IDOK;
 }

@@ -180,7 +180,7 @@ void CPlatNetSessionState::EndSession()
     m_queue.clear();
     m_listener.Close();
     m_responder.Close();
-    m_open = m_isHost = m_hasPlayer = false;
+    m_open = m_isHost = m_hasPlayer = m_playerGone = false;
     m_event = nullptr;
     m_localId = m_hostId = m_joining = 0;
     m_listenPort = 0;
@@ -343,7 +343,7 @@ EPlatNetResult CPlatNetSession::CreatePlayer(const std::u16string& name, const v
     CPlatNetSessionState& impl = *m_impl;
     if (!impl.m_open)
         return PLATNETERR_NOCONNECTION;
-    if (impl.m_hasPlayer)
+    if (impl.m_hasPlayer || impl.m_playerGone)
         return PLATNETERR_CANTCREATEPLAYER;
     impl.m_playerName = Cut(name, PLATNET_MAX_NAME_UNITS);
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -363,6 +363,7 @@ EPlatNetResult CPlatNetSession::DestroyPlayer(uint32_t player)
         return PLATNETERR_INVALIDPLAYER;
     impl.EnqueueToMembers(CPlatNetWriter(PLATNET_FRAME_PLAYER_DESTROY).Finish());
     impl.m_hasPlayer = false;
+    impl.m_playerGone = true;
     impl.m_event = nullptr;
     impl.m_queue.clear();
     return PLATNET_OK;

@@ -29,8 +29,8 @@ struct CPlatNetSessionState;
 //     DESTROYPLAYER when a player leaves, closes, is lost (link gone, or silent for
 //     lostAfterMs in a session with PLATNET_SESSION_KEEPALIVE) or destroys its player;
 //     HOST when this machine became the host: with PLATNET_SESSION_MIGRATEHOST the oldest
-//     remaining member by join order takes over when the host goes (after the host's
-//     DESTROYPLAYER). Without that flag the survivors keep their session, but nobody can
+//     remaining member by join order that has a player takes over when the host goes (after
+//     the host's DESTROYPLAYER). Without that flag the survivors keep their session, but nobody can
 //     join it any more and it is no longer found by searches.
 class CPlatNetSession
 {
@@ -82,7 +82,9 @@ public:
     void Interrupt();
 
     // The local player: name (cut to 64 units), up to 16 bytes of data, and the event set
-    // whenever a message is queued for it (it must outlive the player). One per machine.
+    // whenever a message is queued for it (it must outlive the player). One per machine and
+    // session: once destroyed, CreatePlayer answers CANTCREATEPLAYER until the session is
+    // opened again, and another machine's second player is not announced.
     EPlatNetResult CreatePlayer(const std::u16string& name, const void* data, uint32_t size,
                                 CPlatEvent* event, uint32_t* player);
     EPlatNetResult DestroyPlayer(uint32_t player);

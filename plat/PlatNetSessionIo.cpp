@@ -21,6 +21,7 @@ void CPlatNetSessionState::Run()
 {
     std::vector<pollfd> fds;
     std::vector<SPlatNetLink*> polled;
+    std::vector<SPlatNetLink*> probing;
     std::unique_lock lock(m_lock);
     while (!m_stop)
     {
@@ -36,6 +37,15 @@ void CPlatNetSessionState::Run()
             short events = link->outOffset < link->out.size() ? POLLIN | POLLOUT : POLLIN;
             fds.push_back(pollfd{link->socket.Fd(), events, 0});
             polled.push_back(link.get());
+        }
+        size_t firstProbe = fds.size();
+        probing.clear();
+        for (std::unique_ptr<SPlatNetLink>& link : m_links)
+        {
+            if (!link->probe.IsOpen())
+                continue;
+            fds.push_back(pollfd{link->probe.Fd(), POLLOUT, 0});
+            probing.push_back(link.get());
         }
         lock.unlock();
         poll(fds.data(), fds.size(), kPollMs);
@@ -55,6 +65,13 @@ void CPlatNetSessionState::Run()
         {
             if (!polled[i]->dead && !polled[i]->lost)
                 ServiceLink(polled[i], fds[firstLink + i].revents);
+        }
+        for (size_t i = 0; i < probing.size(); ++i)
+        {
+            SPlatNetLink* link = probing[i];
+            if (fds[firstProbe + i].revents != 0 && !link->dead && !link->lost &&
+                link->probe.IsOpen())
+                FinishProbe(link);
         }
         // Frames held back (a hello waiting for the host's word, a joiner's leftovers) get
         // their turn once their link is a member's.
@@ -97,6 +114,7 @@ void CPlatNetSessionState::ReadLink(SPlatNetLink* link)
 {
     size_t taken = 0;
     uint8_t chunk[kReadChunk];
+    bool closed = false;
     while (taken < kReadPerTurn)
     {
         ssize_t count = recv(link->socket.Fd(), chunk, sizeof chunk, MSG_DONTWAIT);
@@ -107,13 +125,15 @@ void CPlatNetSessionState::ReadLink(SPlatNetLink* link)
             taken += static_cast<size_t>(count);
             continue;
         }
-        if (count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
-            DropLink(link);
+        closed = count == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
         break;
     }
     if (link->state != PLATNET_LINK_MEMBER && link->in.size() > PLATNET_UNVERIFIED_LIMIT)
         DropLink(link);
+    // What a peer sent before it closed its link still counts.
     ParseLink(link);
+    if (closed)
+        DropLink(link);
 }
 
 void CPlatNetSessionState::WriteLink(SPlatNetLink* link)
@@ -188,7 +208,9 @@ bool CPlatNetSessionState::HandleMemberFrame(SPlatNetMember* member, const SPlat
         std::vector<uint8_t> data = reader.Data();
         if (!reader.Complete())
             return false;
-        if (!member->hasPlayer)
+        // One player a member: a link that makes and destroys players over and over would
+        // have every machine add and remove a node each time.
+        if (!member->hasPlayer && !member->playerGone)
         {
             member->hasPlayer = true;
             member->name = std::move(name);
@@ -203,6 +225,7 @@ bool CPlatNetSessionState::HandleMemberFrame(SPlatNetMember* member, const SPlat
         if (member->hasPlayer)
         {
             member->hasPlayer = false;
+            member->playerGone = true;
             QueueSystem(PLATNET_SYS_DESTROYPLAYER, member);
         }
         return true;
@@ -236,6 +259,7 @@ bool CPlatNetSessionState::HandleMemberFrame(SPlatNetMember* member, const SPlat
             return false;
         if (m_isHost && member->id == m_joining)
         {
+            member->joinedAt = Now();
             m_joining = 0;
             AdmitNextJoiner();
         }
@@ -259,6 +283,8 @@ void CPlatNetSessionState::RunTimers()
         {
             if (now - link->openedAt > m_settings.joinTimeoutMs)
                 DropLink(link);
+            else if (link->probe.IsOpen() && now - link->openedAt > AdmissionTurnMs())
+                Refuse(link, PLATNETERR_ACCESSDENIED);
             continue;
         }
         if (now - link->lastPing >= m_settings.keepAliveMs)
@@ -274,10 +300,16 @@ void CPlatNetSessionState::RunTimers()
     std::erase_if(
         m_members, [&](const SPlatNetMember& member)
         { return member.link == nullptr && now - member.pendingSince > m_settings.joinTimeoutMs; });
-    if (m_isHost && m_joining != 0 && now - m_joiningSince > m_settings.joinTimeoutMs)
+    // Half of a join's time for its turn, so that the joiner behind it still has half.
+    if (m_isHost && m_joining != 0 && now - m_joiningSince > AdmissionTurnMs())
     {
         if (SPlatNetMember* joiner = FindMember(m_joining))
+        {
+            m_unfinishedJoins.push_back(joiner->ip);
+            if (m_unfinishedJoins.size() > kUnfinishedJoinsKept)
+                m_unfinishedJoins.pop_front();
             DropLink(joiner->link);
+        }
     }
     std::erase_if(m_found, [&](const SPlatNetFound& found)
                   { return now - found.heardAt > m_settings.searchForgetMs; });
@@ -337,17 +369,22 @@ void CPlatNetSessionState::MemberLost(uint32_t id)
         TakeOverAsHost();
 }
 
-// Every survivor knows the join order, so each picks the same successor on its own.
+// Every survivor knows the join order, so each picks the same successor on its own. Only a
+// machine with a player can host the players' session: a member without one, however old,
+// would be a host nobody hears from.
 uint32_t CPlatNetSessionState::ElectSuccessor(uint32_t excluded) const
 {
     uint32_t successor = m_localId;
+    bool found = m_hasPlayer;
     uint32_t successorOrder = m_localOrder;
     for (const SPlatNetMember& member : m_members)
     {
-        if (member.link != nullptr && member.id != excluded && member.order < successorOrder)
+        if (member.link != nullptr && member.hasPlayer && member.id != excluded &&
+            (!found || member.order < successorOrder))
         {
             successor = member.id;
             successorOrder = member.order;
+            found = true;
         }
     }
     return successor;

@@ -7,10 +7,11 @@
 #include <chrono>
 
 // Joining, one joiner at a time per host: the joiner asks the host (JOIN_REQUEST), the host
-// tells its members who is coming (MEMBER_PENDING) and answers with the member list
-// (JOIN_ACCEPT); the joiner reaches each member (PEER_HELLO / PEER_ACCEPT) and tells the host
-// it is done (JOIN_COMPLETE). The joiner runs its side on the caller's thread with blocking,
-// bounded, cancellable waits; the others run theirs on their I/O threads.
+// makes sure it can reach the joiner at the port it gave, tells its members who is coming
+// (MEMBER_PENDING) and answers with the member list (JOIN_ACCEPT); the joiner reaches each member
+// (PEER_HELLO / PEER_ACCEPT) and tells the host it is done (JOIN_COMPLETE). The joiner runs its
+// side on the caller's thread with blocking, bounded, cancellable waits; the others run theirs on
+// their I/O threads.
 
 namespace
 {
@@ -263,12 +264,58 @@ void CPlatNetSessionState::OnJoinRequest(SPlatNetLink* link, CPlatNetReader& rea
         return;
     }
     link->state = PLATNET_LINK_JOIN_QUEUE;
+    switch (PlatNetConnectStart(link->peerIp, link->heldPort, &link->probe))
+    {
+    case PLATNET_WAIT_READY:
+        FinishProbe(link);
+        break;
+    case PLATNET_WAIT_TIMEOUT: // the I/O thread sees it end
+        break;
+    default:
+        Refuse(link, PLATNETERR_ACCESSDENIED);
+        break;
+    }
+}
+
+void CPlatNetSessionState::FinishProbe(SPlatNetLink* link)
+{
+    const bool reached = PlatNetConnectResult(link->probe.Fd()) == PLATNET_WAIT_READY;
+    if (!reached)
+    {
+        Refuse(link, PLATNETERR_ACCESSDENIED);
+        return;
+    }
+    link->probe.Close();
+    link->reachable = true;
     if (m_joining == 0)
         AdmitNextJoiner();
 }
 
+// What the session's limit counts: this machine, the members with a player, the joiner being
+// admitted and one that has just finished, whose player follows at once. A member that never
+// makes one fills no place.
+uint32_t CPlatNetSessionState::PlayersAndArrivals() const
+{
+    const uint32_t now = Now();
+    auto counts = [&](const SPlatNetMember& member)
+    {
+        return member.hasPlayer || member.id == m_joining ||
+               now - member.joinedAt <= m_settings.keepAliveMs;
+    };
+    return 1 + static_cast<uint32_t>(std::count_if(m_members.begin(), m_members.end(), counts));
+}
+
+size_t CPlatNetSessionState::UnfinishedJoinsFrom(uint32_t ip) const
+{
+    return static_cast<size_t>(std::count(m_unfinishedJoins.begin(), m_unfinishedJoins.end(), ip));
+}
+
+// One joiner at a time, the one from the address whose joins timed out least often, the
+// oldest of those: a machine that asks and asks and never finishes goes behind the others.
 void CPlatNetSessionState::AdmitNextJoiner()
 {
+    SPlatNetLink* chosen = nullptr;
+    size_t chosenUnfinished = 0;
     for (std::unique_ptr<SPlatNetLink>& entry : m_links)
     {
         SPlatNetLink* link = entry.get();
@@ -281,15 +328,21 @@ void CPlatNetSessionState::AdmitNextJoiner()
         else if (!m_desc.password.empty() && link->heldPassword != m_desc.password)
             Refuse(link, PLATNETERR_INVALIDPASSWORD);
         else if ((m_desc.flags & PLATNET_SESSION_JOINDISABLED) != 0 ||
-                 (m_desc.maxPlayers != 0 && m_members.size() + 1 >= m_desc.maxPlayers) ||
+                 (m_desc.maxPlayers != 0 && PlayersAndArrivals() >= m_desc.maxPlayers) ||
                  m_members.size() + 1 >= PLATNET_MAX_MEMBERS)
             Refuse(link, PLATNETERR_ACCESSDENIED);
-        else
+        else if (link->reachable)
         {
-            Admit(link);
-            return;
+            size_t unfinished = UnfinishedJoinsFrom(link->peerIp);
+            if (chosen == nullptr || unfinished < chosenUnfinished)
+            {
+                chosen = link;
+                chosenUnfinished = unfinished;
+            }
         }
     }
+    if (chosen != nullptr)
+        Admit(chosen);
 }
 
 void CPlatNetSessionState::Admit(SPlatNetLink* link)
@@ -332,6 +385,7 @@ void CPlatNetSessionState::Admit(SPlatNetLink* link)
 
 void CPlatNetSessionState::Refuse(SPlatNetLink* link, EPlatNetResult result)
 {
+    link->probe.Close();
     CPlatNetWriter refusal(PLATNET_FRAME_JOIN_REFUSE);
     refusal.U32(static_cast<uint32_t>(result));
     Enqueue(link, refusal.Finish());

@@ -23,6 +23,8 @@ class CPlatEvent;
 constexpr size_t PLATNET_LINK_OUT_LIMIT = 8 * 1024 * 1024;
 // Bytes an accepted link may send before it has said who it is.
 constexpr size_t PLATNET_UNVERIFIED_LIMIT = 64 * 1024;
+// Joiners that timed out whose addresses the host remembers, to admit others before them.
+constexpr size_t kUnfinishedJoinsKept = 32;
 
 enum EPlatNetLinkState
 {
@@ -54,6 +56,10 @@ struct SPlatNetLink
     uint64_t heldToken = 0;
     std::u16string heldPassword;
     uint16_t heldPort = 0;
+    // A JOIN_REQUEST is admitted once the host reached the joiner at the port it gave: every
+    // later joiner must reach it there.
+    CPlatSocket probe;
+    bool reachable = false;
 };
 
 struct SPlatNetMember
@@ -63,11 +69,13 @@ struct SPlatNetMember
     uint32_t ip = 0;
     uint16_t port = 0;
     bool hasPlayer = false;
+    bool playerGone = false; // its one player was destroyed: it makes no other
     std::u16string name;
     std::vector<uint8_t> data;
     uint64_t token = 0;
     SPlatNetLink* link = nullptr; // null while a joiner has not reached this machine yet
     uint32_t pendingSince = 0;
+    uint32_t joinedAt = 0; // when its join finished, as this machine saw it as host
 };
 
 struct SPlatNetQueued
@@ -113,6 +121,11 @@ struct CPlatNetSessionState
     EPlatNetResult JoinAt(uint32_t ip, uint16_t port, const SPlatNetGuid& application,
                           const SPlatNetGuid& instance, const std::u16string& password);
     void OnJoinRequest(SPlatNetLink* link, CPlatNetReader& reader);
+    void FinishProbe(SPlatNetLink* link);
+    // How long an admitted joiner, or the check of a queued one, may take.
+    uint32_t AdmissionTurnMs() const { return m_settings.joinTimeoutMs / 2; }
+    size_t UnfinishedJoinsFrom(uint32_t ip) const;
+    uint32_t PlayersAndArrivals() const;
     void AdmitNextJoiner();
     void Admit(SPlatNetLink* link);
     void Refuse(SPlatNetLink* link, EPlatNetResult result);
@@ -132,7 +145,8 @@ struct CPlatNetSessionState
     void RunTimers();
     void DropLink(SPlatNetLink* link);
     void MemberLost(uint32_t id);
-    // The oldest member by join order with a link, this machine included, other than excluded.
+    // The oldest member by join order with a link and a player, this machine included, other
+    // than excluded; this machine when there is none.
     uint32_t ElectSuccessor(uint32_t excluded) const;
     uint32_t ElectedHost();
     void TakeOverAsHost();
@@ -178,9 +192,11 @@ struct CPlatNetSessionState
     std::vector<SPlatNetMember> m_members;               // the other machines
     uint32_t m_joining = 0;                              // the joiner being admitted (host)
     uint32_t m_joiningSince = 0;
+    std::deque<uint32_t> m_unfinishedJoins; // addresses of the last joiners that timed out
 
-    // The local player
+    // The local player: one a session
     bool m_hasPlayer = false;
+    bool m_playerGone = false;
     std::u16string m_playerName;
     std::vector<uint8_t> m_playerData;
     CPlatEvent* m_event = nullptr;

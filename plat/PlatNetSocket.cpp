@@ -163,26 +163,54 @@ EPlatNetWait PlatNetWaitFor(int fd, bool forWrite, int cancelFd, uint32_t timeou
     }
 }
 
-EPlatNetWait PlatNetConnect(uint32_t ip, uint16_t port, int cancelFd, uint32_t timeoutMs,
-                            CPlatSocket* socket)
+EPlatNetWait PlatNetConnectStart(uint32_t ip, uint16_t port, CPlatSocket* socket, uint32_t fromIp)
 {
     *socket = CPlatSocket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!socket->IsOpen())
         return PLATNET_WAIT_FAILED;
     SetOption(socket->Fd(), IPPROTO_TCP, TCP_NODELAY);
+    sockaddr_in from = SocketAddress(fromIp, 0);
+    if (fromIp != PLATNET_IP_ANY &&
+        bind(socket->Fd(), reinterpret_cast<sockaddr*>(&from), sizeof from) != 0)
+        return PLATNET_WAIT_FAILED;
     sockaddr_in address = SocketAddress(ip, port);
-    if (connect(socket->Fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
-        errno != EINPROGRESS)
-        return errno == ECONNREFUSED ? PLATNET_WAIT_REFUSED : PLATNET_WAIT_FAILED;
-    EPlatNetWait wait = PlatNetWaitFor(socket->Fd(), true, cancelFd, timeoutMs);
-    if (wait != PLATNET_WAIT_READY)
-        return wait;
+    if (connect(socket->Fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return PLATNET_WAIT_READY;
+    if (errno == EINPROGRESS)
+        return PLATNET_WAIT_TIMEOUT;
+    return errno == ECONNREFUSED ? PLATNET_WAIT_REFUSED : PLATNET_WAIT_FAILED;
+}
+
+EPlatNetWait PlatNetConnectResult(int fd)
+{
     int error = 0;
     socklen_t size = sizeof error;
-    getsockopt(socket->Fd(), SOL_SOCKET, SO_ERROR, &error, &size);
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+        return PLATNET_WAIT_FAILED;
     if (error == 0)
         return PLATNET_WAIT_READY;
     return error == ECONNREFUSED ? PLATNET_WAIT_REFUSED : PLATNET_WAIT_FAILED;
+}
+
+bool PlatNetSendLast(CPlatSocket* socket, const std::vector<uint8_t>& bytes)
+{
+    // Held back by the kernel until the close, so that the bytes leave with it.
+    const bool sent = send(socket->Fd(), bytes.data(), bytes.size(), MSG_MORE | MSG_NOSIGNAL) ==
+                      static_cast<ssize_t>(bytes.size());
+    socket->Close();
+    return sent;
+}
+
+EPlatNetWait PlatNetConnect(uint32_t ip, uint16_t port, int cancelFd, uint32_t timeoutMs,
+                            CPlatSocket* socket)
+{
+    EPlatNetWait started = PlatNetConnectStart(ip, port, socket);
+    if (started != PLATNET_WAIT_TIMEOUT)
+        return started;
+    EPlatNetWait wait = PlatNetWaitFor(socket->Fd(), true, cancelFd, timeoutMs);
+    if (wait != PLATNET_WAIT_READY)
+        return wait;
+    return PlatNetConnectResult(socket->Fd());
 }
 
 std::vector<uint32_t> PlatNetLocalAddresses(bool loopbackOnly)

@@ -69,6 +69,13 @@ enum EPlatNetWait
     PLATNET_WAIT_REFUSED, // nobody listens at the address
 };
 
+// Starts connecting without waiting: READY when connected at once, TIMEOUT while it goes on
+// (the socket becomes writable when it ends; PlatNetConnectResult tells how), else why not.
+// From fromIp, one of this machine's addresses, unless it is PLATNET_IP_ANY.
+EPlatNetWait PlatNetConnectStart(uint32_t ip, uint16_t port, CPlatSocket* socket,
+                                 uint32_t fromIp = PLATNET_IP_ANY);
+EPlatNetWait PlatNetConnectResult(int fd);
+
 // Connects within timeoutMs unless the cancel descriptor becomes readable first.
 EPlatNetWait PlatNetConnect(uint32_t ip, uint16_t port, int cancelFd, uint32_t timeoutMs,
                             CPlatSocket* socket);
@@ -92,6 +99,10 @@ bool PlatNetSendTo(int fd, uint32_t ip, uint16_t port, const std::vector<uint8_t
 // waiting, with its sender; false when none is there. refused: an earlier send was refused.
 bool PlatNetReceiveFrom(int fd, size_t limit, std::vector<uint8_t>* bytes, uint32_t* ip,
                         uint16_t* port, bool* refused);
+
+// Sends bytes on a connected TCP socket and closes it, the bytes and the close arriving
+// together; false when the bytes did not all go.
+bool PlatNetSendLast(CPlatSocket* socket, const std::vector<uint8_t>& bytes);
 
 // One send or receive on a connected TCP socket, without waiting and without SIGPIPE: the
 // bytes moved, 0 when nothing could move yet, -1 when the link is closed or broken.

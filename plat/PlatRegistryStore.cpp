@@ -3,6 +3,7 @@
 #include "plat/PlatDebugOutput.h"
 #include "plat/PlatDescriptorIo.h"
 #include "plat/PlatFile.h"
+#include "plat/PlatMessageBox.h"
 #include "plat/PlatUserHome.h"
 
 #include <cerrno>
@@ -48,6 +49,8 @@ void Report(const std::string& text)
 {
     PlatDebugOutput(("registry: " + text + "\n").c_str());
 }
+
+constexpr const char* kBoxCaption = "Settings";
 
 bool CreateKeyPath(CPlatRegistryKeys& keys, const std::string& path)
 {
@@ -113,10 +116,27 @@ void CPlatRegistryStore::LoadLocked()
     m_loaded = true;
     std::vector<uint8_t> contents;
     if (!PlatReadWholeFile(m_filePath, contents))
+    {
+        if (PlatFileExists(m_filePath))
+            TellOnce("The settings file \"" + m_filePath +
+                     "\" cannot be read: " + PlatDescribeFileProblem(m_filePath) +
+                     ". The game runs with its default settings, saves none of them and leaves "
+                     "the file as it is.");
         return;
+    }
     const std::string_view text(reinterpret_cast<const char*>(contents.data()), contents.size());
     for (int32_t line : PlatParseRegistryText(text, m_keys))
         Report(m_filePath + " line " + std::to_string(line) + " is damaged and was skipped");
+}
+
+// The player hears of a settings file the game cannot use once, not at every change.
+void CPlatRegistryStore::TellOnce(const std::string& text)
+{
+    Report(text);
+    if (m_told)
+        return;
+    m_told = true;
+    PlatMessageBox(text.c_str(), kBoxCaption, PLAT_MB_OK);
 }
 
 bool CPlatRegistryStore::KeepDamagedCopy(const std::vector<uint8_t>& contents) const
@@ -136,6 +156,12 @@ bool CPlatRegistryStore::KeepDamagedCopy(const std::vector<uint8_t>& contents) c
         if (close(fd) == 0 && complete)
         {
             Report(m_filePath + " has damaged lines: the file was kept as " + name);
+            PlatMessageBox(("The settings file \"" + m_filePath +
+                            "\" has damaged lines, which the game leaves out. The file as it "
+                            "was is kept as \"" +
+                            name + "\".")
+                               .c_str(),
+                           kBoxCaption, PLAT_MB_OK);
             return true;
         }
         unlink(name.c_str());
@@ -195,7 +221,10 @@ bool CPlatRegistryStore::SaveLocked()
     const std::string text = PlatFormatRegistryText(current);
     if (!PlatWriteFileAtomically(m_filePath, text.data(), text.size()))
     {
-        Report("cannot write " + m_filePath + ": the settings were not saved");
+        const std::string problem = PlatDescribeWriteProblem(m_filePath);
+        TellOnce("The settings cannot be saved in \"" + m_filePath + "\"" +
+                 (problem.empty() ? "" : ": " + problem) +
+                 ". Changes to them last until the game ends; the file is left as it is.");
         return false;
     }
     m_keys = std::move(current);

@@ -15,7 +15,8 @@
 // on "<file>.lock" the file is read again, this store's unsaved changes are applied to what it
 // holds now (so the last writer wins per value, never per file), and the result is written to
 // a temporary file of its own and renamed over the file, so it is never left half written.
-// A file with damaged lines is kept aside under a name of its own before it is rewritten.
+// A file with damaged lines is kept aside under a name of its own before it is rewritten. A
+// file that cannot be read or written is left as it is; the player is told once in a box.
 class CPlatRegistryStore
 {
 public:
@@ -58,10 +59,12 @@ private:
     bool KeepDamagedCopy(const std::vector<uint8_t>& contents) const;
     static bool Apply(CPlatRegistryKeys& keys, const CChange& change);
     CPlatRegistryKey* FindKeyLocked(std::string_view key);
+    void TellOnce(const std::string& text);
 
     std::mutex m_lock;
     std::string m_filePath;
     bool m_loaded = false;
+    bool m_told = false;
     CPlatRegistryKeys m_keys;
     std::vector<CChange> m_unsaved;
 };

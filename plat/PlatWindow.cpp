@@ -18,6 +18,7 @@ namespace
 std::mutex s_windowsLock;
 std::vector<CPlatWindow*> s_windows;
 CPlatPoint s_cursor;
+bool s_cursorShown = true;
 
 SDL_Window* Native(void* window)
 {
@@ -172,5 +173,11 @@ void PlatNoteCursor(PlatWindowHandle window, int32_t clientX, int32_t clientY)
 
 void PlatShowCursor(bool show)
 {
+    s_cursorShown = show;
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool PlatIsCursorShown()
+{
+    return s_cursorShown;
 }

@@ -66,5 +66,6 @@ PlatWindowHandle PlatFirstWindow();
 CPlatPoint PlatCursorPosition();
 void PlatNoteCursor(PlatWindowHandle window, int32_t clientX, int32_t clientY);
 
-// Shows or hides the system's pointer over the windows.
+// Shows or hides the system's pointer over the windows; shown until hidden.
 void PlatShowCursor(bool show);
+bool PlatIsCursorShown();

@@ -170,11 +170,14 @@ CGameBarLooks CGameBarState::Looks(const CGameBarAnswers& answers) const
     looks.fill(GAMEBAR_LOOK_STANDBY);
     auto look = [&looks](int button) -> int16_t& { return looks[size_t(button - 1)]; };
 
+    // The automatic player of a round blocks the bar as a popup does, but never the way out of
+    // the round: the game menu and the information stay usable while it plays.
+    const bool leavingBlocked = popup && !(round && answers.m_activeAutoCommit);
     look(1) = over                                ? GAMEBAR_LOOK_USABLE
-              : popup                             ? GAMEBAR_LOOK_UNUSABLE
+              : leavingBlocked                    ? GAMEBAR_LOOK_UNUSABLE
               : !move && answers.m_computerToMove ? GAMEBAR_LOOK_UNUSABLE
                                                   : GAMEBAR_LOOK_USABLE;
-    look(2) = review || popup ? GAMEBAR_LOOK_UNUSABLE : GAMEBAR_LOOK_USABLE;
+    look(2) = review || leavingBlocked ? GAMEBAR_LOOK_UNUSABLE : GAMEBAR_LOOK_USABLE;
     look(3) = helpLook(m_guides != 0);
     look(10) = helpLook(m_hints != 0);
     look(4) = over || popup ? GAMEBAR_LOOK_UNUSABLE : GAMEBAR_LOOK_USABLE;

@@ -195,6 +195,7 @@ private:
     void TogglePause();
     void PlayMove(bool onTrainingScreen);
     void EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
+    void EscapeKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
     void ChooseBlankLetter(int16_t item);
     // The chooser away and the letter given to the board's blank.
     void CloseBlankChooser(char letter);

@@ -57,6 +57,10 @@ constexpr int16_t kFinalScoreClose = 13;
 constexpr int16_t kTextFieldItem = 1;
 constexpr int32_t kMinimumBagForExchange = 7;
 constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEscapeScanCode = 1;
+constexpr int16_t kGameMenuClose = 7;
+constexpr int16_t kTrainingMenuClose = 25;
+constexpr int16_t kPopupBoxMenu = 1000;
 constexpr const char* kPausedStatus = "Game Paused";
 constexpr uint32_t kPausedText = 431;
 constexpr int32_t kNetworkGameType = 5;
@@ -124,6 +128,28 @@ bool IsLobbyLaunchedNetworkGame(const CGameBarState& bar)
 bool HasMoveRequest(const CAbstractOrvexEventHandler* handler)
 {
     return handler && bool(handler->GetRequest(REQUEST_GET_MOVE));
+}
+
+// A popup that CloseAllPopups takes away: the information and guides menus and what they open,
+// the word tools and the hint list.
+bool IsClosablePopupShown()
+{
+    const auto shownIn = [](int16_t first, int16_t last)
+    {
+        for (int16_t menu = first; menu <= last; ++menu)
+            if (IsShown(menu))
+                return true;
+        return false;
+    };
+    return shownIn(kGuidesMenu, kUnseenMenu) || shownIn(kPlayedWordsMenu, kLookUpWordMenu) ||
+           shownIn(kFirstFinderMenu, kExportMenu) || IsShown(kHintMenu);
+}
+
+// A question, one of the turn's own popups or the tile picker is open.
+bool IsAnswerAwaited()
+{
+    return IsShown(kPopupBoxMenu) || IsShown(kExchangeMenu) || IsShown(kBlankMenu) ||
+           IsShown(kBagMenu);
 }
 
 // Toggles one of the bar's information menus: every other popup closes first.
@@ -366,6 +392,23 @@ void CGameInterface::EnterKey(int16_t* menu, int16_t* item, CCoreStateMachine* m
     OnGameBarButton(6, machine);
 }
 
+// Escape closes what is open, the game menus first; with nothing open it opens the game menu,
+// the way out of a game or a round. A question, the turn's own popups and the picker wait for
+// their answer.
+void CGameInterface::EscapeKey(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
+{
+    *menu = 0;
+    *item = 0;
+    if (IsShown(kGameMenu))
+        OnGameMenuEvent(kGameMenuClose, machine);
+    else if (IsShown(kTrainingMenu))
+        OnTrainingMenuEvent(kTrainingMenuClose, machine);
+    else if (IsClosablePopupShown())
+        CloseAllPopups();
+    else if (!IsAnswerAwaited() && IsShown(kGameBarMenu, 1))
+        OnGameBarButton(1, machine);
+}
+
 void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMachine* machine)
 {
     COrvexGameEventHandler* game = ScreenGameHandler();
@@ -374,6 +417,8 @@ void CGameInterface::OnControlEvent(int16_t* menu, int16_t* item, CCoreStateMach
         game->UpdateTimers();
     if (shell && shell->GetKeyboard().GetLastChar() == kEnter)
         EnterKey(menu, item, machine);
+    if (KeyWentDown() == kEscapeScanCode)
+        EscapeKey(menu, item, machine);
     CPlaySurface* surface = ScreenPlaySurface();
     if (m_pickerPending && !(surface && surface->m_board && surface->m_board->GetAnimationCount()))
     {

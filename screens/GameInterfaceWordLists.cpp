@@ -33,6 +33,7 @@
 namespace
 {
 constexpr int16_t kChooserMenu = 22;
+constexpr uint32_t kNotAWordText = 45;
 constexpr int16_t kLookUpMenu = 21;
 constexpr int16_t kLookUpWordMenu = 23;
 constexpr int16_t kLookUpField = 1;
@@ -280,6 +281,20 @@ void OpenFinder(const CFinderPopup& finder)
         Search(finder);
 }
 
+// A word without a definition may still be in the game's word list: only a word the list does
+// not hold is called no word.
+std::string LookUpText(const char* word)
+{
+    std::string definition = WordDefinition(word);
+    std::string lower = word;
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    CAbstractOrvexEventHandler* handler = ScreenActiveHandler();
+    if (definition == kNoDefinitionText && handler && !handler->IsWordInLexicon(lower.c_str()))
+        return GetGameText(kNotAWordText);
+    return definition;
+}
+
 std::vector<std::string> ListedWords(int16_t popup)
 {
     std::vector<std::string> words;
@@ -309,7 +324,7 @@ void CGameInterface::OnLookUpWordEvent(int16_t item)
         EndTextEdit();
         if (std::strlen(word) < 2)
             break;
-        SetMenuItemText(kLookUpMenu, kDefinitionItem, WordDefinition(word).c_str());
+        SetMenuItemText(kLookUpMenu, kDefinitionItem, LookUpText(word).c_str());
         PlayScreenSound("PopupButton");
         break;
     }

@@ -36,7 +36,6 @@ constexpr int16_t kWordsButton = 13;
 constexpr size_t kWordInfoBuffer = 255;
 // The text holds at most this many characters: a word whose form would reach one more is left out.
 constexpr size_t kWordsPlayedLimit = 510;
-constexpr const char* kNoDefinition = "(No definition available) ";
 
 bool IsAutoUpdateOn()
 {
@@ -186,7 +185,7 @@ void CGameInterface::OnPlayedWordsListEvent(int16_t item)
         SelectWord(listed->m_rowText);
     else
     {
-        SetMenuItemText(kWordsPopup, kDefinition, kNoDefinition);
+        SetMenuItemText(kWordsPopup, kDefinition, kNoDefinitionText);
         SetMenuItemText(kWordsPopup, kSelectedWord, "");
     }
     ShowItem(kWordsList, 0, false);

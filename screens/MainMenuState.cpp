@@ -12,6 +12,7 @@
 #include "game/SongPlayer.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "plat/PlatClock.h"
+#include "plat/PlatFileHandle.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/Popup.h"
@@ -19,7 +20,6 @@
 #include "screens/ScreenServices.h"
 #include "wordgame/GameController.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -80,12 +80,10 @@ bool AutoSaveExists()
     char folder[CORE_MAX_PATH] = {};
     if (!GetFolderPath(folder, CORE_FOLDER_SAVE, false) || folder[0] == 0)
         return false;
-    if (std::FILE* file = std::fopen(COrvexGameEventHandler::AutoSavePath().c_str(), "r"))
-    {
-        std::fclose(file);
-        return true;
-    }
-    return false;
+    // A file that opens for reading, never waited on: a named pipe in its place would hold
+    // the menu for ever.
+    CPlatFileHandle file;
+    return file.Open(COrvexGameEventHandler::AutoSavePath(), PLAT_FILE_READ, PLAT_OPEN_EXISTING);
 }
 
 bool SavedGameExists()

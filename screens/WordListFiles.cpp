@@ -78,7 +78,7 @@ std::string WordDefinition(const char* word)
     for (char& c : lower)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (lower.empty() || !LookupWordInfo(lower.c_str(), text, sizeof text))
-        return "(No definition available) ";
+        return kNoDefinitionText;
     text[sizeof text - 1] = 0;
     return DefinitionFromEntry(text);
 }

@@ -21,8 +21,10 @@ std::string WordListPath(const std::string& folder, const char* typedName);
 // made or the file not written and closed completely.
 bool WriteWordList(const std::string& path, const std::vector<std::string>& words);
 
-// The definition shown for a word: its entry's, or "(No definition available) " for a word
-// without an entry.
+// What a word without an information entry shows for its definition.
+constexpr const char* kNoDefinitionText = "(No definition available) ";
+// The definition shown for a word: its entry's, or kNoDefinitionText for a word without an
+// entry.
 std::string WordDefinition(const char* word);
 // The definition shown for an information entry: its text after the head line, cut at that
 // line's end, with "." and 17 blanks after it, in at most 255 characters. An entry without a

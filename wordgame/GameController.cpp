@@ -56,7 +56,14 @@ void CGameController::HaltReferee(bool keepPlayers)
 void CGameController::Resume()
 {
     ConfigureReferee(false, false);
-    m_referee->ResumeGame();
+    // A host that left right after its start never sent its game: the new host deals it.
+    if (m_referee->IsHost() && !m_referee->IsGameDealt())
+    {
+        m_referee->SetupMiniGame(m_setup);
+        m_referee->PlayNewGame();
+    }
+    else
+        m_referee->ResumeGame();
     m_halted = false;
 }
 
@@ -229,6 +236,13 @@ void CGameController::DropMessagesFrom(uint32_t node)
 
 void CGameController::RemovePlayer(uint32_t node)
 {
+    bool seated = false;
+    for (uint32_t seat = 0; seat < m_setup.m_playerCount && seat < kGameSetupSeats; ++seat)
+        seated = seated || m_setup.m_seats[seat].m_node == node;
+    // A machine without a seat leaves the game as it stands: halting would send the whole
+    // game again to every seat for nothing.
+    if (!seated && node != m_setup.m_hostNode)
+        return;
     if (!m_halted)
         HaltReferee(true);
     for (uint32_t seat = 0; seat < m_setup.m_playerCount && seat < kGameSetupSeats; ++seat)

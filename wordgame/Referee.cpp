@@ -110,6 +110,17 @@ void CReferee::RemovePlayer(int32_t seat)
     m_game.SetPlayerRemoved(seat, true);
 }
 
+bool CReferee::IsGameDealt() const
+{
+    auto lock = LockGame();
+    if (m_game.GetMoveCount() > 0)
+        return true;
+    for (int32_t seat = 0; seat < m_game.GetPlayerCount(); ++seat)
+        if (m_game.GetRack(seat)[0] != 0)
+            return true;
+    return false;
+}
+
 bool CReferee::IsSlotRemoved(int32_t seat) const
 {
     return seat >= 0 && seat < kRefereeSlots && m_slots[seat].m_removed;

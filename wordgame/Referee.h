@@ -41,6 +41,9 @@ public:
     void SetPlayer(CPlayerPtr player, int32_t seat);
     void RemovePlayer(int32_t seat);
     bool IsSlotRemoved(int32_t seat) const;
+    // False while the game has neither a move nor a tile on a rack: a client before the host's
+    // game reached it.
+    bool IsGameDealt() const;
     void SetPlayerNetworkInfo(int32_t seat, uint32_t hostNode, bool becomeHost, uint32_t node);
     void SetHost(bool host) { m_host = host; }
     bool IsHost() const { return m_host; }

@@ -12,6 +12,7 @@
 #include "plat/PlatMessageQueue.h"
 #include "plat/PlatRegistryStore.h"
 #include "plat/PlatUserHome.h"
+#include "plat/PlatWindow.h"
 #include "tests/core/CoreTestSupport.h"
 #include "wordgame/RegistryValue.h"
 
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -217,24 +219,52 @@ TEST_F(ApplicationTest, AFirstRunOnASlowMachineSwitchesAnimationsOff)
     }
 }
 
+// The start-up stops at once, whatever stands in the database's place, and says which file
+// it is and why; the thing itself is left as it was.
 TEST_F(ApplicationTest, APlayerDatabaseThatCannotBeOpenedEndsTheStartUp)
 {
     const std::string blocker = PlatJoinPath(PlatUserHome(), "Data/PlayerDataBase.dat");
-    std::filesystem::remove_all(blocker);
-    PlatCreateFolders(blocker + "/in the way");
-    const size_t threads = CountThreads();
-    CRecordedMessageBoxes boxes;
-    int32_t result = 0;
+    const struct
     {
-        CLexavant2_Application application;
-        result = RunLexavant(application, LexavantInitRecord());
+        const char* m_case;
+        std::function<void()> m_make;
+        std::function<bool()> m_leftAlone;
+        const char* m_reason;
+    } cases[] = {
+        {"a folder", [&] { PlatCreateFolders(blocker + "/in the way"); },
+         [&] { return std::filesystem::is_directory(blocker + "/in the way"); },
+         "it is a folder, not a file"},
+        {"a named pipe", [&] { PlatMakeNamedPipe(blocker); },
+         [&] { return std::filesystem::is_fifo(blocker); }, "it is a named pipe, not a file"},
+        {"a link to a device", [&] { std::filesystem::create_symlink("/dev/zero", blocker); },
+         [&] { return std::filesystem::is_symlink(blocker); }, "it is a device, not a file"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.m_case);
+        std::filesystem::remove_all(blocker);
+        PlatCreateFolders(PlatJoinPath(PlatUserHome(), "Data"));
+        test.m_make();
+        const size_t threads = CountThreads();
+        CRecordedMessageBoxes boxes;
+        int32_t result = 0;
+        {
+            CLexavant2_Application application;
+            result = RunLexavant(application, LexavantInitRecord());
+        }
+        EXPECT_EQ(result, -1);
+        ASSERT_FALSE(boxes.m_boxes.empty());
+        const std::string& text = boxes.m_boxes.back().text;
+        EXPECT_EQ(text.rfind("CLexavant2_Application::Initialize FAILED to Open the Player "
+                             "Database\n\nThe player database \"" +
+                                 blocker + "\" cannot be read: " + test.m_reason,
+                             0),
+                  0u)
+            << text;
+        EXPECT_EQ(boxes.m_boxes.back().caption, "CCoreApplication Error");
+        EXPECT_EQ(CountThreads(), threads);
+        EXPECT_TRUE(test.m_leftAlone());
     }
-    EXPECT_EQ(result, -1);
-    ASSERT_FALSE(boxes.m_boxes.empty());
-    EXPECT_EQ(boxes.m_boxes.back().text,
-              "CLexavant2_Application::Initialize FAILED to Open the Player Database");
-    EXPECT_EQ(boxes.m_boxes.back().caption, "CCoreApplication Error");
-    EXPECT_EQ(CountThreads(), threads);
     std::filesystem::remove_all(blocker);
 }
 } // namespace
@@ -338,8 +368,10 @@ TEST_F(ApplicationTest, TheGameObjectsResolveEverySoundEventAndEveryClipRange)
     application.WindowProc(window, WM_ACTIVATEAPP, 0, 0);
     EXPECT_FALSE(application.GetAudioSettings().m_active);
     EXPECT_EQ(GuiSysContext().m_frame.m_dragging, 0) << "the menus forget a drag under way";
+    EXPECT_TRUE(PlatIsCursorShown()) << "the system's pointer is back while the game is inactive";
     application.WindowProc(window, WM_ACTIVATEAPP, 1, 0);
     EXPECT_TRUE(application.GetAudioSettings().m_active);
+    EXPECT_FALSE(PlatIsCursorShown()) << "over the active game only the game's own pointer";
     application.Shutdown();
     EXPECT_EQ(application.GetSongPlayer(), nullptr);
 }

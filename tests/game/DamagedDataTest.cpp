@@ -1,11 +1,10 @@
 #include "game/GameDatabase.h"
 #include "game/PlayerDatabase.h"
 
-#include "plat/PlatMessageBox.h"
-
 #include "wordgame/GameState.h"
 
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/RecordingMessageBoxes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,22 +12,16 @@
 
 namespace
 {
-class CRecordingBoxes : public IPlatMessageBoxPresenter
-{
-public:
-    CRecordingBoxes() { PlatSetMessageBoxPresenter(this); }
-    ~CRecordingBoxes() override { PlatSetMessageBoxPresenter(nullptr); }
-    int32_t Show(const char* text, const char*, uint32_t) override
-    {
-        m_texts.push_back(text);
-        return PLAT_IDOK;
-    }
-    std::vector<std::string> m_texts;
-};
-
 std::vector<uint8_t> Fixture(const std::string& name)
 {
     return ReadBytes(FixturePath("game/" + name));
+}
+
+std::vector<uint8_t> BytesPastTheRecords()
+{
+    std::vector<uint8_t> bytes = CDatabaseBytes().Header(105, 1, 1).Record(0, "Ann", true).Bytes();
+    bytes.resize(bytes.size() + 1024, 0x5A);
+    return bytes;
 }
 
 const std::vector<uint8_t> kGameList = {3, 0, 0, 0};
@@ -63,6 +56,11 @@ TEST(DamagedData, AnUnusableDatabaseIsKeptAsideAndAnEmptyOneStarts)
          "Damaged", "record 1 repeats the id 1"},
         {"an id past the slots", CDatabaseBytes().Header(105, 1, 1).Record(4, "Ann", true).Bytes(),
          "Damaged", "has the id 4, outside 0 to 0"},
+        {"counts of zero over a record",
+         CDatabaseBytes().Header(105, 0, 0).Record(0, "Ann", true).Bytes(), "Damaged",
+         "holds 324 bytes, more than the 12 of its 0 records"},
+        {"bytes past the records", BytesPastTheRecords(), "Damaged",
+         "holds 1348 bytes, more than the 324 of its 1 records"},
         {"version 104", Fixture("version-104.dat"), "Replaced", "is of version 104, not 105"},
     };
     for (const auto& test : cases)
@@ -115,8 +113,10 @@ TEST(DamagedData, PlayersFilesLeftWithoutTheirDatabaseAreKeptAside)
     WriteBytes(data.File("Voc0.dat"), kGameList);
     WriteBytes(data.m_records, kRecords);
     WriteBytes(data.m_index, kIndex);
+    CRecordingBoxes boxes;
     CPlayerDatabase database;
     ASSERT_TRUE(database.Open(data.m_database.c_str()));
+    EXPECT_EQ(boxes.m_texts, std::vector<std::string>{database.GetOpenReport()}) << "told in a box";
     const std::vector<std::string> kept = FoldersStartingWith(data.m_data, "Unowned");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadBytes(kept[0] + "/Key0.dat"), kGameList);
@@ -157,21 +157,114 @@ TEST(DamagedData, AFileDamagedAgainGetsAFolderOfItsOwn)
     EXPECT_EQ(sizes, (std::vector<size_t>{0, 5}));
 }
 
-TEST(DamagedData, AStoredNameWithoutItsTerminatorIsTerminated)
+// A sound database whose bytes would not all be written back as they were read is copied as
+// it was before the game uses it, and the player is told where the copy is.
+TEST(DamagedData, BytesTheGameCannotWriteBackAreKeptInACopy)
 {
+    std::vector<uint8_t> versionZero =
+        CDatabaseBytes().Header(105, 1, 1).Record(0, "Ann", true).Bytes();
+    versionZero[12] = 0;
+    std::vector<uint8_t> afterTheName =
+        CDatabaseBytes().Header(105, 1, 1).Record(0, "Ann", true).Bytes();
+    afterTheName[12 + 8 + 5] = 'x';
+    const struct
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* fault;
+        const char* storedName;
+    } cases[] = {
+        {"a name without its terminator",
+         CDatabaseBytes().Header(105, 1, 1).Record(0, "Abcdefghijk", true).Bytes(),
+         "record 0's name fills its 11 bytes without a terminator", "Abcdefghij"},
+        {"a record version of 0", versionZero, "record 0 has the record version 0", "Ann"},
+        {"bytes after a name", afterTheName, "record 0's name is followed by bytes", "Ann"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CDataFolder data;
+        WriteBytes(data.m_database, test.bytes);
+        CRecordingBoxes boxes;
+        CPlayerDatabase database;
+        ASSERT_TRUE(database.Open(data.m_database.c_str()));
+        char name[32];
+        ASSERT_TRUE(database.GetName(0, name, sizeof name));
+        EXPECT_STREQ(name, test.storedName);
+        const std::vector<std::string> kept = FoldersStartingWith(data.m_data, "Original-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0] + "/PlayerDataBase.dat"), test.bytes);
+        const std::string report = database.GetOpenReport();
+        EXPECT_NE(report.find(data.m_database), std::string::npos) << report;
+        EXPECT_NE(report.find(test.fault), std::string::npos) << report;
+        EXPECT_NE(report.find(kept[0]), std::string::npos) << report;
+        EXPECT_EQ(boxes.m_texts, std::vector<std::string>{report});
+        ASSERT_TRUE(database.Save());
+        EXPECT_EQ(ReadBytes(data.m_database),
+                  CDatabaseBytes().Header(105, 1, 1).Record(0, test.storedName, true).Bytes());
+    }
+
+    // A database the game writes back whole is neither copied nor reported.
     CDataFolder data;
-    WriteBytes(data.m_database,
-               CDatabaseBytes().Header(105, 1, 1).Record(0, "Abcdefghijk", true).Bytes());
+    WriteBytes(data.m_database, CDatabaseBytes().Header(105, 1, 1).Record(0, "Ann", true).Bytes());
+    CRecordingBoxes boxes;
     CPlayerDatabase database;
     ASSERT_TRUE(database.Open(data.m_database.c_str()));
-    char name[32];
-    ASSERT_TRUE(database.GetName(0, name, sizeof name));
-    EXPECT_STREQ(name, "Abcdefghij");
-    EXPECT_TRUE(database.NameExists("ABCDEFGHIJ"));
-    EXPECT_EQ(database.FindByName("Abcdefghij"), 0);
-    ASSERT_TRUE(database.Save());
-    EXPECT_EQ(ReadBytes(data.m_database),
-              CDatabaseBytes().Header(105, 1, 1).Record(0, "Abcdefghij", true).Bytes());
+    EXPECT_TRUE(FoldersStartingWith(data.m_data, "Original-").empty());
+    EXPECT_TRUE(boxes.m_texts.empty());
+}
+
+// A new player's id may hold a game list or vocabulary that no player of this database owns:
+// it is kept aside, never emptied or inherited.
+TEST(DamagedData, ANewPlayerTakesOverNoFilesLeftUnderItsId)
+{
+    CDataFolder data;
+    WriteBytes(data.m_database, CDatabaseBytes().Header(105, 1, 1).Record(0, "Ann", true).Bytes());
+    WriteBytes(data.File("Key1.dat"), kGameList);
+    WriteBytes(data.File("Voc1.dat"), kGameList);
+    CRecordingBoxes boxes;
+    CPlayerDatabase database;
+    ASSERT_TRUE(database.Open(data.m_database.c_str()));
+    EXPECT_EQ(database.AddPlayer("Bob"), 1);
+    EXPECT_EQ(ReadBytes(data.File("Key1.dat")), std::vector<uint8_t>{});
+    EXPECT_FALSE(std::filesystem::exists(data.File("Voc1.dat")));
+    const std::vector<std::string> kept = FoldersStartingWith(data.m_data, "Unowned-");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadBytes(kept[0] + "/Key1.dat"), kGameList);
+    EXPECT_EQ(ReadBytes(kept[0] + "/Voc1.dat"), kGameList);
+    ASSERT_EQ(boxes.m_texts.size(), 1u);
+    EXPECT_NE(boxes.m_texts[0].find(kept[0]), std::string::npos) << boxes.m_texts[0];
+
+    // An empty list left under the next id is nobody's games: nothing to keep.
+    WriteBytes(data.File("Key2.dat"), {});
+    EXPECT_EQ(database.AddPlayer("Cy"), 2);
+    EXPECT_EQ(FoldersStartingWith(data.m_data, "Unowned-").size(), 1u);
+}
+
+// A database its owner made read-only is used and never replaced; the player is told.
+TEST(DamagedData, AReadOnlyDatabaseIsUsedAndLeftAsItIs)
+{
+    CDataFolder data;
+    const std::vector<uint8_t> bytes =
+        CDatabaseBytes().Header(105, 1, 1).Record(0, "Ann", true).Bytes();
+    WriteBytes(data.m_database, bytes);
+    std::filesystem::permissions(data.m_database, std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+    CRecordingBoxes boxes;
+    CPlayerDatabase database;
+    ASSERT_TRUE(database.Open(data.m_database.c_str()));
+    EXPECT_EQ(database.GetActiveCount(), 1);
+    ASSERT_EQ(boxes.m_texts.size(), 1u);
+    EXPECT_NE(boxes.m_texts[0].find(data.m_database + "\" cannot be written: it is read-only"),
+              std::string::npos)
+        << boxes.m_texts[0];
+    EXPECT_EQ(database.AddPlayer("Bob"), -1);
+    EXPECT_FALSE(database.Save());
+    EXPECT_EQ(ReadBytes(data.m_database), bytes);
+    EXPECT_EQ(std::filesystem::status(data.m_database).permissions() &
+                  std::filesystem::perms::owner_write,
+              std::filesystem::perms::none);
 }
 
 TEST(DamagedData, ADatabaseThatCannotBeReadIsLeftAlone)
@@ -180,7 +273,10 @@ TEST(DamagedData, ADatabaseThatCannotBeReadIsLeftAlone)
     std::filesystem::create_directories(data.m_database);
     CPlayerDatabase database;
     EXPECT_FALSE(database.Open(data.m_database.c_str()));
-    EXPECT_NE(database.GetOpenReport().find("cannot be read"), std::string::npos);
+    EXPECT_NE(database.GetOpenReport().find(data.m_database +
+                                            "\" cannot be read: it is a folder, not a file"),
+              std::string::npos)
+        << database.GetOpenReport();
     EXPECT_EQ(database.AddPlayer("Ann"), -1) << "closed";
     EXPECT_TRUE(std::filesystem::is_directory(data.m_database));
     EXPECT_TRUE(FoldersStartingWith(data.m_data, "Damaged-").empty());
@@ -221,4 +317,25 @@ TEST(DamagedData, GameRecordsWithADamagedIndexAreLeftAsTheyAre)
         EXPECT_EQ(ReadBytes(data.m_records), test.records);
         EXPECT_EQ(ReadBytes(data.m_index), test.index);
     }
+}
+
+// Records that may not be written are still read; no game is added, and the open says why.
+TEST(DamagedData, ReadOnlyGameRecordsAreReadAndLeftAsTheyAre)
+{
+    const std::vector<uint8_t> game = ReadBytes(FixturePath("wordgame/game-endgame.txt"));
+    CDataFolder data;
+    WriteBytes(data.m_records, game);
+    WriteBytes(data.m_index, kIndex);
+    std::filesystem::permissions(data.m_index, std::filesystem::perms::owner_read);
+    CGameDatabase records;
+    ASSERT_TRUE(records.Open(data.m_records.c_str()));
+    const std::string report = records.GetOpenReport();
+    EXPECT_NE(report.find(data.m_index + "\" cannot be written: it is read-only"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(records.GetRecordCount(), 1);
+    CGameState unused;
+    EXPECT_EQ(records.AppendGame(unused), -1);
+    EXPECT_EQ(ReadBytes(data.m_records), game);
+    EXPECT_EQ(ReadBytes(data.m_index), kIndex);
 }

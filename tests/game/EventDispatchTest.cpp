@@ -125,7 +125,9 @@ public:
     void PlacePlayFromRack(const UIPlayRecord*) override {}
     bool GetBoardAnimations() const override { return m_animations; }
     void SetBoardAnimations(bool on) override { m_animations = on; }
+    void PauseBoardAnimations(bool paused) override { m_paused = paused; }
     bool m_animations = true;
+    bool m_paused = false;
 };
 
 class AutoCommitTest : public ::testing::Test
@@ -163,9 +165,9 @@ TEST_F(AutoCommitTest, CommitsTheBestMoveOneIntervalAfterTheLastTick)
     game.m_handler->SetAutoCommit(0);
 }
 
-// The automatic player plays with the board's animations off, and gives them back only when
-// they had been on.
-TEST_F(AutoCommitTest, TheAutomaticPlayerSwitchesTheBoardsAnimationsOffWhileItPlays)
+// The automatic player holds the board's animations back while it plays and lets them run
+// again after; the player's option is never its to change.
+TEST_F(AutoCommitTest, TheAutomaticPlayerPausesTheBoardsAnimationsWhileItPlays)
 {
     for (const bool before : {true, false})
     {
@@ -174,9 +176,11 @@ TEST_F(AutoCommitTest, TheAutomaticPlayerSwitchesTheBoardsAnimationsOffWhileItPl
         board.m_animations = before;
         game.m_context.m_playBoard = &board;
         game.m_handler->SetAutoCommit(1);
-        EXPECT_FALSE(board.m_animations) << "before " << before;
+        EXPECT_TRUE(board.m_paused) << "before " << before;
+        EXPECT_EQ(board.m_animations, before);
         game.m_handler->SetAutoCommit(1);
         game.m_handler->SetAutoCommit(0);
+        EXPECT_FALSE(board.m_paused);
         EXPECT_EQ(board.m_animations, before);
         game.m_context.m_playBoard = nullptr;
     }

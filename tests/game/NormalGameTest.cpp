@@ -82,6 +82,37 @@ TEST_F(NormalGameTest, TwoLocalHumansHandOverAtTheFirstMoveAndAfterEachMove)
     EXPECT_FALSE(game.m_handler->FormatHistoryRow(1, &row));
 }
 
+// A game whose rules leave the hint or the guides off starts by saying so, since their buttons
+// stay grey all game long.
+TEST_F(NormalGameTest, AGameWithoutHintsOrGuidesSaysWhyTheirButtonsAreGrey)
+{
+    const struct
+    {
+        uint8_t hints;
+        uint8_t guides;
+        const char* status;
+    } cases[] = {
+        {0, 0, "status: Hint and Guides are off in this game's Rules."},
+        {1, 0, "status: Guides are off in this game's Rules."},
+        {0, 1, "status: Hint is off in this game's Rules."},
+        {1, 1, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        CHandlerHarness game("HelpOff");
+        game.m_handler->SetHints(c.hints);
+        game.m_handler->SetGuides(c.guides);
+        game.Start({"H:Ann", "C:Orvex"});
+        WaitForMove(game, 0);
+        if (c.status)
+            EXPECT_EQ(game.m_interface.CountLines(c.status), 1) << c.status;
+        else
+            EXPECT_EQ(game.m_interface.CountLines("status: Hint") +
+                          game.m_interface.CountLines("status: Guides"),
+                      0);
+    }
+}
+
 TEST_F(NormalGameTest, OneHumanAgainstAComputerGetsNoHandOver)
 {
     CHandlerHarness game("AgainstComputer");
@@ -471,6 +502,52 @@ TEST_F(NormalGameTest, OptionsAreWrittenWithTheirDefaultsAndThroughEverySetter)
     EXPECT_EQ(tournament, 1);
     EXPECT_STREQ(name, "mine.txt");
     registry.Close();
+}
+
+// The seats' figures name players the database holds: a game credited to an id it does not
+// hold would be credited to nobody, so such a save is refused like any damaged one.
+TEST_F(NormalGameTest, ASavedGameNamesOnlyPlayersTheDatabaseHolds)
+{
+    CTemporaryFolder folder;
+    CPlayerDatabase players;
+    ASSERT_TRUE(players.Open(folder.File("PlayerDataBase.dat").c_str()));
+    ASSERT_EQ(players.AddPlayer("Ann"), 0);
+    ASSERT_EQ(players.AddPlayer("Bob"), 1);
+    ASSERT_TRUE(players.DeletePlayer(1));
+    const std::string saved = folder.File("game.sav");
+    std::string bytes;
+    {
+        CHandlerHarness game("SeatFigures");
+        game.m_context.m_playerDatabase = &players;
+        game.Start({"H:Ann", "C:Orvex"}, {0, -2});
+        WaitForMove(game, 0);
+        ASSERT_TRUE(game.m_handler->SaveGameBlock(saved.c_str()));
+        bytes = folder.Read("game.sav");
+    }
+    const std::string game = bytes.substr(0, bytes.rfind('\n') + 1);
+    ASSERT_EQ(bytes.substr(game.size()), "0 0 0 -2 0 0 -1 0 0 -1 0 0 ");
+    const struct
+    {
+        const char* m_case;
+        const char* m_figures;
+        bool m_loads;
+    } cases[] = {
+        {"as saved", "0 0 0 -2 0 0 -1 0 0 -1 0 0 ", true},
+        {"a computer of its own strength", "0 0 0 -3 0 0 -1 0 0 -1 0 0 ", true},
+        {"a deleted player's id", "1 0 0 -2 0 0 -1 0 0 -1 0 0 ", true},
+        {"an id the database never gave", "1000000 0 0 -2 0 0 -1 0 0 -1 0 0 ", false},
+        {"the next id", "2 0 0 -2 0 0 -1 0 0 -1 0 0 ", false},
+        {"below the computers", "0 0 0 -4 0 0 -1 0 0 -1 0 0 ", false},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.m_case);
+        folder.Write("figures.sav", game + test.m_figures);
+        CHandlerHarness loader("SeatFigures");
+        loader.m_context.m_playerDatabase = &players;
+        EXPECT_EQ(loader.m_handler->LoadGameBlock(folder.File("figures.sav").c_str()),
+                  test.m_loads);
+    }
 }
 
 TEST_F(NormalGameTest, ASavedGameRoundTripsAndADamagedOneChangesNothing)

@@ -67,6 +67,23 @@ protected:
     int32_t m_blankChooserOpened = 0;
 };
 
+// A handler whose candidates and hint display a test sets.
+class CTutorCursorHandler : public CAbstractOrvexEventHandler
+{
+public:
+    using CAbstractOrvexEventHandler::CAbstractOrvexEventHandler;
+    void SetCandidate(bool across, int32_t line, int32_t start)
+    {
+        m_candidates[0] = CMove();
+        std::strcpy(m_candidates[0].m_word, "word");
+        m_candidates[0].m_score = 8;
+        m_candidates[0].m_across = across ? 1 : 0;
+        m_candidates[0].m_line = int8_t(line);
+        m_candidates[0].m_start = int8_t(start);
+    }
+    void ShowHint(const CHintDisplayRecord& record) { ShowHintDisplay(DiffDisplayState(record)); }
+};
+
 TEST_F(PlacementTest, ClicksByCellCarriedTileAndButton)
 {
     struct CCase
@@ -295,6 +312,30 @@ TEST_F(PlacementTest, WithAnimationsOffPlaysAreStillLaidAndAged)
     EXPECT_EQ(Cell(7, 8), "t1");
 }
 
+// The automatic player's pause of the effects is not the player's option: the stored option
+// stays on through the pause, and a program ended during it starts with the effects on.
+TEST_F(PlacementTest, PausedAnimationsLeaveThePlayersOptionStored)
+{
+    ASSERT_TRUE(m_board->GetBoardAnimations());
+    ASSERT_GE(m_board->GetAnimationLayer(), 0);
+    m_context.m_playSurface = &m_surface;
+    auto solver = std::make_unique<CTutorCursorHandler>(&m_context);
+    solver->SetAutoCommit(1);
+    EXPECT_EQ(m_board->GetAnimationLayer(), -1) << "no effects while the automatic player plays";
+    EXPECT_TRUE(m_board->GetBoardAnimations()) << "the display options still show the choice";
+    solver.reset();
+    m_context.m_playSurface = nullptr;
+    CLexavantBoard nextStart(&m_surface, int32_t(m_gameLayer), m_tileSet.get());
+    EXPECT_TRUE(nextStart.GetBoardAnimations());
+
+    m_board->SetBoardAnimations(false);
+    m_board->PauseBoardAnimations(true);
+    m_board->SetBoardAnimations(true);
+    EXPECT_EQ(m_board->GetAnimationLayer(), -1) << "an option chosen during the pause waits";
+    m_board->PauseBoardAnimations(false);
+    EXPECT_GE(m_board->GetAnimationLayer(), 0);
+}
+
 TEST_F(PlacementTest, AWithdrawnPlayLeavesTheOlderTileAndPuffsOnTheLastCell)
 {
     Older(3, 6, 'a');
@@ -400,6 +441,104 @@ TEST_F(PlacementTest, TheStepButtonsPageThroughTheFoundWords)
                                                  "word pages: previous off, next on"}));
     m_surface.m_schoolHandler = nullptr;
     m_context.m_interface = nullptr;
+}
+
+// Forward is offered only while a word waits on a later page: a page filled to its last row
+// has none after it.
+TEST_F(PlacementTest, AFullLastPageOffersNoNextPage)
+{
+    struct CCase
+    {
+        int32_t words;
+        int32_t page;
+        const char* buttons;
+    };
+    const CCase cases[] = {
+        {0, 0, "word pages: previous off, next off"},
+        {27, 0, "word pages: previous off, next off"},
+        {28, 0, "word pages: previous off, next off"},
+        {29, 0, "word pages: previous off, next on"},
+        {56, 1, "word pages: previous on, next off"},
+        {57, 1, "word pages: previous on, next on"},
+    };
+    for (const CCase& c : cases)
+    {
+        CWordListHandler found(&m_context, 7, c.words);
+        CRecordingGameInterface ui;
+        m_context.m_interface = &ui;
+        m_surface.m_schoolHandler = [&] { return &found; };
+        m_board->ShowWordPage(c.page, true);
+        ASSERT_FALSE(ui.GetLog().empty()) << c.words;
+        EXPECT_EQ(ui.GetLog().back(), c.buttons) << c.words << " words, page " << c.page;
+    }
+    m_surface.m_schoolHandler = nullptr;
+    m_context.m_interface = nullptr;
+}
+
+// The candidate's cursor walks past the earlier tiles at its start, along the play only: on the
+// bottom row and down the last column as well as anywhere else.
+TEST_F(PlacementTest, TheCandidateCursorStepsPastEarlierTilesOnEveryLine)
+{
+    struct CCase
+    {
+        bool across;
+        int32_t line;
+        int32_t start;
+        int32_t row;
+        int32_t col;
+    };
+    const CCase cases[] = {
+        {true, 7, 3, 7, 5},    {false, 7, 3, 5, 7},  {true, 14, 3, 14, 5},
+        {false, 14, 3, 5, 14}, {true, 3, 12, 3, 14}, {false, 0, 12, 14, 0},
+    };
+    m_context.m_playSurface = &m_surface;
+    CTutorCursorHandler handler(&m_context);
+    for (const CCase& c : cases)
+    {
+        m_board->Clear();
+        const int32_t row = c.across ? c.line : c.start;
+        const int32_t col = c.across ? c.start : c.line;
+        Older(row, col, 'a');
+        Older(c.across ? row : row + 1, c.across ? col + 1 : col, 'b');
+        handler.SetCandidate(c.across, c.line, c.start);
+        handler.ShowCandidateCursor(0);
+        EXPECT_TRUE(m_board->IsWordCursorShown());
+        EXPECT_EQ(m_board->GetTypingRow(), c.row) << c.across << " " << c.line << " " << c.start;
+        EXPECT_EQ(m_board->GetTypingCol(), c.col) << c.across << " " << c.line << " " << c.start;
+        EXPECT_EQ(m_board->GetTypingDirection(), c.across ? 1 : 0);
+    }
+    m_context.m_playSurface = nullptr;
+}
+
+// Hints narrowed to one square put the typing cursor on the square they marked (A its row, B
+// its column), in the direction they gave, and the marks make way for it.
+TEST_F(PlacementTest, AHintNarrowedToOneSquareTypesOnThatSquare)
+{
+    m_context.m_playSurface = &m_surface;
+    for (const int8_t direction : {int8_t(1), int8_t(0)})
+    {
+        CTutorCursorHandler handler(&m_context);
+        CHintDisplayRecord rows;
+        rows.m_firstA = 4;
+        rows.m_lastA = 4;
+        rows.m_firstB = 2;
+        rows.m_lastB = 14;
+        handler.ShowHint(rows);
+        EXPECT_TRUE(m_board->IsHighlighted(4, 9));
+        EXPECT_FALSE(m_board->IsWordCursorShown()) << "the rows alone are not a square";
+        CHintDisplayRecord square;
+        square.m_firstB = 9;
+        square.m_lastB = 9;
+        square.m_direction = direction;
+        handler.ShowHint(square);
+        EXPECT_TRUE(m_board->IsWordCursorShown()) << "direction " << int(direction);
+        EXPECT_EQ(m_board->GetTypingRow(), 4) << "direction " << int(direction);
+        EXPECT_EQ(m_board->GetTypingCol(), 9) << "direction " << int(direction);
+        EXPECT_EQ(m_board->GetTypingDirection(), direction);
+        EXPECT_FALSE(m_board->IsHighlighted(4, 9)) << "the cursor takes the marks' place";
+        m_board->ShowWordCursor(false);
+    }
+    m_context.m_playSurface = nullptr;
 }
 
 // The normal game with the board: the provisional score of the engine's best play laid on the
@@ -571,6 +710,55 @@ TEST_F(ProvisionalScoreTest, HintsMarkTheBoardUntilTheWholeMoveIsGiven)
     EXPECT_EQ(m_board->GetTypingCol(), best.m_across ? col + 1 : col);
     m_board->SetLetter(row, col, 0, -1);
     m_board->SetTileState(row, col, 0);
+}
+
+// In a two-letter round only the bottom row takes answers, and the board says so by taking
+// them there from anywhere on it: a click on the star starts the typing on the bottom row,
+// centred, and a tile carried to the star lands beside it instead of staying on the pointer.
+TEST_F(ProvisionalScoreTest, ATwoLetterRoundTakesItsAnswersToTheBottomRow)
+{
+    CHandlerHarness game("AnagramAnswerRow");
+    std::unique_ptr<CAbstractOrvexEventHandler> school(
+        NewOrvexSchoolHandler(1, &game.m_context, game.m_handler->GetGameController()));
+    school->GetNextGameSetup().m_lesson = 4;
+    game.m_services.m_handler = school.get();
+    game.m_handler->GetGameController()->SeedGenerator(7);
+    m_surface.m_handlers = &game.m_context;
+    m_surface.m_gameHandler = game.m_handler.get();
+    m_surface.m_schoolHandler = [&] { return school.get(); };
+    game.m_context.m_playSurface = &m_surface;
+    game.m_context.m_playBoard = m_board.get();
+    school->StartMiniGame(-1);
+    ASSERT_TRUE(
+        game.PumpUntil([&] { return school->GetRequest(REQUEST_GET_MOVE).m_player != nullptr; }));
+    m_board->SetInputEnabled(true);
+    std::string rack = m_rack->SlotText();
+    rack.erase(std::remove(rack.begin(), rack.end(), '.'), rack.end());
+    ASSERT_GE(rack.size(), 2u);
+
+    Click(7, 7);
+    EXPECT_TRUE(m_board->IsWordCursorShown());
+    EXPECT_EQ(m_board->GetTypingRow(), 14);
+    EXPECT_EQ(m_board->GetTypingCol(), 6) << "a two-letter word centred under the star";
+    Type(rack[0]);
+    EXPECT_EQ(Cell(14, 6), std::string(1, rack[0]) + "0");
+
+    m_rack->RemoveTile(rack[1]);
+    m_cursor->SetHeldTile(rack[1]);
+    Click(7, 7);
+    EXPECT_EQ(m_cursor->GetHeldTile(), 0) << "nothing stays on the pointer";
+    EXPECT_EQ(Cell(14, 7), std::string(1, rack[1]) + "0");
+    Click(3, 3);
+    EXPECT_EQ(m_board->GetTypingRow(), 14) << "the typing goes on after the word";
+    EXPECT_EQ(m_board->GetTypingCol(), 8);
+
+    game.m_services.m_handler = game.m_handler.get();
+    game.m_handler->ReleaseSetupObjects();
+    school.reset();
+    ReleaseTrainingRoundPlayer();
+    m_surface.m_schoolHandler = nullptr;
+    game.m_context.m_playSurface = nullptr;
+    game.m_context.m_playBoard = nullptr;
 }
 
 // An anagram exercise on the board (lesson 12: three letters hooked after a fixed word): each

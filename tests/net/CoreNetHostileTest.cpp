@@ -61,7 +61,7 @@ struct CRawMember
 {
     explicit CRawMember(const SPlatNetSettings& settings) : session(settings) {}
 
-    bool Join(const SPlatNetGuid& application)
+    bool Join(const SPlatNetGuid& application, bool withPlayer = true)
     {
         if (session.InitializeConnection({PLATNET_PROVIDER_TCPIP, {{}}}) != PLATNET_OK)
             return false;
@@ -86,7 +86,8 @@ struct CRawMember
             },
             3000);
         return seen && session.Open(found, PLATNET_OPEN_JOIN) == PLATNET_OK &&
-               session.CreatePlayer(u"raw", nullptr, 0, &event, &player) == PLATNET_OK;
+               (!withPlayer ||
+                session.CreatePlayer(u"raw", nullptr, 0, &event, &player) == PLATNET_OK);
     }
 
     bool Send(const std::vector<uint8_t>& message)
@@ -275,4 +276,50 @@ TEST(CoreNetHostileTest, OnlyTheElectedSuccessorTakesOver)
     EXPECT_TRUE(client->engine.Nodes()->IsHostNode(successor.player));
     EXPECT_EQ(client->engine.Nodes()->GetNodeById(usurper.player), nullptr);
     EXPECT_EQ(client->Migrations(), 0);
+}
+
+// A member that joined first and never made a player is no node; when the host goes, the
+// machines with players agree on one of them.
+TEST(CoreNetHostileTest, AnOldMemberWithoutAPlayerIsNotElectedHost)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    auto host = MakeNode(settings, application);
+    ASSERT_EQ(host->Host(u"Room"), CORENET_OK);
+    CRawMember playerless(settings);
+    ASSERT_TRUE(playerless.Join(application, false));
+    auto first = MakeNode(settings, application);
+    ASSERT_EQ(first->Join(u"first"), CORENET_OK);
+    auto second = MakeNode(settings, application);
+    ASSERT_EQ(second->Join(u"second"), CORENET_OK);
+    ASSERT_TRUE(HasNodes(*second, 3));
+
+    host->engine.Kill();
+    ASSERT_TRUE(NetWaitUntil([&] { return first->Migrations() == 1; }, 3000));
+    EXPECT_TRUE(
+        NetWaitUntil([&] { return second->engine.Nodes()->IsHostNode(first->LocalId()); }, 3000));
+    EXPECT_EQ(second->Migrations(), 0);
+}
+
+// Nodes come and go; what is kept of those gone stays bounded.
+TEST(CoreNetHostileTest, WhatIsKeptOfDepartedNodesIsBounded)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    auto host = MakeNode(settings, application);
+    ASSERT_EQ(host->Host(u"Room"), CORENET_OK);
+    CCoreNetNodeManager& nodes = *host->engine.Nodes();
+    for (uint32_t id = 1000; id < 1100; ++id)
+    {
+        SPlatNetSystemMessage message;
+        message.type = PLATNET_SYS_CREATEPLAYER;
+        message.player = id;
+        message.name = u"passing";
+        nodes.HandleSystemMessage(message);
+        message.type = PLATNET_SYS_DESTROYPLAYER;
+        nodes.HandleSystemMessage(message);
+    }
+    EXPECT_EQ(nodes.GetNodeCount(), 1);
+    EXPECT_EQ(host->Removed().size(), 100u);
+    EXPECT_LE(nodes.RetiredCount(), 16u);
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -143,6 +147,154 @@ TEST(PlatNetHostile, MalformedFramesCloseTheirLinkAndTheHostKeepsServing)
     ASSERT_EQ(guest.Join(application, current.instance), PLATNET_OK);
     ASSERT_EQ(guest.SendText(host.player, "still here"), PLATNET_OK);
     EXPECT_TRUE(host.WaitFor([&] { return host.TextsFrom(guest.player).size() == 1; }, 2000));
+}
+
+// Each player a member makes becomes a node at every machine: a member makes one.
+TEST(PlatNetHostile, AMemberThatDestroysAndCreatesItsPlayerOverAndOverHasOnePlayer)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    CNetRawLink link;
+    ASSERT_TRUE(link.JoinAsMember(host.session.SessionPort(), application));
+    const std::vector<uint8_t> create = PlayerCreate(NameField(1, true), 0);
+    const std::vector<uint8_t> destroy = RawHeader(PLATNET_FRAME_PLAYER_DESTROY, 0);
+    std::vector<uint8_t> flood = create;
+    for (int round = 0; round < 1000; ++round)
+    {
+        flood.insert(flood.end(), destroy.begin(), destroy.end());
+        flood.insert(flood.end(), create.begin(), create.end());
+    }
+    // A message from a member without a player closes its link.
+    const std::vector<uint8_t> user = User(link.memberId, PLATNET_ALL_PLAYERS, 1, 1);
+    flood.insert(flood.end(), user.begin(), user.end());
+    ASSERT_TRUE(link.Write(flood));
+    EXPECT_TRUE(link.ClosedWithin(2000));
+    host.Pump();
+    EXPECT_EQ(host.CountSystem(PLATNET_SYS_CREATEPLAYER, link.memberId), 1u);
+    EXPECT_EQ(host.CountSystem(PLATNET_SYS_DESTROYPLAYER, link.memberId), 1u);
+
+    // This machine's own player is one a session too.
+    ASSERT_EQ(host.session.DestroyPlayer(host.player), PLATNET_OK);
+    uint32_t again = 0;
+    EXPECT_EQ(host.session.CreatePlayer(u"again", nullptr, 0, &host.event, &again),
+              PLATNETERR_CANTCREATEPLAYER);
+}
+
+// A joiner that gives a port nobody can reach would shut out every later joiner, who must
+// reach each member: the host refuses it.
+TEST(PlatNetHostile, AJoinerThatCannotBeReachedIsRefusedAndTheSessionStaysOpen)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    CNetRawLink unreachable;
+    ASSERT_TRUE(
+        unreachable.RequestJoin(host.session.SessionPort(), application, NetTestFreePort()));
+    std::vector<uint8_t> answer;
+    ASSERT_TRUE(unreachable.ReadFrame(&answer, 2000));
+    if (answer[5] == PLATNET_FRAME_JOIN_ACCEPT)
+        unreachable.Write(CPlatNetWriter(PLATNET_FRAME_JOIN_COMPLETE).Finish());
+    EXPECT_EQ(answer[5], PLATNET_FRAME_JOIN_REFUSE);
+
+    SPlatNetSessionDesc current;
+    host.session.GetSessionDesc(&current);
+    for (const char16_t* name : {u"first", u"second"})
+    {
+        CNetMember guest(settings);
+        EXPECT_EQ(guest.Join(application, current.instance, u"", name), PLATNET_OK) << "joiner";
+    }
+}
+
+// One machine asks to join again and again and never finishes: a joiner from elsewhere is
+// admitted all the same, within its time.
+TEST(PlatNetHostile, ATrickleOfUnfinishedJoinsKeepsNobodyOut)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    const uint32_t elsewhere = PLATNET_IP_LOOPBACK + 1;
+    uint16_t listenPort = 0;
+    CPlatSocket listener = PlatNetListen(elsewhere, 0, false, &listenPort);
+    ASSERT_TRUE(listener.IsOpen());
+    std::atomic<bool> stop{false};
+    std::atomic<int> requests{0};
+    std::thread trickle(
+        [&]
+        {
+            std::vector<std::unique_ptr<CNetRawLink>> links;
+            while (!stop)
+            {
+                links.push_back(std::make_unique<CNetRawLink>());
+                if (links.back()->RequestJoin(host.session.SessionPort(), application, listenPort,
+                                              elsewhere))
+                    ++requests;
+                // A twelfth of a join's time apart: many wait at any moment.
+                std::this_thread::sleep_for(std::chrono::milliseconds(settings.joinTimeoutMs / 12));
+            }
+        });
+    ASSERT_TRUE(NetWaitUntil([&] { return requests >= 12; }, NET_TEST_DELIVERY_MS));
+    SPlatNetSessionDesc current;
+    host.session.GetSessionDesc(&current);
+    for (const char16_t* name : {u"first", u"second"})
+    {
+        CNetMember guest(settings);
+        EXPECT_EQ(guest.Join(application, current.instance, u"", name), PLATNET_OK) << "joiner";
+    }
+    stop = true;
+    trickle.join();
+}
+
+// A member that joins and never makes a player takes no player's place.
+TEST(PlatNetHostile, AMemberWithoutAPlayerFillsNoPlace)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    desc.maxPlayers = 2;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    SPlatNetSessionDesc current;
+    host.session.GetSessionDesc(&current);
+    CNetMember playerless(settings);
+    ASSERT_EQ(playerless.Join(application, current.instance, u"", u"idle", false), PLATNET_OK);
+    // The place of a joiner whose player is on its way is kept a moment.
+    CNetMember guest(settings);
+    EXPECT_TRUE(NetWaitUntil([&]
+                             { return guest.Join(application, current.instance) == PLATNET_OK; },
+                             NET_TEST_DELIVERY_MS));
+    CNetMember third(settings);
+    EXPECT_EQ(third.Join(application, current.instance), PLATNETERR_ACCESSDENIED);
+}
+
+// A member's last frames and the close of its link arrive together: the frames still count.
+TEST(PlatNetHostile, WhatAMemberSentRightBeforeItClosedItsLinkArrives)
+{
+    SPlatNetSettings settings = NetTestSettings();
+    SPlatNetGuid application = NetTestGuid();
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.application = application;
+    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    CNetRawLink link;
+    ASSERT_TRUE(link.JoinAsMember(host.session.SessionPort(), application));
+    std::vector<uint8_t> last = PlayerCreate(NameField(1, true), 0);
+    const std::vector<uint8_t> user = User(link.memberId, PLATNET_ALL_PLAYERS, 1, 1);
+    last.insert(last.end(), user.begin(), user.end());
+    ASSERT_TRUE(PlatNetSendLast(&link.socket, last));
+    EXPECT_TRUE(host.WaitFor(
+        [&] { return host.CountSystem(PLATNET_SYS_DESTROYPLAYER, link.memberId) == 1; }, 2000));
+    EXPECT_EQ(host.TextsFrom(link.memberId), std::vector<std::string>{"u"});
 }
 
 TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)

@@ -25,7 +25,8 @@ EPlatNetResult CNetMember::Host(SPlatNetSessionDesc desc, const std::u16string& 
 }
 
 EPlatNetResult CNetMember::Join(const SPlatNetGuid& application, const SPlatNetGuid& instance,
-                                const std::u16string& password, const std::u16string& name)
+                                const std::u16string& password, const std::u16string& name,
+                                bool withPlayer)
 {
     SPlatNetSessionDesc wanted;
     wanted.instance = instance;
@@ -45,7 +46,7 @@ EPlatNetResult CNetMember::Join(const SPlatNetGuid& application, const SPlatNetG
     if (!found)
         return PLATNETERR_NOSESSIONS;
     EPlatNetResult result = session.Open(wanted, PLATNET_OPEN_JOIN);
-    if (result == PLATNET_OK)
+    if (result == PLATNET_OK && withPlayer)
         result = session.CreatePlayer(name, "guestdata", 9, &event, &player);
     return result;
 }
@@ -199,17 +200,30 @@ bool CNetRawLink::ClosedWithin(uint32_t ms)
     }
 }
 
-bool CNetRawLink::JoinAsMember(uint16_t port, const SPlatNetGuid& application)
+bool CNetRawLink::RequestJoin(uint16_t port, const SPlatNetGuid& application, uint16_t listenPort,
+                              uint32_t fromIp)
 {
-    if (!Connect(port))
+    EPlatNetWait started = PlatNetConnectStart(PLATNET_IP_LOOPBACK, port, &socket, fromIp);
+    if (started == PLATNET_WAIT_TIMEOUT &&
+        PlatNetWaitFor(socket.Fd(), true, -1, 1000) == PLATNET_WAIT_READY)
+        started = PlatNetConnectResult(socket.Fd());
+    if (started != PLATNET_WAIT_READY)
         return false;
     CPlatNetWriter request(PLATNET_FRAME_JOIN_REQUEST);
     request.Guid(application);
     request.Guid(SPlatNetGuid());
     request.Text(u"", PLATNET_MAX_PASSWORD_UNITS);
-    request.U16(1);
+    request.U16(listenPort);
+    return Write(request.Finish());
+}
+
+bool CNetRawLink::JoinAsMember(uint16_t port, const SPlatNetGuid& application)
+{
+    // The host makes sure it can reach a joiner at the port the joiner gives.
+    uint16_t listenPort = 0;
+    listener = PlatNetListen(PLATNET_IP_LOOPBACK, 0, false, &listenPort);
     std::vector<uint8_t> frame;
-    if (!Write(request.Finish()) || !ReadFrame(&frame, 2000) ||
+    if (!RequestJoin(port, application, listenPort) || !ReadFrame(&frame, 2000) ||
         frame[5] != PLATNET_FRAME_JOIN_ACCEPT)
         return false;
     CPlatNetReader reader(frame.data() + PLATNET_FRAME_HEADER, frame.size() - PLATNET_FRAME_HEADER);

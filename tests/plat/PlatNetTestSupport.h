@@ -35,10 +35,10 @@ public:
 
     EPlatNetResult Host(SPlatNetSessionDesc desc, const std::u16string& name = u"host");
     // Searches until the session shows (at most NET_TEST_DELIVERY_MS), joins it and creates the
-    // player.
+    // player unless told not to.
     EPlatNetResult Join(const SPlatNetGuid& application, const SPlatNetGuid& instance,
-                        const std::u16string& password = u"",
-                        const std::u16string& name = u"guest");
+                        const std::u16string& password = u"", const std::u16string& name = u"guest",
+                        bool withPlayer = true);
     EPlatNetResult SendText(uint32_t to, const std::string& text);
 
     void Pump();
@@ -67,11 +67,16 @@ public:
     bool ReadFrame(std::vector<uint8_t>* frame, uint32_t ms);
     // True when the other side closes the link within ms.
     bool ClosedWithin(uint32_t ms);
+    // Connects from fromIp (any address of the loopback network) to the host at port and
+    // asks to join the session of application, to be reached at listenPort; reads nothing.
+    bool RequestJoin(uint16_t port, const SPlatNetGuid& application, uint16_t listenPort,
+                     uint32_t fromIp = PLATNET_IP_LOOPBACK);
     // Asks the host at port to join the session of application and completes the join;
     // true when admitted. The frames the host sent with it stay unread.
     bool JoinAsMember(uint16_t port, const SPlatNetGuid& application);
 
     CPlatSocket socket;
+    CPlatSocket listener;  // where JoinAsMember says it can be reached
     uint32_t memberId = 0; // given by the host's JOIN_ACCEPT
 
 private:

@@ -1,8 +1,13 @@
 #include "plat/PlatRegistryStore.h"
 
+#include "plat/PlatFile.h"
+
+#include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -52,6 +57,7 @@ TEST(PlatRegistryStore, DamagedLinesAreSkippedAndTheOriginalIsKept)
     const std::string damaged =
         "[Software\\Game]\n\"Good\"=dword:0000002a\n\"Bad\"=dword:zz\ngarbage\n";
     folder.Write("registry.reg", damaged);
+    CRecordingBoxes boxes;
     CPlatRegistryStore store(folder.File("registry.reg"));
     CPlatRegistryStore::Value value;
     ASSERT_TRUE(store.QueryValue("Software\\Game", "Good", &value));
@@ -62,4 +68,56 @@ TEST(PlatRegistryStore, DamagedLinesAreSkippedAndTheOriginalIsKept)
     const std::vector<std::string> kept = folder.Names("registry.reg.damaged-");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(folder.Read(kept[0]), damaged);
+    ASSERT_EQ(boxes.m_texts.size(), 1u);
+    EXPECT_NE(boxes.m_texts[0].find(folder.File(kept[0])), std::string::npos) << boxes.m_texts[0];
+}
+
+// A settings file the game can neither read nor replace is left as it is; the game runs on its
+// defaults or keeps its changes in memory, and the player is told once which file and why.
+TEST(PlatRegistryStore, AFileThatCannotBeUsedIsLeftAsItIsAndTheBoxSaysWhy)
+{
+    const struct
+    {
+        const char* name;
+        const char* form;
+        const char* said;
+    } cases[] = {
+        {"a named pipe", "pipe", "cannot be read: it is a named pipe, not a file"},
+        {"a folder", "folder", "cannot be read: it is a folder, not a file"},
+        {"read-only", "read-only", "cannot be saved in \"%s\": it is read-only"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CTemporaryFolder folder;
+        const std::string file = folder.File("registry.reg");
+        const std::string form = test.form;
+        const std::string kept = "[Software\\Game]\n\"Good\"=dword:0000002a\n";
+        if (form == "pipe")
+            ASSERT_TRUE(PlatMakeNamedPipe(file));
+        else if (form == "folder")
+            std::filesystem::create_directories(file + "/inside");
+        else
+        {
+            folder.Write("registry.reg", kept);
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+        }
+        CRecordingBoxes boxes;
+        CPlatRegistryStore store(file);
+        const uint32_t number = 1;
+        EXPECT_EQ(store.QueryValue("Software\\Game", "Good", nullptr), form == "read-only");
+        EXPECT_FALSE(store.SetValue("Software\\Game", "New", PLAT_REG_DWORD, &number, 4));
+        EXPECT_FALSE(store.SetValue("Software\\Game", "Next", PLAT_REG_DWORD, &number, 4));
+        ASSERT_EQ(boxes.m_texts.size(), 1u) << "told once";
+        char said[512];
+        std::snprintf(said, sizeof said, test.said, file.c_str());
+        EXPECT_NE(boxes.m_texts[0].find(file), std::string::npos) << boxes.m_texts[0];
+        EXPECT_NE(boxes.m_texts[0].find(said), std::string::npos) << boxes.m_texts[0];
+        if (form == "pipe")
+            EXPECT_TRUE(std::filesystem::is_fifo(file));
+        else if (form == "folder")
+            EXPECT_TRUE(std::filesystem::is_directory(file + "/inside"));
+        else
+            EXPECT_EQ(folder.Read("registry.reg"), kept);
+    }
 }

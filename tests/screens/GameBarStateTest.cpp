@@ -31,18 +31,20 @@ int16_t ExpectedLook(int button, const CSituation& s)
             return on ? 0 : 1;
         return 1;
     };
+    // The computer playing a round leaves the way out of it open.
+    const bool leavingBlocked = s.P && !(m14 && s.q.m_activeAutoCommit);
     switch (button)
     {
     case 1:
         if (s.ph == 8)
             return 0;
-        if (s.P)
+        if (leavingBlocked)
             return 1;
         if (!s.M && s.q.m_computerToMove)
             return 1;
         return 0;
     case 2:
-        return m56 || s.P ? 1 : 0;
+        return m56 || leavingBlocked ? 1 : 0;
     case 3:
         return help(s.G);
     case 10:

@@ -7,6 +7,7 @@
 #include "game/SongPlayer.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysPictures.h"
+#include "plat/PlatFile.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/InterfaceStateMachine.h"
 #include "screens/LocalGameStart.h"
@@ -227,6 +228,7 @@ TEST(MainMenu, TheItemsShownFollowTheGameAndTheSaves)
         ERunning running;
         const char* file; // written into the "Save" folder, or null
         bool back, resume, save, load;
+        const char* form = "file"; // or "named pipe", "folder"
     };
     const SCase cases[] = {
         {"nothing", ERunning::Nothing, nullptr, false, false, false, false},
@@ -236,6 +238,11 @@ TEST(MainMenu, TheItemsShownFollowTheGameAndTheSaves)
         {"the automatic save", ERunning::Nothing, "AutoSave.sav", false, true, false, true},
         {"a saved game", ERunning::Nothing, "Mine.sav", false, false, false, true},
         {"another extension", ERunning::Nothing, "Mine.savx", false, false, false, false},
+        // Neither is waited on nor offered.
+        {"a named pipe as the automatic save", ERunning::Nothing, "AutoSave.sav", false, false,
+         false, false, "named pipe"},
+        {"a folder as the automatic save", ERunning::Nothing, "AutoSave.sav", false, false, false,
+         false, "folder"},
     };
     for (const SCase& test : cases)
     {
@@ -247,7 +254,13 @@ TEST(MainMenu, TheItemsShownFollowTheGameAndTheSaves)
             char folder[CORE_MAX_PATH] = {};
             ASSERT_TRUE(GetFolderPath(folder, CORE_FOLDER_SAVE, false));
             std::filesystem::create_directories(folder);
-            std::ofstream(std::filesystem::path(folder) / test.file) << "x";
+            const std::filesystem::path path = std::filesystem::path(folder) / test.file;
+            if (std::string(test.form) == "named pipe")
+                ASSERT_TRUE(PlatMakeNamedPipe(path.string()));
+            else if (std::string(test.form) == "folder")
+                std::filesystem::create_directories(path);
+            else
+                std::ofstream(path) << "x";
         }
         if (test.running == ERunning::LocalGame)
         {

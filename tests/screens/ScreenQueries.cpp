@@ -61,13 +61,13 @@ CGameInterface& Interface(CScreenHarness& harness)
     return *dynamic_cast<CGameInterface*>(harness.Application().GetGameInterface());
 }
 
-bool StartBestPlayRound(CScreenHarness& harness)
+bool StartBestPlayRound(CScreenHarness& harness, uint32_t seed)
 {
     if (!harness.StartAtMainMenu())
         return false;
     CLexavant2_Application& application = harness.Application();
     const int32_t trainee = application.GetPlayerDatabase()->AddPlayer("Ann");
-    application.GetGameHandler()->GetGameController()->SeedGenerator(1);
+    application.GetGameHandler()->GetGameController()->SeedGenerator(seed);
     application.GetGameHandler()->SetActive(false);
     application.CreateOrvexSchoolHandler(3);
     application.GetSchoolHandler()->GetNextGameSetup().m_lesson = 15;

@@ -32,6 +32,6 @@ CGameInterface& Interface(CScreenHarness& harness);
 
 // From the main menu, a best-play round on a fixed deal for a new trainee, run until the
 // trainee's move is asked for; false unless the school screen asks for it.
-bool StartBestPlayRound(CScreenHarness& harness);
+bool StartBestPlayRound(CScreenHarness& harness, uint32_t seed = 1);
 // Frames until the training round's referee, on its own thread, asks for the trainee's move.
 bool AwaitTraineeMoveRequest(CScreenHarness& harness);

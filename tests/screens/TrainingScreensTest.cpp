@@ -307,3 +307,37 @@ TEST(TrainingScreenTest, TheStepButtonsStayDrawnAfterAStep)
     EXPECT_EQ(next(), nextDrawn);
     EXPECT_EQ(title(), noTitle);
 }
+
+// While the computer plays a round for the trainee, the game menu and the information stay at
+// hand, Escape closes what is open and then opens the menu, and the menu leads out of the round.
+TEST(TrainingScreenTest, TheWayOutOfARoundStaysOpenWhileTheComputerPlays)
+{
+    constexpr int16_t kBar = 2;
+    constexpr int16_t kInformation = 6;
+    constexpr int16_t kTrainingMenu = 61;
+    constexpr int16_t kOtherTraining = 23;
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness));
+    CAbstractOrvexEventHandler* school = harness.Application().GetSchoolHandler();
+    harness.Click(kBar, 22);
+    ASSERT_TRUE(harness.FramesUntil([&] { return school->IsAutoCommit(); }, 100));
+    EXPECT_TRUE(Shown(kBar, 1)) << "the game menu";
+    EXPECT_TRUE(Shown(kBar, 2)) << "the information";
+    EXPECT_FALSE(Shown(kBar, 10)) << "the hints are the computer's now";
+
+    harness.Click(kBar, 2);
+    ASSERT_TRUE(harness.FramesUntil([] { return Shown(kInformation); }, 100));
+    harness.Key("Escape");
+    ASSERT_TRUE(harness.FramesUntil([] { return !Shown(kInformation); }, 100));
+    EXPECT_FALSE(Shown(kTrainingMenu)) << "the first Escape only closes the popup";
+    harness.Key("Escape");
+    ASSERT_TRUE(harness.FramesUntil([] { return Shown(kTrainingMenu); }, 100));
+    harness.Key("Escape");
+    ASSERT_TRUE(harness.FramesUntil([] { return !Shown(kTrainingMenu); }, 100));
+
+    harness.Click(kBar, 1);
+    ASSERT_TRUE(harness.FramesUntil([] { return Shown(kTrainingMenu); }, 100));
+    harness.Click(kTrainingMenu, kOtherTraining);
+    EXPECT_TRUE(
+        harness.FramesUntil([&] { return harness.State() == INTERFACE_CHOOSE_SCHOOL; }, 100));
+}

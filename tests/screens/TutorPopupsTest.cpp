@@ -1,3 +1,4 @@
+#include "core/CoreRect.h"
 #include "core/CoreStateMachine.h"
 #include "game/AbstractOrvexEventHandler.h"
 #include "game/Lexavant2Application.h"
@@ -5,13 +6,17 @@
 #include "game/LexavantCursor.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysContext.h"
+#include "guisys/GuiSysDrawStack.h"
 #include "guisys/GuiSysFieldEdit.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
+#include "guisys/GuiSysMenuAccess.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenQueries.h"
+#include "tests/support/RecordingMessageBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +199,43 @@ TEST(TutorPopupsTest, UsingTheHintLaysTheMoveAndClosesTheList)
     harness.Click(kHintMenu, 24);
     EXPECT_FALSE(Shown(kHintMenu));
     EXPECT_LT(rack.CountTiles(), tiles) << "the tutor's move lies on the board";
+}
+
+// The hint list lies beside the board: every square a hint marks stays in view while the hints
+// are read, step by step.
+TEST(TutorPopupsTest, TheHintsLeaveTheSquaresTheyMarkInView)
+{
+    // The round of this seed has a hint that marks a column of the board.
+    constexpr uint32_t kMarkingSeed = 2;
+    CRecordingBoxes boxes;
+    CScreenHarness harness;
+    ASSERT_TRUE(StartBestPlayRound(harness, kMarkingSeed));
+    harness.Click(2, 10);
+    ASSERT_TRUE(Shown(kHintMenu));
+    const int16_t entry = whichloc(GUISYS_FIELD_MENU_ID, kHintMenu, 1);
+    ASSERT_GE(entry, 0);
+    CCoreRect popup;
+    ASSERT_TRUE(MenuRect(&GuiSysContext().m_drawStack[entry], &popup));
+    const CLexavantBoard& board = *harness.Application().GetPlaySurface().m_board;
+    const auto covered = [&](int32_t row, int32_t col)
+    {
+        const CCoreRect cell = board.CellRect(row, col);
+        return CoreRectsOverlap(&cell, &popup);
+    };
+    int32_t marked = 0;
+    for (int32_t step = 0; step < kHintCount && Shown(kHintMenu, 23); ++step)
+    {
+        for (int32_t row = 0; row < kBoardCells; ++row)
+            for (int32_t col = 0; col < kBoardCells; ++col)
+                if (board.IsHighlighted(row, col))
+                {
+                    ++marked;
+                    EXPECT_FALSE(covered(row, col)) << "step " << step << " " << row << "," << col;
+                }
+        harness.Click(kHintMenu, 23);
+    }
+    EXPECT_GT(marked, 0) << "some hint marked squares";
+    EXPECT_TRUE(boxes.m_texts.empty()) << "every row of the list fits its lines";
 }
 
 // A letter of which no tile is left unseen shows an empty count, not "0".

@@ -249,6 +249,13 @@ TEST(WordListsTest, LookingUpAWord)
     EXPECT_EQ(ItemText(21, 4), definition) << "one letter is not looked up";
     EXPECT_TRUE(harness.TakeSounds().empty());
     EXPECT_EQ(WordDefinition("zzxq"), "(No definition available) ");
+    // A word of the word list without a definition, and a string that is no word.
+    SetMenuItemText(23, 1, "SPINK");
+    ui.OnLookUpWordEvent(2);
+    EXPECT_EQ(ItemText(21, 4), "(No definition available) ");
+    SetMenuItemText(23, 1, "XQZT");
+    ui.OnLookUpWordEvent(2);
+    EXPECT_EQ(ItemText(21, 4), "That is not a word.");
     ui.CloseAllPopups();
     EXPECT_FALSE(Shown(21));
     EXPECT_FALSE(Shown(23));

@@ -2,9 +2,9 @@
 # Whole network games as separate processes on 127.0.0.1 through gamedemo netgame: two, three
 # and four machines end with the same final game everywhere and leave no autosave; a client
 # killed mid-game is removed and the others play on; the host killed mid-game hands the game to
-# a survivor and the survivors end alike; a client sending what a hostile member would is
-# ignored and all end alike; two machines a lobby started end in one session with both seats
-# filled.
+# a survivor and the survivors end alike, also beside a member that takes no part or when the
+# host left right after its start; a client sending what a hostile member would is ignored and
+# all end alike; two machines a lobby started end in one session with both seats filled.
 set -euo pipefail
 . "$(dirname "$0")/../support/TestHome.sh"
 gamedemo=$1
@@ -53,6 +53,26 @@ grep -q 'KUJM_MIGRATE_HOST' "$work/host-killed.err" || {
 run host-killed-four 3 --machines 4 --seed 5 --kill-host-after 6
 [ "$(grep -c 'KUJM_CHANGE_HOST' "$work/host-killed-four.err")" = 2 ] || {
     echo "host-killed-four: the two other survivors did not follow the new host" >&2
+    exit 1
+}
+# The host's start is its last word: the survivors play a game, the same one.
+run host-left-at-start 2 --machines 3 --seed 5 --host-leaves-at-start
+if grep -q '] final: 0 0 0 0$' "$work/host-left-at-start.out" ||
+    ! grep -q 'KUJM_MIGRATE_HOST' "$work/host-left-at-start.err"; then
+    echo "host-left-at-start: no survivor took the game over and dealt it" >&2
+    exit 1
+fi
+# A member that joined right after the host takes no part: one without a player is no node, is
+# not elected when the host goes, and fills no seat; one nobody can reach is refused, and every
+# later machine still joins.
+run host-killed-playerless 3 --machines 4 --seed 5 --kill-host-after 6 --idle-member playerless
+grep -q '\[idle\] \* idle: joined' "$work/host-killed-playerless.out" || {
+    echo "host-killed-playerless: the playerless member did not join" >&2
+    exit 1
+}
+run host-killed-silent 3 --machines 4 --seed 5 --kill-host-after 6 --idle-member silent
+grep -q '\[idle\] \* idle: refused' "$work/host-killed-silent.out" || {
+    echo "host-killed-silent: the unreachable member was not refused" >&2
     exit 1
 }
 # A client speaks for the host, as the system and as the new host, and sends games of its own:

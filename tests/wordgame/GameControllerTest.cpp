@@ -180,6 +180,33 @@ TEST_F(GameControllerTest, TheHostSeatsEachKindAndAClientSeatsRemotePlayers)
     EXPECT_EQ(m_machine.CountSent(KUJM_NEW_GAME), 4);
 }
 
+TEST_F(GameControllerTest, AMachineWithoutASeatLeavesTheGameRunning)
+{
+    CGameSetup setup;
+    SetSeat(setup, 0, PT_HUMAN, kHost);
+    SetSeat(setup, 1, PT_REMOTE, kClientA);
+    setup.m_localNode = kHost;
+    setup.m_hostNode = kHost;
+    m_machine.m_nextSetup = setup;
+    ASSERT_TRUE(m_controller->StartNewGame());
+    CReferee& referee = m_controller->GetReferee();
+    ASSERT_TRUE(WaitUntil([&] { return referee.IsRunning(); }, kTestWaitMs));
+    const int32_t halts = m_machine.CountSent(KUJM_GAME_HALTED);
+    const int32_t restarts = m_machine.CountSent(KUJM_NEW_GAME);
+    for (int32_t round = 0; round < 100; ++round)
+        m_controller->RemovePlayer(kClientB);
+    EXPECT_FALSE(m_controller->IsHalted());
+    EXPECT_TRUE(referee.IsRunning());
+    EXPECT_EQ(m_machine.CountSent(KUJM_GAME_HALTED), halts);
+    EXPECT_EQ(m_machine.CountSent(KUJM_NEW_GAME), restarts);
+    EXPECT_FALSE(referee.IsSlotRemoved(1));
+
+    m_controller->RemovePlayer(kClientA);
+    EXPECT_TRUE(referee.IsSlotRemoved(1));
+    EXPECT_EQ(m_machine.CountSent(KUJM_GAME_HALTED), halts + 1);
+    m_controller->Stop(false);
+}
+
 TEST_F(GameControllerTest, AGameSavedByAClientIsPlayedHereAgainstTheComputer)
 {
     CGameSetup setup;
@@ -217,6 +244,37 @@ TEST_F(GameControllerTest, AGameSavedByAClientIsPlayedHereAgainstTheComputer)
     EXPECT_TRUE(played.IsGameOver());
     EXPECT_GT(played.GetMoveCount(), 6);
     EXPECT_GT(m_machine.CountPosted(KUJM_GET_MOVE), 0);
+}
+
+// The host left right after its start: its game never reached this machine, which deals one
+// as the new host and sends it to the others.
+TEST_F(GameControllerTest, ANewHostWithoutTheOldHostsGameDealsOne)
+{
+    CFakeMachine clientB(kClientB, &m_network);
+    clientB.StartUi();
+    CGameSetup setup;
+    SetSeat(setup, 0, PT_HUMAN, kHost);
+    SetSeat(setup, 1, PT_REMOTE, kClientA);
+    SetSeat(setup, 2, PT_REMOTE, kClientB);
+    setup.m_localNode = kClientA;
+    setup.m_hostNode = kHost;
+    CFakeMachine clientA(kClientA, &m_network);
+    clientA.m_nextSetup = setup;
+    clientA.StartUi();
+    CGameController client(&clientA);
+    ASSERT_TRUE(client.StartNewGame());
+    CReferee& referee = client.GetReferee();
+    client.RemovePlayer(kHost);
+    EXPECT_FALSE(referee.IsGameDealt());
+    client.MigrateHost();
+    ASSERT_TRUE(WaitUntil([&] { return clientA.CountPosted(KUJM_GET_MOVE) == 1; }, kTestWaitMs));
+    const CGameState dealt = referee.CopyGameState();
+    EXPECT_TRUE(dealt.GetMove(0)->IsDroppedTurn());
+    EXPECT_EQ(std::strlen(dealt.GetRack(2)), 7u);
+    EXPECT_TRUE(WaitUntil([&] { return m_network.SentOnChannel(CHANNEL_STATE) > 0; }, kTestWaitMs));
+    client.Stop(false);
+    clientA.StopUi();
+    clientB.StopUi();
 }
 
 TEST_F(GameControllerTest, RemovingTheHostStartsNothingUntilTheMigration)

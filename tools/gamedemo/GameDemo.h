@@ -64,6 +64,11 @@ struct CDemoOptions
     // After this many moves shown, a client also sends what a hostile member would: chat in
     // another seat's name and as the system, itself as the new host, game states of its own.
     int32_t m_hostileAfter = -1;
+    // The host ends its process right after it sent the start (netgame: --host-leaves-at-start).
+    bool m_leaveAfterStart = false;
+    // net idle KIND, and netgame's member that joins right after the host and takes no part:
+    // "playerless" makes no player, "silent" gives a port nobody can reach, "flood" floods.
+    std::string m_idleMember;
     // The port on which the host answers searches and the others search; 0: the default.
     int32_t m_discoveryPort = 0;
     // This program, started again for each machine of netgame.
@@ -86,6 +91,8 @@ int32_t RunTraining(CLexavant2_Application& application, const CDemoOptions& opt
 int32_t RunNetworkMachine(CLexavant2_Application& application, const CDemoOptions& options);
 // Starts every machine of a network game as a process of its own; the exit code.
 int32_t RunNetGame(const CDemoOptions& options);
+// Joins a network game's session as a member that takes no part in it, until killed.
+int32_t RunIdleMember(const CDemoOptions& options);
 
 // Plays the game on the real application, headless; the exit code.
 int32_t RunDemoGame(const CDemoOptions& options);

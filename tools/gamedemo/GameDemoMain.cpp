@@ -11,10 +11,12 @@
 //   gamedemo [...] train MODE LESSON [--rounds N] [--answers best|auto|script F] [--player NAME]
 //            [--seed S] [--png DIR] [--game K] [--step +1,-1,...]
 //   gamedemo [...] net host NAME --machines N --seats SEAT,... --player NAME --seed S
-//            [--discovery-port P]
+//            [--discovery-port P] [--leave-after-start]
 //   gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] [--hostile-after K]
+//   gamedemo [...] net idle playerless|silent|flood [--discovery-port P]
 //   gamedemo [...] netgame --machines N --seed S [--kill-client-after K | --kill-host-after K]
-//            [--hostile-after K] [--discovery-port P]
+//            [--hostile-after K] [--host-leaves-at-start] [--idle-member playerless|silent|flood]
+//            [--discovery-port P]
 //
 // --answers script F types the trainee's answers of the file F (tools/gamedemo/GameDemoAnswers.h)
 // and leaves the rest to the automatic player.
@@ -42,6 +44,12 @@
 // answer on a port of their own that the kernel gives, unless --discovery-port names one.
 // --hostile-after K makes the joining machine (netgame: the last client) send, once it showed
 // K moves, what a hostile member of the session would; it plays its seat on as before.
+// --leave-after-start (netgame: --host-leaves-at-start) ends the host's process right after it
+// sent the start. net idle joins the session at the discovery port as a member that takes no
+// part: "playerless" makes no player, "silent" gives a port nobody can reach, "flood" once told
+// "go" on its input sends every machine junk move records and destroys and makes its player
+// over and over; netgame's --idle-member starts one right after the host, tells "flood" to go
+// after the host's third move and ends it with the game.
 
 #include "plat/PlatNetLobby.h"
 #include "tools/gamedemo/GameDemo.h"
@@ -70,11 +78,13 @@ int Usage()
                  "       gamedemo [...] train MODE LESSON [--rounds N] [--answers A] "
                  "[--player NAME] [--seed S] [--png DIR] [--game K] [--step +1,-1,...]\n"
                  "       gamedemo [...] net host NAME --machines N --seats SEAT,... --player "
-                 "NAME --seed S [--discovery-port P]\n"
+                 "NAME --seed S [--discovery-port P] [--leave-after-start]\n"
                  "       gamedemo [...] net join ADDRESS --player NAME [--discovery-port P] "
                  "[--hostile-after K]\n"
+                 "       gamedemo [...] net idle playerless|silent|flood [--discovery-port P]\n"
                  "       gamedemo [...] netgame --machines N --seed S [--kill-client-after K | "
-                 "--kill-host-after K] [--hostile-after K]\n"
+                 "--kill-host-after K] [--hostile-after K] [--host-leaves-at-start] "
+                 "[--idle-member playerless|silent|flood]\n"
                  "a SEAT is ai:RATING, human-auto[:NAME] or human[:NAME]\n");
     return 2;
 }
@@ -260,7 +270,15 @@ int main(int argc, char** argv)
         else if (command == "net" && options.m_net.empty())
         {
             options.m_net = word;
-            usable = word == "host" || word == "join";
+            usable = word == "host" || word == "join" || word == "idle";
+        }
+        else if (word == "--leave-after-start" || word == "--host-leaves-at-start")
+            options.m_leaveAfterStart = true;
+        else if (word == "--idle-member" && hasValue)
+        {
+            options.m_idleMember = argv[++index];
+            usable = options.m_idleMember == "playerless" || options.m_idleMember == "silent" ||
+                     options.m_idleMember == "flood";
         }
         else if (command == "net" && options.m_netName.empty())
             options.m_netName = word;
@@ -314,6 +332,8 @@ int main(int argc, char** argv)
         if (!usable)
             return Usage();
     }
+    if (command == "net" && options.m_net == "idle")
+        return RunIdleMember(options);
     if (command == "netgame")
     {
         options.m_self = argv[0];

@@ -13,6 +13,7 @@
 #include "wordgame/Referee.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,8 @@ constexpr uint32_t kGatherWaitMs = 60000;
 constexpr uint32_t kGameWaitMs = 600000;
 // After its game a client stays a moment, so that what it sent last reaches the others.
 constexpr uint32_t kLingerMs = 1500;
+// Long enough for the session's thread to have written what was sent.
+constexpr uint32_t kStartFlushMs = 20;
 
 // One frame of the application.
 void Frame(CLexavant2_Application& application)
@@ -114,8 +117,19 @@ bool GatherAndStart(CLexavant2_Application& application, CNetworkEngine& network
     FramesUntil(application, 500, [] { return false; });
     PrintSeats(handler.GetNextGameSetup());
     handler.GetGameController()->SeedGenerator(static_cast<uint32_t>(options.m_seed));
-    return network.BroadcastSetupState() && network.SendGameOptions() &&
-           network.BroadcastStartGame();
+    if (!network.BroadcastSetupState() || !network.SendGameOptions() ||
+        !network.BroadcastStartGame())
+        return false;
+    if (options.m_leaveAfterStart)
+    {
+        // The start is this machine's last word: once it is on its way, the machine is gone
+        // without a goodbye and before its own game began.
+        PlatSleep(kStartFlushMs);
+        std::printf("* left after the start\n");
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    return true;
 }
 
 bool HostMachine(CLexavant2_Application& application, CNetworkEngine& network,
@@ -251,7 +265,8 @@ bool PlayNetworkGame(CLexavant2_Application& application, const CDemoOptions& op
                             if (printed + 1 == options.m_hostileAfter)
                                 SendHostileMessages(*application.GetNetworkEngine(), controller);
                         }
-                        return !controller.GetReferee().IsRunning() &&
+                        // A halted game waits for the machine that takes the host's place.
+                        return !controller.IsHalted() && !controller.GetReferee().IsRunning() &&
                                controller.GetReferee().CopyGameState().IsGameOver();
                     });
     if (!ended)

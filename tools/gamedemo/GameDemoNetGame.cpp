@@ -13,6 +13,8 @@ namespace
 {
 constexpr uint32_t kStartWaitMs = 30000;
 constexpr uint32_t kGameWaitMs = 600000;
+// The idle member "flood" is told to flood once the host showed this many moves.
+constexpr int32_t kFloodAfterMoves = 3;
 const char* const kNames[] = {"Hana", "Ari", "Bo", "Cy"};
 
 // One machine of the game: its process and the lines it printed.
@@ -24,6 +26,7 @@ struct SMachine
     std::vector<std::string> m_lines;
     int32_t m_moves = 0;
     bool m_killed = false;
+    bool m_flooding = false;
 };
 
 // Takes the machine's new output, echoing each whole line with its name.
@@ -77,6 +80,34 @@ std::vector<std::string> CommonArguments(const CDemoOptions& options, const std:
     return {"--install", options.m_install, "--home",           home,
             "--tuning",  options.m_tuning,  "--discovery-port", std::to_string(discoveryPort)};
 }
+// The member that takes no part joins right after the host, before every client: the oldest
+// member but the host.
+bool StartIdleMember(const CDemoOptions& options, const std::string& root, uint16_t discoveryPort,
+                     std::vector<std::unique_ptr<SMachine>>& machines, SMachine& idle)
+{
+    idle.m_name = "idle";
+    std::vector<std::string> arguments = CommonArguments(options, root + "/idle", discoveryPort);
+    for (const char* word : {"net", "idle"})
+        arguments.push_back(word);
+    arguments.push_back(options.m_idleMember);
+    const uint32_t start = PlatTickCount();
+    if (!idle.m_process.Start(options.m_self, arguments))
+        return false;
+    for (;;)
+    {
+        for (auto& each : machines)
+            ReadLines(*each);
+        ReadLines(idle);
+        if (!LineStarting(idle, "* idle").empty())
+            return true;
+        if (idle.m_process.OutputEnded() || PlatTickCount() - start > kStartWaitMs)
+        {
+            std::fprintf(stderr, "gamedemo: the idle member did not join\n");
+            return false;
+        }
+        PlatSleep(10);
+    }
+}
 } // namespace
 
 int32_t RunNetGame(const CDemoOptions& options)
@@ -99,6 +130,7 @@ int32_t RunNetGame(const CDemoOptions& options)
         return 1;
     }
     std::vector<std::unique_ptr<SMachine>> machines;
+    SMachine idle;
     for (int32_t index = 0; index < count; ++index)
     {
         auto machine = std::make_unique<SMachine>();
@@ -127,6 +159,11 @@ int32_t RunNetGame(const CDemoOptions& options)
                  {std::string("net"), std::string("join"), std::string("127.0.0.1"),
                   std::string("--player"), machine->m_name})
                 arguments.push_back(word);
+        if (index == 0 && options.m_leaveAfterStart)
+        {
+            arguments.push_back("--leave-after-start");
+            machine->m_killed = true; // it ends no game
+        }
         if (index > 0 && index == count - 1 && options.m_hostileAfter >= 0)
         {
             arguments.push_back("--hostile-after");
@@ -146,6 +183,9 @@ int32_t RunNetGame(const CDemoOptions& options)
                          index == 0 ? "host" : "join");
             return 1;
         }
+        if (index == 0 && !options.m_idleMember.empty() &&
+            !StartIdleMember(options, root, discoveryPort, machines, idle))
+            return 1;
     }
     const int32_t killAfter =
         options.m_killClientAfter >= 0 ? options.m_killClientAfter : options.m_killHostAfter;
@@ -159,6 +199,15 @@ int32_t RunNetGame(const CDemoOptions& options)
             ReadLines(*machine);
             running = running || (!machine->m_killed && !machine->m_process.OutputEnded());
         }
+        if (!idle.m_flooding && options.m_idleMember == "flood" &&
+            machines.front()->m_moves >= kFloodAfterMoves)
+        {
+            idle.m_flooding = idle.m_process.Write("go\n");
+            std::printf("* the idle member floods after move %d\n", kFloodAfterMoves);
+            std::fflush(stdout);
+        }
+        if (idle.m_process.IsStarted())
+            ReadLines(idle);
         if (killAfter >= 0 && !victim.m_killed && machines.front()->m_moves >= killAfter)
         {
             victim.m_process.Signal(PLAT_CHILD_KILL);
@@ -169,6 +218,12 @@ int32_t RunNetGame(const CDemoOptions& options)
         if (!running || PlatTickCount() - start > kGameWaitMs)
             break;
         PlatSleep(10);
+    }
+    if (!options.m_idleMember.empty())
+    {
+        SPlatChildExit exit;
+        idle.m_process.Signal(PLAT_CHILD_KILL);
+        idle.m_process.Wait(5000, &exit);
     }
     std::string checksum;
     bool alike = true;

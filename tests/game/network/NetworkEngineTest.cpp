@@ -244,6 +244,15 @@ TEST(NetworkEngineTest, SeatsAndSendersOfChatClockPauseAndSoundAreChecked)
     } cases[] = {
         {"chat of seat 2", kBo, kLexavantNetworkChatMessage, 2, {'h', 'i', 0}, "chat 2: hi"},
         {"chat of seat 3 of three", kBo, kLexavantNetworkChatMessage, 3, {'h', 0}, nullptr},
+        {"chat of seat 4", kBo, kLexavantNetworkChatMessage, 4, {'h', 0}, nullptr},
+        {"quick chat of seat 4", kBo, kLexavantNetworkQuickChatMessage, 4, {'h', 0}, nullptr},
+        {"chat of seat 0xFFFE", kBo, kLexavantNetworkChatMessage, 0xFFFE, {'h', 0}, nullptr},
+        {"system line of seat 0xFFFE from the host",
+         kHost,
+         kLexavantNetworkChatMessage,
+         0xFFFE,
+         {'h', 0},
+         nullptr},
         {"chat of Hana's seat from Bo", kBo, kLexavantNetworkChatMessage, 0, {'h', 0}, nullptr},
         {"quick chat of Ari's seat from Bo",
          kBo,
@@ -291,17 +300,63 @@ TEST(NetworkEngineTest, ARecordWhoseHeaderNamesAnotherSenderIsDropped)
 {
     CClientInSession client;
     const uint8_t record[68] = {};
-    for (uint32_t named : {kHost, kBo})
+    for (uint32_t named : {kBo, kHost})
     {
         CNetMessagePtr message =
             BuildChannelMessage(named, kAri, kNetKindMove, record, sizeof record, CHANNEL_MOVE);
-        client.coreNet.Arrive(kBo, message->m_bytes);
+        client.coreNet.Arrive(kHost, message->m_bytes);
     }
     client.machine.m_engine->Process();
     CNetMessagePtr taken;
     ASSERT_TRUE(client.machine.m_mailbox.TakeNetMessage(taken, CHANNEL_MOVE));
-    EXPECT_EQ(taken->Sender(), kBo);
+    EXPECT_EQ(taken->Sender(), kHost);
     EXPECT_FALSE(client.machine.m_mailbox.TakeNetMessage(taken, CHANNEL_MOVE));
+}
+
+TEST(NetworkEngineTest, AClientQueuesOnlyItsHostsMoveRecordsAndAPeersWaitForItsHostChange)
+{
+    CClientInSession client;
+    client.Arrive(kHost, kLexavantNetworkStartGameMessage, 0, Byte(0));
+    const uint8_t record[68] = {};
+    auto arriveRecord = [&](uint32_t sender, int32_t channel)
+    {
+        client.coreNet.Arrive(
+            sender, BuildChannelMessage(sender, kAri, kNetKindMove, record, sizeof record, channel)
+                        ->m_bytes);
+    };
+    for (int32_t count = 0; count < 2000; ++count)
+        for (int32_t channel = CHANNEL_MOVE; channel <= CHANNEL_MOVE_THREE; ++channel)
+            arriveRecord(kBo, channel);
+    arriveRecord(kHost, CHANNEL_MOVE_TWO);
+    client.machine.m_engine->Process();
+    CNetworkMailbox& mailbox = client.machine.m_mailbox;
+    ASSERT_EQ(mailbox.QueuedCount(), 1u);
+
+    // The host leaves and Bo takes over: a few of what Bo sent before are Bo's relays now.
+    client.coreNet.RemoveNode(kHost);
+    client.coreNet.MigrateTo(kBo);
+    client.coreNet.Arrive(kBo, BuildChannelMessage(kBo, kAri, kNetKindNewHost, Word(kBo).data(), 4,
+                                                   CHANNEL_REMOTE_MIGRATEHOST)
+                                   ->m_bytes);
+    client.machine.m_engine->Process();
+    ASSERT_EQ(client.machine.m_engine->GetHostNodeId(), kBo);
+    EXPECT_GT(mailbox.QueuedCount(), 0u);
+    EXPECT_LE(mailbox.QueuedCount(), 16u);
+    std::vector<std::pair<int32_t, CNetMessagePtr>> queued;
+    CNetMessagePtr taken;
+    for (int32_t channel = CHANNEL_MOVE; channel <= CHANNEL_MOVE_THREE; ++channel)
+        while (mailbox.TakeNetMessage(taken, channel))
+        {
+            EXPECT_EQ(taken->Sender(), kBo) << "channel " << channel;
+            queued.emplace_back(channel, std::move(taken));
+        }
+    for (auto& [channel, message] : queued)
+        mailbox.DeliverNetMessage(channel, std::move(message));
+
+    // What a machine that left had sent goes with it.
+    client.coreNet.RemoveNode(kBo);
+    client.machine.m_engine->Process();
+    EXPECT_EQ(mailbox.QueuedCount(), 0u);
 }
 
 TEST(NetworkEngineTest, DuringAGameADepartureGoesToTheControllerAndAModemHostsToo)
@@ -356,6 +411,39 @@ TEST(NetworkEngineTest, AHostChangeIsTakenOnlyFromTheNewHostOfAReportedMigration
     // Once taken, a second announcement changes nothing.
     announce(kBo, kBo);
     EXPECT_EQ(client.machine.m_nodeChanges, expected);
+}
+
+// The host's last words, sent just before it left, count as the host's: the survivors start
+// the game and follow the new host, whichever of the two the library saw first.
+TEST(NetworkEngineTest, WhatTheHostSentBeforeItLeftIsJudgedAsTheHosts)
+{
+    CClientInSession client;
+    client.Screen() = kNetworkLobbyState;
+    client.coreNet.Arrive(kHost, GameMessageBytes(kLexavantNetworkChatMessage, kSystemLinePlayer,
+                                                  kHost, {'g', 'o', 0}));
+    client.coreNet.Arrive(kHost,
+                          GameMessageBytes(kLexavantNetworkStartGameMessage, 0, kHost, Byte(0)));
+    client.coreNet.RemoveNode(kHost);
+    client.coreNet.MigrateTo(kBo);
+    client.machine.m_engine->Process();
+    EXPECT_TRUE(client.Handler().IsGameInProgress());
+    EXPECT_EQ(client.Screen(), kGameScreenState);
+    EXPECT_EQ(client.Handler().GetNextGameSetup().m_hostNode, kHost);
+    const std::vector<std::string>& log = client.Interface().GetLog();
+    EXPECT_NE(std::find(log.begin(), log.end(), "chat 65535: go"), log.end());
+    std::vector<std::pair<uint32_t, uint32_t>> expected = {{KUJM_REMOVE_PLAYER, kHost}};
+    EXPECT_EQ(client.machine.m_nodeChanges, expected);
+
+    client.coreNet.Arrive(kBo, BuildChannelMessage(kBo, kAri, kNetKindNewHost, Word(kBo).data(), 4,
+                                                   CHANNEL_REMOTE_MIGRATEHOST)
+                                   ->m_bytes);
+    client.machine.m_engine->Process();
+    expected.emplace_back(KUJM_CHANGE_HOST, kBo);
+    EXPECT_EQ(client.machine.m_nodeChanges, expected);
+    // Gone, the old host speaks for nobody.
+    client.Interface().ClearLog();
+    client.Arrive(kHost, kLexavantNetworkChatMessage, kSystemLinePlayer, {'x', 0});
+    EXPECT_TRUE(client.Interface().GetLog().empty());
 }
 
 TEST(NetworkEngineTest, AHostChangeNamingAPeerTheLibraryDidNotElectIsNotTaken)

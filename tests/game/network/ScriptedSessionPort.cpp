@@ -41,13 +41,16 @@ uint32_t CScriptedSessionPort::Send(uint32_t from, uint32_t to, bool, bool, uint
     m_sent.push_back(sent);
     // The library hands the sender a copy of what goes to every node.
     if (to == 0)
+    {
+        std::lock_guard<std::mutex> queueGuard(m_queueLock);
         m_arrivals.push_back(sent);
+    }
     return CORENET_OK;
 }
 
 uint32_t CScriptedSessionPort::GetMessageSize(uint32_t* size)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_sessionLock);
+    std::lock_guard<std::mutex> guard(m_queueLock);
     if (m_arrivals.empty())
         return CORENET_NOMESSAGE;
     *size = static_cast<uint32_t>(m_arrivals.front().m_bytes.size());
@@ -59,7 +62,7 @@ uint32_t CScriptedSessionPort::Receive(uint32_t* from, uint32_t* to, uint32_t si
     // As the library: a buffer of no bytes is refused, whatever waits.
     if (size == 0 || buffer == nullptr)
         return CORENET_INVALIDARGUMENT;
-    std::lock_guard<std::recursive_mutex> guard(m_sessionLock);
+    std::lock_guard<std::mutex> guard(m_queueLock);
     if (m_arrivals.empty())
         return CORENET_NOMESSAGE;
     const SSentMessage& next = m_arrivals.front();
@@ -99,10 +102,10 @@ void CScriptedSessionPort::RemoveNode(uint32_t id)
     {
         if (m_nodes[index].id != id)
             continue;
-        CoreNetNodeRecord record = m_nodes[index];
-        m_nodes.erase(m_nodes.begin() + static_cast<std::ptrdiff_t>(index));
+        // As the library: the report comes before the node leaves the list.
         if (m_init.nodeRemovedCallback)
-            m_init.nodeRemovedCallback(&record, m_init.context);
+            m_init.nodeRemovedCallback(&m_nodes[index], m_init.context);
+        m_nodes.erase(m_nodes.begin() + static_cast<std::ptrdiff_t>(index));
         return;
     }
 }
@@ -130,7 +133,7 @@ void CScriptedSessionPort::MigrateToHere(uint32_t local)
 
 void CScriptedSessionPort::Arrive(uint32_t from, std::vector<uint8_t> bytes)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_sessionLock);
+    std::lock_guard<std::mutex> guard(m_queueLock);
     SSentMessage arrival;
     arrival.m_from = from;
     arrival.m_bytes = std::move(bytes);

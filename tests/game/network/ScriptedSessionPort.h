@@ -46,5 +46,7 @@ public:
 private:
     std::recursive_mutex m_sessionLock;
     std::vector<CoreNetNodeRecord> m_nodes;
+    // Apart from the nodes' lock, which the callbacks run under, as the library's queue is.
+    std::mutex m_queueLock;
     std::deque<SSentMessage> m_arrivals;
 };
