@@ -54,12 +54,12 @@ constexpr int32_t RACK_X = 208;
 constexpr int32_t RACK_Y = 541;
 constexpr int32_t RACK_WIDTH = 387;
 constexpr int32_t RACK_HEIGHT = 41;
-// While the chat panel takes the rack's place the rack stands on the board's lower frame,
-// below the last row of cells and just above the panel (data/menus/board/MainChat.part); the
-// status line it then covers moves to the bar's corner.
-constexpr int32_t CHAT_PANEL_TOP = 535;
-constexpr int32_t RACK_RAISED_Y = CHAT_PANEL_TOP - RACK_HEIGHT;
-static_assert(RACK_RAISED_Y >= FLAT_TOP + FLAT_SIZE && RACK_RAISED_Y >= UPRIGHT_BOTTOM);
+// While the chat panel takes the rack's place the rack stands just below the board's frame and
+// above the panel (data/menus/board/MainChat.part); the status line it then covers moves to
+// the column beside the board.
+constexpr int32_t RACK_RAISED_Y = FLAT_TOP + FLAT_SIZE + FLAT_FRAME;
+constexpr int32_t CHAT_PANEL_TOP = RACK_RAISED_Y + RACK_HEIGHT;
+static_assert(RACK_RAISED_Y >= UPRIGHT_BOTTOM + UPRIGHT_THICKNESS);
 constexpr int32_t RACK_PITCH = 43;
 constexpr int32_t RACK_TILE_WIDTH = 40;
 constexpr int32_t RACK_TILE_HEIGHT = 41;

@@ -4,10 +4,13 @@
 #include "core/CoreAnimation.h"
 #include "core/DrawingPipeline.h"
 #include "game/AbstractOrvexEventHandler.h"
+#include "game/GameInterface.h"
 #include "game/LexavantBoard.h"
 #include "game/LexavantCursor.h"
+#include "game/OrvexGameEventHandler.h"
 #include "game/PlaySurface.h"
 #include "game/Rack.h"
+#include "guisys/GuiSysFieldEdit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,6 +31,12 @@ void CLexavantBoard::ShowWordCursor(bool show)
 {
     if ((m_wordCursorShown != 0) == show)
         return;
+    // The board reads every frame's key, whoever has the focus: in a network game the chat
+    // entry lets it go, or the letters would go into the chat too and Enter send them.
+    const COrvexGameEventHandler* game = m_surface ? m_surface->m_gameHandler : nullptr;
+    if (game && m_surface->CurrentScreen() == kGameScreenState &&
+        game->GetGameType() == kGameTypeNetwork)
+        EndTextEdit();
     m_wordCursorShown = show ? 1 : 0;
     if (show)
         DrawWordCursor();

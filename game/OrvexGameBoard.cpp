@@ -130,6 +130,11 @@ void COrvexGameEventHandler::ShowRack(bool shown)
 
 // The next player's tiles stay out of sight, and the board out of reach, until the player at
 // the keyboard has handed over; the popup's OK gives both back.
+bool COrvexGameEventHandler::HandsOver() const
+{
+    return !HasRemoteSeat() && CountSeatsOfType(PT_HUMAN) >= 2;
+}
+
 void COrvexGameEventHandler::ShowHandOverPopup()
 {
     ShowRack(false);

@@ -9,11 +9,14 @@
 #include "wordgame/OrvexPlayer.h"
 #include "wordgame/Referee.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
 constexpr int32_t kTilesInGame = 100;
+// The status line while a reply waits for the host: "Waiting for %s."
+constexpr uint32_t kWaitingForText = 437;
 
 // The hint and guides buttons stay grey for a whole game when the rules leave them off: the
 // status line says why as the game starts, until the first move takes its place.
@@ -300,12 +303,11 @@ void COrvexGameEventHandler::ReceivedGetMove()
     if (ui)
         ui->ClearHintList();
     AutoSave();
+    if ((game.GetMoveCount() == 0 || m_handOverOnLoad) && HandsOver())
+        ShowHandOverPopup();
+    m_handOverOnLoad = 0;
     if (game.GetMoveCount() == 0)
-    {
-        if (!HasRemoteSeat() && CountSeatsOfType(PT_HUMAN) >= 2)
-            ShowHandOverPopup();
         m_clockPaused = 0;
-    }
 }
 
 // The mover's clock stops with the reply; in a network game it goes out with the move, and
@@ -337,6 +339,7 @@ void COrvexGameEventHandler::CommitHumanMove()
                play.m_emptiesRack, static_cast<uint8_t>(play.m_newTiles));
     request->AnswerMove(answer);
     FreeRequest(REQUEST_GET_MOVE);
+    SayWhomTheReplyWaitsFor();
     m_turnPlay = UIPlayRecord();
     if (m_context->m_interface)
         m_context->m_interface->SetGameBarPhase(3);
@@ -352,6 +355,26 @@ void COrvexGameEventHandler::ReplyExchange(const char* letters)
     answer.InitTiles(letters);
     request->AnswerMove(answer);
     FreeRequest(REQUEST_GET_MOVE);
+    SayWhomTheReplyWaitsFor();
+}
+
+// Away from the host, a reply goes to the host's game, which may still wait for its own player
+// (drawing tiles, reading a popup): until it comes back, the status line says for whom.
+void COrvexGameEventHandler::SayWhomTheReplyWaitsFor()
+{
+    IGameInterface* ui = m_context->m_interface;
+    if (!ui || !m_controller || !HasRemoteSeat())
+        return;
+    const CGameSetup& setup = m_controller->GetSetup();
+    if (setup.m_hostNode == setup.m_localNode)
+        return;
+    const int32_t seats = std::min(static_cast<int32_t>(setup.m_playerCount), kGameSetupSeats);
+    for (int32_t seat = 0; seat < seats; ++seat)
+        if (setup.m_seats[seat].m_node == setup.m_hostNode)
+        {
+            ui->SetStatusLine(FormatGameText(kWaitingForText, SeatName(seat).c_str()).c_str());
+            return;
+        }
 }
 
 void COrvexGameEventHandler::ReplyPass()
@@ -370,6 +393,7 @@ void COrvexGameEventHandler::AnswerWithChallenge()
         answer.m_noChallenge = 0;
         move->AnswerMove(answer);
         FreeRequest(REQUEST_GET_MOVE);
+        SayWhomTheReplyWaitsFor();
         return;
     }
     if (const CPlayerRequestPtr challenge = m_requests[REQUEST_GET_CHALLENGE].m_player)
@@ -442,6 +466,8 @@ void COrvexGameEventHandler::ReceivedSetState()
 
 void COrvexGameEventHandler::ReceivedNewGame()
 {
+    m_heldPopup = HELD_NONE;
+    m_handOverOnLoad = 0;
     UpdateBoard(CGameState());
     if (IGameInterface* ui = m_context->m_interface)
     {
@@ -479,14 +505,38 @@ void COrvexGameEventHandler::ReceivedRemovePlayer()
     }
     SignalNodeRequest(request);
     FreeRequest(REQUEST_REMOVE_PLAYER);
+    EndGameLeftAlone();
 }
 
 void COrvexGameEventHandler::ReceivedMigrateHost()
 {
-    if (m_controller)
+    // A game that ended when its other players left stays over.
+    if (m_controller && m_gameInProgress)
         m_controller->MigrateHost();
     SignalNodeRequest(m_requests[REQUEST_MIGRATE_HOST]);
     FreeRequest(REQUEST_MIGRATE_HOST);
+    EndGameLeftAlone();
+}
+
+// Left alone, a player would only be asked again and again between the departed seats' dropped
+// turns: the game ends there, as any game ends, with the scores as they stand.
+void COrvexGameEventHandler::EndGameLeftAlone()
+{
+    if (!m_gameInProgress || !m_controller)
+        return;
+    const CReferee& referee = m_controller->GetReferee();
+    const int32_t seats =
+        std::min(static_cast<int32_t>(m_controller->GetSetup().m_playerCount), kGameSetupSeats);
+    int32_t playing = 0;
+    for (int32_t seat = 0; seat < seats; ++seat)
+        if (GetPlayerType(seat, true) != static_cast<int32_t>(PT_EMPTY) &&
+            !referee.IsSlotRemoved(seat))
+            ++playing;
+    if (playing > 1)
+        return;
+    m_controller->Stop(true);
+    ClearMessageParams();
+    EndTheGame(m_controller->GetReferee().CopyGameState());
 }
 
 void COrvexGameEventHandler::ReceivedChangeHost()

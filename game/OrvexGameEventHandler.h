@@ -84,6 +84,8 @@ public:
     void ReplyPass();
     void AnswerWithChallenge();
     void FinishNotifyMove();
+    // The popup's OK: a notification held for the popup goes on.
+    void AnswerPopup();
 
     // Saved games; false when the file could not be written or was refused (the running game
     // and the options then stay as they were).
@@ -162,6 +164,10 @@ private:
     // A finished game leaves no autosave: resumed, its last moves would be counted again.
     static void RemoveAutoSave();
     void ShowHandOverPopup();
+    // Whether the next seat's turn opens with the hand-over: two or more people at this machine.
+    bool HandsOver() const;
+    // The words of the position's last play that the rules do not accept, upper case.
+    static std::string RejectedWords(const CGameState& game);
     // The board's and the rack's input, and the rack's tiles in sight.
     void SetBoardInput(bool on);
     void SetRackInput(bool on);
@@ -174,7 +180,11 @@ private:
     std::string SeatName(int32_t seat) const;
     uint8_t DefaultTournamentMode() const;
     void TimeTheReply();
+    void SayWhomTheReplyWaitsFor();
     void RecordGameResults(const CGameState& game);
+    // The end of the game with the position given: final scores, results and records.
+    void EndTheGame(const CGameState& game);
+    void EndGameLeftAlone();
 
     std::vector<CMove> m_history;
     int32_t m_shownMoveCount = 0;
@@ -190,6 +200,19 @@ private:
     uint8_t m_wordsAccepted = 0;
     uint8_t m_runningAutoChallenge = 0;
     int32_t m_lastChallengerShown = -2;
+    // The popup that holds the pending notification until its OK: nothing shown behind it
+    // moves on before a person has read it.
+    enum EHeldPopup : uint8_t
+    {
+        HELD_NONE,
+        HELD_CHALLENGE,
+        HELD_HAND_OVER,
+    };
+    EHeldPopup m_heldPopup = HELD_NONE;
+    // A loaded game opens with the hand-over, as every turn at a shared machine does.
+    uint8_t m_handOverOnLoad = 0;
+    // The words of the last play shown that the rules do not accept, for its challenge.
+    std::string m_rejectedWords;
     uint32_t m_clocks[kGameSetupSeats] = {};
     uint32_t m_lastClockUpdate = 0;
     int32_t m_bingoCounts[kGameSetupSeats] = {};

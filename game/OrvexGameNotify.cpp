@@ -58,6 +58,9 @@ void COrvexGameEventHandler::ReceivedNotifyMove()
     UpdatePlayerPanel(game);
     m_lastChallengerShown = record.m_challenger;
     m_wordsAccepted = game.LastMoveFormedInvalidWord() ? 0 : 1;
+    m_handOverOnLoad = 0;
+    if (record.IsPlacement())
+        m_rejectedWords = m_wordsAccepted ? std::string() : RejectedWords(game);
     if (m_wordsAccepted && !record.IsChallenge() && !record.IsPassOrExchange() &&
         !record.IsLostTurn())
         AddWordsOfMove(game);
@@ -108,7 +111,10 @@ void COrvexGameEventHandler::ShowChallengeRecord(const CMove& record, const CGam
             SetRackInput(false);
             SetBoardInput(false);
             ui->CloseAllPopups();
-            ui->ShowPopup(text.c_str(), kPopupOk);
+            const std::string popup =
+                m_rejectedWords.empty() ? text : text + ": " + m_rejectedWords + " is not a word.";
+            ui->ShowPopup(popup.c_str(), kPopupOk);
+            m_heldPopup = HELD_CHALLENGE;
             if (challengedSeat >= 0)
                 ui->SetScoreboardNote(challengedSeat, "Challenged");
         }
@@ -119,7 +125,24 @@ void COrvexGameEventHandler::ShowChallengeRecord(const CMove& record, const CGam
         ui->SetGameBarPhase(0);
         ui->SetGameBarPhase(3);
     }
-    FinishNotifyMove();
+    if (m_heldPopup == HELD_NONE)
+        FinishNotifyMove();
+}
+
+std::string COrvexGameEventHandler::RejectedWords(const CGameState& game)
+{
+    std::string words;
+    const CGameRules* rules = game.GetRules();
+    for (int32_t index = 0; rules && index < game.GetLastWordCount(); ++index)
+    {
+        const char* word = game.GetLastWord(index);
+        if (!word || rules->IsWordAccepted(word))
+            continue;
+        if (!words.empty())
+            words += ", ";
+        words += UpperWord(word, std::strlen(word));
+    }
+    return words;
 }
 
 // A dropped turn counts as one only without the no-challenge marker (CMove::IsDroppedTurn):
@@ -218,29 +241,46 @@ void COrvexGameEventHandler::NoteRecordScore(const CMove& record, int32_t mover)
 void COrvexGameEventHandler::FinishNotifyMove()
 {
     const CPlayerRequestPtr request = m_requests[REQUEST_NOTIFY_MOVE].m_player;
-    if (!request)
+    if (!request || m_heldPopup != HELD_NONE)
         return;
     IGameInterface* ui = m_context->m_interface;
     if (ui && m_context->IsPlayScreenCurrent())
         ui->MarkSeatToMove(m_seatToMove);
     m_clockPaused = 0;
     const CGameState* game = request->m_game.get();
-    if (game && !HasRemoteSeat() && CountSeatsOfType(PT_HUMAN) >= 2 && !game->IsGameOver())
+    if (game && HandsOver() && !game->IsGameOver())
     {
         const int32_t mover = game->GetLastMover(true);
         const bool bothComputers = GetPlayerType(mover, true) == static_cast<int32_t>(PT_AI) &&
                                    GetPlayerType(m_seatToMove, true) == static_cast<int32_t>(PT_AI);
         if (!bothComputers)
+        {
+            // The game goes on with the OK: a computer to move waits until then, so that the
+            // next hand-over cannot take the place of this one unread.
             ShowHandOverPopup();
+            m_heldPopup = HELD_HAND_OVER;
+        }
     }
     // With the computers' tiles shown, the rack turns from the drawer to the seat to move.
     if (game && m_options.m_switches[OPTION_SHOW_ORVEXS_TILES])
         UpdateRack(*game, false);
-    AcknowledgeNotification();
+    if (m_heldPopup == HELD_NONE)
+        AcknowledgeNotification();
+}
+
+void COrvexGameEventHandler::AnswerPopup()
+{
+    const EHeldPopup held = m_heldPopup;
+    m_heldPopup = HELD_NONE;
+    if (held == HELD_CHALLENGE)
+        FinishNotifyMove();
+    else if (held == HELD_HAND_OVER)
+        AcknowledgeNotification();
 }
 
 void COrvexGameEventHandler::AcknowledgeNotification()
 {
+    m_heldPopup = HELD_NONE;
     if (const CPlayerRequestPtr request = m_requests[REQUEST_NOTIFY_MOVE].m_player)
         request->AnswerDone();
     FreeRequest(REQUEST_NOTIFY_MOVE);
@@ -254,7 +294,12 @@ void COrvexGameEventHandler::ReceivedEndOfGame()
         FreeRequest(REQUEST_END_OF_GAME);
         return;
     }
-    const CGameState& game = *request->m_game;
+    EndTheGame(*request->m_game);
+    FreeRequest(REQUEST_END_OF_GAME);
+}
+
+void COrvexGameEventHandler::EndTheGame(const CGameState& game)
+{
     IGameInterface* ui = m_context->m_interface;
     if (ui)
         ui->HidePopupMenu();
@@ -274,7 +319,6 @@ void COrvexGameEventHandler::ReceivedEndOfGame()
     ReactToEndOfGame(game);
     RecordGameResults(game);
     RemoveAutoSave();
-    FreeRequest(REQUEST_END_OF_GAME);
     m_gameInProgress = 0;
 }
 

@@ -124,6 +124,7 @@ bool COrvexGameEventHandler::LoadGameBlock(const char* path)
     }
     m_gameInProgress = 1;
     m_lastChallengerShown = -2;
+    m_handOverOnLoad = HandsOver() ? 1 : 0;
     if (IGameInterface* ui = m_context->m_interface)
     {
         ui->SetNormalGameBar(GetGameType(), m_options.m_switches[OPTION_AUTO_CHALLENGE],

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 using namespace BoardGeometry;
 
@@ -216,20 +217,43 @@ void CRack::EmptySlots()
     std::memset(m_exchangeSlots, 0, sizeof m_exchangeSlots);
 }
 
+bool CRack::HoldsExactly(const char* text) const
+{
+    // At most eight letters reach the slots.
+    std::string given(text, std::min<size_t>(std::strlen(text), 8));
+    std::transform(given.begin(), given.end(), given.begin(), RackLetter);
+    std::string held;
+    for (int32_t slot = 0; slot < kRackSlots; ++slot)
+    {
+        if (m_exchangeSlots[slot])
+            return false;
+        if (m_letters[slot])
+            held += m_letters[slot];
+    }
+    std::sort(given.begin(), given.end());
+    std::sort(held.begin(), held.end());
+    return given == held;
+}
+
 void CRack::SetTiles(const char* text)
 {
     EndShuffle();
     FinishAnimation();
-    EmptySlots();
-    // At most eight letters: slot 8 stays free.
-    const int32_t length = int32_t(std::min<size_t>(std::strlen(text), 8));
-    const int32_t first = (kRackSlots - length) / 2;
-    for (int32_t i = 0; i < length && first + i <= 7; ++i)
+    // The position comes again after every other seat's move: the player's tiles have not
+    // changed, and the order they put them in stays.
+    if (!HoldsExactly(text))
     {
-        const char letter = RackLetter(text[i]);
-        m_letters[first + i] = letter;
-        if (m_surface && m_surface->m_tileSet)
-            m_surface->m_tileSet->PrepareLetter(letter);
+        EmptySlots();
+        // At most eight letters: slot 8 stays free.
+        const int32_t length = int32_t(std::min<size_t>(std::strlen(text), 8));
+        const int32_t first = (kRackSlots - length) / 2;
+        for (int32_t i = 0; i < length && first + i <= 7; ++i)
+        {
+            const char letter = RackLetter(text[i]);
+            m_letters[first + i] = letter;
+            if (m_surface && m_surface->m_tileSet)
+                m_surface->m_tileSet->PrepareLetter(letter);
+        }
     }
     if (m_surface && m_surface->IsPlayScreenCurrent())
         RedrawAll();

@@ -48,6 +48,7 @@ public:
     bool RemoveTile(char letter);
     bool Contains(char letter) const;
     int32_t CountTiles() const;
+    // The tiles centred on the rack; the same tiles as shown keep the player's arrangement.
     void SetTiles(const char* text);
     void SetTilesFromLeft(const char* text);
     void Clear();
@@ -96,6 +97,8 @@ private:
     void EraseLayer();
     // Every slot empty, none holding a tile chosen for an exchange.
     void EmptySlots();
+    // The slots hold exactly these tiles, in any order and places, none chosen for an exchange.
+    bool HoldsExactly(const char* text) const;
     void EndExchange();
     void StartAnimation();
     int32_t RandomSlot();

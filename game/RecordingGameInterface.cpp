@@ -22,7 +22,9 @@ void CRecordingGameInterface::Record(std::string line)
 
 void CRecordingGameInterface::Process()
 {
-    if (m_popupFrames >= 0 && m_popupFrames-- == 0)
+    if (m_popupFrames > 0)
+        --m_popupFrames;
+    else if (m_popupFrames == 0)
         PressPopupButton();
     if (m_tileDrawFrames >= 0 && m_tileDrawFrames-- == 0)
         FinishTileDraw();
@@ -34,6 +36,8 @@ void CRecordingGameInterface::PressPopupButton()
         return;
     m_popupFrames = -1;
     Record("popup closed");
+    if (m_handler)
+        m_handler->AnswerPopup();
 }
 
 void CRecordingGameInterface::FinishTileDraw()

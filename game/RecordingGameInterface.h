@@ -24,7 +24,7 @@ public:
     // How many log lines begin with the prefix.
     int32_t CountLines(const std::string& prefix) const;
     bool IsTileDrawOpen() const { return m_tileDrawFrames >= 0; }
-    // Closes the open popup at once, as its button would.
+    // Closes the open popup at once, as its button would, and the game held for it goes on.
     void PressPopupButton();
 
     void SetNotifyTarget(COrvexGameEventHandler* handler) override { m_handler = handler; }

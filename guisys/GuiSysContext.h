@@ -46,8 +46,8 @@ struct SGuiSysContext
     SGuiSysContext(const SGuiSysContext&) = delete;
     SGuiSysContext& operator=(const SGuiSysContext&) = delete;
 
-    // The field that shows the caret (null for none), whether the caret shows, and the frames
-    // until it blinks.
+    // The field that shows the caret (null for none), whether the caret shows, and the menu
+    // ticks until it blinks.
     CGuiSysTextField* m_activeTextField = nullptr;
     bool m_caretShown = false;
     int32_t m_caretCountdown = 0;

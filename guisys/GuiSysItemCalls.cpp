@@ -104,6 +104,14 @@ bool IsItemValueSet(int16_t menuId, int16_t itemId)
     return Attribute(menuId, itemId, 1) != -1;
 }
 
+bool IsMenuItemDrawn(int16_t menuId, int16_t itemId)
+{
+    SAttributeTarget target;
+    if (!FindAttributeTarget(menuId, itemId, &target) || !target.m_entry->m_visible)
+        return false;
+    return target.m_entry->m_bgDrawn == 1 && (!target.m_item || target.m_item->m_drawn != 0);
+}
+
 void SetHoverDelay(int16_t ticks)
 {
     if (ticks >= 0)

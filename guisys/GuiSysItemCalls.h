@@ -17,6 +17,10 @@ void ToggleItemValue(int16_t menuId, int16_t itemId);
 void SetItemValueFlag(int16_t menuId, int16_t itemId, bool set);
 bool IsItemValueSet(int16_t menuId, int16_t itemId);
 
+// The shown menu's background (item 0) or item is on the screen as it stands now: the menus
+// draw what changed once a frame, so what a frame set shows after the next one.
+bool IsMenuItemDrawn(int16_t menuId, int16_t itemId);
+
 void SetHoverDelay(int16_t ticks);
 void SetHoverDuration(int16_t ticks);
 // The caret's colour in every edit field; -1 (what the screens pass) is the default blue.

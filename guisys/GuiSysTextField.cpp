@@ -3,6 +3,7 @@
 #include "guisys/GameFont.h"
 #include "guisys/GuiSysContext.h"
 #include "guisys/GuiSysFontMeasure.h"
+#include "guisys/GuiSysTextEditState.h"
 
 #include "core/DrawingPipeline.h"
 
@@ -318,10 +319,14 @@ void BlinkTextCaret(uint32_t layer, CDrawingPipeline* pipeline)
     SGuiSysContext& context = GuiSysContext();
     if (!context.m_activeTextField)
         return;
-    if (context.m_caretCountdown-- == 1)
+    // The caret turns at once on the first call and then every caret period of menu ticks,
+    // as a text box's does: turned on every frame it flickers too fast to be seen.
+    if (context.m_caretCountdown <= 1)
     {
         context.m_caretShown = !context.m_caretShown;
-        context.m_caretCountdown = 1;
+        context.m_caretCountdown = GUISYS_CARET_PERIOD;
         context.m_activeTextField->Draw(context.m_caretShown, 0, layer, pipeline);
     }
+    else if (context.m_frame.m_tickGate < 1)
+        --context.m_caretCountdown;
 }

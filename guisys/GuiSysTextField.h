@@ -105,8 +105,9 @@ private:
     GuiSysKeyFilter m_keyFilter = nullptr;
 };
 
-// The active field: it shows the caret, hidden at first, and blinks on the next call.
+// The active field: it shows the caret, hidden at first, and shows it on the next blink.
 void SetActiveTextField(CGuiSysTextField* field);
 void DrawActiveTextField(int32_t argument, uint32_t layer, CDrawingPipeline* pipeline);
-// Every call turns the caret on or off and draws the active field.
+// Called every frame: turns the caret on at the first call, then on or off every
+// GUISYS_CARET_PERIOD menu ticks, drawing the active field when it turns.
 void BlinkTextCaret(uint32_t layer, CDrawingPipeline* pipeline);

@@ -35,7 +35,7 @@ void CInterfaceCreditsState::Process(CCoreStateMachine* machine)
 {
     ProcessMenus();
     const int16_t item = ReleasedOwnItem();
-    if (item == kBackItem)
+    if (item == kBackItem || EscapeWentDown())
     {
         PlayScreenSound("PopupButton");
         machine->RequestTransition(-1, CORE_TRANSITION_POP);

@@ -40,6 +40,7 @@ constexpr int16_t kWordLines = 5;
 constexpr int16_t kWordEntry = 6;
 constexpr int16_t kNameEntry = 7;
 constexpr int16_t kEntryItem = 1;
+constexpr int16_t kNameOkButton = 3;
 constexpr int16_t kWordLength = 15;
 constexpr int16_t kNameLength = 256;
 constexpr int16_t kChosenRowCode = 40;
@@ -532,6 +533,8 @@ void CInterfaceCustomDictionaryState::HandleClick(CCoreStateMachine* machine)
         }
         m_selectedWordRow = -1;
     }
+    else if (m_menuId == kNameEntry && m_itemId == kNameOkButton)
+        FinishName(); // as Enter does, for a player who reaches for the mouse
     else if (m_menuId == kNameEntry)
     {
         EmptyEntry(kWordEntry);

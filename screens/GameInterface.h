@@ -220,7 +220,7 @@ private:
     // In a network game the other machines pause and resume with this one.
     static void SendPauseToOtherMachines(bool paused);
     void DispatchClick(int16_t* menu, int16_t* item, CCoreStateMachine* machine);
-    // Enter sends the chat entry while it is shown; false when it is not.
+    // Enter sends the chat entry while it is shown and holds a line; false when it does not.
     bool TakeEnterForChat();
     // A right click on a quick chat makes the entry its text, stored and sent.
     void TakeRightClickForChat(int16_t menu, int16_t item);

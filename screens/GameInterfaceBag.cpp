@@ -27,12 +27,13 @@ void AddToRack(char tile)
         surface->m_rack->AddTile(tile);
 }
 
+// The player who draws: the person at the keyboard, whose turn it was (at a shared machine the
+// seat to move is already the next one), or this machine's player in a network game.
 int32_t LocalPlayerRecord()
 {
     CLexavant2_Application* application = ScreenApplication();
     COrvexGameEventHandler* game = application ? application->GetGameHandler() : nullptr;
-    const int32_t seat = game ? game->GetLocalHumanSeat() : -1;
-    return seat >= 0 && seat < kGameSetupSeats ? game->GetSeatDatabaseIndex(seat) : -1;
+    return game ? game->GetCurrentUser() : -1;
 }
 
 bool LocalPlayerDrawsAutomatically()

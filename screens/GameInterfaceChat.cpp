@@ -258,7 +258,8 @@ void CGameInterface::StoreQuickChat(int16_t item)
 
 bool CGameInterface::TakeEnterForChat()
 {
-    if (!IsItemShown(kEntryMenu, 0))
+    // With no line to send, Enter plays the move typed on the board.
+    if (!IsItemShown(kEntryMenu, 0) || EntryText().empty())
         return false;
     OnChatPanelEvent(kSendButton);
     CloseAllPopups();

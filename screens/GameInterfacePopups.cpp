@@ -27,7 +27,6 @@ constexpr uint32_t kLeaveReviewQuestion = 428;
 constexpr uint32_t kNewGameQuestion = 429;
 // The training screen's parameter that plays the round again.
 constexpr int32_t kRestartRound = -1;
-constexpr uint32_t kQuitQuestion = 430;
 constexpr uint32_t kResumedText = 432;
 
 enum EPopupButton : int32_t
@@ -221,7 +220,7 @@ void CGameInterface::OnGameMenuEvent(int16_t item, CCoreStateMachine* machine)
     case 6:
         Show(kGameMenu, false);
         m_quitPending = 1;
-        Ask(kQuitQuestion, 1);
+        Ask(QuitQuestionText(), 1);
         break;
     default:
         SetPlayInput(ActiveGameInProgress(), ActiveGameInProgress());
@@ -271,7 +270,7 @@ void CGameInterface::OnTrainingMenuEvent(int16_t item, CCoreStateMachine* machin
         PlayScreenSound("PopupButton");
         Show(kTrainingMenu, false);
         m_quitPending = 1;
-        Ask(kQuitQuestion, 1);
+        Ask(QuitQuestionText(), 1);
         break;
     case 25:
         PlayScreenSound("PopupButton");
@@ -312,6 +311,8 @@ void CGameInterface::HandlePopupResult(int16_t* menu, int16_t* item, CCoreStateM
         break;
     case POPUP_OK:
         Resume();
+        if (COrvexGameEventHandler* game = ScreenGameHandler())
+            game->AnswerPopup();
         break;
     default:
         return;

@@ -67,6 +67,12 @@ void CInterfaceHelpState::Process(CCoreStateMachine* machine)
         m_popupOpen = false;
         machine->RequestTransition(-1, CORE_TRANSITION_POP);
     }
+    if (EscapeWentDown())
+    {
+        PlayScreenSound("PopupButton");
+        machine->RequestTransition(-1, CORE_TRANSITION_POP);
+        return;
+    }
     if (!LeftButtonReleased() || m_menuId != kOwnMenu)
         return;
     if (m_itemId == kBackItem)

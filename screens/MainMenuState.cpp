@@ -54,7 +54,6 @@ constexpr int16_t kButtonColumn[] = {
     ITEM_RESUME_AUTOSAVE, ITEM_SAVE,         ITEM_LOAD, ITEM_NEW_NETWORK_GAME, ITEM_QUIT};
 
 constexpr int32_t kAbandonGameText = 428;
-constexpr int32_t kQuitText = 430;
 constexpr const char* kResumeFailedText = "The saved game could not be loaded.";
 // The ranking's title by criterion: rating, first places, best game, best move.
 constexpr uint32_t kCriterionTitles[kCriteria] = {28, 30, 27, 29};
@@ -238,7 +237,8 @@ void CInterfaceMainMenuState::Process(CCoreStateMachine* machine)
     case ITEM_QUIT:
         PlayScreenSound("GameBarButton");
         m_quitPopupOpen = 1;
-        ShowPopup(2, 4, GetGameText(kQuitText).c_str(), 1, 0, kPopupKeepPlace, kPopupKeepPlace);
+        ShowPopup(2, 4, GetGameText(QuitQuestionText()).c_str(), 1, 0, kPopupKeepPlace,
+                  kPopupKeepPlace);
         break;
     default:
         return;

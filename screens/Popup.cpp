@@ -4,6 +4,7 @@
 #include "game/LexavantBoard.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysLifeCycle.h"
 #include "screens/ScreenServices.h"
 
 namespace
@@ -25,6 +26,10 @@ bool IsButton(int32_t button)
 void ShowPopup(int32_t firstButton, int32_t secondButton, const char* text, uint8_t style, int32_t,
                int32_t x, int32_t y)
 {
+    // A new text in the open box is a new box: a press begun over the old one answers neither.
+    int16_t shown = 0;
+    if (GetMenuAttribute(kPopupMenu, 0, kShown, &shown) && shown)
+        ResetMenuInput();
     for (int16_t button = kFirstButton; button <= kLastButton; ++button)
     {
         SetMenuAttribute(kPopupMenu, button, kShown, 0);

@@ -25,6 +25,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -50,10 +51,10 @@ struct SVerb
     size_t words;
 };
 
-constexpr SVerb kVerbs[] = {{"frames", 1},  {"click", 2},   {"rightclick", 2}, {"key", 1},
-                            {"type", 1},    {"until", 1},   {"expect", 1},     {"shot", 1},
-                            {"clickat", 2}, {"drag", 4},    {"repeat", 4},     {"end", 0},
-                            {"include", 1}, {"computer", 2}};
+constexpr SVerb kVerbs[] = {{"frames", 1},  {"click", 2},    {"rightclick", 2}, {"key", 1},
+                            {"type", 1},    {"until", 1},    {"expect", 1},     {"shot", 1},
+                            {"clickat", 2}, {"drag", 4},     {"repeat", 4},     {"end", 0},
+                            {"include", 1}, {"computer", 2}, {"wait", 1}};
 
 bool Number(const std::string& word, int32_t* value)
 {
@@ -223,6 +224,23 @@ std::string Joined(const std::vector<std::string>& words, size_t first, size_t l
     for (size_t index = first; index < words.size() && index < last; ++index)
         text += (index > first ? " " : "") + words[index];
     return text;
+}
+
+// The text with each run of blanks and line breaks made one blank, as a script writes it.
+std::string SingleBlanks(const std::string& text)
+{
+    std::string squeezed;
+    for (const char c : text)
+    {
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!blank)
+            squeezed += c;
+        else if (!squeezed.empty() && squeezed.back() != ' ')
+            squeezed += ' ';
+    }
+    if (!squeezed.empty() && squeezed.back() == ' ')
+        squeezed.pop_back();
+    return squeezed;
 }
 
 bool IsShown(int32_t menu, int32_t item)
@@ -424,6 +442,20 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             frame();
         return true;
     }
+    if (verb == "wait")
+    {
+        if (!Numbers(words, 0, values, 1) || values[0] < 0)
+            return *what = "not a time in milliseconds", false;
+        // Wall time, as a person waits: the program's clock steps with the frames, but the
+        // computer's delay and search take their time on threads of their own.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(values[0]);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            frame();
+            PlatSleep(1);
+        }
+        return true;
+    }
     if (verb == "click" || verb == "rightclick")
     {
         int32_t x = 0, y = 0, width = 0, height = 0;
@@ -479,15 +511,16 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         const bool state = words[0] == "state", shown = words[0] == "shown",
                    turn = words[0] == "turn", seats = words[0] == "seats",
                    rows = words[0] == "rows", ticked = words[0] == "ticked",
-                   score = words[0] == "score", text = words[0] == "text";
-        const size_t numbers = state || seats                             ? 1
-                               : shown || rows || ticked || score || text ? 2
-                                                                          : 0;
+                   score = words[0] == "score", text = words[0] == "text",
+                   drawn = words[0] == "drawn";
+        const size_t numbers = state || seats                                      ? 1
+                               : shown || rows || ticked || score || text || drawn ? 2
+                                                                                   : 0;
         if ((numbers == 0 && !turn && words[0] != "objects") || !Numbers(words, 1, values, numbers))
             return *what = "only 'until state N', 'until shown MENU ITEM', 'until turn', "
                            "'until seats N', 'until rows MENU N', 'until ticked MENU ITEM', "
-                           "'until score SEAT N' or 'until objects', each with [FRAMES], or "
-                           "'until text MENU ITEM TEXT'",
+                           "'until score SEAT N', 'until drawn MENU ITEM' or 'until objects', "
+                           "each with [FRAMES], or 'until text MENU ITEM TEXT'",
                    false;
         const size_t limit = 1 + numbers;
         int32_t most = kUntilFrames;
@@ -508,7 +541,10 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
             if (score)
                 return SeatScore(values[0]) == std::to_string(values[1]);
             if (text)
-                return ItemText(int16_t(values[0]), int16_t(values[1])) == Joined(words, limit);
+                return SingleBlanks(ItemText(int16_t(values[0]), int16_t(values[1]))) ==
+                       Joined(words, limit);
+            if (drawn)
+                return IsMenuItemDrawn(int16_t(values[0]), int16_t(values[1]));
             return turn ? IsPersonsTurnOrOver() : HasGameObjects();
         };
         // A frame that leaves the wait unreached is followed by a millisecond's pause: what is
@@ -572,7 +608,7 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
         }
         if (words[0] == "text" && Numbers(words, 1, values, 2))
         {
-            const std::string text = ItemText(int16_t(values[0]), int16_t(values[1]));
+            const std::string text = SingleBlanks(ItemText(int16_t(values[0]), int16_t(values[1])));
             return Joined(words, 3) == text ? true : (*what = "text " + text, false);
         }
         if (words[0] == "scores")

@@ -10,6 +10,9 @@ class CCoreApplication;
 // A scripted run of the screens, one command a line, played in order, each running frames of
 // the application:
 //   frames N                  N frames
+//   wait MS                   frames until MS milliseconds of wall time have passed (the
+//                             program's clock steps with the frames; a computer's delay
+//                             does not)
 //   click MENU ITEM           a left click in the middle of the item (pressed in one frame,
 //                             released in the next)
 //   rightclick MENU ITEM      the same with the right button
@@ -27,6 +30,8 @@ class CCoreApplication;
 //   until ticked MENU ITEM [FRAMES]  frames until the check box is ticked (a peer's options)
 //   until score SEAT N [FRAMES]  frames until the scoreboard and the referee give the seat N
 //   until text MENU ITEM TEXT  frames until the item's text is TEXT, at most 3000
+//   until drawn MENU ITEM [FRAMES]  frames until the shown item (item 0: the menu's panel) is
+//                             on the screen as it stands: a shot after a change waits for it
 //   expect state N            the current state is N
 //   expect shown MENU ITEM    the item (item 0: the menu) is shown
 //   expect hidden MENU ITEM   the item is hidden or not loaded

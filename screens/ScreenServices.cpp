@@ -28,6 +28,16 @@ COrvexGameEventHandler* ScreenGameHandler()
     return application ? application->GetGameHandler() : nullptr;
 }
 
+uint32_t QuitQuestionText()
+{
+    constexpr uint32_t kQuitText = 430;
+    constexpr uint32_t kQuitNetworkGameText = 436;
+    const COrvexGameEventHandler* game = ScreenGameHandler();
+    return game && game->IsGameInProgress() && game->GetGameType() == kGameTypeNetwork
+               ? kQuitNetworkGameText
+               : kQuitText;
+}
+
 CAbstractOrvexEventHandler* ScreenActiveHandler()
 {
     CLexavant2_Application* application = ScreenApplication();
@@ -73,6 +83,12 @@ uint8_t KeyWentDown()
 {
     CCoreApplication* application = ScreenCoreApplication();
     return application ? application->GetKeyboard().GetLastScanCode() : 0;
+}
+
+bool EscapeWentDown()
+{
+    constexpr uint8_t kEscapeScanCode = 1;
+    return KeyWentDown() == kEscapeScanCode;
 }
 
 uint8_t CharacterTyped()

@@ -28,8 +28,14 @@ bool RightButtonReleased();
 bool MiddleButtonReleased();
 // The scan code of the last key that went down this frame, 0 when none.
 uint8_t KeyWentDown();
+// Escape went down this frame: what leaves a screen that offers only a way back.
+bool EscapeWentDown();
 // The character typed this frame (13 for Enter), 0 when none.
 uint8_t CharacterTyped();
+
+// The text of the quit question: in a running network game it says that the game runs on
+// without this machine's player.
+uint32_t QuitQuestionText();
 
 // Plays one of the game's named sound events; nothing before the sound objects exist.
 void PlayScreenSound(const char* name);

@@ -77,7 +77,7 @@ TEST(GeneratedSounds, TheArchiveHoldsTheGamesEventsAndPlaylist)
             const CCoreSoundRecord* record = engine.FindRecord(handle);
             ASSERT_NE(record, nullptr) << id;
             EXPECT_EQ(record->m_isStream, 1u) << id;
-            EXPECT_EQ(record->m_playbackRate, 22050u) << id;
+            EXPECT_EQ(record->m_playbackRate, 16000u) << id;
             engine.Stop(handle);
         }
     }

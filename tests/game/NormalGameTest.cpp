@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -308,7 +310,18 @@ TEST_F(NormalGameTest, AChallengedPhonyIsTakenBackWithAPopupAndAGoodPlayStands)
             { return game.m_interface.CountLines("status: Bob challenged the last play") > 0; }));
         if (phony)
         {
-            EXPECT_EQ(game.m_interface.CountLines("popup: Bob challenged the last play [5]"), 1);
+            // The popup names the word that was not accepted.
+            const std::vector<std::string>& log = game.m_interface.GetLog();
+            const auto popup = std::find_if(log.begin(), log.end(),
+                                            [](const std::string& line)
+                                            { return line.starts_with("popup: Bob challenged"); });
+            ASSERT_NE(popup, log.end());
+            const std::string head = "popup: Bob challenged the last play: ";
+            const std::string tail = " is not a word. [5]";
+            ASSERT_EQ(popup->size(), head.size() + 2 + tail.size()) << *popup;
+            EXPECT_EQ(popup->substr(0, head.size()), head);
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>((*popup)[head.size()])));
+            EXPECT_EQ(popup->substr(head.size() + 2), tail);
             EXPECT_EQ(game.m_interface.CountLines("note 0: Challenged"), 1);
         }
         else

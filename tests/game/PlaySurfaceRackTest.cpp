@@ -60,6 +60,8 @@ TEST_F(RackTest, SortModes)
     };
     for (const CCase& c : cases)
     {
+        // From the order given: the same tiles again would keep the last case's order.
+        m_rack->Clear();
         m_rack->SetTiles(c.tiles);
         m_rack->SetSortMode(c.mode);
         m_rack->Sort();
@@ -82,6 +84,36 @@ TEST_F(RackTest, SetTilesCentresAndCaps)
     m_rack->SetTiles("a?");
     EXPECT_EQ(m_rack->SlotText(), "...a{....");
     EXPECT_EQ(m_rack->CountTiles(), 2);
+}
+
+// The position comes again after the other seats' moves: the tiles the player arranged stay
+// where they were put, and only other tiles are laid out anew.
+TEST_F(RackTest, SetTilesWithTheTilesShownKeepsTheirArrangement)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* given;
+        const char* slots;
+    };
+    const SCase cases[] = {
+        {"the same tiles", "fedcba?", ".{fedcba."},
+        {"one tile other", "abcd?eg", ".abcd{eg."},
+        {"one tile fewer", "abcd?e", ".abcd{e.."},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_rack->SetTiles("abcd?ef");
+        m_rack->SetSortMode(1);
+        m_rack->Sort();
+        FinishAnimation();
+        ASSERT_EQ(m_rack->SlotText(), ".{fedcba.");
+        m_rack->SetTiles("abcd?ef");
+        ASSERT_EQ(m_rack->SlotText(), ".{fedcba.");
+        m_rack->SetTiles(c.given);
+        EXPECT_EQ(m_rack->SlotText(), c.slots);
+    }
 }
 
 TEST_F(RackTest, AddTileFillsFromSlotOneThenSlotZero)

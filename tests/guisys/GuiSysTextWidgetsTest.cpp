@@ -6,6 +6,7 @@
 #include "guisys/GuiSysFontMeasure.h"
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysItemCalls.h"
+#include "guisys/GuiSysTextEditState.h"
 
 #include "core/DrawingPipeline.h"
 #include "tests/guisys/GoldenImage.h"
@@ -181,19 +182,31 @@ TEST_F(GuiSysTextWidgetsTest, ClicksPlaceTheCursor)
     }
 }
 
-TEST_F(GuiSysTextWidgetsTest, TheCaretBlinksOnEveryCallInTheDefaultBlue)
+// The caret shows at the first call and turns every caret period of menu ticks, frames without
+// a tick not counting: turned every frame it flickers and a player sees none.
+TEST_F(GuiSysTextWidgetsTest, TheCaretShowsAtOnceAndBlinksInTheDefaultBlue)
 {
     SetCaretColor(UINT32_MAX);
     InitField("ab", GUISYS_ALIGN_LEFT);
     SetActiveTextField(&m_field);
     EXPECT_FALSE(GuiSysContext().m_caretShown);
     CCoreSurface* surface = LayerSurface(m_layer);
-    for (const bool shown : {true, false, true})
+    const auto blink = [&](bool tick)
     {
+        GuiSysContext().m_frame.m_tickGate = tick ? 0 : 1;
         m_manager.BlinkTextCaret();
-        EXPECT_EQ(GuiSysContext().m_caretShown, shown);
-        EXPECT_EQ(ReadSurfacePixel(*surface, 26, 15) == 0xFF2900DF, shown);
-    }
+        EXPECT_EQ(ReadSurfacePixel(*surface, 26, 15) == 0xFF2900DF, GuiSysContext().m_caretShown);
+        return GuiSysContext().m_caretShown;
+    };
+    EXPECT_TRUE(blink(false)) << "the first call shows the caret";
+    for (int32_t frame = 0; frame < 3 * GUISYS_CARET_PERIOD; ++frame)
+        EXPECT_TRUE(blink(false)) << "frames without a tick: " << frame;
+    for (int32_t tick = 1; tick < GUISYS_CARET_PERIOD; ++tick)
+        EXPECT_TRUE(blink(true)) << "tick " << tick;
+    EXPECT_FALSE(blink(true)) << "a caret period later it is hidden";
+    for (int32_t tick = 1; tick < GUISYS_CARET_PERIOD; ++tick)
+        EXPECT_FALSE(blink(true)) << "tick " << tick;
+    EXPECT_TRUE(blink(true)) << "and shown again";
     SetActiveTextField(nullptr);
     m_manager.BlinkTextCaret();
     EXPECT_FALSE(GuiSysContext().m_caretShown) << "nothing happens without an active field";

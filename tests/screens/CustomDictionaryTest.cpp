@@ -6,6 +6,7 @@
 #include "screens/CustomDictionaryState.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/InterfaceStateMachine.h"
+#include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
@@ -410,17 +411,11 @@ TEST(CustomDictionaryEditor, PickingAnotherDictionaryWritesTheFirst)
     EXPECT_EQ(Rows(kWords), CWords{"grak"});
 }
 
-TEST(CustomDictionaryEditor, ANewNameIsCreatedListedLastAndOpen)
+namespace
 {
-    CScreenHarness harness;
-    CInterfaceCustomDictionaryState* editor = OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}});
-    ASSERT_NE(editor, nullptr);
-    harness.Click(kField, 1);
-    EXPECT_TRUE(Shown(kNameEntry));
-    harness.Type("Cl:ub");
-    EXPECT_EQ(Text(kNameEntry), "Club") << "':' cannot be typed";
-    harness.Key("Return");
-    EXPECT_FALSE(Shown(kNameEntry));
+// Club.txt, just named, is listed last, open and empty; the one open before was written.
+void ExpectClubCreatedAndOpen(CScreenHarness& harness)
+{
     EXPECT_EQ(Rows(kDictionaries), (CWords{"Mine.txt", "Club.txt"}));
     EXPECT_EQ(FieldText(), "Club.txt");
     EXPECT_TRUE(Rows(kWords).empty());
@@ -431,6 +426,35 @@ TEST(CustomDictionaryEditor, ANewNameIsCreatedListedLastAndOpen)
     harness.Click(kButtons, kDone);
     harness.Frames(2);
     EXPECT_EQ(ReadFile(InFolder("Club.txt")), "zorp\r\n") << "words only, no header line";
+}
+} // namespace
+
+// The name is taken with Enter or with the name box's OK, and the box leaves the Delete button
+// beside it clear.
+TEST(CustomDictionaryEditor, ANewNameIsCreatedListedLastAndOpen)
+{
+    for (const bool withOk : {false, true})
+    {
+        SCOPED_TRACE(withOk ? "OK" : "Enter");
+        CScreenHarness harness;
+        CInterfaceCustomDictionaryState* editor = OpenEditor(harness, {{"Mine.txt", "zorp\r\n"}});
+        ASSERT_NE(editor, nullptr);
+        harness.Click(kField, 1);
+        EXPECT_TRUE(Shown(kNameEntry));
+        int32_t x = 0, y = 0, w = 0, h = 0, deleteX = 0;
+        ASSERT_TRUE(ScreenItemRect(kButtons, kDelete, &deleteX, &y, &w, &h));
+        ASSERT_TRUE(ScreenItemRect(kNameEntry, 0, &x, &y, &w, &h));
+        EXPECT_GT(w, 0);
+        EXPECT_LE(x + w, deleteX) << "the name box ends left of Delete";
+        harness.Type("Cl:ub");
+        EXPECT_EQ(Text(kNameEntry), "Club") << "':' cannot be typed";
+        if (withOk)
+            harness.Click(kNameEntry, 3);
+        else
+            harness.Key("Return");
+        EXPECT_FALSE(Shown(kNameEntry));
+        ExpectClubCreatedAndOpen(harness);
+    }
 }
 
 TEST(CustomDictionaryEditor, AnExistingNameOpensWithItsWordsAndABadNameIsRefused)

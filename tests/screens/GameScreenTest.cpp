@@ -211,6 +211,30 @@ TEST(GameScreenTest, TheBarIsDrawnInTheLooksThePickerGivesIt)
     EXPECT_EQ(looks(), "UUUU") << "the person's second turn, the clocks running";
 }
 
+// The person orders their tiles and passes; the positions of the computer's turn bring the
+// same tiles back, and the order stays as the person left it.
+TEST(GameScreenTest, TheRackKeepsItsOrderOverTheComputersMove)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartSeededGame(harness, 0));
+    COrvexGameEventHandler& game = *harness.Application().GetGameHandler();
+    ASSERT_TRUE(WaitFor(harness, [&] { return bool(game.GetRequest(REQUEST_GET_MOVE)); }));
+    harness.Frame();
+    const std::string dealt = Rack(harness).SlotText();
+    harness.Click(2, 4);
+    harness.Click(8, 3); // high values first
+    ASSERT_TRUE(WaitFor(harness, [&] { return Rack(harness).GetState() == CRack::RACK_IDLE; }));
+    const std::string ordered = Rack(harness).SlotText();
+    ASSERT_NE(ordered, dealt) << "the order by value differs from the deal";
+    harness.Click(2, 12);
+    ASSERT_TRUE(WaitFor(
+        harness, [&]
+        { return RefereeGame(harness).GetMoveCount() == 2 && game.GetRequest(REQUEST_GET_MOVE); }))
+        << "the computer moved and the person is asked again";
+    harness.Frame();
+    EXPECT_EQ(Rack(harness).SlotText(), ordered);
+}
+
 // Resuming while the computer is to move keeps the person's rack hidden, unless the player
 // asked to see the computer's tiles.
 TEST(GameScreenTest, ResumeWithTheComputerToMoveKeepsTheRackHiddenUnlessItsTilesShow)

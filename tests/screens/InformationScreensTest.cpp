@@ -67,6 +67,21 @@ TEST(CreditsScreen, ShowsTheFileWithLfLineEndsAndBackLeaves)
     EXPECT_EQ(harness.State(), INTERFACE_MAIN_MENU);
     EXPECT_EQ(harness.TakeSounds(), std::vector<std::string>{"PopupButton"});
 }
+// Help promises that Escape leaves a screen: the two screens that only offer a way back.
+TEST(InformationScreens, EscapeLeavesTheCreditsAndTheHelp)
+{
+    for (const int32_t screen : {INTERFACE_CREDITS, INTERFACE_HELP})
+    {
+        SCOPED_TRACE(screen);
+        CScreenHarness harness;
+        ASSERT_TRUE(harness.StartAtMainMenu());
+        Push(harness, screen);
+        harness.Key("Escape");
+        harness.Frame();
+        EXPECT_EQ(harness.State(), INTERFACE_MAIN_MENU);
+        EXPECT_EQ(harness.TakeSounds(), std::vector<std::string>{"PopupButton"});
+    }
+}
 } // namespace
 
 namespace
@@ -157,5 +172,27 @@ TEST(InformationScreens, TheShippedTextsFitTheirScreens)
     EXPECT_FALSE(Shown(1000, 0));
     EXPECT_GT(CountListRows(2), 11);
     EXPECT_LT(CountListRows(2), 1500);
+}
+
+// The help calls each training round by the name its button on the training choice shows.
+TEST(InformationScreens, TheHelpNamesEveryTrainingRoundAsItsButton)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    Push(harness, INTERFACE_CHOOSE_SCHOOL);
+    std::vector<std::string> rounds;
+    for (const int16_t button : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12})
+        rounds.push_back(ItemText(2, button));
+    harness.Request(-1, CORE_TRANSITION_POP);
+    harness.Frame();
+    Push(harness, INTERFACE_HELP);
+    std::string help;
+    for (int16_t n = 1; n <= CountListRows(2); ++n)
+        help += Row(2, n) + " ";
+    for (const std::string& round : rounds)
+    {
+        ASSERT_FALSE(round.empty());
+        EXPECT_NE(help.find(round), std::string::npos) << round;
+    }
 }
 } // namespace

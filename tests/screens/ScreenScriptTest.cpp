@@ -1,4 +1,5 @@
 #include "screens/ScreenScript.h"
+#include "guisys/GuiSysItemCalls.h"
 #include "screens/InterfaceStateIds.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/support/TemporaryFolder.h"
@@ -83,5 +84,33 @@ TEST(ScreenScript, AFailedExpectNamesItsLineAndLeavesAPicture)
                                    std::string(failing.text).rfind("click", 0) != 0;
         EXPECT_EQ(std::filesystem::exists(folder.File("failed.png")), expectOrUntil);
     }
+}
+// A change made in a frame is drawn by the next one: a shot after "until drawn" shows it.
+TEST(ScreenScript, UntilDrawnWaitsForTheFrameThatShowsAChange)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(harness.StartAtMainMenu());
+    harness.Frame();
+    ASSERT_TRUE(IsMenuItemDrawn(2, 22));
+    SetMenuItemText(2, 22, "Changed");
+    EXPECT_FALSE(IsMenuItemDrawn(2, 22));
+    CTemporaryFolder folder;
+    folder.Write("script", "until drawn 2 22\n");
+    CScreenScript script;
+    std::string error;
+    ASSERT_TRUE(CScreenScript::Read(folder.File("script"), &script, &error)) << error;
+    int32_t frames = 0;
+    EXPECT_TRUE(script.Play(
+        harness.Application(),
+        [&]
+        {
+            harness.Frame();
+            ++frames;
+        },
+        folder.Path(), &error))
+        << error;
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(IsMenuItemDrawn(2, 22));
+    EXPECT_FALSE(IsMenuItemDrawn(1000, 0)) << "a menu not shown is never drawn";
 }
 } // namespace

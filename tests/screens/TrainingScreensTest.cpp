@@ -6,6 +6,7 @@
 #include "game/PlayerDatabase.h"
 #include "screens/GameInterface.h"
 #include "screens/InterfaceStateIds.h"
+#include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
 #include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
@@ -14,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,30 @@ int32_t AddTrainee(CScreenHarness& harness, const char* name, bool recorded)
     return id;
 }
 
+// The exercises shown stand in columns, one under the other at one spacing, with no place
+// left empty where a button would be.
+void ExpectColumnsWithoutGaps()
+{
+    std::map<int32_t, std::vector<int32_t>> tops;
+    for (int16_t item = 1; item <= 12; ++item)
+    {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        if (item != kBackItem && Shown(kChoiceMenu, item) &&
+            ScreenItemRect(kChoiceMenu, item, &x, &y, &width, &height))
+            tops[x].push_back(y);
+    }
+    ASSERT_EQ(tops.size(), 2u) << "two columns";
+    for (auto& [x, column] : tops)
+        std::sort(column.begin(), column.end());
+    const int32_t spacing = tops.begin()->second[1] - tops.begin()->second[0];
+    for (const auto& [x, column] : tops)
+    {
+        EXPECT_EQ(column.front(), tops.begin()->second.front()) << "column " << x;
+        for (size_t i = 1; i < column.size(); ++i)
+            EXPECT_EQ(column[i] - column[i - 1], spacing) << "column " << x << " row " << i;
+    }
+}
+
 void OpenChoice(CScreenHarness& harness, int32_t playerId)
 {
     harness.RequestWithParameter(INTERFACE_CHOOSE_SCHOOL, CORE_TRANSITION_PUSH, playerId);
@@ -81,6 +108,7 @@ TEST(TrainingChoiceTest, TheReviewExercisesNeedRecordedGames)
         EXPECT_EQ(Shown(kChoiceMenu, kReviewItem), recorded);
         for (int16_t item : {2, 3, 4, 5, 7, 8, 9, 10, 11, 12})
             EXPECT_TRUE(Shown(kChoiceMenu, item)) << "item " << item;
+        ExpectColumnsWithoutGaps();
     }
 }
 

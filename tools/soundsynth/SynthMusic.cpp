@@ -107,11 +107,12 @@ CSynthSound MakeMusicPiece(const CSynthMusic& music, const CSynthPiece& style)
     };
     const double barLength = 4 * beat;
     double at = 0.0;
-    // Two bars of the verse's chords alone, then verse, verse, bridge, verse.
+    // Two bars of the verse's chords alone, then verse, bridge, verse: the playlist goes on to
+    // the next piece, so a piece need not be long.
     for (size_t i = 0; i < 2; ++i, at += barLength)
         bar(at, style.verse[i], false);
-    const std::array<const std::array<int32_t, 4>*, 4> form = {&style.verse, &style.verse,
-                                                               &style.bridge, &style.verse};
+    const std::array<const std::array<int32_t, 4>*, 3> form = {&style.verse, &style.bridge,
+                                                               &style.verse};
     for (const auto* chords : form)
         for (const int32_t chord : *chords)
         {

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-constexpr uint32_t SYNTH_MUSIC_RATE = 22050;
+// Pads, bass and a tune, the drums' noise below 7 kHz: 16 kHz keeps what is heard at less size.
+constexpr uint32_t SYNTH_MUSIC_RATE = 16000;
 constexpr uint32_t SYNTH_FIRST_MUSIC_ID = 27;
 constexpr uint32_t SYNTH_MUSIC_PIECES = 10;
 
