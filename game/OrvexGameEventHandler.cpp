@@ -193,6 +193,7 @@ void COrvexGameEventHandler::StartGame()
     m_history.clear();
     m_active = 1;
     m_lastChallengerShown = -2;
+    m_autoSaveFailureTold = false;
     m_localNetworkSeat = -1;
     CGameSetup& setup = m_NextGameSetup;
     setup.m_mode = 15;

@@ -200,6 +200,7 @@ private:
     uint8_t m_wordsAccepted = 0;
     uint8_t m_runningAutoChallenge = 0;
     int32_t m_lastChallengerShown = -2;
+    bool m_autoSaveFailureTold = false;
     // The popup that holds the pending notification until its OK: nothing shown behind it
     // moves on before a person has read it.
     enum EHeldPopup : uint8_t

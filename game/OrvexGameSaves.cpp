@@ -4,10 +4,13 @@
 #include "game/GameTexts.h"
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
+#include "game/SavedGameProblems.h"
 #include "game/SavedGameText.h"
 #include "plat/PlatFile.h"
+#include "plat/PlatMessageBox.h"
 #include "wordgame/GameController.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <istream>
 #include <sstream>
@@ -48,8 +51,17 @@ void COrvexGameEventHandler::AutoSave()
         return;
     }
     const std::string path = AutoSavePath();
-    if (GetPlayerType(m_seatToMove, true) == static_cast<int32_t>(PT_HUMAN))
-        SaveGameBlock(path.c_str());
+    if (GetPlayerType(m_seatToMove, true) != static_cast<int32_t>(PT_HUMAN) ||
+        SaveGameBlock(path.c_str()) || m_autoSaveFailureTold)
+        return;
+    // The game goes on without it; the player hears of it once a game, not at every move.
+    const int error = errno;
+    m_autoSaveFailureTold = true;
+    const std::string text = "The automatic save \"" + path +
+                             "\" cannot be written: " + WhySaveFailed(path, error) +
+                             ". This game goes on without being saved automatically" +
+                             (PlatFileExists(path) ? "; the file is left as it is." : ".");
+    PlatMessageBox(text.c_str(), "Automatic save", PLAT_MB_OK);
 }
 
 void COrvexGameEventHandler::WriteGameSetup(const CGameSetup& setup, std::ostream& stream)
@@ -124,6 +136,7 @@ bool COrvexGameEventHandler::LoadGameBlock(const char* path)
     }
     m_gameInProgress = 1;
     m_lastChallengerShown = -2;
+    m_autoSaveFailureTold = false;
     m_handOverOnLoad = HandsOver() ? 1 : 0;
     if (IGameInterface* ui = m_context->m_interface)
     {

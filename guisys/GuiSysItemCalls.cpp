@@ -29,8 +29,8 @@ bool Fits(int16_t font, int32_t room, const std::string& text)
     return g_GuiSysGraphicsManager.GetStringWidth(font, text.c_str()) <= room;
 }
 
-// The text word by word onto at most mostLines lines that fit the room; what the last line
-// cannot hold stays on it, for the cut.
+// The text word by word (a word wider than the room broken inside it) onto at most mostLines
+// lines that fit the room; what the last line cannot hold stays on it, for the cut.
 std::vector<std::string> BreakIntoLines(int16_t font, const char* text, int32_t room,
                                         int32_t mostLines)
 {
@@ -40,7 +40,15 @@ std::vector<std::string> BreakIntoLines(int16_t font, const char* text, int32_t 
     {
         size_t end = rest.find(' ');
         if (end == std::string::npos || !Fits(font, room, rest.substr(0, end)))
-            break;
+        {
+            // A word wider than the line is broken where the line is full.
+            end = 1;
+            while (end < rest.size() && Fits(font, room, rest.substr(0, end + 1)))
+                ++end;
+            lines.push_back(rest.substr(0, end));
+            rest.erase(0, rest.find_first_not_of(' ', end));
+            continue;
+        }
         for (size_t next = rest.find(' ', end + 1);
              next != std::string::npos && Fits(font, room, rest.substr(0, next));
              next = rest.find(' ', next + 1))

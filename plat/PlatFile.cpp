@@ -166,9 +166,15 @@ std::string PlatDescribeWriteProblem(const std::string& path)
         return "it is read-only";
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return errno == ENOENT ? "its folder is missing" : "its folder is read-only";
-    return {};
+    if (access(folder.c_str(), W_OK | X_OK) == 0)
+        return {};
+    if (errno == ENOENT)
+        return "its folder is missing";
+    if (errno == ENOTDIR)
+        return "its folder is a file, not a folder";
+    if (errno == EACCES || errno == EROFS)
+        return "its folder is read-only";
+    return std::strerror(errno);
 }
 
 bool PlatWriteFileAtomically(const std::string& path, const void* data, size_t size)

@@ -6,6 +6,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/OrvexGameRecapEventHandler.h"
 #include "game/PlayerDatabase.h"
+#include "game/SavedGameProblems.h"
 #include "plat/PlatFile.h"
 #include "screens/InterfaceStateIds.h"
 #include "screens/Popup.h"
@@ -175,18 +176,23 @@ void CInterfaceLoadGameState::LoadChosenGame(CCoreStateMachine* machine)
     const std::string file = m_rows.FileName(m_chosenRow);
     const std::string folder = SavedGameFolder();
     COrvexGameEventHandler* game = ScreenGameHandler();
-    if (file.empty() || folder.empty() || !game ||
-        !game->LoadGameBlock(PlatJoinPath(folder, file).c_str()))
+    if (file.empty() || folder.empty() || !game)
     {
         ShowFailure(kLoadFailedText);
+        return;
+    }
+    const std::string path = PlatJoinPath(folder, file);
+    if (!game->LoadGameBlock(path.c_str()))
+    {
+        ShowFailure(std::string(kLoadFailedText) + " " + DescribeRefusedSavedGame(path));
         return;
     }
     machine->RequestTransition(INTERFACE_GAME, CORE_TRANSITION_CHANGE);
 }
 
-void CInterfaceLoadGameState::ShowFailure(const char* text)
+void CInterfaceLoadGameState::ShowFailure(const std::string& text)
 {
-    ShowPopup(5, 0, text, 1, 0, kPopupKeepPlace, kPopupKeepPlace);
+    ShowPopup(5, 0, text.c_str(), 1, 0, kPopupKeepPlace, kPopupKeepPlace);
     m_popup = 5;
 }
 

@@ -27,7 +27,7 @@ private:
     void ChooseRow(int16_t line);
     void RequestLoad(CCoreStateMachine* machine);
     void LoadChosenGame(CCoreStateMachine* machine);
-    void ShowFailure(const char* text);
+    void ShowFailure(const std::string& text);
 
     CSavedGameRows m_rows;
     std::string m_chosenName;

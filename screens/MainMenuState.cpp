@@ -9,6 +9,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "game/Rack.h"
+#include "game/SavedGameProblems.h"
 #include "game/SongPlayer.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "plat/PlatClock.h"
@@ -251,9 +252,12 @@ void CInterfaceMainMenuState::ResumeAutoSave(CCoreStateMachine* machine)
     CLexavant2_Application* application = ScreenApplication();
     COrvexGameEventHandler* game = application ? application->GetGameHandler() : nullptr;
     // A damaged automatic save starts nothing and stays on disk; the player is told.
-    if (!game || !game->LoadGameBlock(COrvexGameEventHandler::AutoSavePath().c_str()))
+    const std::string path = COrvexGameEventHandler::AutoSavePath();
+    if (!game || !game->LoadGameBlock(path.c_str()))
     {
-        ShowPopup(5, 0, kResumeFailedText, 1, 0, kPopupKeepPlace, kPopupKeepPlace);
+        const std::string text =
+            std::string(kResumeFailedText) + " " + DescribeRefusedSavedGame(path);
+        ShowPopup(5, 0, text.c_str(), 1, 0, kPopupKeepPlace, kPopupKeepPlace);
         return;
     }
     if (CGameInterface* ui = ScreenGameInterface())

@@ -3,6 +3,7 @@
 #include "core/CoreStateMachine.h"
 #include "game/GameTexts.h"
 #include "game/OrvexGameEventHandler.h"
+#include "game/SavedGameProblems.h"
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysDrawWrappers.h"
 #include "guisys/GuiSysFieldEdit.h"
@@ -14,6 +15,8 @@
 #include "screens/Popup.h"
 #include "screens/ScreenItems.h"
 #include "screens/ScreenServices.h"
+
+#include <cerrno>
 
 namespace
 {
@@ -213,13 +216,25 @@ void CInterfaceSaveGameState::SaveTo(const std::string& path, CCoreStateMachine*
 void CInterfaceSaveGameState::WriteSave(CCoreStateMachine* machine)
 {
     COrvexGameEventHandler* game = ScreenGameHandler();
-    if (SavedGameFolder().empty() || !game || !game->SaveGameBlock(m_targetPath.c_str()))
+    if (SavedGameFolder().empty() || !game)
     {
-        ShowPopup(5, 0, kSaveFailedText, 1, 0, kPopupKeepPlace, kPopupKeepPlace);
-        m_popup = 5;
+        ShowFailure(kSaveFailedText);
+        return;
+    }
+    if (!game->SaveGameBlock(m_targetPath.c_str()))
+    {
+        const int error = errno;
+        ShowFailure(std::string(kSaveFailedText) + " " +
+                    DescribeUnwrittenSavedGame(m_targetPath, error));
         return;
     }
     machine->RequestTransition(INTERFACE_GAME, CORE_TRANSITION_CHANGE);
+}
+
+void CInterfaceSaveGameState::ShowFailure(const std::string& text)
+{
+    ShowPopup(5, 0, text.c_str(), 1, 0, kPopupKeepPlace, kPopupKeepPlace);
+    m_popup = 5;
 }
 
 void CInterfaceSaveGameState::Exit(CCoreStateMachine* machine)

@@ -29,6 +29,7 @@ private:
     // Saves to the path, asking first when the file exists.
     void SaveTo(const std::string& path, CCoreStateMachine* machine);
     void WriteSave(CCoreStateMachine* machine);
+    void ShowFailure(const std::string& text);
     std::string TypedName() const;
 
     CSavedGameRows m_rows;

@@ -666,6 +666,16 @@ bool CScreenScript::PlayCommand(CCoreApplication& application, const std::functi
                 return true;
             return *what = "the rack is not " + words[1], false;
         }
+        if (words[0] == "rack" && words.size() == 2 && Numbers(words, 1, values, 1))
+        {
+            const CPlaySurface* surface = ScreenPlaySurface();
+            if (!surface || !surface->m_rack)
+                return *what = "no rack on the screen", false;
+            const int32_t tiles = surface->m_rack->CountTiles();
+            return tiles == values[0]
+                       ? true
+                       : (*what = "the rack holds " + std::to_string(tiles) + " tiles", false);
+        }
         if (words[0] == "objects" && words.size() > 1 && words[1] == "made")
             return HasGameObjects() ? true : (*what = "no game objects yet", false);
         if (words[0] == "row" && Numbers(words, 1, values, 2))

@@ -55,6 +55,7 @@ class CCoreApplication;
 //                             alone
 //   expect bag N              the bag counts N tiles and shows N icons
 //   expect rack hidden|shown  the rack's tiles are out of sight, or in sight
+//   expect rack N             the rack holds N tiles
 //   expect file NAME MENU     the file NAME of the user home holds the menu's list rows, one a
 //                             line ended by CR LF
 //   clickat X Y               a left click at a point of the picture

@@ -15,6 +15,8 @@ namespace
 // The filters' sizes in bits, a power of two each.
 constexpr int32_t kWordBits = 23;
 constexpr int32_t kLessOneBits = 25;
+constexpr int32_t kShortWordBits = 19;
+constexpr int32_t kShortLessOneBits = 21;
 
 // A key sets three bits of one 64-bit word of a filter of 2^bits bits, so that a lookup reads
 // one word.
@@ -71,7 +73,9 @@ void ForgetBingoTable(const uint32_t* graph)
 } // namespace
 
 CBingoTable::CBingoTable(const CLexiconCursor& cursor)
-    : m_words(size_t{1} << (kWordBits - 6), 0), m_wordsLessOne(size_t{1} << (kLessOneBits - 6), 0)
+    : m_words(size_t{1} << (kWordBits - 6), 0), m_wordsLessOne(size_t{1} << (kLessOneBits - 6), 0),
+      m_shortWords(size_t{1} << (kShortWordBits - 6), 0),
+      m_shortWordsLessOne(size_t{1} << (kShortLessOneBits - 6), 0)
 {
     const uint32_t* graph = cursor.Graph();
     if (const uint32_t root = graph ? FindLexiconRoot(graph) : 0)
@@ -88,11 +92,14 @@ void CBingoTable::AddWords(const uint32_t* graph, uint32_t list, int32_t length,
         const char letter = LexiconNodeLetter(node);
         const uint64_t wordKey = key + LetterKey(letter);
         const uint32_t wordLetters = letters | 1u << ((letter - 'a') & 31);
-        if (LexiconNodeEndsWord(node) && length + 1 >= kShortestWord)
+        if (LexiconNodeEndsWord(node))
         {
-            AddToFilter(m_words, kWordBits, wordKey);
+            const bool isShort = length + 1 < kShortestWord;
+            AddToFilter(isShort ? m_shortWords : m_words, isShort ? kShortWordBits : kWordBits,
+                        wordKey);
             for (uint32_t rest = wordLetters; rest != 0; rest &= rest - 1)
-                AddToFilter(m_wordsLessOne, kLessOneBits,
+                AddToFilter(isShort ? m_shortWordsLessOne : m_wordsLessOne,
+                            isShort ? kShortLessOneBits : kLessOneBits,
                             wordKey - LetterKey(static_cast<char>('a' + std::countr_zero(rest))));
         }
         if (LexiconNodeChild(node) != 0)
@@ -111,9 +118,27 @@ bool CBingoTable::MayMakeWord(uint64_t key, int32_t blanks) const
     return true;
 }
 
+void CBingoTable::Prefetch(uint64_t key, int32_t blanks) const
+{
+    if (blanks == 0)
+        __builtin_prefetch(&m_words[FilterBits(key, kWordBits).m_word]);
+    else if (blanks == 1)
+        __builtin_prefetch(&m_wordsLessOne[FilterBits(key, kLessOneBits).m_word]);
+}
+
+bool CBingoTable::MayMakeShortWord(uint64_t key, int32_t blanks) const
+{
+    if (blanks == 0)
+        return InFilter(m_shortWords, kShortWordBits, key);
+    if (blanks == 1)
+        return InFilter(m_shortWordsLessOne, kShortLessOneBits, key);
+    return true;
+}
+
 size_t CBingoTable::Bytes() const
 {
-    return sizeof(uint64_t) * (m_words.size() + m_wordsLessOne.size());
+    return sizeof(uint64_t) * (m_words.size() + m_wordsLessOne.size() + m_shortWords.size() +
+                               m_shortWordsLessOne.size());
 }
 
 const CBingoTable* BingoTableOf(const CLexiconCursor& cursor)

@@ -25,11 +25,11 @@ inline constexpr std::array<uint64_t, 128> kBingoLetterKeys = []
     return keys;
 }();
 
-// The letter sets of the words of seven letters or more of a word graph, made once per graph:
-// whether a whole rack can be played alone or through letters on the board. Two bit filters
-// answer, one for the words' letter sets and one for those sets less one letter (a blank's
-// word): they may say yes for letters that make no word (well under one time in 100), never no for
-// letters that make one.
+// The letter sets of the words of a word graph, made once per graph: whether a set of rack tiles
+// can be played alone or through letters on the board. Bit filters answer, for the words' letter
+// sets and for those sets less one letter (a blank's word): they may say yes for letters that make
+// no word (about one time in 100), never no for letters that make one. The shorter words' filters
+// are small enough to stay in the cache.
 class CBingoTable
 {
 public:
@@ -46,6 +46,10 @@ public:
     // Whether the letters of the key, with that many blanks more, may make such a word; with two
     // blanks or more always.
     bool MayMakeWord(uint64_t key, int32_t blanks) const;
+    // The same for the words shorter than the shortest above.
+    bool MayMakeShortWord(uint64_t key, int32_t blanks) const;
+    // Starts reading what MayMakeWord will read for the key, so that lookups overlap.
+    void Prefetch(uint64_t key, int32_t blanks) const;
     // What the filters take in memory.
     size_t Bytes() const;
 
@@ -55,6 +59,8 @@ private:
 
     std::vector<uint64_t> m_words;
     std::vector<uint64_t> m_wordsLessOne;
+    std::vector<uint64_t> m_shortWords;
+    std::vector<uint64_t> m_shortWordsLessOne;
 };
 
 // The table of the cursor's graph, made at its first request and kept until the graph is freed;

@@ -268,6 +268,7 @@ private:
         int32_t m_weights[7];
         int32_t m_byLetter[2];
         int32_t m_byCross[2];
+        bool m_narrowFits;
     };
 
     // A letter of the rack and what it scores.
@@ -339,13 +340,17 @@ private:
     void PrepareTilesLaid();
     // The table's answer through the search's own answers.
     bool MayMakeWord(uint64_t key, int32_t blanks) const;
+    // Whether the tiles laid may make a word with the board letters of the word end.
+    bool MaySpell(const CTilesLaid& laid, const CWordEnd& word) const;
     template <class TOnEnd>
+    // Word ends of up to mostTiles tiles on squares allowing some of the letters; each says
+    // whether all its squares allow some of the narrower letters too.
     void ForEachWordEnd(const CPrunedLine& read, int32_t start, int32_t position, int32_t mostTiles,
-                        uint32_t letters, TOnEnd&& onEnd) const;
+                        uint32_t letters, uint32_t narrowLetters, TOnEnd&& onEnd) const;
     int32_t ScoreBound(const CWordEnd& word, const int32_t* values, int32_t valued,
                        bool blanks) const;
-    float BoundWordsFrom(const CPrunedLine& read, const CTileBound& tiles, int32_t start,
-                         int32_t position) const;
+    // Of both kinds of move at once.
+    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;
     void BoundByTilesLaid(const CPrunedLine& read, int32_t start, int32_t position, float reach,
                           float* keepingBlanks, float* layingBlank) const;
     void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,

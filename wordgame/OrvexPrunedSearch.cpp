@@ -162,8 +162,18 @@ bool COrvexMoveGenerator::MayMakeWord(uint64_t key, int32_t blanks) const
     return answer.m_mayMakeWord;
 }
 
-// The sets of tiles laid are the rack less the leaves the evaluator values. Their tiles are
-// taken highest value first, so that their values come in order.
+// The shorter words' filters stay in the cache: they are asked directly.
+bool COrvexMoveGenerator::MaySpell(const CTilesLaid& laid, const CWordEnd& word) const
+{
+    if (word.m_count + word.m_boardTiles < CBingoTable::kShortestWord)
+        return m_pruned->m_bingoTable->MayMakeShortWord(laid.m_key + word.m_boardKey,
+                                                        laid.m_blanks);
+    return MayMakeWord(laid.m_key + word.m_boardKey, laid.m_blanks);
+}
+
+// The sets of tiles laid are the rack less the leaves the evaluator values, those of each size
+// best leave first. Their tiles are taken highest value first, so that their values come in
+// order.
 void COrvexMoveGenerator::PrepareTilesLaid()
 {
     CPrunedSearch& pruned = *m_pruned;
@@ -215,6 +225,10 @@ void COrvexMoveGenerator::PrepareTilesLaid()
     std::copy(std::begin(counts), std::end(counts), pruned.m_laidFrom);
     for (int32_t index = 0; index < sets; ++index)
         pruned.m_laid[counts[laidCounts[index]]++] = laid[index];
+    for (int32_t count = 0; count <= kRackTiles; ++count)
+        std::sort(pruned.m_laid + pruned.m_laidFrom[count],
+                  pruned.m_laid + pruned.m_laidFrom[count + 1],
+                  [](const CTilesLaid& a, const CTilesLaid& b) { return a.m_leave > b.m_leave; });
 }
 
 void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool across,
@@ -247,13 +261,15 @@ void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool a
 // square such a word may cover, what its score is made of.
 template <class TOnEnd>
 void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start, int32_t position,
-                                         int32_t mostTiles, uint32_t letters, TOnEnd&& onEnd) const
+                                         int32_t mostTiles, uint32_t letters,
+                                         uint32_t narrowLetters, TOnEnd&& onEnd) const
 {
     const CLineSquares& squares = read.m_squares;
     const char* pattern = read.m_pattern;
     const int32_t size = m_gameRules->m_boardSize;
     CWordEnd word = {};
     word.m_wordFactor = 1;
+    word.m_narrowFits = true;
     int32_t boardSum = 0;
     int32_t crossWords = 0;
     // Of the squares the rack covers so far: each square's letter multiplier and what its cross
@@ -282,6 +298,7 @@ void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start,
             const int32_t count = word.m_count;
             if (count == mostTiles || (read.m_masks[end] & letters) == 0)
                 break;
+            word.m_narrowFits = word.m_narrowFits && (read.m_masks[end] & narrowLetters) != 0;
             const int32_t letterMultiplier = squares.m_letterMultiplier[end];
             const int32_t wordMultiplier = squares.m_wordMultiplier[end];
             const int32_t crossWeight =
@@ -329,27 +346,45 @@ int32_t COrvexMoveGenerator::ScoreBound(const CWordEnd& word, const int32_t* val
 // The best total of a word from the start square through the anchor: over every last square it
 // may cover, the highest rack values laid on the squares that count most, the board's letters
 // and cross words as they stand, and the best leave of the tiles kept.
-float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, const CTileBound& tiles,
-                                          int32_t start, int32_t position) const
+float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start,
+                                          int32_t position) const
 {
     const CPrunedSearch& pruned = *m_pruned;
+    const CTileBound& keep = pruned.m_keepBlanks;
+    const CTileBound& lay = pruned.m_layBlank;
+    const bool blanks = lay.m_mostTiles > 0;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
     float best = kNoMove;
-    ForEachWordEnd(read, start, position, tiles.m_mostTiles, tiles.m_letters,
+    auto bound = [&](const CWordEnd& word, const CTileBound& tiles)
+    {
+        // A move of all seven tiles forms a word of them and of the board letters it passes.
+        if (word.m_count == kRackTiles && pruned.m_bingoTable &&
+            !MayMakeWord(tiles.m_rackKey + word.m_boardKey, tiles.m_rackBlanks))
+            return;
+        // A blank laid at no value takes the least weight.
+        const int32_t score = ScoreBound(word, tiles.m_tileValues,
+                                         tiles.m_blankOnLeast ? word.m_count - 1 : word.m_count,
+                                         tiles.m_mayLayBlanks);
+        best =
+            std::max(best, static_cast<float>(score) + tiles.m_bestLeave[rackTiles - word.m_count]);
+    };
+    if (!blanks)
+    {
+        ForEachWordEnd(read, start, position, keep.m_mostTiles, keep.m_letters, keep.m_letters,
+                       [&](const CWordEnd& word)
+                       {
+                           bound(word, keep);
+                           return true;
+                       });
+        return best;
+    }
+    // The moves laying a blank reach every word end of those keeping the blanks, and further.
+    ForEachWordEnd(read, start, position, lay.m_mostTiles, lay.m_letters, keep.m_letters,
                    [&](const CWordEnd& word)
                    {
-                       // A move of all seven tiles forms a word of them and of the board letters it
-                       // passes.
-                       if (word.m_count == kRackTiles && pruned.m_bingoTable &&
-                           !MayMakeWord(tiles.m_rackKey + word.m_boardKey, tiles.m_rackBlanks))
-                           return true;
-                       // A blank laid at no value takes the least weight.
-                       const int32_t score =
-                           ScoreBound(word, tiles.m_tileValues,
-                                      tiles.m_blankOnLeast ? word.m_count - 1 : word.m_count,
-                                      tiles.m_mayLayBlanks);
-                       best = std::max(best, static_cast<float>(score) +
-                                                 tiles.m_bestLeave[rackTiles - word.m_count]);
+                       bound(word, lay);
+                       if (word.m_count <= keep.m_mostTiles && word.m_narrowFits)
+                           bound(word, keep);
                        return true;
                    });
     return best;
@@ -372,18 +407,19 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
     *keepingBlanks = kNoMove;
     *layingBlank = kNoMove;
     ForEachWordEnd(
-        read, start, position, rackTiles, m_rackLetterMask,
+        read, start, position, rackTiles, m_rackLetterMask, m_rackLetterMask,
         [&](const CWordEnd& word)
         {
             const int32_t count = word.m_count;
             const CTileBound& any = blanks ? lay : keep;
             const float bestLeave =
                 std::max(keep.m_bestLeave[rackTiles - count], lay.m_bestLeave[rackTiles - count]);
-            if (static_cast<float>(ScoreBound(word, any.m_tileValues, count, blanks)) + bestLeave <
-                reach)
+            const auto highest =
+                static_cast<float>(ScoreBound(word, any.m_tileValues, count, blanks));
+            if (highest + bestLeave < reach)
                 return true;
-            // Shorter words keep the first bounds of both kinds.
-            if (!pruned.m_bingoTable || count + word.m_boardTiles < CBingoTable::kShortestWord)
+            // Without filters the first bounds of both kinds stand.
+            if (!pruned.m_bingoTable)
             {
                 if (count <= keep.m_mostTiles)
                     *keepingBlanks = std::max(
@@ -398,14 +434,25 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
                             lay.m_bestLeave[rackTiles - count]);
                 return *keepingBlanks < reach || (blanks && *layingBlank < reach);
             }
-            for (int32_t index = pruned.m_laidFrom[count]; index < pruned.m_laidFrom[count + 1];
-                 ++index)
+            const int32_t first = pruned.m_laidFrom[count];
+            const int32_t last = pruned.m_laidFrom[count + 1];
+            // The long words' filters are far from the cache: their lookups start together. The
+            // shorter words' filters stay in it.
+            if (count + word.m_boardTiles >= CBingoTable::kShortestWord)
+                for (int32_t index = first;
+                     index < last && highest + pruned.m_laid[index].m_leave >= reach; ++index)
+                    pruned.m_bingoTable->Prefetch(pruned.m_laid[index].m_key + word.m_boardKey,
+                                                  pruned.m_laid[index].m_blanks);
+            for (int32_t index = first; index < last; ++index)
             {
                 const CTilesLaid& laid = pruned.m_laid[index];
+                // The sets come best leave first: the rest fall short too.
+                if (highest + laid.m_leave < reach)
+                    break;
                 float& into = laid.m_blanks > 0 ? *layingBlank : *keepingBlanks;
                 if (into >= reach)
                     continue;
-                if (!MayMakeWord(laid.m_key + word.m_boardKey, laid.m_blanks))
+                if (!MaySpell(laid, word))
                     continue;
                 const float total =
                     static_cast<float>(ScoreBound(word, laid.m_values, count, laid.m_blanks > 0)) +
@@ -431,15 +478,8 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
             --start;
         leftParts = 0;
     }
-    const bool blanks = m_rackCounts[Code(kBlankTile)] > 0;
-    // The bounds of the moves that keep every blank and of those that lay one.
-    auto bounds = [&](int32_t first)
-    {
-        return std::max(blanks ? BoundWordsFrom(read, pruned.m_layBlank, first, position) : kNoMove,
-                        BoundWordsFrom(read, pruned.m_keepBlanks, first, position));
-    };
     CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
-    from.m_bound = bounds(start);
+    from.m_bound = BoundWordsFrom(read, start, position);
     from.m_order = order;
     from.m_line = static_cast<uint8_t>(lineIndex);
     from.m_position = static_cast<uint8_t>(position);
@@ -454,7 +494,7 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     left.m_bound = kNoMove;
     for (int32_t length = 1; length <= leftParts; ++length)
     {
-        left.m_leftBounds[length - 1] = bounds(position - length);
+        left.m_leftBounds[length - 1] = BoundWordsFrom(read, position - length, position);
         left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
     }
 }

@@ -8,6 +8,7 @@
 #include "plat/PlatRegistryStore.h"
 #include "tests/game/GameTexts.h"
 #include "tests/game/HandlerHarness.h"
+#include "tests/support/RecordingMessageBoxes.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/wordgame/TestLexicon.h"
 #include "wordgame/BestPlays.h"
@@ -23,6 +24,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,35 @@ TEST_F(NormalGameTest, TheEndOfTheGameRemovesTheAutosave)
     }
     ASSERT_FALSE(game.m_handler->IsGameInProgress()) << "the passes end the game";
     EXPECT_FALSE(PlatFileExists(path));
+}
+
+// A read-only automatic save is never replaced: the game goes on and the player is told once.
+TEST_F(NormalGameTest, AnAutomaticSaveThatCannotBeWrittenIsSaidOnceAndLeftAsItIs)
+{
+    const std::string path = COrvexGameEventHandler::AutoSavePath();
+    const std::string earlier = "an earlier automatic save";
+    std::remove(path.c_str());
+    ASSERT_TRUE(PlatWriteFileAtomically(path, earlier.data(), earlier.size()));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    CRecordingBoxes boxes;
+    CHandlerHarness game("AutoSaveReadOnly");
+    game.Start({"H:Ann", "H:Bob"});
+    WaitForMove(game, 0);
+    game.m_handler->ReplyPass();
+    WaitForMove(game, 1);
+    ASSERT_EQ(boxes.m_texts.size(), 1u) << "told at the first failed save, not at each turn";
+    EXPECT_EQ(boxes.m_texts[0],
+              "The automatic save \"" + path +
+                  "\" cannot be written: it is read-only. This game goes on "
+                  "without being saved automatically; the file is left as it is.");
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(PlatReadWholeFile(path, kept));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), earlier);
+    EXPECT_TRUE(PlatIsReadOnly(path));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    std::remove(path.c_str());
 }
 
 TEST_F(NormalGameTest, RepliesBecomeTheAnswersTheRefereeGets)

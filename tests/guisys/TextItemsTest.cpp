@@ -263,6 +263,10 @@ TEST(DrawItemTextTest, ATallBoxTakesALongTextOverItsLines)
     EXPECT_TRUE(drawn({{"abcdefgh ijk lmnop", twoLines}}) ==
                 drawn({{"abcdefgh ijk", first}, {"lmnop", second}}));
     EXPECT_EQ(GuiSysCutTextCount(), 0) << "nothing is cut";
+    // A word wider than a line is broken where the line is full, and the text goes on.
+    EXPECT_TRUE(drawn({{"abcdefghijklmnopq rs", twoLines}}) ==
+                drawn({{"abcdefghijkl", first}, {"mnopq rs", second}}));
+    EXPECT_EQ(GuiSysCutTextCount(), 0) << "nothing is cut";
     // Three lines' worth in two: the second line holds the rest and is cut.
     EXPECT_TRUE(drawn({{"abcdefgh ijk lmnop qrstu vwxyz", twoLines}}) ==
                 drawn({{"abcdefgh ijk", first}, {"lmnop qrst..", second}}));

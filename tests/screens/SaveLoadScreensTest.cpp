@@ -4,6 +4,7 @@
 #include "game/OrvexGameEventHandler.h"
 #include "game/PlayerDatabase.h"
 #include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysCutTexts.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
 #include "plat/PlatFile.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -296,7 +298,8 @@ TEST(LoadScreen, ADamagedSavedGameSaysSoAndChangesNothing)
         harness.Frames(2);
         EXPECT_EQ(harness.State(), INTERFACE_LOAD_GAME);
         EXPECT_TRUE(Shown(kPopup));
-        EXPECT_EQ(PopupText(), "The saved game could not be loaded.");
+        EXPECT_EQ(PopupText(), "The saved game could not be loaded. \"" + std::string(name) +
+                                   ".sav\" is damaged. It is left as it is.");
         harness.Click(kPopup, 5);
         EXPECT_EQ(ReadFile(path), contents) << "the file stays as it was";
         EXPECT_EQ(SavedGameText(harness), sound) << "the running game stays as it was";
@@ -305,6 +308,21 @@ TEST(LoadScreen, ADamagedSavedGameSaysSoAndChangesNothing)
         harness.Frames(2);
         ASSERT_EQ(harness.State(), INTERFACE_GAME);
     }
+    // Listed, then a named pipe by the time it is loaded: the popup says why it cannot be read.
+    const std::string path = SavedGameFolder() + "/Gone.sav";
+    WriteFile(path, sound);
+    harness.Request(INTERFACE_LOAD_GAME, CORE_TRANSITION_PUSH);
+    harness.Frames(2);
+    harness.Click(kList, LineOf(" Gone.sav"));
+    std::remove(path.c_str());
+    ASSERT_TRUE(PlatMakeNamedPipe(path));
+    harness.Click(kLoadButtons, kGo);
+    harness.Click(kPopup, 1);
+    harness.Frames(2);
+    EXPECT_EQ(harness.State(), INTERFACE_LOAD_GAME);
+    EXPECT_EQ(PopupText(), "The saved game could not be loaded. \"Gone.sav\" cannot be read: it "
+                           "is a named pipe, not a file. It is left as it is.");
+    std::remove(path.c_str());
 }
 
 TEST(MainMenu, ResumingADamagedAutomaticSaveSaysSoAndStartsNothing)
@@ -323,7 +341,8 @@ TEST(MainMenu, ResumingADamagedAutomaticSaveSaysSoAndStartsNothing)
         harness.Frames(2);
         EXPECT_EQ(harness.State(), INTERFACE_MAIN_MENU);
         EXPECT_TRUE(Shown(kPopup));
-        EXPECT_EQ(PopupText(), "The saved game could not be loaded.");
+        EXPECT_EQ(PopupText(), "The saved game could not be loaded. \"AutoSave.sav\" is "
+                               "damaged. It is left as it is.");
         harness.Click(kPopup, 5);
         EXPECT_FALSE(Shown(kPopup));
         EXPECT_EQ(ReadFile(path), damaged) << "the file stays as it was";
@@ -423,6 +442,37 @@ TEST(SaveScreen, SavingOverAnExistingGameAsksAndWritesTheListedFile)
     EXPECT_FALSE(PlatFileExists(folder + "/" + std::string(35, 'L') + ".sav"));
 }
 
+// The longest name, of the widest letter and with no blank to break at, is shown whole.
+TEST(SaveScreen, SavingOverAReadOnlyGameSaysSoAndLeavesItAsItIs)
+{
+    CScreenHarness harness;
+    ASSERT_TRUE(StartGame(harness));
+    const std::string name = std::string(35, 'W') + ".sav";
+    const std::string path = SavedGameFolder() + "/" + name;
+    WriteFile(path, "old");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    Push(harness, INTERFACE_SAVE_GAME);
+    harness.Click(kList, LineOf(" " + name));
+    harness.Click(kSaveButtons, kGo);
+    EXPECT_EQ(PopupText(), GetGameText(35));
+    GuiSysForgetCutTexts();
+    harness.Click(kPopup, 1);
+    harness.Frames(2);
+    EXPECT_EQ(harness.State(), INTERFACE_SAVE_GAME);
+    EXPECT_TRUE(Shown(kPopup));
+    const std::string told = "The game could not be saved. \"" + name +
+                             "\" cannot be written: it is read-only. It is left as it is.";
+    EXPECT_EQ(PopupText(), told);
+    const std::vector<std::string> cut = GuiSysCutTexts();
+    EXPECT_EQ(std::count(cut.begin(), cut.end(), told), 0) << "the message is shown whole";
+    harness.Click(kPopup, 5);
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_TRUE(PlatIsReadOnly(path));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
 TEST(SaveScreen, DeleteRemovesTheChosenGameButNotTheNewRow)
 {
     CScreenHarness harness;
@@ -456,7 +506,8 @@ TEST(SaveScreen, AFolderThatCannotBeWrittenShowsTheFailureAndStays)
     harness.Frames(2);
     EXPECT_EQ(harness.State(), INTERFACE_SAVE_GAME);
     EXPECT_TRUE(Shown(kPopup));
-    EXPECT_EQ(PopupText(), "The game could not be saved.");
+    EXPECT_EQ(PopupText(), "The game could not be saved. \"Game 2.sav\" cannot be written: "
+                           "its folder is a file, not a folder.");
     harness.Click(kPopup, 5);
     EXPECT_FALSE(Shown(kPopup));
     EXPECT_EQ(ReadFile(folder), "not a folder");
