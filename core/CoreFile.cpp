@@ -5,7 +5,6 @@
 #include "plat/PlatFile.h"
 
 #include <string>
-#include <thread>
 
 namespace
 {
@@ -103,10 +102,11 @@ uint32_t CCoreFile::Read(void* buffer, uint32_t size, uint32_t count)
     {
         const uint32_t chunk =
             request - total < CORE_FILE_CHUNK ? request - total : CORE_FILE_CHUNK;
+        // No yield between chunks: the sound is served around each one, and on a busy machine
+        // a yield hands the core to another process for a whole time slice per chunk.
         g_pApplication->ServiceSubsystems(1, 0, 0, 0);
         const uint32_t got = m_file.Read(bytes + total, chunk);
         g_pApplication->ServiceSubsystems(1, 0, 0, 0);
-        std::this_thread::yield();
         total += got;
         if (got < chunk)
             break;

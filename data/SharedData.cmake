@@ -31,10 +31,14 @@ function(lexavant_share_data build)
   if(NOT shared_LEXAVANT_PROGRAM_DIR OR NOT EXISTS "${list}")
     message(FATAL_ERROR "LEXAVANT_DATA_BUILD: ${build} is not a configured build of this tree")
   endif()
+  # The menu demonstration's folder lies beside the program folder, as in every build.
+  get_filename_component(shared_parent "${shared_LEXAVANT_PROGRAM_DIR}" DIRECTORY)
   add_custom_target(shared_data
     COMMAND ${CMAKE_COMMAND} "-DFROM=${shared_LEXAVANT_PROGRAM_DIR}" "-DTO=${LEXAVANT_PROGRAM_DIR}"
             -P "${CMAKE_CURRENT_SOURCE_DIR}/LinkProgramData.cmake"
-    COMMENT "Linking the data folders of ${shared_LEXAVANT_PROGRAM_DIR}"
+    COMMAND ${CMAKE_COMMAND} "-DFROM=${shared_parent}/menu-demo" "-DTO=${LEXAVANT_MENU_DEMO_DIR}"
+            -P "${CMAKE_CURRENT_SOURCE_DIR}/LinkProgramData.cmake"
+    COMMENT "Linking the data folders of ${shared_LEXAVANT_PROGRAM_DIR} and its menu demonstration"
     VERBATIM)
   file(STRINGS "${list}" targets)
   foreach(target IN LISTS targets)

@@ -44,6 +44,13 @@ const std::string& FuzzScratchFolder()
     return folder.Path();
 }
 
+namespace
+{
+// Made before the target runs: whatever it reads or writes below the home stays in the scratch
+// folder, whether or not the target asks for the folder itself.
+[[maybe_unused]] const std::string& g_scratchFolder = FuzzScratchFolder();
+} // namespace
+
 std::string FuzzWriteInput(const std::string& name, const uint8_t* data, size_t size)
 {
     const std::filesystem::path path = std::filesystem::path(FuzzScratchFolder()) / name;

@@ -2,10 +2,6 @@
 
 #include "tools/soundsynth/SynthWave.h"
 
-#include <fstream>
-#include <iterator>
-#include <stdexcept>
-
 std::vector<uint8_t> ConstantWave(uint32_t frames, int16_t value, uint32_t rate)
 {
     return MakeWaveImage(std::vector<int16_t>(frames, value), rate, 1);
@@ -32,21 +28,6 @@ CSynthArchiveEntry StreamEntry(const std::string& name, uint32_t location)
     entry.kind = 1;
     entry.location = location;
     return entry;
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
-        throw std::runtime_error("cannot write " + path);
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/FileBytes.h"
 #include "tools/soundsynth/SynthArchive.h"
 
 #include <cstdint>
@@ -14,6 +15,4 @@ std::vector<uint8_t> WaveOfSize(uint32_t bytes);
 CSynthArchiveEntry SampleEntry(const std::string& name, std::vector<uint8_t> wave);
 CSynthArchiveEntry StreamEntry(const std::string& name, uint32_t location);
 
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> ReadBytes(const std::string& path);
 void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value);

@@ -1,25 +1,10 @@
 #include "tests/game/GameTestSupport.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 std::string FixturePath(const std::string& name)
 {
     return std::string(LEXAVANT_FIXTURES) + "/" + name;
-}
-
-std::vector<uint8_t> ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<std::string> FoldersStartingWith(const std::string& folder, const std::string& prefix)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 // database's own encoder is checked against it rather than against itself.
 
 std::string FixturePath(const std::string& name);
-std::vector<uint8_t> ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 // The folders below folder whose names begin with prefix.
 std::vector<std::string> FoldersStartingWith(const std::string& folder, const std::string& prefix);
 

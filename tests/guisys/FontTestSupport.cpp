@@ -3,7 +3,6 @@
 #include "guisys/GameFontArchive.h"
 
 #include <cstring>
-#include <fstream>
 
 namespace
 {
@@ -125,10 +124,4 @@ std::unique_ptr<CGameFont> MakeFont(const STestFont& font, uint8_t first, uint8_
     made->SetGlyphs(records.data(), uint32_t(font.glyphs.size()));
     made->SetBitmap(font.sheetWidth, font.sheetHeight, font.bytesPerPixel, font.sheet.data());
     return made;
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

@@ -4,6 +4,7 @@
 // field by field, and fonts built from them.
 
 #include "guisys/GameFont.h"
+#include "tests/support/FileBytes.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,3 @@ std::vector<uint8_t> EncodeGlyphs(const std::vector<SGameFontGlyph>& glyphs);
 std::vector<uint8_t> EncodeTestArchive(const std::vector<STestFont>& fonts, uint8_t first,
                                        uint8_t last, const char* version = "VKFont3");
 std::unique_ptr<CGameFont> MakeFont(const STestFont& font, uint8_t first, uint8_t last);
-
-// Writes bytes to a file.
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -2,6 +2,7 @@
 # characterart draws each clip's background sets on threads of their own: a whole run into a
 # scratch program folder, whose files must equal those the build made.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 characterart=$1
 source=$2
 fonts=$3

@@ -2,6 +2,7 @@
 # The computer player's moves for fixed seeds are those of the committed signature; the header of
 # scripts/determinism-signature says how to remake it when moves are meant to change.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 signature=$1
 lexa=$2
 install=$3

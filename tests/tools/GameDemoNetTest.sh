@@ -6,6 +6,7 @@
 # host left right after its start; a client sending what a hostile member would is ignored and
 # all end alike; two machines a lobby started end in one session with both seats filled.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 gamedemo=$1
 install=$2
 work=$3

@@ -4,6 +4,7 @@
 # through the window system and the board's play record holds them; a computer game writes its
 # frames.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 gamedemo=$1
 install=$2
 fixtures=$3

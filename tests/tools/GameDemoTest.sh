@@ -3,6 +3,7 @@
 # run ends it; a saved game loads, ends the same way and saves again byte for byte; a game of a
 # local human reaches the player database and the game records.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 gamedemo=$1
 lexa=$2
 playerdb=$3

@@ -4,6 +4,7 @@
 # round found by hand ends perfect, one of a few typed answers does not; a recorded game of Ann
 # is reviewed page by page, and the professor has pages for her.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 gamedemo=$1
 install=$2
 work=$3

@@ -3,6 +3,7 @@
 # plays as the game that reaches the position by its moves, refusals, and the timing summary of
 # bench-positions.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 lexa=$1
 install=$2
 run() { "$lexa" --install "$install" "$@"; }

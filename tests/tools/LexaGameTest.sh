@@ -2,6 +2,7 @@
 # lexa play and lexa show: moves in the notation, applied and printed in long form, and a saved
 # game text shown as a board and a move list.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 lexa=$1
 install=$2
 fixture=$3

@@ -3,6 +3,7 @@
 # The list holds the game's 103 two-letter words, short and long words players of the game rely
 # on, and not the two-letter strings other lists or abbreviations have.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 lexa=$1
 install=$2
 

@@ -2,6 +2,7 @@
 # Rung 1 of the ladder looks ahead two plies with 8 to 16 tiles unseen; in paired games with
 # fixed seeds it must score at least as well as rung 2, the static player below it.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 lexa=$1
 install=$2
 match=$("$lexa" --install "$install" match --levels 2100,2064 --games 100 --seed 1 --jobs 8)

@@ -2,6 +2,7 @@
 # lexa referee: whole games of computer seats on the program folder's word list, each move in
 # long form, then the final scores; --check plays the seed again on one thread and must agree.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 lexa=$1
 install=$2
 for levels in 1500,1600 1200,1500,1800; do

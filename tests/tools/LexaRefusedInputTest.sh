@@ -3,6 +3,7 @@
 # word graph for every command that needs the word lists, a saved game that cannot be read, and
 # control bytes in the definitions, which are printed as escapes.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 lexa=$1
 install=$2
 game=$3

@@ -3,6 +3,7 @@
 # same game. lexa match prints its summary line last. The top rating's simulation and tree search
 # are capped: the check is about what lexa prints, not how deep the player looks.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 lexa=$1
 install=$2
 game=$("$lexa" --install "$install" selfplay --levels 2140,1116 --seed 7 --sim-iterations 4 --tree-expansions 50)

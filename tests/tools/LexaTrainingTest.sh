@@ -3,6 +3,7 @@
 # (every page of every move of a game with every kind of record, and one endgame move), the error
 # analysis of a saved game and a lesson's round.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 lexa=$1
 install=$2
 fixtures=$3

@@ -2,6 +2,7 @@
 # The tutor's lexa commands on the program folder: definitions, the word finder, best plays and a
 # hint sequence that ends on the best move.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 lexa=$1
 install=$2
 run() { "$lexa" --install "$install" "$@"; }

@@ -3,6 +3,7 @@
 # (every activation and every value a screen reads) equals the expected text, and every snap
 # of the script is an 800 x 600 PNG.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 demo=$1
 script=$2
 expected=$3

@@ -4,6 +4,7 @@
 # made. lexa match seats each player with its own table: the same table on both sides ties every
 # pair, a table that hates the blank does not.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 mkrack=$1
 lexa=$2
 install=$3

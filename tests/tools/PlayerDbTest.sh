@@ -2,6 +2,7 @@
 # playerdb on the committed fixtures: show prints the Ann, Bob and Cy database, check names the
 # fault of each damaged file and exits non-zero, games lists a player's records; no file changes.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 playerdb=$1
 fixtures=$2
 work=$(mktemp -d)

@@ -3,6 +3,7 @@
 # the help opens and closes, and Escape ends it at frame 161; the last frame is written as an
 # 800 x 600 PNG.
 set -euo pipefail
+. "$(dirname "$0")/../support/TestHome.sh"
 demo=$1
 script=$2
 out=$3
