@@ -4,12 +4,16 @@
 #include "game/CustomDictionary.h"
 
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = FuzzWriteInput("Input.txt", data, size);
     CCustomWordList words;
-    FuzzCheck(words.Load(path), "a dictionary that exists does not load");
+    const bool loaded = words.Load(path);
+    FuzzCheck(loaded == IsPlainDictionaryText(std::vector<uint8_t>(data, data + size)),
+              "a plain-text dictionary does not load, or another kind of file does");
+    FuzzCheck(loaded || words.GetWordCount() == 0, "a refused dictionary leaves words behind");
     for (size_t i = 0; i < words.GetWordCount(); ++i)
     {
         const std::string word = words.GetWord(i);
