@@ -5,6 +5,7 @@
 #include "guisys/GuiSysAttributes.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "screens/GameInterface.h"
+#include "screens/ScreenItems.h"
 #include "screens/ScreenServices.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameState.h"
@@ -185,8 +186,13 @@ void CGameInterface::SetStatusText(const char* text)
 {
     if (text)
         Store(m_status, text);
-    if (IsGameOrTrainingScreenCurrent())
-        SetMenuItemText(StatusLineItem().menu, StatusLineItem().item, m_status);
+    if (!IsGameOrTrainingScreenCurrent())
+        return;
+    // A line in the box beside the board may run a little past its label, where the label's
+    // own background does not reach; the whole box is drawn again so no old letter stays.
+    if (m_chatOpen)
+        ShowItem(kChatStatusMenu, 0, true);
+    SetMenuItemText(StatusLineItem().menu, StatusLineItem().item, m_status);
 }
 
 void CGameInterface::RedrawStatusText()

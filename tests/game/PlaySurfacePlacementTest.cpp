@@ -39,6 +39,19 @@ protected:
         m_board->SetInputEnabled(true);
         m_board->UpdateNeighbourFlags();
     }
+    // A test's word list and interface live in the test itself: let go of both.
+    void TearDown() override
+    {
+        m_surface.m_schoolHandler = nullptr;
+        m_context.m_interface = nullptr;
+        CPlaySurfaceTest::TearDown();
+    }
+    // The board pages the words of words and tells ui what its step buttons offer.
+    void PageWordsOf(CAbstractOrvexEventHandler* words, CRecordingGameInterface* ui)
+    {
+        m_context.m_interface = ui;
+        m_surface.m_schoolHandler = [words] { return words; };
+    }
     void Click(int32_t row, int32_t col, bool right = false)
     {
         int32_t x = 0, y = 0;
@@ -423,8 +436,7 @@ TEST_F(PlacementTest, TheStepButtonsPageThroughTheFoundWords)
 {
     CFoundWords found(&m_context);
     CRecordingGameInterface ui;
-    m_context.m_interface = &ui;
-    m_surface.m_schoolHandler = [&] { return &found; };
+    PageWordsOf(&found, &ui);
     m_board->ShowWordPage(0, true);
     EXPECT_EQ(Cell(13, 8), "b2") << "word 27 ends the first page";
     m_board->NextWordPage();
@@ -439,8 +451,6 @@ TEST_F(PlacementTest, TheStepButtonsPageThroughTheFoundWords)
     EXPECT_EQ(buttons, (std::vector<std::string>{"word pages: previous off, next on",
                                                  "word pages: previous on, next off",
                                                  "word pages: previous off, next on"}));
-    m_surface.m_schoolHandler = nullptr;
-    m_context.m_interface = nullptr;
 }
 
 // Forward is offered only while a word waits on a later page: a page filled to its last row
@@ -465,14 +475,11 @@ TEST_F(PlacementTest, AFullLastPageOffersNoNextPage)
     {
         CWordListHandler found(&m_context, 7, c.words);
         CRecordingGameInterface ui;
-        m_context.m_interface = &ui;
-        m_surface.m_schoolHandler = [&] { return &found; };
+        PageWordsOf(&found, &ui);
         m_board->ShowWordPage(c.page, true);
         ASSERT_FALSE(ui.GetLog().empty()) << c.words;
         EXPECT_EQ(ui.GetLog().back(), c.buttons) << c.words << " words, page " << c.page;
     }
-    m_surface.m_schoolHandler = nullptr;
-    m_context.m_interface = nullptr;
 }
 
 // The candidate's cursor walks past the earlier tiles at its start, along the play only: on the

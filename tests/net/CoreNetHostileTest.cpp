@@ -134,20 +134,25 @@ bool Joinable(CCoreNetTestNode& node)
     return settings.joinable != 0;
 }
 
-std::unique_ptr<CCoreNetTestNode> MakeNode(const SPlatNetSettings& settings,
-                                           const SPlatNetGuid& application)
+// Every test here plays one application's session on the test settings.
+class CoreNetHostileTest : public testing::Test
 {
-    auto node = std::make_unique<CCoreNetTestNode>(settings, application);
-    EXPECT_EQ(node->Initialize(), CORENET_OK);
-    EXPECT_EQ(node->SelectSearch(), CORENET_OK);
-    return node;
-}
+protected:
+    std::unique_ptr<CCoreNetTestNode> MakeNode() const
+    {
+        auto node = std::make_unique<CCoreNetTestNode>(settings, application);
+        EXPECT_EQ(node->Initialize(), CORENET_OK);
+        EXPECT_EQ(node->SelectSearch(), CORENET_OK);
+        return node;
+    }
+
+    const SPlatNetSettings settings = NetTestSettings();
+    const SPlatNetGuid application = NetTestGuid();
+};
 } // namespace
 
-TEST(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
+TEST_F(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
     CCoreNetTestNode host(settings, application);
     ASSERT_EQ(host.Initialize(), CORENET_OK);
     ASSERT_EQ(host.SelectSearch(), CORENET_OK);
@@ -197,16 +202,14 @@ TEST(CoreNetHostileTest, MalformedAndMisaddressedMessagesAreDropped)
 // A member makes itself host and removes the others: nothing of it holds while the host is
 // here. Once the host has gone and the session elects that member, it is obeyed, even though
 // its claim came before this machine saw the host go.
-TEST(CoreNetHostileTest, AMemberIsHostOnlyOnceTheHostHasLeftAndTheSessionElectedIt)
+TEST_F(CoreNetHostileTest, AMemberIsHostOnlyOnceTheHostHasLeftAndTheSessionElectedIt)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
-    auto host = MakeNode(settings, application);
+    auto host = MakeNode();
     ASSERT_EQ(host->Host(u"Room"), CORENET_OK);
     CRawMember raw(settings);
     ASSERT_TRUE(raw.Join(application));
     ASSERT_TRUE(HasNodes(*host, 2));
-    auto client = MakeNode(settings, application);
+    auto client = MakeNode();
     ASSERT_EQ(client->Join(u"client"), CORENET_OK);
     ASSERT_TRUE(HasNodes(*host, 3));
     ASSERT_TRUE(HasNodes(*client, 3));
@@ -239,16 +242,14 @@ TEST(CoreNetHostileTest, AMemberIsHostOnlyOnceTheHostHasLeftAndTheSessionElected
 
 // After the host has gone, a claim from any member but the elected successor is refused,
 // whether it came before or after the departure; the successor's removals are obeyed.
-TEST(CoreNetHostileTest, OnlyTheElectedSuccessorTakesOver)
+TEST_F(CoreNetHostileTest, OnlyTheElectedSuccessorTakesOver)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
-    auto host = MakeNode(settings, application);
+    auto host = MakeNode();
     ASSERT_EQ(host->Host(u"Room"), CORENET_OK);
     CRawMember successor(settings);
     ASSERT_TRUE(successor.Join(application));
     ASSERT_TRUE(HasNodes(*host, 2));
-    auto client = MakeNode(settings, application);
+    auto client = MakeNode();
     ASSERT_EQ(client->Join(u"client"), CORENET_OK);
     CRawMember usurper(settings);
     ASSERT_TRUE(usurper.Join(application));
@@ -280,17 +281,15 @@ TEST(CoreNetHostileTest, OnlyTheElectedSuccessorTakesOver)
 
 // A member that joined first and never made a player is no node; when the host goes, the
 // machines with players agree on one of them.
-TEST(CoreNetHostileTest, AnOldMemberWithoutAPlayerIsNotElectedHost)
+TEST_F(CoreNetHostileTest, AnOldMemberWithoutAPlayerIsNotElectedHost)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
-    auto host = MakeNode(settings, application);
+    auto host = MakeNode();
     ASSERT_EQ(host->Host(u"Room"), CORENET_OK);
     CRawMember playerless(settings);
     ASSERT_TRUE(playerless.Join(application, false));
-    auto first = MakeNode(settings, application);
+    auto first = MakeNode();
     ASSERT_EQ(first->Join(u"first"), CORENET_OK);
-    auto second = MakeNode(settings, application);
+    auto second = MakeNode();
     ASSERT_EQ(second->Join(u"second"), CORENET_OK);
     ASSERT_TRUE(HasNodes(*second, 3));
 
@@ -302,11 +301,9 @@ TEST(CoreNetHostileTest, AnOldMemberWithoutAPlayerIsNotElectedHost)
 }
 
 // Nodes come and go; what is kept of those gone stays bounded.
-TEST(CoreNetHostileTest, WhatIsKeptOfDepartedNodesIsBounded)
+TEST_F(CoreNetHostileTest, WhatIsKeptOfDepartedNodesIsBounded)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
-    auto host = MakeNode(settings, application);
+    auto host = MakeNode();
     ASSERT_EQ(host->Host(u"Room"), CORENET_OK);
     CCoreNetNodeManager& nodes = *host->engine.Nodes();
     for (uint32_t id = 1000; id < 1100; ++id)

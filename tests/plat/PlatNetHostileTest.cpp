@@ -60,25 +60,58 @@ std::vector<uint8_t> User(uint32_t from, uint32_t to, uint32_t declared, size_t 
     return writer.Finish();
 }
 
-// Frames that must close the link they came on, without a word reaching the host's player.
-TEST(PlatNetHostile, MalformedFramesCloseTheirLinkAndTheHostKeepsServing)
+// Every test here attacks a session it hosts on the test settings, most over raw links.
+class PlatNetHostile : public testing::Test
 {
+protected:
+    // Hosts application's session at host; desc carries whatever else a test sets.
+    EPlatNetResult HostSession(CNetMember& host, SPlatNetSessionDesc desc = {}) const
+    {
+        desc.application = application;
+        return host.Host(desc);
+    }
+
+    bool JoinAsRawMember(CNetRawLink& link, CNetMember& host) const
+    {
+        return link.JoinAsMember(host.session.SessionPort(), application);
+    }
+
+    static SPlatNetGuid Instance(CNetMember& host)
+    {
+        SPlatNetSessionDesc current;
+        host.session.GetSessionDesc(&current);
+        return current.instance;
+    }
+
+    // The session still takes joiners: two in turn.
+    void ExpectTwoJoinersAdmitted(CNetMember& host) const
+    {
+        const SPlatNetGuid instance = Instance(host);
+        for (const char16_t* name : {u"first", u"second"})
+        {
+            CNetMember guest(settings);
+            EXPECT_EQ(guest.Join(application, instance, u"", name), PLATNET_OK) << "joiner";
+        }
+    }
+
     SPlatNetSettings settings = NetTestSettings();
+    const SPlatNetGuid application = NetTestGuid();
+};
+
+// Frames that must close the link they came on, without a word reaching the host's player.
+TEST_F(PlatNetHostile, MalformedFramesCloseTheirLinkAndTheHostKeepsServing)
+{
     settings.joinTimeoutMs = 500;
-    SPlatNetGuid application = NetTestGuid();
     CNetMember host(settings);
     SPlatNetSessionDesc desc;
-    desc.application = application;
     desc.flags = PLATNET_SESSION_KEEPALIVE;
-    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    ASSERT_EQ(HostSession(host, desc), PLATNET_OK);
     uint16_t port = host.session.SessionPort();
 
     std::vector<uint8_t> unverifiedFlood;
     {
         CPlatNetWriter hello(PLATNET_FRAME_PEER_HELLO);
-        SPlatNetSessionDesc current;
-        host.session.GetSessionDesc(&current);
-        hello.Guid(current.instance);
+        hello.Guid(Instance(host));
         hello.U32(12345);
         hello.U64(99); // a token the host never gave
         unverifiedFlood = hello.Finish();
@@ -142,24 +175,18 @@ TEST(PlatNetHostile, MalformedFramesCloseTheirLinkAndTheHostKeepsServing)
     host.received.clear();
 
     CNetMember guest(settings);
-    SPlatNetSessionDesc current;
-    host.session.GetSessionDesc(&current);
-    ASSERT_EQ(guest.Join(application, current.instance), PLATNET_OK);
+    ASSERT_EQ(guest.Join(application, Instance(host)), PLATNET_OK);
     ASSERT_EQ(guest.SendText(host.player, "still here"), PLATNET_OK);
     EXPECT_TRUE(host.WaitFor([&] { return host.TextsFrom(guest.player).size() == 1; }, 2000));
 }
 
 // Each player a member makes becomes a node at every machine: a member makes one.
-TEST(PlatNetHostile, AMemberThatDestroysAndCreatesItsPlayerOverAndOverHasOnePlayer)
+TEST_F(PlatNetHostile, AMemberThatDestroysAndCreatesItsPlayerOverAndOverHasOnePlayer)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
     CNetMember host(settings);
-    SPlatNetSessionDesc desc;
-    desc.application = application;
-    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    ASSERT_EQ(HostSession(host), PLATNET_OK);
     CNetRawLink link;
-    ASSERT_TRUE(link.JoinAsMember(host.session.SessionPort(), application));
+    ASSERT_TRUE(JoinAsRawMember(link, host));
     const std::vector<uint8_t> create = PlayerCreate(NameField(1, true), 0);
     const std::vector<uint8_t> destroy = RawHeader(PLATNET_FRAME_PLAYER_DESTROY, 0);
     std::vector<uint8_t> flood = create;
@@ -186,14 +213,10 @@ TEST(PlatNetHostile, AMemberThatDestroysAndCreatesItsPlayerOverAndOverHasOnePlay
 
 // A joiner that gives a port nobody can reach would shut out every later joiner, who must
 // reach each member: the host refuses it.
-TEST(PlatNetHostile, AJoinerThatCannotBeReachedIsRefusedAndTheSessionStaysOpen)
+TEST_F(PlatNetHostile, AJoinerThatCannotBeReachedIsRefusedAndTheSessionStaysOpen)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
     CNetMember host(settings);
-    SPlatNetSessionDesc desc;
-    desc.application = application;
-    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    ASSERT_EQ(HostSession(host), PLATNET_OK);
     CNetRawLink unreachable;
     ASSERT_TRUE(
         unreachable.RequestJoin(host.session.SessionPort(), application, NetTestFreePort()));
@@ -203,25 +226,15 @@ TEST(PlatNetHostile, AJoinerThatCannotBeReachedIsRefusedAndTheSessionStaysOpen)
         unreachable.Write(CPlatNetWriter(PLATNET_FRAME_JOIN_COMPLETE).Finish());
     EXPECT_EQ(answer[5], PLATNET_FRAME_JOIN_REFUSE);
 
-    SPlatNetSessionDesc current;
-    host.session.GetSessionDesc(&current);
-    for (const char16_t* name : {u"first", u"second"})
-    {
-        CNetMember guest(settings);
-        EXPECT_EQ(guest.Join(application, current.instance, u"", name), PLATNET_OK) << "joiner";
-    }
+    ExpectTwoJoinersAdmitted(host);
 }
 
 // One machine asks to join again and again and never finishes: a joiner from elsewhere is
 // admitted all the same, within its time.
-TEST(PlatNetHostile, ATrickleOfUnfinishedJoinsKeepsNobodyOut)
+TEST_F(PlatNetHostile, ATrickleOfUnfinishedJoinsKeepsNobodyOut)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
     CNetMember host(settings);
-    SPlatNetSessionDesc desc;
-    desc.application = application;
-    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    ASSERT_EQ(HostSession(host), PLATNET_OK);
     const uint32_t elsewhere = PLATNET_IP_LOOPBACK + 1;
     uint16_t listenPort = 0;
     CPlatSocket listener = PlatNetListen(elsewhere, 0, false, &listenPort);
@@ -243,51 +256,36 @@ TEST(PlatNetHostile, ATrickleOfUnfinishedJoinsKeepsNobodyOut)
             }
         });
     ASSERT_TRUE(NetWaitUntil([&] { return requests >= 12; }, NET_TEST_DELIVERY_MS));
-    SPlatNetSessionDesc current;
-    host.session.GetSessionDesc(&current);
-    for (const char16_t* name : {u"first", u"second"})
-    {
-        CNetMember guest(settings);
-        EXPECT_EQ(guest.Join(application, current.instance, u"", name), PLATNET_OK) << "joiner";
-    }
+    ExpectTwoJoinersAdmitted(host);
     stop = true;
     trickle.join();
 }
 
 // A member that joins and never makes a player takes no player's place.
-TEST(PlatNetHostile, AMemberWithoutAPlayerFillsNoPlace)
+TEST_F(PlatNetHostile, AMemberWithoutAPlayerFillsNoPlace)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
     CNetMember host(settings);
     SPlatNetSessionDesc desc;
-    desc.application = application;
     desc.maxPlayers = 2;
-    ASSERT_EQ(host.Host(desc), PLATNET_OK);
-    SPlatNetSessionDesc current;
-    host.session.GetSessionDesc(&current);
+    ASSERT_EQ(HostSession(host, desc), PLATNET_OK);
+    const SPlatNetGuid instance = Instance(host);
     CNetMember playerless(settings);
-    ASSERT_EQ(playerless.Join(application, current.instance, u"", u"idle", false), PLATNET_OK);
+    ASSERT_EQ(playerless.Join(application, instance, u"", u"idle", false), PLATNET_OK);
     // The place of a joiner whose player is on its way is kept a moment.
     CNetMember guest(settings);
-    EXPECT_TRUE(NetWaitUntil([&]
-                             { return guest.Join(application, current.instance) == PLATNET_OK; },
+    EXPECT_TRUE(NetWaitUntil([&] { return guest.Join(application, instance) == PLATNET_OK; },
                              NET_TEST_DELIVERY_MS));
     CNetMember third(settings);
-    EXPECT_EQ(third.Join(application, current.instance), PLATNETERR_ACCESSDENIED);
+    EXPECT_EQ(third.Join(application, instance), PLATNETERR_ACCESSDENIED);
 }
 
 // A member's last frames and the close of its link arrive together: the frames still count.
-TEST(PlatNetHostile, WhatAMemberSentRightBeforeItClosedItsLinkArrives)
+TEST_F(PlatNetHostile, WhatAMemberSentRightBeforeItClosedItsLinkArrives)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
     CNetMember host(settings);
-    SPlatNetSessionDesc desc;
-    desc.application = application;
-    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    ASSERT_EQ(HostSession(host), PLATNET_OK);
     CNetRawLink link;
-    ASSERT_TRUE(link.JoinAsMember(host.session.SessionPort(), application));
+    ASSERT_TRUE(JoinAsRawMember(link, host));
     std::vector<uint8_t> last = PlayerCreate(NameField(1, true), 0);
     const std::vector<uint8_t> user = User(link.memberId, PLATNET_ALL_PLAYERS, 1, 1);
     last.insert(last.end(), user.begin(), user.end());
@@ -297,14 +295,10 @@ TEST(PlatNetHostile, WhatAMemberSentRightBeforeItClosedItsLinkArrives)
     EXPECT_EQ(host.TextsFrom(link.memberId), std::vector<std::string>{"u"});
 }
 
-TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)
+TEST_F(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
     CNetMember host(settings);
-    SPlatNetSessionDesc desc;
-    desc.application = application;
-    ASSERT_EQ(host.Host(desc), PLATNET_OK);
+    ASSERT_EQ(HostSession(host), PLATNET_OK);
 
     CPlatNetWriter request(PLATNET_FRAME_ENUM_REQUEST);
     request.Guid(application);
@@ -334,10 +328,8 @@ TEST(PlatNetHostile, MalformedDatagramsAreDroppedAndSearchesStillAnswered)
 
 // A reply must carry the nonce of the search it answers: a stale or forged one, which anyone
 // on the network can send to the searcher's port, is never listed.
-TEST(PlatNetHostile, ASearchReplyWithAnotherNonceIsNotListed)
+TEST_F(PlatNetHostile, ASearchReplyWithAnotherNonceIsNotListed)
 {
-    SPlatNetSettings settings = NetTestSettings();
-    SPlatNetGuid application = NetTestGuid();
     CPlatSocket responder = PlatNetOpenUdp(PLATNET_IP_ANY, settings.discoveryPort, true);
     ASSERT_TRUE(responder.IsOpen());
     CPlatNetSession searcher(settings);

@@ -5,12 +5,12 @@
 #include "screens/ScreenServices.h"
 #include "tests/screens/GameScreenSetup.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace
 {
@@ -27,16 +27,7 @@ int64_t Warmth(CScreenHarness& harness, int16_t button)
     int32_t left = 0, top = 0, width = 0, height = 0;
     if (!ScreenItemRect(kGameBar, button, &left, &top, &width, &height) || width <= 0)
         return -999;
-    uint32_t screenWidth = 0, screenHeight = 0;
-    const std::vector<uint32_t> screen = harness.Picture(&screenWidth, &screenHeight);
-    int64_t warmth = 0;
-    for (int32_t y = top; y < top + height; ++y)
-        for (int32_t x = left; x < left + width; ++x)
-        {
-            const uint32_t pixel = screen[size_t(y) * screenWidth + size_t(x)];
-            warmth += int32_t((pixel >> 16) & 0xFF) - int32_t(pixel & 0xFF);
-        }
-    return warmth / (width * height);
+    return AverageWarmth(ScreenPart(harness, left, top, width, height));
 }
 
 // Against the computer the button is drawn unusable on the person's turn (a computer's play is

@@ -4,6 +4,7 @@
 #include "game/NetworkEngine.h"
 #include "game/Rack.h"
 #include "guisys/GuiSysAttributes.h"
+#include "guisys/GuiSysCutTexts.h"
 #include "guisys/GuiSysGraphicsManager.h"
 #include "guisys/GuiSysItemCalls.h"
 #include "guisys/GuiSysListRows.h"
@@ -14,6 +15,7 @@
 #include "screens/LocalGameStart.h"
 #include "screens/ScreenServices.h"
 #include "tests/screens/ScreenHarness.h"
+#include "tests/screens/ScreenLooks.h"
 #include "tests/screens/ScreenQueries.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,9 @@ constexpr int16_t kLastQuickChat = 31;
 constexpr int32_t kScreenMargin = 2;
 // A list row holds its font's line with this much room above and below it.
 constexpr int32_t kRowMargin = 2;
+// A panel's text keeps this far inside the panel's box: its frame of two pixels and four of
+// its face.
+constexpr int32_t kPanelTextMargin = 6;
 
 struct SBox
 {
@@ -283,5 +288,47 @@ TEST_F(GameChat, ThePanelTheRaisedRackAndTheStatusLineLieApartOnTheScreen)
     Chat().EnableChat(false);
     EXPECT_EQ(ItemText(kGameBarMenu, kStatusLineItem), status);
     EXPECT_EQ(ItemText(CGameInterface::kChatStatusMenu, CGameInterface::kChatStatusLineItem), "");
+}
+
+TEST_F(GameChat, TheStatusLineBesideTheBoardKeepsClearOfItsBoxEdges)
+{
+    const int16_t menu = CGameInterface::kChatStatusMenu;
+    const int16_t line = CGameInterface::kChatStatusLineItem;
+    const auto drawn = [&] { return IsMenuItemDrawn(menu, line); };
+    Chat().EnableChat(true);
+    ASSERT_TRUE(m_harness.FramesUntil(drawn, 10));
+    const SBox box = ItemBox(menu, 0);
+    const auto boxPart = [&] { return ScreenPart(m_harness, box.x, box.y, box.width, box.height); };
+    const SScreenPart blank = boxPart();
+    GuiSysForgetCutTexts();
+    // Each text replaces one with other lines, which must leave nothing behind.
+    for (const char* text : {"Game Over - Press \"Game Menu\" to start a new game.",
+                             "The last play was made. Challenge or Pass to end the game.",
+                             "Hana played NOUN for 14 points.", "Ari played OVER for 8 points.",
+                             "Ari has left the game."})
+    {
+        Chat().SetStatusText(text);
+        ASSERT_TRUE(m_harness.FramesUntil(drawn, 10));
+        const SScreenPart shown = boxPart();
+        int32_t inked = 0;
+        for (int32_t y = 0; y < box.height; ++y)
+            for (int32_t x = 0; x < box.width; ++x)
+            {
+                if (shown.At(x, y) == blank.At(x, y))
+                    continue;
+                ++inked;
+                const bool inside = x >= kPanelTextMargin && x < box.width - kPanelTextMargin &&
+                                    y >= kPanelTextMargin && y < box.height - kPanelTextMargin;
+                ASSERT_TRUE(inside) << text << ": drawn at " << box.x + x << "," << box.y + y
+                                    << " in " << Describe(box);
+            }
+        EXPECT_GT(inked, 0) << text;
+
+        Chat().EnableChat(false);
+        Chat().EnableChat(true);
+        ASSERT_TRUE(m_harness.FramesUntil(drawn, 10));
+        EXPECT_TRUE(boxPart().pixels == shown.pixels) << text << ": not as on a fresh box";
+    }
+    EXPECT_EQ(GuiSysCutTextCount(), 0);
 }
 } // namespace

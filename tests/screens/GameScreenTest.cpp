@@ -36,21 +36,8 @@ namespace
 // usable picture is warm wood, the unusable one grey.
 bool DrawnUsable(CScreenHarness& harness, int16_t button)
 {
-    int16_t left = 0, top = 0, width = 0, height = 0;
-    GetMenuAttribute(2, button, 12, &left);
-    GetMenuAttribute(2, button, 13, &top);
-    GetMenuAttribute(2, button, 14, &width);
-    GetMenuAttribute(2, button, 15, &height);
-    uint32_t screenWidth = 0, screenHeight = 0;
-    const std::vector<uint32_t> screen = harness.Picture(&screenWidth, &screenHeight);
-    int64_t warmth = 0;
-    for (int32_t y = top; y < top + height; ++y)
-        for (int32_t x = left; x < left + width; ++x)
-        {
-            const uint32_t pixel = screen[size_t(y) * screenWidth + size_t(x)];
-            warmth += int32_t((pixel >> 16) & 0xFF) - int32_t(pixel & 0xFF);
-        }
-    return width > 0 && height > 0 && warmth / (width * height) > 50;
+    const SScreenPart part = ItemPart(harness, 2, button);
+    return !part.pixels.empty() && AverageWarmth(part) > 50;
 }
 } // namespace
 

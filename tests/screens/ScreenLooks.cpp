@@ -71,6 +71,16 @@ SScreenPart ItemPart(CScreenHarness& harness, int16_t menuId, int16_t itemId)
     return ScreenPart(harness, item.left, item.top, item.width, item.height);
 }
 
+int64_t AverageWarmth(const SScreenPart& part)
+{
+    if (part.pixels.empty())
+        return 0;
+    int64_t warmth = 0;
+    for (uint32_t pixel : part.pixels)
+        warmth += Red(pixel) - Blue(pixel);
+    return warmth / int64_t(part.pixels.size());
+}
+
 bool DrawnAsButton(CScreenHarness& harness, int16_t menuId, int16_t itemId)
 {
     const SItemRect item = ItemRect(menuId, itemId);

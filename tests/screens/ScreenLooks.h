@@ -26,6 +26,10 @@ SScreenPart ScreenPart(CScreenHarness& harness, int32_t left, int32_t top, int32
 // The rectangle of a menu item (attributes 12 to 15).
 SScreenPart ItemPart(CScreenHarness& harness, int16_t menuId, int16_t itemId);
 
+// How warm a part is drawn, red less blue on average: the usable wooden buttons are warm, their
+// unusable pictures grey. 0 for a part of no pixels.
+int64_t AverageWarmth(const SScreenPart& part);
+
 // Whether a menu item is drawn as a plate to press: a rim darker than both the plate and what
 // lies around it runs along all four sides.
 bool DrawnAsButton(CScreenHarness& harness, int16_t menuId, int16_t itemId);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -33,6 +34,20 @@ void SetSeat(CGameSetup& setup, int32_t seat, uint32_t kind, uint32_t node, int3
     entry.m_strength = strength;
     entry.m_tileCount = 7;
     setup.m_playerCount = std::max<uint32_t>(setup.m_playerCount, static_cast<uint32_t>(seat + 1));
+}
+
+// Client A's view of a game hosted at kHost: the host's human in seat 0, then a remote seat at
+// each of remoteNodes.
+CGameSetup ClientASetup(std::initializer_list<uint32_t> remoteNodes)
+{
+    CGameSetup setup;
+    SetSeat(setup, 0, PT_HUMAN, kHost);
+    int32_t seat = 1;
+    for (uint32_t node : remoteNodes)
+        SetSeat(setup, seat++, PT_REMOTE, node);
+    setup.m_localNode = kClientA;
+    setup.m_hostNode = kHost;
+    return setup;
 }
 
 class GameControllerTest : public ::testing::Test
@@ -209,12 +224,7 @@ TEST_F(GameControllerTest, AMachineWithoutASeatLeavesTheGameRunning)
 
 TEST_F(GameControllerTest, AGameSavedByAClientIsPlayedHereAgainstTheComputer)
 {
-    CGameSetup setup;
-    SetSeat(setup, 0, PT_HUMAN, kHost);
-    SetSeat(setup, 1, PT_REMOTE, kClientA);
-    SetSeat(setup, 2, PT_REMOTE, kClientB);
-    setup.m_localNode = kClientA;
-    setup.m_hostNode = kHost;
+    const CGameSetup setup = ClientASetup({kClientA, kClientB});
     std::unique_ptr<CGameRules> rules(CreateStandardRulesB());
     CGameState game;
     game.Init(rules.get(), 3);
@@ -252,12 +262,7 @@ TEST_F(GameControllerTest, ANewHostWithoutTheOldHostsGameDealsOne)
 {
     CFakeMachine clientB(kClientB, &m_network);
     clientB.StartUi();
-    CGameSetup setup;
-    SetSeat(setup, 0, PT_HUMAN, kHost);
-    SetSeat(setup, 1, PT_REMOTE, kClientA);
-    SetSeat(setup, 2, PT_REMOTE, kClientB);
-    setup.m_localNode = kClientA;
-    setup.m_hostNode = kHost;
+    const CGameSetup setup = ClientASetup({kClientA, kClientB});
     CFakeMachine clientA(kClientA, &m_network);
     clientA.m_nextSetup = setup;
     clientA.StartUi();
@@ -289,13 +294,7 @@ TEST_F(GameControllerTest, RemovingTheHostStartsNothingUntilTheMigration)
     };
     clientB.StartUi();
     // This machine is client A of a game hosted at kHost (which is gone) with two seats at B.
-    CGameSetup setup;
-    SetSeat(setup, 0, PT_HUMAN, kHost);
-    SetSeat(setup, 1, PT_REMOTE, kClientA);
-    SetSeat(setup, 2, PT_REMOTE, kClientB);
-    SetSeat(setup, 3, PT_REMOTE, kClientB);
-    setup.m_localNode = kClientA;
-    setup.m_hostNode = kHost;
+    const CGameSetup setup = ClientASetup({kClientA, kClientB, kClientB});
     CFakeMachine clientA(kClientA, &m_network);
     clientA.m_nextSetup = setup;
     clientA.StartUi();
