@@ -4,12 +4,15 @@
 #include "wordgame/LexiconCursor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace
 {
 constexpr size_t kSeatLetters = 4;
 constexpr size_t kBagLimit = kDistributionSize - 1;
+
+std::atomic<uint64_t> g_nextRulesInstance{1};
 
 void CopyBounded(char* field, size_t size, const char* text)
 {
@@ -64,7 +67,7 @@ CGameRules::CGameRules(int32_t boardSize, int32_t lexiconId, int32_t bingoBonus,
       m_minWordLength(0), m_maxWordLength(0),
       m_tilesDealt(7), m_prefix{}, m_suffix{}, m_requiredWord{}, m_bingosOnly(0),
       m_timePerPlayer(1500000), m_timePenalties(0), m_autoChallenge(autoChallenge ? 1 : 0),
-      m_targetWords(0)
+      m_targetWords(0), m_instance(g_nextRulesInstance.fetch_add(1))
 {
     for (int32_t row = 0; row < kMaxBoardSize; ++row)
     {

@@ -110,6 +110,9 @@ public:
     uint8_t m_timePenalties;
     uint8_t m_autoChallenge;
     int32_t m_targetWords;
+    // Never the same for two rule sets of one run, even two that one address held in turn: a
+    // player that outlives a rule set must not take the next one for it.
+    const uint64_t m_instance;
 };
 
 // Null when the parameters cannot make a rule set: a board size outside 1 to 15, a distribution

@@ -1,5 +1,6 @@
 #include "wordgame/Player.h"
 
+#include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/Move.h"
 
@@ -35,8 +36,10 @@ void CPlayer::SetGameState(const CGameState& game, const CGameRules* rules, int3
         *m_game = game;
     else
         m_game = std::make_unique<CGameState>(game);
-    const bool rulesChanged = rules != m_rules;
+    const uint64_t instance = rules ? rules->m_instance : 0;
+    const bool rulesChanged = rules != m_rules || instance != m_rulesInstance;
     m_rules = rules;
+    m_rulesInstance = instance;
     m_seat = seat;
     m_otherSeat = 1 - seat;
     SetState(rulesChanged);

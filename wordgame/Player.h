@@ -39,6 +39,8 @@ public:
 
 protected:
     const CGameRules* m_rules = nullptr;
+    // The instance of m_rules: what SetState built for it holds only for that rule set.
+    uint64_t m_rulesInstance = 0;
     std::unique_ptr<CGameState> m_game;
     int32_t m_seat = 0;
     int32_t m_otherSeat = 1;
