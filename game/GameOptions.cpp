@@ -1,5 +1,7 @@
 #include "game/GameOptions.h"
 
+#include <algorithm>
+
 const char* GameOptionName(EGameOption option)
 {
     static const char* const names[GAME_OPTION_COUNT] = {
@@ -10,6 +12,8 @@ const char* GameOptionName(EGameOption option)
 
 bool IsPlainFileName(const std::string& name)
 {
+    const auto isControl = [](unsigned char c) { return c < 0x20 || c == 0x7F; };
     return !name.empty() && name.size() < kCustomDictionaryNameSize &&
-           name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+           name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos &&
+           std::none_of(name.begin(), name.end(), isControl);
 }

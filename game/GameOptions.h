@@ -31,5 +31,6 @@ struct CGameOptions
     std::string m_customDictionaryFile;
 };
 
-// A custom dictionary is named by a plain file name in its folder: no folder part and no "..".
+// A custom dictionary is named by a plain file name in its folder: no folder part, no ".." and
+// no control characters (a line end in it would not survive the saved game's text).
 bool IsPlainFileName(const std::string& name);

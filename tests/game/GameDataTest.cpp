@@ -201,6 +201,8 @@ TEST(SetupTextTest, RefusesDamagedTextAndLeavesTheSetupAlone)
         {"an empty seat among the players", replaced("2 Orvex", "0 Orvex")},
         {"a dictionary in another folder", dictionaryOn + "../secret.txt\n" + good.substr(27)},
         {"a dictionary path", dictionaryOn + "sub\\words.txt\n" + good.substr(27)},
+        {"control characters in a dictionary's name",
+         dictionaryOn + "words\r\r.txt\n" + good.substr(27)},
         {"letters for a number", replaced("7 1600", "7 lots")},
     };
     for (const auto& test : refused)
