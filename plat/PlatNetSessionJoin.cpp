@@ -296,11 +296,17 @@ void CPlatNetSessionState::FinishProbe(SPlatNetLink* link)
 // makes one fills no place.
 uint32_t CPlatNetSessionState::PlayersAndArrivals() const
 {
+    // Only the newest member's player can still be on its way: joins are admitted one at a
+    // time, so an older member without a player has none coming and holds no place.
     const uint32_t now = Now();
+    const SPlatNetMember* newest = nullptr;
+    for (const SPlatNetMember& member : m_members)
+        if (newest == nullptr || now - member.joinedAt < now - newest->joinedAt)
+            newest = &member;
     auto counts = [&](const SPlatNetMember& member)
     {
         return member.hasPlayer || member.id == m_joining ||
-               now - member.joinedAt <= m_settings.keepAliveMs;
+               (&member == newest && now - member.joinedAt <= m_settings.keepAliveMs);
     };
     return 1 + static_cast<uint32_t>(std::count_if(m_members.begin(), m_members.end(), counts));
 }

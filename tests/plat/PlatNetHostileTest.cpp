@@ -279,6 +279,24 @@ TEST_F(PlatNetHostile, AMemberWithoutAPlayerFillsNoPlace)
     EXPECT_EQ(third.Join(application, instance), PLATNETERR_ACCESSDENIED);
 }
 
+// Only the newest member's player can be on its way: an older one without a player holds no
+// place, however recently it joined.
+TEST_F(PlatNetHostile, AnOlderMemberWithoutAPlayerHoldsNoPlace)
+{
+    settings.keepAliveMs = 60000; // every join below lies within the newest member's grace
+    CNetMember host(settings);
+    SPlatNetSessionDesc desc;
+    desc.maxPlayers = 3;
+    ASSERT_EQ(HostSession(host, desc), PLATNET_OK);
+    const SPlatNetGuid instance = Instance(host);
+    CNetMember playerless(settings);
+    ASSERT_EQ(playerless.Join(application, instance, u"", u"idle", false), PLATNET_OK);
+    CNetMember guest(settings);
+    ASSERT_EQ(guest.Join(application, instance), PLATNET_OK);
+    CNetMember third(settings);
+    EXPECT_EQ(third.Join(application, instance), PLATNET_OK);
+}
+
 // A member's last frames and the close of its link arrive together: the frames still count.
 TEST_F(PlatNetHostile, WhatAMemberSentRightBeforeItClosedItsLinkArrives)
 {
