@@ -580,6 +580,39 @@ protected:
         CHandlerHarness& m_game;
     };
 
+    // A training round of one lesson behind this fixture's board, started, for as long as it
+    // lives.
+    class CAttachedRound
+    {
+    public:
+        CAttachedRound(ProvisionalScoreTest& test, const char* name, uint32_t lesson)
+            : m_test(test), m_game(name), m_attached(test, m_game),
+              m_school(NewOrvexSchoolHandler(1, &m_game.m_context,
+                                             m_game.m_handler->GetGameController()))
+        {
+            m_school->GetNextGameSetup().m_lesson = lesson;
+            m_game.m_services.m_handler = m_school.get();
+            m_game.m_handler->GetGameController()->SeedGenerator(7);
+            m_test.m_surface.m_schoolHandler = [this] { return m_school.get(); };
+            m_school->StartMiniGame(-1);
+        }
+        ~CAttachedRound()
+        {
+            m_game.m_services.m_handler = m_game.m_handler.get();
+            m_game.m_handler->ReleaseSetupObjects();
+            m_school.reset();
+            ReleaseTrainingRoundPlayer();
+            m_test.m_surface.m_schoolHandler = nullptr;
+        }
+        CAttachedRound(const CAttachedRound&) = delete;
+        CAttachedRound& operator=(const CAttachedRound&) = delete;
+
+        ProvisionalScoreTest& m_test;
+        CHandlerHarness m_game;
+        const CAttachedGame m_attached;
+        std::unique_ptr<CAbstractOrvexEventHandler> m_school;
+    };
+
     CTestLexicon m_lexicon;
 };
 
@@ -724,18 +757,9 @@ TEST_F(ProvisionalScoreTest, HintsMarkTheBoardUntilTheWholeMoveIsGiven)
 // centred, and a tile carried to the star lands beside it instead of staying on the pointer.
 TEST_F(ProvisionalScoreTest, ATwoLetterRoundTakesItsAnswersToTheBottomRow)
 {
-    CHandlerHarness game("AnagramAnswerRow");
-    std::unique_ptr<CAbstractOrvexEventHandler> school(
-        NewOrvexSchoolHandler(1, &game.m_context, game.m_handler->GetGameController()));
-    school->GetNextGameSetup().m_lesson = 4;
-    game.m_services.m_handler = school.get();
-    game.m_handler->GetGameController()->SeedGenerator(7);
-    m_surface.m_handlers = &game.m_context;
-    m_surface.m_gameHandler = game.m_handler.get();
-    m_surface.m_schoolHandler = [&] { return school.get(); };
-    game.m_context.m_playSurface = &m_surface;
-    game.m_context.m_playBoard = m_board.get();
-    school->StartMiniGame(-1);
+    CAttachedRound round(*this, "AnagramAnswerRow", 4);
+    CHandlerHarness& game = round.m_game;
+    CAbstractOrvexEventHandler* school = round.m_school.get();
     ASSERT_TRUE(
         game.PumpUntil([&] { return school->GetRequest(REQUEST_GET_MOVE).m_player != nullptr; }));
     m_board->SetInputEnabled(true);
@@ -758,14 +782,6 @@ TEST_F(ProvisionalScoreTest, ATwoLetterRoundTakesItsAnswersToTheBottomRow)
     Click(3, 3);
     EXPECT_EQ(m_board->GetTypingRow(), 14) << "the typing goes on after the word";
     EXPECT_EQ(m_board->GetTypingCol(), 8);
-
-    game.m_services.m_handler = game.m_handler.get();
-    game.m_handler->ReleaseSetupObjects();
-    school.reset();
-    ReleaseTrainingRoundPlayer();
-    m_surface.m_schoolHandler = nullptr;
-    game.m_context.m_playSurface = nullptr;
-    game.m_context.m_playBoard = nullptr;
 }
 
 // An anagram exercise on the board (lesson 12: three letters hooked after a fixed word): each
@@ -780,18 +796,9 @@ TEST_F(ProvisionalScoreTest, AnAnagramRoundLaysItsWordsOnThePageAndTheLessonWord
             text += Cell(row, col).empty() ? std::string("..") : Cell(row, col);
         return text;
     };
-    CHandlerHarness game("AnagramBoard");
-    std::unique_ptr<CAbstractOrvexEventHandler> school(
-        NewOrvexSchoolHandler(1, &game.m_context, game.m_handler->GetGameController()));
-    school->GetNextGameSetup().m_lesson = 12;
-    game.m_services.m_handler = school.get();
-    game.m_handler->GetGameController()->SeedGenerator(7);
-    m_surface.m_handlers = &game.m_context;
-    m_surface.m_gameHandler = game.m_handler.get();
-    m_surface.m_schoolHandler = [&] { return school.get(); };
-    game.m_context.m_playSurface = &m_surface;
-    game.m_context.m_playBoard = m_board.get();
-    school->StartMiniGame(-1);
+    CAttachedRound round(*this, "AnagramBoard", 12);
+    CHandlerHarness& game = round.m_game;
+    CAbstractOrvexEventHandler* school = round.m_school.get();
     std::vector<std::string> found;
     for (int32_t answer = 0; answer <= 3; ++answer)
     {
@@ -840,15 +847,6 @@ TEST_F(ProvisionalScoreTest, AnAnagramRoundLaysItsWordsOnThePageAndTheLessonWord
         EXPECT_EQ(rowText(14), kind.row) << kind.type << " " << kind.prefix << kind.suffix;
     }
     rules->m_gameType = GAME_SCHOOL_HOOK;
-    game.m_services.m_handler = game.m_handler.get();
-    game.m_handler->ReleaseSetupObjects();
-    school.reset();
-    ReleaseTrainingRoundPlayer();
-    m_surface.m_schoolHandler = nullptr;
-    game.m_context.m_playSurface = nullptr;
-    game.m_context.m_playBoard = nullptr;
-    m_surface.m_handlers = &m_context;
-    m_surface.m_gameHandler = nullptr;
 }
 
 } // namespace
