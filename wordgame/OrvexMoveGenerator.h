@@ -230,7 +230,8 @@ private:
     };
 
     // An anchor of the pruned search: the best total a move through it can reach, and its place
-    // in the exhaustive walk's order.
+    // in the exhaustive walk's order. The bounds are rough (never below the exact ones) until
+    // the anchor is bounded exactly.
     struct CAnchorBound
     {
         float m_bound;
@@ -241,6 +242,7 @@ private:
         // parts, up to that many squares before it, and the bound of each length.
         uint8_t m_start;
         uint8_t m_leftParts;
+        bool m_exact;
         float m_leftBounds[7];
     };
 
@@ -255,15 +257,17 @@ private:
     };
 
     // What the score of the words from a start square to one last square is made of: the tiles
-    // they lay and the board letters they pass (with their key), the word factor, the board
-    // letters' and cross words' part, the squares' weights highest first, and the best rack
-    // letters on them by letter multiplier and by cross word (without blanks, with them).
+    // they lay and the board letters they pass (with their key and the sum of their values), the
+    // word factor, the board letters' and cross words' part, the squares' weights highest first,
+    // and the best rack letters on them by letter multiplier and by cross word (without blanks,
+    // with them).
     struct CWordEnd
     {
         int32_t m_count;
         int32_t m_boardTiles;
         uint64_t m_boardKey;
         int32_t m_wordFactor;
+        int32_t m_boardSum;
         int32_t m_fixed;
         int32_t m_weights[7];
         int32_t m_byLetter[2];
@@ -289,6 +293,10 @@ private:
         CTileBound m_keepBlanks;
         CTileBound m_layBlank;
         int32_t m_blankValue;
+        // For the rough bounds: the sum of the n highest tile values, and the best leave of n
+        // tiles of either kind.
+        int32_t m_valueSums[8];
+        float m_bestLeave[8];
         // The rack's letters (blanks apart), highest value first.
         CRackLetter m_lettersByValue[8];
         int32_t m_letterCount;
@@ -349,10 +357,24 @@ private:
                         uint32_t letters, uint32_t narrowLetters, TOnEnd&& onEnd) const;
     int32_t ScoreBound(const CWordEnd& word, const int32_t* values, int32_t valued,
                        bool blanks) const;
-    // Of both kinds of move at once.
-    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position) const;
+    // The word ends from one start square, by the number of tiles laid.
+    struct CWordEnds
+    {
+        CWordEnd m_ends[7];
+        int32_t m_count;
+    };
+    // Of both kinds of move at once; the word ends met are kept where asked.
+    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position,
+                         CWordEnds* ends = nullptr) const;
     void BoundByTilesLaid(const CPrunedLine& read, int32_t start, int32_t position, float reach,
                           float* keepingBlanks, float* layingBlank) const;
+    // Rough bounds of the words with a left part of each length up to leftParts, from the ends
+    // of the words that start on the anchor.
+    void RoughLeftBounds(const CPrunedLine& read, int32_t position, int32_t leftParts,
+                         const CWordEnds& ends, float* bounds) const;
+    // The exact bounds of the left parts whose rough bound reaches the total given; the others
+    // are passed over either way.
+    void BoundExactly(CAnchorBound* anchor, float reach) const;
     void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
                          int32_t leftParts, uint32_t order);
     // Inserts the move being recorded where the exhaustive walk would have left it: by total,

@@ -120,6 +120,11 @@ void COrvexMoveGenerator::PrepareBounds()
     }
     std::sort(keep.m_tileValues, keep.m_tileValues + keep.m_mostTiles, std::greater<>());
     std::sort(lay.m_tileValues, lay.m_tileValues + rackTiles, std::greater<>());
+    pruned.m_valueSums[0] = 0;
+    for (int32_t count = 0; count < kRackTiles; ++count)
+        pruned.m_valueSums[count + 1] = pruned.m_valueSums[count] + lay.m_tileValues[count];
+    for (int32_t kept = 0; kept <= kRackTiles; ++kept)
+        pruned.m_bestLeave[kept] = std::max(keep.m_bestLeave[kept], lay.m_bestLeave[kept]);
     keep.m_rackKey = 0;
     for (int32_t slot = 0; slot < rackTiles; ++slot)
         keep.m_rackKey += m_rack[slot] == kBlankTile ? 0 : CBingoTable::LetterKey(m_rack[slot]);
@@ -270,7 +275,6 @@ void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start,
     CWordEnd word = {};
     word.m_wordFactor = 1;
     word.m_narrowFits = true;
-    int32_t boardSum = 0;
     int32_t crossWords = 0;
     // Of the squares the rack covers so far: each square's letter multiplier and what its cross
     // word adds to its weight.
@@ -289,7 +293,7 @@ void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start,
         if (pattern[end] != 0)
         {
             if (!squares.m_blank[end])
-                boardSum += m_gameRules->m_letterValue[Code(pattern[end])];
+                word.m_boardSum += m_gameRules->m_letterValue[Code(pattern[end])];
             word.m_boardKey += CBingoTable::LetterKey(pattern[end]);
             ++word.m_boardTiles;
         }
@@ -322,7 +326,7 @@ void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start,
         }
         if (end < position || (end + 1 < size && pattern[end + 1] != 0))
             continue;
-        word.m_fixed = boardSum * word.m_wordFactor + crossWords;
+        word.m_fixed = word.m_boardSum * word.m_wordFactor + crossWords;
         if (!onEnd(word))
             return;
     }
@@ -346,8 +350,8 @@ int32_t COrvexMoveGenerator::ScoreBound(const CWordEnd& word, const int32_t* val
 // The best total of a word from the start square through the anchor: over every last square it
 // may cover, the highest rack values laid on the squares that count most, the board's letters
 // and cross words as they stand, and the best leave of the tiles kept.
-float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start,
-                                          int32_t position) const
+float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position,
+                                          CWordEnds* ends) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const CTileBound& keep = pruned.m_keepBlanks;
@@ -355,6 +359,13 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
     const bool blanks = lay.m_mostTiles > 0;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
     float best = kNoMove;
+    if (ends)
+        ends->m_count = 0;
+    auto keepEnd = [ends](const CWordEnd& word)
+    {
+        if (ends)
+            ends->m_ends[ends->m_count++] = word;
+    };
     auto bound = [&](const CWordEnd& word, const CTileBound& tiles)
     {
         // A move of all seven tiles forms a word of them and of the board letters it passes.
@@ -373,6 +384,7 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
         ForEachWordEnd(read, start, position, keep.m_mostTiles, keep.m_letters, keep.m_letters,
                        [&](const CWordEnd& word)
                        {
+                           keepEnd(word);
                            bound(word, keep);
                            return true;
                        });
@@ -382,6 +394,7 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
     ForEachWordEnd(read, start, position, lay.m_mostTiles, lay.m_letters, keep.m_letters,
                    [&](const CWordEnd& word)
                    {
+                       keepEnd(word);
                        bound(word, lay);
                        if (word.m_count <= keep.m_mostTiles && word.m_narrowFits)
                            bound(word, keep);
@@ -465,7 +478,8 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
 
 // An anchor is walked in two parts, each with its bound: the words that start on it (or on the
 // run of tiles before it), and the words with a left part before it. Their places in the walk's
-// order follow the exhaustive walk, which finds the first before the second.
+// order follow the exhaustive walk, which finds the first before the second. The second is bounded
+// roughly until it is the best anchor left.
 void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex,
                                           int32_t position, int32_t leftParts, uint32_t order)
 {
@@ -478,25 +492,24 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
             --start;
         leftParts = 0;
     }
+    CWordEnds ends;
     CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
-    from.m_bound = BoundWordsFrom(read, start, position);
+    from.m_bound = BoundWordsFrom(read, start, position, leftParts > 0 ? &ends : nullptr);
     from.m_order = order;
     from.m_line = static_cast<uint8_t>(lineIndex);
     from.m_position = static_cast<uint8_t>(position);
     from.m_start = static_cast<uint8_t>(start);
     from.m_leftParts = 0;
+    from.m_exact = true;
     if (leftParts == 0)
         return;
     CAnchorBound& left = pruned.m_anchors[pruned.m_anchorCount++];
     left = from;
     left.m_order = order | 1u << (kMoveOrderBits - 1);
     left.m_leftParts = static_cast<uint8_t>(leftParts);
-    left.m_bound = kNoMove;
-    for (int32_t length = 1; length <= leftParts; ++length)
-    {
-        left.m_leftBounds[length - 1] = BoundWordsFrom(read, position - length, position);
-        left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
-    }
+    left.m_exact = false;
+    RoughLeftBounds(read, position, leftParts, ends, left.m_leftBounds);
+    left.m_bound = *std::max_element(left.m_leftBounds, left.m_leftBounds + leftParts);
 }
 
 void COrvexMoveGenerator::GenerateBestMoves()
@@ -535,11 +548,14 @@ void COrvexMoveGenerator::GenerateBestMoves()
             ++lines;
         }
     }
+    // Best bound first, earliest in the walk among equals. An anchor that comes first on its
+    // rough bound is bounded exactly and takes its place again among those still to come: the
+    // anchors are walked as if all had been bounded exactly.
     CAnchorBound* anchors = pruned.m_anchors;
-    std::sort(anchors, anchors + pruned.m_anchorCount,
-              [](const CAnchorBound& a, const CAnchorBound& b) {
-                  return a.m_bound > b.m_bound || (a.m_bound == b.m_bound && a.m_order < b.m_order);
-              });
+    const int32_t anchorCount = pruned.m_anchorCount;
+    auto walkedBefore = [](const CAnchorBound& a, const CAnchorBound& b)
+    { return a.m_bound > b.m_bound || (a.m_bound == b.m_bound && a.m_order < b.m_order); };
+    std::sort(anchors, anchors + anchorCount, walkedBefore);
     // The total a move must beat to enter the list; none while the list has room.
     auto worstListed = [this]
     {
@@ -556,12 +572,21 @@ void COrvexMoveGenerator::GenerateBestMoves()
     // The left parts are found once for each, with the blanks and without them.
     bool leftPartsFound[2] = {false, false};
     int32_t current = -1;
-    for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
+    int32_t index = 0;
+    while (index < anchorCount)
     {
-        const CAnchorBound& anchor = anchors[index];
         const float worst = worstListed();
-        if (anchor.m_bound < worst)
+        if (anchors[index].m_bound < worst)
             break;
+        if (!anchors[index].m_exact)
+        {
+            BoundExactly(&anchors[index], worst);
+            CAnchorBound* const place = std::upper_bound(anchors + index + 1, anchors + anchorCount,
+                                                         anchors[index], walkedBefore);
+            std::rotate(anchors + index, anchors + index + 1, place);
+            continue;
+        }
+        const CAnchorBound& anchor = anchors[index++];
         const CPrunedLine& read = pruned.m_lines[anchor.m_line];
         if (current != anchor.m_line)
         {
@@ -619,7 +644,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
         if (!leftPartsFound[laysBlank ? 1 : 0])
         {
             int32_t deepest = longest;
-            for (int32_t later = index + 1; later < pruned.m_anchorCount; ++later)
+            for (int32_t later = index; later < anchorCount; ++later)
                 if (anchors[later].m_leftParts > 0 && anchors[later].m_bound >= worst)
                     deepest = std::max(deepest, longestUseful(anchors[later]));
             m_cursor->PrepareLeftParts(m_workCounts, deepest);
