@@ -257,8 +257,8 @@ private:
     };
 
     // What the score of the words from a start square to one last square is made of: the tiles
-    // they lay and the board letters they pass (with their key and the sum of their values), the
-    // word factor, the board letters' and cross words' part, the squares' weights highest first,
+    // they lay and the board letters they pass (with their key), the word factor, the board
+    // letters' sum, the board letters' and cross words' part, the squares' weights highest first,
     // and the best rack letters on them by letter multiplier and by cross word (without blanks,
     // with them).
     struct CWordEnd
@@ -273,6 +273,13 @@ private:
         int32_t m_byLetter[2];
         int32_t m_byCross[2];
         bool m_narrowFits;
+    };
+
+    // The word ends from one start square, by the number of tiles laid.
+    struct CWordEnds
+    {
+        CWordEnd m_ends[7];
+        int32_t m_count;
     };
 
     // A letter of the rack and what it scores.
@@ -306,6 +313,13 @@ private:
         // m_laidFrom[n] on.
         CTilesLaid m_laid[128];
         int32_t m_laidFrom[9];
+        // The word ends of each left part's length of the anchor bounded exactly last (by its
+        // place in the walk's order, bit n for length n), kept where the tile-set bounds walk
+        // the same ends.
+        CWordEnds m_leftEnds[7];
+        uint32_t m_leftEndsOrder;
+        uint32_t m_leftEndsKept;
+        bool m_endsServeTilesLaid;
         // The filters' answers of this search, by key: the letter sets of many word ends
         // repeat, and the filters are too large to stay in the cache.
         struct CWordAnswer
@@ -357,24 +371,20 @@ private:
                         uint32_t letters, uint32_t narrowLetters, TOnEnd&& onEnd) const;
     int32_t ScoreBound(const CWordEnd& word, const int32_t* values, int32_t valued,
                        bool blanks) const;
-    // The word ends from one start square, by the number of tiles laid.
-    struct CWordEnds
-    {
-        CWordEnd m_ends[7];
-        int32_t m_count;
-    };
     // Of both kinds of move at once; the word ends met are kept where asked.
     float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position,
                          CWordEnds* ends = nullptr) const;
+    // Over the word ends given, or over those the line shows.
     void BoundByTilesLaid(const CPrunedLine& read, int32_t start, int32_t position, float reach,
-                          float* keepingBlanks, float* layingBlank) const;
+                          float* keepingBlanks, float* layingBlank,
+                          const CWordEnds* ends = nullptr) const;
     // Rough bounds of the words with a left part of each length up to leftParts, from the ends
     // of the words that start on the anchor.
     void RoughLeftBounds(const CPrunedLine& read, int32_t position, int32_t leftParts,
                          const CWordEnds& ends, float* bounds) const;
     // The exact bounds of the left parts whose rough bound reaches the total given; the others
     // are passed over either way.
-    void BoundExactly(CAnchorBound* anchor, float reach) const;
+    void BoundExactly(CAnchorBound* anchor, float reach);
     void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
                          int32_t leftParts, uint32_t order);
     // Inserts the move being recorded where the exhaustive walk would have left it: by total,

@@ -102,6 +102,7 @@ void COrvexMoveGenerator::PrepareBounds()
         highest = std::max(highest, m_gameRules->m_letterValue[code]);
     pruned.m_blankValue = blankGains ? highest : 0;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
+    pruned.m_leftEndsKept = 0;
     keep.m_mostTiles = 0;
     keep.m_letters = 0;
     lay.m_mostTiles = blankSlots ? rackTiles : 0;
@@ -135,6 +136,10 @@ void COrvexMoveGenerator::PrepareBounds()
     keep.m_blankOnLeast = false;
     lay.m_mayLayBlanks = true;
     lay.m_blankOnLeast = pruned.m_blankValue == 0;
+    // The first bounds walk the tile-set bounds' word ends where they take the same squares.
+    const CTileBound& swept = lay.m_mostTiles > 0 ? lay : keep;
+    pruned.m_endsServeTilesLaid =
+        swept.m_mostTiles == rackTiles && swept.m_letters == m_rackLetterMask;
     pruned.m_letterCount = 0;
     for (int32_t slot = 0; slot < m_rackLength; ++slot)
         if (m_rack[slot] != kBlankTile)
@@ -409,8 +414,8 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
 // over, and the search ends once the moves keeping the blanks and those laying one (with blanks
 // on the rack) are both known to reach it.
 void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t start, int32_t position,
-                                           float reach, float* keepingBlanks,
-                                           float* layingBlank) const
+                                           float reach, float* keepingBlanks, float* layingBlank,
+                                           const CWordEnds* ends) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
@@ -419,61 +424,66 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
     const bool blanks = lay.m_mostTiles > 0;
     *keepingBlanks = kNoMove;
     *layingBlank = kNoMove;
-    ForEachWordEnd(
-        read, start, position, rackTiles, m_rackLetterMask, m_rackLetterMask,
-        [&](const CWordEnd& word)
+    auto onEnd = [&](const CWordEnd& word)
+    {
+        const int32_t count = word.m_count;
+        const CTileBound& any = blanks ? lay : keep;
+        const float bestLeave =
+            std::max(keep.m_bestLeave[rackTiles - count], lay.m_bestLeave[rackTiles - count]);
+        const auto highest = static_cast<float>(ScoreBound(word, any.m_tileValues, count, blanks));
+        if (highest + bestLeave < reach)
+            return true;
+        // Without filters the first bounds of both kinds stand.
+        if (!pruned.m_bingoTable)
         {
-            const int32_t count = word.m_count;
-            const CTileBound& any = blanks ? lay : keep;
-            const float bestLeave =
-                std::max(keep.m_bestLeave[rackTiles - count], lay.m_bestLeave[rackTiles - count]);
-            const auto highest =
-                static_cast<float>(ScoreBound(word, any.m_tileValues, count, blanks));
-            if (highest + bestLeave < reach)
-                return true;
-            // Without filters the first bounds of both kinds stand.
-            if (!pruned.m_bingoTable)
-            {
-                if (count <= keep.m_mostTiles)
-                    *keepingBlanks = std::max(
-                        *keepingBlanks,
-                        static_cast<float>(ScoreBound(word, keep.m_tileValues, count, false)) +
-                            keep.m_bestLeave[rackTiles - count]);
-                if (blanks)
-                    *layingBlank = std::max(
-                        *layingBlank,
-                        static_cast<float>(ScoreBound(
-                            word, lay.m_tileValues, lay.m_blankOnLeast ? count - 1 : count, true)) +
-                            lay.m_bestLeave[rackTiles - count]);
-                return *keepingBlanks < reach || (blanks && *layingBlank < reach);
-            }
-            const int32_t first = pruned.m_laidFrom[count];
-            const int32_t last = pruned.m_laidFrom[count + 1];
-            // The long words' filters are far from the cache: their lookups start together. The
-            // shorter words' filters stay in it.
-            if (count + word.m_boardTiles >= CBingoTable::kShortestWord)
-                for (int32_t index = first;
-                     index < last && highest + pruned.m_laid[index].m_leave >= reach; ++index)
-                    pruned.m_bingoTable->Prefetch(pruned.m_laid[index].m_key + word.m_boardKey,
-                                                  pruned.m_laid[index].m_blanks);
-            for (int32_t index = first; index < last; ++index)
-            {
-                const CTilesLaid& laid = pruned.m_laid[index];
-                // The sets come best leave first: the rest fall short too.
-                if (highest + laid.m_leave < reach)
-                    break;
-                float& into = laid.m_blanks > 0 ? *layingBlank : *keepingBlanks;
-                if (into >= reach)
-                    continue;
-                if (!MaySpell(laid, word))
-                    continue;
-                const float total =
-                    static_cast<float>(ScoreBound(word, laid.m_values, count, laid.m_blanks > 0)) +
-                    laid.m_leave;
-                into = std::max(into, total);
-            }
+            if (count <= keep.m_mostTiles)
+                *keepingBlanks =
+                    std::max(*keepingBlanks,
+                             static_cast<float>(ScoreBound(word, keep.m_tileValues, count, false)) +
+                                 keep.m_bestLeave[rackTiles - count]);
+            if (blanks)
+                *layingBlank = std::max(
+                    *layingBlank,
+                    static_cast<float>(ScoreBound(word, lay.m_tileValues,
+                                                  lay.m_blankOnLeast ? count - 1 : count, true)) +
+                        lay.m_bestLeave[rackTiles - count]);
             return *keepingBlanks < reach || (blanks && *layingBlank < reach);
-        });
+        }
+        const int32_t first = pruned.m_laidFrom[count];
+        const int32_t last = pruned.m_laidFrom[count + 1];
+        // The long words' filters are far from the cache: their lookups start together. The
+        // shorter words' filters stay in it.
+        if (count + word.m_boardTiles >= CBingoTable::kShortestWord)
+            for (int32_t index = first;
+                 index < last && highest + pruned.m_laid[index].m_leave >= reach; ++index)
+                pruned.m_bingoTable->Prefetch(pruned.m_laid[index].m_key + word.m_boardKey,
+                                              pruned.m_laid[index].m_blanks);
+        for (int32_t index = first; index < last; ++index)
+        {
+            const CTilesLaid& laid = pruned.m_laid[index];
+            // The sets come best leave first: the rest fall short too.
+            if (highest + laid.m_leave < reach)
+                break;
+            float& into = laid.m_blanks > 0 ? *layingBlank : *keepingBlanks;
+            if (into >= reach)
+                continue;
+            if (!MaySpell(laid, word))
+                continue;
+            const float total =
+                static_cast<float>(ScoreBound(word, laid.m_values, count, laid.m_blanks > 0)) +
+                laid.m_leave;
+            into = std::max(into, total);
+        }
+        return *keepingBlanks < reach || (blanks && *layingBlank < reach);
+    };
+    if (!ends)
+    {
+        ForEachWordEnd(read, start, position, rackTiles, m_rackLetterMask, m_rackLetterMask, onEnd);
+        return;
+    }
+    int32_t index = 0;
+    while (index < ends->m_count && onEnd(ends->m_ends[index]))
+        ++index;
 }
 
 // An anchor is walked in two parts, each with its bound: the words that start on it (or on the
@@ -630,8 +640,11 @@ void COrvexMoveGenerator::GenerateBestMoves()
         {
             if (anchor.m_leftBounds[length - 1] < worst)
                 continue;
+            const bool kept = pruned.m_leftEndsOrder == anchor.m_order &&
+                              (pruned.m_leftEndsKept & 1u << length) != 0;
             BoundByTilesLaid(read, anchor.m_position - length, anchor.m_position, worst,
-                             &keepingBlanks, &layingBlank);
+                             &keepingBlanks, &layingBlank,
+                             kept ? &pruned.m_leftEnds[length - 1] : nullptr);
             if (std::max(keepingBlanks, layingBlank) >= worst)
                 reaching |= 1u << length;
             laysBlank = laysBlank || layingBlank >= worst;

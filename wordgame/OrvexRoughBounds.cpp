@@ -89,16 +89,24 @@ void COrvexMoveGenerator::RoughLeftBounds(const CPrunedLine& read, int32_t posit
     }
 }
 
-void COrvexMoveGenerator::BoundExactly(CAnchorBound* anchor, float reach) const
+void COrvexMoveGenerator::BoundExactly(CAnchorBound* anchor, float reach)
 {
-    const CPrunedLine& read = m_pruned->m_lines[anchor->m_line];
+    CPrunedSearch& pruned = *m_pruned;
+    const CPrunedLine& read = pruned.m_lines[anchor->m_line];
     anchor->m_exact = true;
     anchor->m_bound = kNoMove;
+    pruned.m_leftEndsOrder = anchor->m_order;
+    pruned.m_leftEndsKept = 0;
     for (int32_t length = 1; length <= anchor->m_leftParts; ++length)
     {
         float& bound = anchor->m_leftBounds[length - 1];
         if (bound >= reach)
-            bound = BoundWordsFrom(read, anchor->m_position - length, anchor->m_position);
+        {
+            CWordEnds* ends =
+                pruned.m_endsServeTilesLaid ? &pruned.m_leftEnds[length - 1] : nullptr;
+            bound = BoundWordsFrom(read, anchor->m_position - length, anchor->m_position, ends);
+            pruned.m_leftEndsKept |= ends ? 1u << length : 0u;
+        }
         anchor->m_bound = std::max(anchor->m_bound, bound);
     }
 }
