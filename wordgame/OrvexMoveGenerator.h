@@ -230,8 +230,8 @@ private:
     };
 
     // An anchor of the pruned search: the best total a move through it can reach, and its place
-    // in the exhaustive walk's order. The bounds are rough (never below the exact ones) until
-    // the anchor is bounded exactly.
+    // in the exhaustive walk's order. A rough bound (never below the exact one) is settled, made
+    // exact, before the anchor is walked, unless it stands as it is.
     struct CAnchorBound
     {
         float m_bound;
@@ -242,7 +242,7 @@ private:
         // parts, up to that many squares before it, and the bound of each length.
         uint8_t m_start;
         uint8_t m_leftParts;
-        bool m_exact;
+        bool m_settled;
         float m_leftBounds[7];
     };
 

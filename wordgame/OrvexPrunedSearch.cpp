@@ -489,7 +489,8 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
 // An anchor is walked in two parts, each with its bound: the words that start on it (or on the
 // run of tiles before it), and the words with a left part before it. Their places in the walk's
 // order follow the exhaustive walk, which finds the first before the second. The second is bounded
-// roughly until it is the best anchor left.
+// roughly until it is the best anchor left. Without blanks on the rack its rough bound stands: the
+// walk bounds each length by its tile sets first, tighter and at about the cost of an exact bound.
 void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex,
                                           int32_t position, int32_t leftParts, uint32_t order)
 {
@@ -510,14 +511,14 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     from.m_position = static_cast<uint8_t>(position);
     from.m_start = static_cast<uint8_t>(start);
     from.m_leftParts = 0;
-    from.m_exact = true;
+    from.m_settled = true;
     if (leftParts == 0)
         return;
     CAnchorBound& left = pruned.m_anchors[pruned.m_anchorCount++];
     left = from;
     left.m_order = order | 1u << (kMoveOrderBits - 1);
     left.m_leftParts = static_cast<uint8_t>(leftParts);
-    left.m_exact = false;
+    left.m_settled = pruned.m_layBlank.m_mostTiles == 0;
     RoughLeftBounds(read, position, leftParts, ends, left.m_leftBounds);
     left.m_bound = *std::max_element(left.m_leftBounds, left.m_leftBounds + leftParts);
 }
@@ -558,9 +559,10 @@ void COrvexMoveGenerator::GenerateBestMoves()
             ++lines;
         }
     }
-    // Best bound first, earliest in the walk among equals. An anchor that comes first on its
-    // rough bound is bounded exactly and takes its place again among those still to come: the
-    // anchors are walked as if all had been bounded exactly.
+    // Best bound first, earliest in the walk among equals. An anchor that comes first on a rough
+    // bound not yet settled is bounded exactly and takes its place again among those still to
+    // come. Any order of the anchors ends with the same list: the list ranks its moves by total,
+    // then by their place in the exhaustive walk.
     CAnchorBound* anchors = pruned.m_anchors;
     const int32_t anchorCount = pruned.m_anchorCount;
     auto walkedBefore = [](const CAnchorBound& a, const CAnchorBound& b)
@@ -588,7 +590,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
         const float worst = worstListed();
         if (anchors[index].m_bound < worst)
             break;
-        if (!anchors[index].m_exact)
+        if (!anchors[index].m_settled)
         {
             BoundExactly(&anchors[index], worst);
             CAnchorBound* const place = std::upper_bound(anchors + index + 1, anchors + anchorCount,

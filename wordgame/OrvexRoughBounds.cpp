@@ -93,7 +93,7 @@ void COrvexMoveGenerator::BoundExactly(CAnchorBound* anchor, float reach)
 {
     CPrunedSearch& pruned = *m_pruned;
     const CPrunedLine& read = pruned.m_lines[anchor->m_line];
-    anchor->m_exact = true;
+    anchor->m_settled = true;
     anchor->m_bound = kNoMove;
     pruned.m_leftEndsOrder = anchor->m_order;
     pruned.m_leftEndsKept = 0;
