@@ -4,6 +4,7 @@
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/LexiconCursor.h"
+#include "wordgame/OrvexBoardCache.h"
 #include "wordgame/RackEvaluator.h"
 
 #include <algorithm>
@@ -237,11 +238,18 @@ void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool a
     BuildLineMasks(line, across, beside);
     std::memcpy(read->m_masks, m_lineMasks, sizeof read->m_masks);
     ReadLineSquares(&read->m_squares, line, across, beside);
-    m_gameState->GetLine(read->m_pattern, line, across);
+    // The board cache read the squares just now: its letters are the line's.
+    std::memcpy(read->m_pattern, m_board->Line(line, across).m_letters,
+                COrvexBoardCache::CLine::kSquares);
+    std::fill(std::begin(read->m_pattern) + COrvexBoardCache::CLine::kSquares,
+              std::end(read->m_pattern), 0);
     const CPrunedSearch& pruned = *m_pruned;
     const bool blank = m_rackCounts[Code(kBlankTile)] > 0;
     for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
     {
+        // The bounds weigh rack tiles on the empty squares only.
+        if (read->m_pattern[position] != 0)
+            continue;
         int32_t highest = 0;
         for (int32_t index = 0; index < pruned.m_letterCount; ++index)
         {
