@@ -8,6 +8,7 @@
 #include "wordgame/RackEvaluator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -35,6 +36,16 @@ uint32_t LetterBit(char letter)
 {
     return letter >= 'a' && letter <= 'z' ? 1u << (letter - 'a') : 0;
 }
+
+// The number of tiles in each set of seven (a table: the portable build has no population count
+// instruction).
+constexpr std::array<uint8_t, 128> kSlotCounts = []
+{
+    std::array<uint8_t, 128> counts{};
+    for (uint32_t mask = 1; mask < counts.size(); ++mask)
+        counts[mask] = static_cast<uint8_t>(counts[mask & (mask - 1)] + 1);
+    return counts;
+}();
 
 } // namespace
 
@@ -174,7 +185,7 @@ bool COrvexMoveGenerator::MaySpell(const CTilesLaid& laid, const CWordEnd& word)
 
 // The sets of tiles laid are the rack less the leaves the evaluator values, those of each size
 // best leave first. Their tiles are taken highest value first, so that their values come in
-// order.
+// order: the rack's tiles are ranked by value once, and each set is the ranks it lays.
 void COrvexMoveGenerator::PrepareTilesLaid()
 {
     CPrunedSearch& pruned = *m_pruned;
@@ -193,39 +204,54 @@ void COrvexMoveGenerator::PrepareTilesLaid()
     }
     std::stable_sort(byValue, byValue + rackTiles,
                      [&](int32_t a, int32_t b) { return values[a] > values[b]; });
+    int32_t rankValues[kRackTiles];
+    uint64_t rankKeys[kRackTiles];
+    uint32_t rankBlanks = 0;
+    uint32_t rankOfSlot[kRackTiles];
+    for (int32_t rank = 0; rank < rackTiles; ++rank)
+    {
+        const int32_t slot = byValue[rank];
+        const bool blank = slots[slot] == kBlankTile;
+        rankValues[rank] = values[slot];
+        rankKeys[rank] = blank ? 0 : CBingoTable::LetterKey(slots[slot]);
+        rankBlanks |= blank ? 1u << rank : 0u;
+        rankOfSlot[slot] = 1u << rank;
+    }
+    // Each set's ranks, and how many tiles it lays, before the sets are placed by that count.
+    uint8_t laidRanks[CRackEvaluator::kSubsets];
+    uint16_t leaves[CRackEvaluator::kSubsets];
     int32_t counts[kRackTiles + 2] = {};
-    CTilesLaid laid[CRackEvaluator::kSubsets];
-    int32_t laidCounts[CRackEvaluator::kSubsets];
     int32_t sets = 0;
     for (int32_t index = 0; index < m_evaluator->m_subsetCount; ++index)
     {
         const uint32_t kept = m_evaluator->m_subsets[index];
         if (kept >= CRackEvaluator::kSubsets || (kept & absent) != absent)
             continue;
-        CTilesLaid& set = laid[sets];
-        set.m_key = 0;
-        set.m_blanks = 0;
-        set.m_leave = m_evaluator->m_leaveValue[kept];
-        int32_t count = 0;
-        for (int32_t rank = 0; rank < rackTiles; ++rank)
-        {
-            const int32_t slot = byValue[rank];
-            if (kept & (1u << slot))
-                continue;
-            if (slots[slot] == kBlankTile)
-                ++set.m_blanks;
-            else
-                set.m_key += CBingoTable::LetterKey(slots[slot]);
-            set.m_values[count++] = values[slot];
-        }
-        laidCounts[sets++] = count;
-        ++counts[count + 1];
+        uint32_t ranks = 0;
+        for (uint32_t laid = rackSlots & ~kept; laid != 0; laid &= laid - 1)
+            ranks |= rankOfSlot[std::countr_zero(laid)];
+        laidRanks[sets] = static_cast<uint8_t>(ranks);
+        leaves[sets++] = static_cast<uint16_t>(kept);
+        ++counts[kSlotCounts[ranks] + 1];
     }
     for (int32_t count = 0; count <= kRackTiles; ++count)
         counts[count + 1] += counts[count];
     std::copy(std::begin(counts), std::end(counts), pruned.m_laidFrom);
     for (int32_t index = 0; index < sets; ++index)
-        pruned.m_laid[counts[laidCounts[index]]++] = laid[index];
+    {
+        const uint32_t ranks = laidRanks[index];
+        CTilesLaid& set = pruned.m_laid[counts[kSlotCounts[ranks]]++];
+        set.m_key = 0;
+        set.m_blanks = kSlotCounts[ranks & rankBlanks];
+        set.m_leave = m_evaluator->m_leaveValue[leaves[index]];
+        int32_t count = 0;
+        for (uint32_t left = ranks; left != 0; left &= left - 1)
+        {
+            const int32_t rank = std::countr_zero(left);
+            set.m_key += rankKeys[rank];
+            set.m_values[count++] = rankValues[rank];
+        }
+    }
     for (int32_t count = 0; count <= kRackTiles; ++count)
         std::sort(pruned.m_laid + pruned.m_laidFrom[count],
                   pruned.m_laid + pruned.m_laidFrom[count + 1],
