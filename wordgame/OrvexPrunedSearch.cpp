@@ -569,11 +569,19 @@ void COrvexMoveGenerator::GenerateBestMoves()
             ++lines;
         }
     }
-    CAnchorBound* anchors = pruned.m_anchors;
-    std::sort(anchors, anchors + pruned.m_anchorCount,
-              [](const CAnchorBound& a, const CAnchorBound& b) {
-                  return a.m_bound > b.m_bound || (a.m_bound == b.m_bound && a.m_order < b.m_order);
-              });
+    // Best bound first, ties in walk order, which is the order the anchors were added in: each
+    // anchor sorts by one number, its bound (flipped to order as unsigned) over its index.
+    const CAnchorBound* const added = pruned.m_anchors;
+    uint64_t ranking[sizeof pruned.m_anchors / sizeof pruned.m_anchors[0]];
+    for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
+    {
+        const auto bits = std::bit_cast<uint32_t>(added[index].m_bound + 0.0f);
+        const uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+        ranking[index] = static_cast<uint64_t>(~ascending) << 32 | static_cast<uint32_t>(index);
+    }
+    std::sort(ranking, ranking + pruned.m_anchorCount);
+    auto anchors = [&](int32_t rank) -> const CAnchorBound&
+    { return added[static_cast<uint32_t>(ranking[rank])]; };
     // The total a move must beat to enter the list; none while the list has room.
     auto worstListed = [this]
     {
@@ -592,7 +600,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
     int32_t current = -1;
     for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
     {
-        const CAnchorBound& anchor = anchors[index];
+        const CAnchorBound& anchor = anchors(index);
         const float worst = worstListed();
         if (anchor.m_bound < worst)
             break;
@@ -654,8 +662,8 @@ void COrvexMoveGenerator::GenerateBestMoves()
         {
             int32_t deepest = longest;
             for (int32_t later = index + 1; later < pruned.m_anchorCount; ++later)
-                if (anchors[later].m_leftParts > 0 && anchors[later].m_bound >= worst)
-                    deepest = std::max(deepest, longestUseful(anchors[later]));
+                if (anchors(later).m_leftParts > 0 && anchors(later).m_bound >= worst)
+                    deepest = std::max(deepest, longestUseful(anchors(later)));
             m_cursor->PrepareLeftParts(m_workCounts, deepest);
             leftPartsFound[laysBlank ? 1 : 0] = true;
         }
