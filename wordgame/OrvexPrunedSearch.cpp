@@ -96,7 +96,9 @@ void COrvexMoveGenerator::PrepareBounds()
     for (int32_t index = 0; index < m_evaluator->m_subsetCount; ++index)
     {
         const uint16_t subset = m_evaluator->m_subsets[index];
-        const int32_t kept = std::popcount(static_cast<uint32_t>(subset));
+        const int32_t kept = subset < CRackEvaluator::kSubsets
+                                 ? kSlotCounts[subset]
+                                 : std::popcount(static_cast<uint32_t>(subset));
         const float value =
             subset < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[subset] : 0;
         CTileBound& kind = (subset & blankSlots) == blankSlots ? keep : lay;
@@ -104,12 +106,13 @@ void COrvexMoveGenerator::PrepareBounds()
             kind.m_bestLeave[kept] = std::max(kind.m_bestLeave[kept], value);
     }
     const int32_t size = m_gameRules->m_boardSize;
-    bool blankGains = false;
+    // Every square is looked at, without a branch: most boards have none such.
+    int32_t blankGains = 0;
     int32_t highest = 0;
     for (int32_t row = 0; row < size; ++row)
         for (int32_t column = 0; column < size; ++column)
-            blankGains = blankGains || (m_gameRules->m_letterMultiplier[row][column] > 1 &&
-                                        m_gameRules->m_wordMultiplier[row][column] > 1);
+            blankGains |= static_cast<int32_t>(m_gameRules->m_letterMultiplier[row][column] > 1) &
+                          static_cast<int32_t>(m_gameRules->m_wordMultiplier[row][column] > 1);
     for (int32_t code = 0; code < kTileCodes; ++code)
         highest = std::max(highest, m_gameRules->m_letterValue[code]);
     pruned.m_blankValue = blankGains ? highest : 0;
