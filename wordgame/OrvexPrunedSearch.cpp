@@ -47,6 +47,20 @@ constexpr std::array<uint8_t, 128> kSlotCounts = []
     return counts;
 }();
 
+// Sorts the few tiles of a rack, keeping the order of those neither comes before: without the
+// buffer a stable sort asks for.
+template <class T, class TBefore> void SortTiles(T* first, T* last, TBefore before)
+{
+    for (T* next = first; next < last; ++next)
+    {
+        const T tile = *next;
+        T* place = next;
+        for (; place > first && before(tile, place[-1]); --place)
+            *place = place[-1];
+        *place = tile;
+    }
+}
+
 } // namespace
 
 bool COrvexMoveGenerator::CanPruneStaticSearch() const
@@ -133,8 +147,8 @@ void COrvexMoveGenerator::PrepareBounds()
             keep.m_tileValues[keep.m_mostTiles++] = value;
         }
     }
-    std::sort(keep.m_tileValues, keep.m_tileValues + keep.m_mostTiles, std::greater<>());
-    std::sort(lay.m_tileValues, lay.m_tileValues + rackTiles, std::greater<>());
+    SortTiles(keep.m_tileValues, keep.m_tileValues + keep.m_mostTiles, std::greater<>());
+    SortTiles(lay.m_tileValues, lay.m_tileValues + rackTiles, std::greater<>());
     keep.m_rackKey = 0;
     for (int32_t slot = 0; slot < rackTiles; ++slot)
         keep.m_rackKey += m_rack[slot] == kBlankTile ? 0 : CBingoTable::LetterKey(m_rack[slot]);
@@ -150,9 +164,8 @@ void COrvexMoveGenerator::PrepareBounds()
         if (m_rack[slot] != kBlankTile)
             pruned.m_lettersByValue[pruned.m_letterCount++] = {
                 LetterBit(m_rack[slot]), m_gameRules->m_letterValue[Code(m_rack[slot])]};
-    std::stable_sort(pruned.m_lettersByValue, pruned.m_lettersByValue + pruned.m_letterCount,
-                     [](const CRackLetter& a, const CRackLetter& b)
-                     { return a.m_value > b.m_value; });
+    SortTiles(pruned.m_lettersByValue, pruned.m_lettersByValue + pruned.m_letterCount,
+              [](const CRackLetter& a, const CRackLetter& b) { return a.m_value > b.m_value; });
     // Asked for at every search, never kept: a graph freed and loaded again drops its table.
     pruned.m_bingoTable = BingoTableOf(*m_cursor);
     // A new search, whose answers are not yet known.
@@ -205,8 +218,8 @@ void COrvexMoveGenerator::PrepareTilesLaid()
                                                  : m_gameRules->m_letterValue[Code(slots[slot])];
         byValue[slot] = slot;
     }
-    std::stable_sort(byValue, byValue + rackTiles,
-                     [&](int32_t a, int32_t b) { return values[a] > values[b]; });
+    SortTiles(byValue, byValue + rackTiles,
+              [&](int32_t a, int32_t b) { return values[a] > values[b]; });
     int32_t rankValues[kRackTiles];
     uint64_t rankKeys[kRackTiles];
     uint32_t rankBlanks = 0;
