@@ -600,7 +600,8 @@ void COrvexMoveGenerator::GenerateBestMoves()
             return longest;
         };
         uint32_t reaching = 0;
-        bool laysBlank = false;
+        // The lengths whose moves may lay a blank.
+        uint32_t blankReaching = 0;
         for (int32_t length = 1; length <= anchor.m_leftParts; ++length)
         {
             if (anchor.m_leftBounds[length - 1] < worst)
@@ -609,10 +610,12 @@ void COrvexMoveGenerator::GenerateBestMoves()
                              &keepingBlanks, &layingBlank);
             if (std::max(keepingBlanks, layingBlank) >= worst)
                 reaching |= 1u << length;
-            laysBlank = laysBlank || layingBlank >= worst;
+            if (layingBlank >= worst)
+                blankReaching |= 1u << length;
         }
         if (reaching == 0)
             continue;
+        const bool laysBlank = blankReaching != 0;
         const int32_t longest = std::bit_width(reaching) - 1;
         blankCount = laysBlank ? blanks : 0;
         // The left parts are found once, as long as any anchor still to come may lay them.
@@ -625,10 +628,12 @@ void COrvexMoveGenerator::GenerateBestMoves()
             m_cursor->PrepareLeftParts(m_workCounts, deepest);
             leftPartsFound[laysBlank ? 1 : 0] = true;
         }
-        // Shorter left parts whose bound falls short are passed over too.
+        // Shorter left parts whose bound falls short are passed over too, and the lengths whose
+        // moves laying a blank all fall short are walked without the blanks.
         const uint32_t skipped = ((1u << longest) - 2u) & ~reaching;
         m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
-                                   anchor.m_position, longest, m_lineMasks, false, size, skipped);
+                                   anchor.m_position, longest, m_lineMasks, false, size, skipped,
+                                   laysBlank ? reaching & ~blankReaching : 0);
         blankCount = blanks;
     }
     m_pruning = false;

@@ -189,7 +189,7 @@ protected:
         m_cursor.Attach(m_graph.get());
     }
 
-    std::vector<Placement> Enumerate(CLine& line)
+    std::vector<Placement> Enumerate(CLine& line, uint32_t blankFreeLengths = 0)
     {
         TileCounts before;
         std::memcpy(before, line.counts, sizeof before);
@@ -198,7 +198,7 @@ protected:
         if (line.longestLeft > 0)
             m_cursor.EnumeratePattern(line.counts, line.pattern.data(), CollectPlacement, &found,
                                       line.start, line.longestLeft, line.masks.data(),
-                                      line.stacking, length);
+                                      line.stacking, length, 0, blankFreeLengths);
         else
             m_cursor.EnumerateFrom(line.counts, line.pattern.data(), CollectPlacement, &found,
                                    line.start, line.masks.data(), line.stacking, length);
@@ -240,6 +240,31 @@ TEST_F(LexiconOracle, EnumeratePatternFindsExactlyTheWordsThatFit)
         total += expected.size();
     }
     EXPECT_GT(total, 1000u) << "the random lines find words";
+}
+
+TEST_F(LexiconOracle, EnumeratePatternLaysNoBlankAfterTheLeftPartsOfBlankFreeLengths)
+{
+    std::mt19937 random(19);
+    size_t withheld = 0;
+    for (int trial = 0; trial < 3000; ++trial)
+    {
+        CLine line = RandomLine(random, true);
+        const auto blankFreeLengths = static_cast<uint32_t>(random() % 256) & ~1u;
+        CLine withoutBlanks = line;
+        withoutBlanks.counts[static_cast<uint8_t>(kBlankTile)] = 0;
+        std::vector<Placement> expected;
+        for (const Placement& placement : BruteForce(m_words, line))
+        {
+            const bool blankFree = (blankFreeLengths >> (line.start - placement.second) & 1u) != 0;
+            if (!blankFree || Fits(withoutBlanks, placement.first, placement.second))
+                expected.push_back(placement);
+            else
+                ++withheld;
+        }
+        ASSERT_EQ(Enumerate(line, blankFreeLengths), expected)
+            << Describe(line) << " blank-free lengths " << blankFreeLengths;
+    }
+    EXPECT_GT(withheld, 100u) << "the random lines lay blanks on blank-free lengths";
 }
 
 TEST_F(LexiconOracle, EnumerateAnagramsFindsEachFormableWordOnce)
