@@ -323,30 +323,89 @@ void CLexiconCursor::ContinueLeftPart(uint32_t node, bool holdsBlank)
     blanks = held;
 }
 
-// The set of the same counts is kept; other counts take the place of the set used before.
+// The set of the same counts is kept, and deepened when longer parts are asked for; other counts
+// take the place of the set used before.
 void CLexiconCursor::FindLeftPartsOnce(int32_t longest)
 {
     auto sameCounts = [this](const CLeftPartSet& set)
     { return std::memcmp(set.m_counts, m_counts, sizeof set.m_counts) == 0; };
     if (!sameCounts(*m_leftParts))
         m_leftParts = &m_leftPartSets[m_leftParts == &m_leftPartSets[0] ? 1 : 0];
-    if (longest <= m_leftParts->m_depth && sameCounts(*m_leftParts))
+    const bool known = sameCounts(*m_leftParts) && m_leftParts->m_depth > 0;
+    if (known && longest <= m_leftParts->m_depth)
         return;
-    std::memcpy(m_leftParts->m_counts, m_counts, sizeof m_leftParts->m_counts);
+    if (known)
+        DeepenLeftParts(longest);
+    else
+    {
+        std::memcpy(m_leftParts->m_counts, m_counts, sizeof m_leftParts->m_counts);
+        m_leftParts->m_parts.clear();
+        FindLeftParts(m_leftParts->m_parts, 0, longest, false);
+    }
     m_leftParts->m_depth = longest;
-    m_leftParts->m_parts.clear();
-    FindLeftParts(m_leftParts->m_parts, 0, longest, false);
 }
 
-void CLexiconCursor::PrepareLeftParts(uint16_t* counts, int32_t longest)
+// The parts are copied in order, and those as long as the set's depth are followed by the longer
+// parts they start. A part copied before its longer ones learns where they end once they are all
+// copied, and passes its followers to the part it extends.
+void CLexiconCursor::DeepenLeftParts(int32_t longest)
 {
-    if (!m_graph || !counts)
-        return;
-    m_counts = counts;
+    std::vector<CLeftPart>& parts = m_leftParts->m_parts;
+    m_shallowerParts.swap(parts);
+    parts.clear();
+    const int32_t depth = m_leftParts->m_depth;
+    const uint32_t rackLetters = m_rackLetters;
+    // The copied parts whose longer parts are still being copied: where each is, and where its
+    // longer parts ended before.
+    struct COpenPart
+    {
+        size_t m_index;
+        uint32_t m_end;
+    };
+    COpenPart open[kLongestLeftPart];
+    int32_t openCount = 0;
+    auto closeUntil = [&](uint32_t index)
+    {
+        while (openCount > 0 && open[openCount - 1].m_end <= index)
+        {
+            CLeftPart& closed = parts[open[--openCount].m_index];
+            closed.m_end = static_cast<uint32_t>(parts.size());
+            if (openCount > 0)
+                parts[open[openCount - 1].m_index].m_followersOnward |= closed.m_followersOnward;
+        }
+    };
+    const uint32_t partCount = static_cast<uint32_t>(m_shallowerParts.size());
+    for (uint32_t index = 0; index < partCount; ++index)
+    {
+        closeUntil(index);
+        const CLeftPart& part = m_shallowerParts[index];
+        const size_t copy = parts.size();
+        parts.push_back(part);
+        parts[copy].m_end = static_cast<uint32_t>(copy + 1);
+        if (part.m_length < depth)
+        {
+            if (part.m_end > index + 1)
+                open[openCount++] = {copy, part.m_end};
+            continue;
+        }
+        std::memcpy(m_word, part.m_letters, sizeof part.m_letters);
+        std::memcpy(m_leftTiles, part.m_tiles, sizeof part.m_tiles);
+        for (int32_t i = 0; i < part.m_length; ++i)
+            --m_counts[static_cast<unsigned char>(part.m_tiles[i])];
+        m_length = part.m_length;
+        m_rackLetters = part.m_rackLetters;
+        const uint32_t onward = FindLeftParts(parts, part.m_node, longest, part.m_holdsBlank);
+        for (int32_t i = 0; i < part.m_length; ++i)
+            ++m_counts[static_cast<unsigned char>(part.m_tiles[i])];
+        CLeftPart& deepened = parts[copy];
+        deepened.m_end = static_cast<uint32_t>(parts.size());
+        deepened.m_followersOnward |= onward;
+        if (openCount > 0)
+            parts[open[openCount - 1].m_index].m_followersOnward |= deepened.m_followersOnward;
+    }
+    closeUntil(partCount);
     m_length = 0;
-    m_tilesTaken = 0;
-    m_rackLetters = LettersHeld(counts);
-    FindLeftPartsOnce(std::min(longest, kLongestLeftPart));
+    m_rackLetters = rackLetters;
 }
 
 void CLexiconCursor::LayKnownLeftParts(int32_t longest)

@@ -66,9 +66,6 @@ public:
                           uint32_t skippedLengths = 0, uint32_t blankFreeLengths = 0);
     // Words that begin at start; when start holds a tile (and stacking is off) the run of tiles
     // from it is their fixed beginning.
-    // Finds the left parts of up to longest tiles of the counts ahead of the walks that lay them,
-    // so that walks asking for shorter and then longer left parts find them once.
-    void PrepareLeftParts(uint16_t* counts, int32_t longest);
     void EnumerateFrom(uint16_t* counts, const char* pattern, LineCallback callback, void* argument,
                        int32_t start, const uint32_t* masks, bool stacking,
                        int32_t lineLength = kLexiconLineLength);
@@ -121,6 +118,8 @@ private:
     bool ReachesStart(uint32_t node) const;
     bool LeadsPastStart(const CLeftPart& part, uint32_t candidates, uint32_t needed) const;
     void FindLeftPartsOnce(int32_t longest);
+    // Adds the left parts of up to longest tiles to the set of the counts found so far.
+    void DeepenLeftParts(int32_t longest);
     void LayKnownLeftParts(int32_t longest);
     // Returns the followers of the parts it found.
     uint32_t FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest,
@@ -163,6 +162,8 @@ private:
     };
     CLeftPartSet m_leftPartSets[2];
     CLeftPartSet* m_leftParts = &m_leftPartSets[0];
+    // The set being deepened, as it was.
+    std::vector<CLeftPart> m_shallowerParts;
     char m_leftTiles[kLongestLeftPart] = {};
     int32_t m_tilesLeft = 0;
 };

@@ -191,19 +191,26 @@ protected:
 
     std::vector<Placement> Enumerate(CLine& line, uint32_t blankFreeLengths = 0)
     {
+        std::vector<Placement> found = EnumerateInWalkOrder(m_cursor, line, blankFreeLengths);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    static std::vector<Placement> EnumerateInWalkOrder(CLexiconCursor& cursor, CLine& line,
+                                                       uint32_t blankFreeLengths = 0)
+    {
         TileCounts before;
         std::memcpy(before, line.counts, sizeof before);
         std::vector<Placement> found;
         const int32_t length = static_cast<int32_t>(line.pattern.size());
         if (line.longestLeft > 0)
-            m_cursor.EnumeratePattern(line.counts, line.pattern.data(), CollectPlacement, &found,
-                                      line.start, line.longestLeft, line.masks.data(),
-                                      line.stacking, length, 0, blankFreeLengths);
+            cursor.EnumeratePattern(line.counts, line.pattern.data(), CollectPlacement, &found,
+                                    line.start, line.longestLeft, line.masks.data(), line.stacking,
+                                    length, 0, blankFreeLengths);
         else
-            m_cursor.EnumerateFrom(line.counts, line.pattern.data(), CollectPlacement, &found,
-                                   line.start, line.masks.data(), line.stacking, length);
+            cursor.EnumerateFrom(line.counts, line.pattern.data(), CollectPlacement, &found,
+                                 line.start, line.masks.data(), line.stacking, length);
         EXPECT_EQ(std::memcmp(before, line.counts, sizeof before), 0) << "counts restored";
-        std::sort(found.begin(), found.end());
         return found;
     }
 
@@ -265,6 +272,34 @@ TEST_F(LexiconOracle, EnumeratePatternLaysNoBlankAfterTheLeftPartsOfBlankFreeLen
             << Describe(line) << " blank-free lengths " << blankFreeLengths;
     }
     EXPECT_GT(withheld, 100u) << "the random lines lay blanks on blank-free lengths";
+}
+
+// A cursor finds the left parts of a rack as deep as the walks ask and deepens them when a later
+// walk asks for longer ones: it lays them as a cursor finding them all at once does.
+TEST_F(LexiconOracle, LeftPartsDeepenedLaterComeInTheOrderOfThoseFoundAtOnce)
+{
+    std::mt19937 random(23);
+    size_t total = 0;
+    for (int trial = 0; trial < 1000; ++trial)
+    {
+        CLine line = RandomLine(random, true);
+        line.stacking = false;
+        if (line.pattern[line.start] != 0)
+            continue;
+        const int32_t longest = line.longestLeft;
+        CLexiconCursor deepening(m_cursor);
+        for (line.longestLeft = 1; line.longestLeft < longest; line.longestLeft += 1 + trial % 2)
+            EnumerateInWalkOrder(deepening, line);
+        line.longestLeft = longest;
+        CLexiconCursor atOnce(m_cursor);
+        const std::vector<Placement> expected = EnumerateInWalkOrder(atOnce, line);
+        ASSERT_EQ(EnumerateInWalkOrder(deepening, line), expected) << Describe(line);
+        std::vector<Placement> sorted = expected;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, BruteForce(m_words, line)) << Describe(line);
+        total += expected.size();
+    }
+    EXPECT_GT(total, 1000u) << "the random lines find words";
 }
 
 TEST_F(LexiconOracle, EnumerateAnagramsFindsEachFormableWordOnce)
