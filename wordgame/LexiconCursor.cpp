@@ -440,12 +440,9 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
             continue;
         }
         ++index;
-        const bool blankFree = (m_blankFreeLengths >> part.m_length & 1u) != 0;
-        // Without the blanks the part's letters are laid by its own tiles only.
-        const uint32_t layable = blankFree ? part.m_rackLetters : part.m_layable;
         if (!(lengths & (1u << part.m_length)) ||
-            !LeadsPastStart(part, part.m_followers & allowed & layable,
-                            needed | (neededLayable & layable)))
+            !LeadsPastStart(part, part.m_followers & allowed,
+                            needed | (neededLayable & part.m_layable)))
             continue;
         std::memcpy(m_word, part.m_letters, sizeof part.m_letters);
         for (int32_t i = 0; i < part.m_length; ++i)
@@ -453,9 +450,11 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
         m_tilesTaken = part.m_length;
         m_length = part.m_length;
         m_rackLetters = part.m_rackLetters;
+        // A blank-free length is walked without the blanks; the check above, made with them,
+        // only lets more parts through.
         uint16_t& blanks = m_counts[static_cast<unsigned char>(kBlankTile)];
         const uint16_t held = blanks;
-        if (blankFree)
+        if (m_blankFreeLengths >> part.m_length & 1u)
             blanks = 0;
         // Some letter fits the start square, and nothing was laid on it yet.
         LayFromRack(m_start, part.m_node);
