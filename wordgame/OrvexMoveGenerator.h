@@ -189,6 +189,15 @@ private:
         int32_t m_wordMultiplier[16];
     };
 
+    // The blanks a scored word lays, before they go to the squares where they cost least, and
+    // the word's factor that weighs those squares.
+    struct CLaidBlanks
+    {
+        char m_letters[2];
+        int32_t m_count;
+        int32_t m_wordFactor;
+    };
+
     // Which squares hold a tile, read once per generation: bit p of each row (index 1) and
     // column (index 0).
     struct CBoardTiles
@@ -313,6 +322,7 @@ private:
 
     // --- The generator's steps ---
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
+    static int32_t OnPrunedWord(const char* word, int32_t start, void* argument);
     static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
     // Brings the board cache up to the game, as scoring a move off the line being walked does
@@ -330,9 +340,12 @@ private:
     bool TakeRackTile(char letter);
     void ScoreMove(const char* word, int32_t start);
     void ScoreStandard(const char* word, int32_t start);
+    // The score with every blank laid at its letter's value: blanks only lower it.
+    void ScoreOnSquares(const CLineSquares& squares, const char* word, int32_t start,
+                        CLaidBlanks* blanks);
     void ScoreStacking(const char* word, int32_t start);
     void PlaceBlanks(const CLineSquares& squares, const char* word, int32_t start,
-                     const char* blankLetters, int32_t blankCount, int32_t wordFactor);
+                     const CLaidBlanks& blanks);
     bool CanPruneStaticSearch() const;
     void GenerateBestMoves();
     void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t beside);
@@ -355,6 +368,13 @@ private:
                           float* keepingBlanks, float* layingBlank) const;
     void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
                          int32_t leftParts, uint32_t order);
+    // Records a move the pruned walk finds, valued by its leave; one that cannot enter the list
+    // is not finished.
+    void RecordPrunedMove(const char* word, int32_t start);
+    // Whether a move of the total, found now, would be listed: the list has room, or its worst
+    // move ranks below it.
+    bool MayEnterWalkOrder(float total) const;
+    bool RanksAboveInWalkOrder(int32_t index, float total) const;
     // Inserts the move being recorded where the exhaustive walk would have left it: by total,
     // then by its place in that walk.
     void InsertInWalkOrder(const char* word, int32_t start);

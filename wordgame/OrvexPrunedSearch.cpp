@@ -586,8 +586,8 @@ void COrvexMoveGenerator::GenerateBestMoves()
                     continue;
             }
             blankCount = layingBlank < worst ? 0 : blanks;
-            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnLineWord, this, anchor.m_start,
-                                    m_lineMasks, false, size);
+            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnPrunedWord, this,
+                                    anchor.m_start, m_lineMasks, false, size);
             blankCount = blanks;
             continue;
         }
@@ -627,7 +627,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
         }
         // Shorter left parts whose bound falls short are passed over too.
         const uint32_t skipped = ((1u << longest) - 2u) & ~reaching;
-        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
+        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnPrunedWord, this,
                                    anchor.m_position, longest, m_lineMasks, false, size, skipped);
         blankCount = blanks;
     }
