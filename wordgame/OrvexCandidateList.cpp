@@ -118,19 +118,6 @@ void COrvexMoveGenerator::InsertCandidateInto(CMove* list, int32_t* count, int32
     list[place].m_value = evaluation;
 }
 
-bool COrvexMoveGenerator::RanksAboveInWalkOrder(int32_t index, float total) const
-{
-    const float listed = Total(m_candidates[index]);
-    return listed > total ||
-           (listed == total && m_candidateOrders[static_cast<size_t>(index)] < m_walkOrder);
-}
-
-bool COrvexMoveGenerator::MayEnterWalkOrder(float total) const
-{
-    return m_candidateCount < m_candidateCapacity ||
-           !RanksAboveInWalkOrder(m_candidateCount - 1, total);
-}
-
 void COrvexMoveGenerator::InsertInWalkOrder(const char* word, int32_t start)
 {
     const float total = static_cast<float>(m_current.m_score) + m_current.m_evaluation;
