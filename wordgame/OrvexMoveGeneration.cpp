@@ -218,17 +218,22 @@ void COrvexMoveGenerator::ReadLineSquares(CLineSquares* squares, int32_t line, b
     const int32_t size = std::min(m_gameRules->m_boardSize, kMaxBoardSize);
     const COrvexBoardCache::CLine& read = m_board->Line(line, across);
     const int32_t* crossSums = m_board->CrossLetterSums(line, across, beside);
+    std::memcpy(squares->m_letter, read.m_letters, sizeof squares->m_letter);
+    std::memcpy(squares->m_blank, read.m_blank, sizeof squares->m_blank);
+    // The line's squares lie one apart in a row and a row apart in a column.
+    const Square first = SquareOf(line, 0, across);
+    const int32_t step = across ? 1 : kMaxBoardSize;
+    const int32_t firstSquare = first.row * kMaxBoardSize + first.column;
+    const int32_t* letterMultipliers = &m_gameRules->m_letterMultiplier[0][0];
+    const int32_t* wordMultipliers = &m_gameRules->m_wordMultiplier[0][0];
     for (int32_t position = 0; position < size; ++position)
     {
-        const Square square = SquareOf(line, position, across);
-        squares->m_letter[position] = read.m_letters[position];
-        squares->m_blank[position] = read.m_blank[position];
-        squares->m_beside[position] = (beside & (1u << position)) != 0;
-        squares->m_crossSum[position] = squares->m_beside[position] ? crossSums[position] : 0;
-        squares->m_letterMultiplier[position] =
-            m_gameRules->m_letterMultiplier[square.row][square.column];
-        squares->m_wordMultiplier[position] =
-            m_gameRules->m_wordMultiplier[square.row][square.column];
+        const bool besideSquare = (beside & (1u << position)) != 0;
+        const int32_t square = firstSquare + position * step;
+        squares->m_beside[position] = besideSquare;
+        squares->m_crossSum[position] = besideSquare ? crossSums[position] : 0;
+        squares->m_letterMultiplier[position] = letterMultipliers[square];
+        squares->m_wordMultiplier[position] = wordMultipliers[square];
     }
 }
 
