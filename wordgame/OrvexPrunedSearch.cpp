@@ -285,6 +285,10 @@ void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool a
                 COrvexBoardCache::CLine::kSquares);
     std::fill(std::begin(read->m_pattern) + COrvexBoardCache::CLine::kSquares,
               std::end(read->m_pattern), 0);
+    read->m_tilesBefore[0] = 0;
+    for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
+        read->m_tilesBefore[position + 1] =
+            read->m_tilesBefore[position] + (read->m_pattern[position] != 0 ? 1 : 0);
     const CPrunedSearch& pruned = *m_pruned;
     const bool blank = m_rackCounts[Code(kBlankTile)] > 0;
     for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
@@ -396,46 +400,47 @@ int32_t COrvexMoveGenerator::ScoreBound(const CWordEnd& word, const int32_t* val
 // The best total of a word from the start square through the anchor: over every last square it
 // may cover, the highest rack values laid on the squares that count most, the board's letters
 // and cross words as they stand, and the best leave of the tiles kept.
-float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start,
-                                          int32_t position) const
+float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position,
+                                          float* endBounds) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const CTileBound& keep = pruned.m_keepBlanks;
     const CTileBound& lay = pruned.m_layBlank;
     const bool blanks = lay.m_mostTiles > 0;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
-    float best = kNoMove;
     auto bound = [&](const CWordEnd& word, const CTileBound& tiles)
     {
         // A move of all seven tiles forms a word of them and of the board letters it passes.
         if (word.m_count == kRackTiles && pruned.m_bingoTable &&
             !MayMakeWord(tiles.m_rackKey + word.m_boardKey, tiles.m_rackBlanks))
-            return;
+            return kNoMove;
         // A blank laid at no value takes the least weight.
         const int32_t score = ScoreBound(word, tiles.m_tileValues,
                                          tiles.m_blankOnLeast ? word.m_count - 1 : word.m_count,
                                          tiles.m_mayLayBlanks);
-        best =
-            std::max(best, static_cast<float>(score) + tiles.m_bestLeave[rackTiles - word.m_count]);
+        return static_cast<float>(score) + tiles.m_bestLeave[rackTiles - word.m_count];
+    };
+    float best = kNoMove;
+    auto noteEnd = [&](const CWordEnd& word, float bound)
+    {
+        endBounds[start + word.m_count + word.m_boardTiles - 1] = bound;
+        best = std::max(best, bound);
+        return true;
     };
     if (!blanks)
     {
         ForEachWordEnd(read, start, position, keep.m_mostTiles, keep.m_letters, keep.m_letters,
-                       [&](const CWordEnd& word)
-                       {
-                           bound(word, keep);
-                           return true;
-                       });
+                       [&](const CWordEnd& word) { return noteEnd(word, bound(word, keep)); });
         return best;
     }
     // The moves laying a blank reach every word end of those keeping the blanks, and further.
     ForEachWordEnd(read, start, position, lay.m_mostTiles, lay.m_letters, keep.m_letters,
                    [&](const CWordEnd& word)
                    {
-                       bound(word, lay);
-                       if (word.m_count <= keep.m_mostTiles && word.m_narrowFits)
-                           bound(word, keep);
-                       return true;
+                       const float laying = bound(word, lay);
+                       return noteEnd(word, word.m_count <= keep.m_mostTiles && word.m_narrowFits
+                                                ? std::max(laying, bound(word, keep))
+                                                : laying);
                    });
     return best;
 }
@@ -516,8 +521,8 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
 // An anchor is walked in two parts, each with its bound: the words that start on it (or on the
 // run of tiles before it), and the words with a left part before it. Their places in the walk's
 // order follow the exhaustive walk, which finds the first before the second.
-void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex,
-                                          int32_t position, int32_t leftParts, uint32_t order)
+void COrvexMoveGenerator::AddAnchorBounds(CPrunedLine& read, int32_t lineIndex, int32_t position,
+                                          int32_t leftParts, uint32_t order)
 {
     CPrunedSearch& pruned = *m_pruned;
     const char* pattern = read.m_pattern;
@@ -529,7 +534,14 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
         leftParts = 0;
     }
     CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
-    from.m_bound = BoundWordsFrom(read, start, position);
+    auto boundFrom = [&](int32_t wordStart)
+    {
+        float* endBounds = read.m_endBounds[wordStart];
+        std::fill(endBounds, endBounds + std::size(read.m_endBounds[wordStart]),
+                  std::numeric_limits<float>::infinity());
+        return BoundWordsFrom(read, wordStart, position, endBounds);
+    };
+    from.m_bound = boundFrom(start);
     from.m_order = order;
     from.m_line = static_cast<uint8_t>(lineIndex);
     from.m_position = static_cast<uint8_t>(position);
@@ -544,7 +556,7 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     left.m_bound = kNoMove;
     for (int32_t length = 1; length <= leftParts; ++length)
     {
-        left.m_leftBounds[length - 1] = BoundWordsFrom(read, position - length, position);
+        left.m_leftBounds[length - 1] = boundFrom(position - length);
         left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
     }
 }
@@ -607,6 +619,8 @@ void COrvexMoveGenerator::GenerateBestMoves()
         return static_cast<float>(worst.m_score) + worst.m_value;
     };
     m_pruning = true;
+    m_countsUnscored = m_gameRules->m_requiredWord[0] == 0 && !m_gameRules->m_bingosOnly &&
+                       m_rackCounts[Code(kBlankTile)] <= 2;
     // Where no move laying a blank can reach the list, the walk leaves the blanks on the rack: it
     // then finds the moves without them in the order it finds them with them.
     uint16_t& blankCount = m_workCounts[Code(kBlankTile)];
@@ -626,6 +640,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
             current = anchor.m_line;
             std::memcpy(m_lineMasks, read.m_masks, sizeof m_lineMasks);
             m_lineSquares = read.m_squares;
+            m_walkedLine = &read;
             m_current.m_across = read.m_squares.m_across;
             m_current.m_line = read.m_squares.m_line;
         }
@@ -644,8 +659,8 @@ void COrvexMoveGenerator::GenerateBestMoves()
                     continue;
             }
             blankCount = layingBlank < worst ? 0 : blanks;
-            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnLineWord, this, anchor.m_start,
-                                    m_lineMasks, false, size);
+            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnPrunedWord, this,
+                                    anchor.m_start, m_lineMasks, false, size);
             blankCount = blanks;
             continue;
         }
@@ -685,10 +700,11 @@ void COrvexMoveGenerator::GenerateBestMoves()
         }
         // Shorter left parts whose bound falls short are passed over too.
         const uint32_t skipped = ((1u << longest) - 2u) & ~reaching;
-        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
+        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnPrunedWord, this,
                                    anchor.m_position, longest, m_lineMasks, false, size, skipped);
         blankCount = blanks;
     }
     m_pruning = false;
+    m_walkedLine = nullptr;
     m_lineSquares.m_valid = false;
 }
