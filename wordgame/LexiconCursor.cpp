@@ -187,28 +187,38 @@ bool CLexiconCursor::FollowsToWord(uint32_t node, const char* letters) const
 const char* CLexiconCursor::WalkPrefix(const char* parts, const uint16_t* counts)
 {
     m_length = 0;
-    m_word[0] = 0;
-    if (!m_graph || !parts || !counts)
-        return m_word;
+    if (parts && counts)
+    {
+        const uint32_t held = Holds(counts, kBlankTile) ? ~0u : LettersHeld(counts);
+        for (uint32_t fits = FittingLetters(parts, held); fits != 0; fits &= fits - 1)
+            m_word[m_length++] = LetterOfBit(fits);
+    }
+    m_word[m_length] = 0;
+    return m_word;
+}
+
+uint32_t CLexiconCursor::FittingLetters(const char* parts, uint32_t held) const
+{
+    if (!m_graph || !parts)
+        return 0;
     const char* after = parts + std::strlen(parts) + 1;
     uint32_t node = 0;
     for (const char* c = parts; *c; ++c)
     {
         node = FindChild(node, *c);
         if (node == 0)
-            return m_word;
+            return 0;
     }
     const uint32_t list = m_steps[node].m_list;
     const uint32_t listLetters = ListLetters(m_steps[node]);
-    const uint32_t held = Holds(counts, kBlankTile) ? ~0u : LettersHeld(counts);
+    uint32_t fits = 0;
     for (uint32_t letters = listLetters & held; letters != 0; letters &= letters - 1)
     {
         const uint32_t bit = letters & -letters;
         if (FollowsToWord(NodeOf(list, listLetters, bit), after))
-            m_word[m_length++] = LetterOfBit(bit);
+            fits |= bit;
     }
-    m_word[m_length] = 0;
-    return m_word;
+    return fits;
 }
 
 // m_rackLetters says which letters the counts hold, so only a blank's count is read.

@@ -47,6 +47,8 @@ public:
     // the letters after it. Returns the cursor's word buffer holding, in graph order, the letters
     // that fit the square (the rack holds them, or a blank) and complete a word with both parts.
     const char* WalkPrefix(const char* parts, const uint16_t* counts);
+    // The same letters as a mask (bit k for the k-th letter, a = 0), of those held.
+    uint32_t FittingLetters(const char* parts, uint32_t held) const;
 
     // The line enumerations. counts: the rack's tile counts ('?' blanks stand for any letter);
     // they change during the walk and are as before afterwards. pattern: one byte per square of

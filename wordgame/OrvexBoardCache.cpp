@@ -157,12 +157,7 @@ void COrvexBoardCache::LearnCrossLetters(CLine* read, int32_t line, int32_t posi
         return;
     char pattern[2 * kMaxBoardSize + 2];
     CrossPattern(pattern, line, position, across);
-    // Counts of exactly the untried letters: the walk tries those and no others.
-    TileCounts counts = {};
-    for (uint32_t letters = untried; letters != 0; letters &= letters - 1)
-        counts['a' + std::countr_zero(letters)] = 1;
-    for (const char* fit = m_cursor->WalkPrefix(pattern, counts); *fit; ++fit)
-        read->m_fits[position] |= 1u << (*fit - 'a');
+    read->m_fits[position] |= m_cursor->FittingLetters(pattern, untried);
     read->m_tried[position] |= untried;
 }
 

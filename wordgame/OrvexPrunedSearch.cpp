@@ -4,9 +4,11 @@
 #include "wordgame/GameRules.h"
 #include "wordgame/GameState.h"
 #include "wordgame/LexiconCursor.h"
+#include "wordgame/OrvexBoardCache.h"
 #include "wordgame/RackEvaluator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -33,6 +35,30 @@ unsigned char Code(char c)
 uint32_t LetterBit(char letter)
 {
     return letter >= 'a' && letter <= 'z' ? 1u << (letter - 'a') : 0;
+}
+
+// The number of tiles in each set of seven (a table: the portable build has no population count
+// instruction).
+constexpr std::array<uint8_t, 128> kSlotCounts = []
+{
+    std::array<uint8_t, 128> counts{};
+    for (uint32_t mask = 1; mask < counts.size(); ++mask)
+        counts[mask] = static_cast<uint8_t>(counts[mask & (mask - 1)] + 1);
+    return counts;
+}();
+
+// Sorts the few tiles of a rack, keeping the order of those neither comes before: without the
+// buffer a stable sort asks for.
+template <class T, class TBefore> void SortTiles(T* first, T* last, TBefore before)
+{
+    for (T* next = first; next < last; ++next)
+    {
+        const T tile = *next;
+        T* place = next;
+        for (; place > first && before(tile, place[-1]); --place)
+            *place = place[-1];
+        *place = tile;
+    }
 }
 
 } // namespace
@@ -84,7 +110,9 @@ void COrvexMoveGenerator::PrepareBounds()
     for (int32_t index = 0; index < m_evaluator->m_subsetCount; ++index)
     {
         const uint16_t subset = m_evaluator->m_subsets[index];
-        const int32_t kept = std::popcount(static_cast<uint32_t>(subset));
+        const int32_t kept = subset < CRackEvaluator::kSubsets
+                                 ? kSlotCounts[subset]
+                                 : std::popcount(static_cast<uint32_t>(subset));
         const float value =
             subset < CRackEvaluator::kSubsets ? m_evaluator->m_leaveValue[subset] : 0;
         CTileBound& kind = (subset & blankSlots) == blankSlots ? keep : lay;
@@ -92,12 +120,13 @@ void COrvexMoveGenerator::PrepareBounds()
             kind.m_bestLeave[kept] = std::max(kind.m_bestLeave[kept], value);
     }
     const int32_t size = m_gameRules->m_boardSize;
-    bool blankGains = false;
+    // Every square is looked at, without a branch: most boards have none such.
+    int32_t blankGains = 0;
     int32_t highest = 0;
     for (int32_t row = 0; row < size; ++row)
         for (int32_t column = 0; column < size; ++column)
-            blankGains = blankGains || (m_gameRules->m_letterMultiplier[row][column] > 1 &&
-                                        m_gameRules->m_wordMultiplier[row][column] > 1);
+            blankGains |= static_cast<int32_t>(m_gameRules->m_letterMultiplier[row][column] > 1) &
+                          static_cast<int32_t>(m_gameRules->m_wordMultiplier[row][column] > 1);
     for (int32_t code = 0; code < kTileCodes; ++code)
         highest = std::max(highest, m_gameRules->m_letterValue[code]);
     pruned.m_blankValue = blankGains ? highest : 0;
@@ -118,8 +147,8 @@ void COrvexMoveGenerator::PrepareBounds()
             keep.m_tileValues[keep.m_mostTiles++] = value;
         }
     }
-    std::sort(keep.m_tileValues, keep.m_tileValues + keep.m_mostTiles, std::greater<>());
-    std::sort(lay.m_tileValues, lay.m_tileValues + rackTiles, std::greater<>());
+    SortTiles(keep.m_tileValues, keep.m_tileValues + keep.m_mostTiles, std::greater<>());
+    SortTiles(lay.m_tileValues, lay.m_tileValues + rackTiles, std::greater<>());
     keep.m_rackKey = 0;
     for (int32_t slot = 0; slot < rackTiles; ++slot)
         keep.m_rackKey += m_rack[slot] == kBlankTile ? 0 : CBingoTable::LetterKey(m_rack[slot]);
@@ -135,9 +164,8 @@ void COrvexMoveGenerator::PrepareBounds()
         if (m_rack[slot] != kBlankTile)
             pruned.m_lettersByValue[pruned.m_letterCount++] = {
                 LetterBit(m_rack[slot]), m_gameRules->m_letterValue[Code(m_rack[slot])]};
-    std::stable_sort(pruned.m_lettersByValue, pruned.m_lettersByValue + pruned.m_letterCount,
-                     [](const CRackLetter& a, const CRackLetter& b)
-                     { return a.m_value > b.m_value; });
+    SortTiles(pruned.m_lettersByValue, pruned.m_lettersByValue + pruned.m_letterCount,
+              [](const CRackLetter& a, const CRackLetter& b) { return a.m_value > b.m_value; });
     // Asked for at every search, never kept: a graph freed and loaded again drops its table.
     pruned.m_bingoTable = BingoTableOf(*m_cursor);
     // A new search, whose answers are not yet known.
@@ -173,7 +201,7 @@ bool COrvexMoveGenerator::MaySpell(const CTilesLaid& laid, const CWordEnd& word)
 
 // The sets of tiles laid are the rack less the leaves the evaluator values, those of each size
 // best leave first. Their tiles are taken highest value first, so that their values come in
-// order.
+// order: the rack's tiles are ranked by value once, and each set is the ranks it lays.
 void COrvexMoveGenerator::PrepareTilesLaid()
 {
     CPrunedSearch& pruned = *m_pruned;
@@ -190,41 +218,56 @@ void COrvexMoveGenerator::PrepareTilesLaid()
                                                  : m_gameRules->m_letterValue[Code(slots[slot])];
         byValue[slot] = slot;
     }
-    std::stable_sort(byValue, byValue + rackTiles,
-                     [&](int32_t a, int32_t b) { return values[a] > values[b]; });
+    SortTiles(byValue, byValue + rackTiles,
+              [&](int32_t a, int32_t b) { return values[a] > values[b]; });
+    int32_t rankValues[kRackTiles];
+    uint64_t rankKeys[kRackTiles];
+    uint32_t rankBlanks = 0;
+    uint32_t rankOfSlot[kRackTiles];
+    for (int32_t rank = 0; rank < rackTiles; ++rank)
+    {
+        const int32_t slot = byValue[rank];
+        const bool blank = slots[slot] == kBlankTile;
+        rankValues[rank] = values[slot];
+        rankKeys[rank] = blank ? 0 : CBingoTable::LetterKey(slots[slot]);
+        rankBlanks |= blank ? 1u << rank : 0u;
+        rankOfSlot[slot] = 1u << rank;
+    }
+    // Each set's ranks, and how many tiles it lays, before the sets are placed by that count.
+    uint8_t laidRanks[CRackEvaluator::kSubsets];
+    uint16_t leaves[CRackEvaluator::kSubsets];
     int32_t counts[kRackTiles + 2] = {};
-    CTilesLaid laid[CRackEvaluator::kSubsets];
-    int32_t laidCounts[CRackEvaluator::kSubsets];
     int32_t sets = 0;
     for (int32_t index = 0; index < m_evaluator->m_subsetCount; ++index)
     {
         const uint32_t kept = m_evaluator->m_subsets[index];
         if (kept >= CRackEvaluator::kSubsets || (kept & absent) != absent)
             continue;
-        CTilesLaid& set = laid[sets];
-        set.m_key = 0;
-        set.m_blanks = 0;
-        set.m_leave = m_evaluator->m_leaveValue[kept];
-        int32_t count = 0;
-        for (int32_t rank = 0; rank < rackTiles; ++rank)
-        {
-            const int32_t slot = byValue[rank];
-            if (kept & (1u << slot))
-                continue;
-            if (slots[slot] == kBlankTile)
-                ++set.m_blanks;
-            else
-                set.m_key += CBingoTable::LetterKey(slots[slot]);
-            set.m_values[count++] = values[slot];
-        }
-        laidCounts[sets++] = count;
-        ++counts[count + 1];
+        uint32_t ranks = 0;
+        for (uint32_t laid = rackSlots & ~kept; laid != 0; laid &= laid - 1)
+            ranks |= rankOfSlot[std::countr_zero(laid)];
+        laidRanks[sets] = static_cast<uint8_t>(ranks);
+        leaves[sets++] = static_cast<uint16_t>(kept);
+        ++counts[kSlotCounts[ranks] + 1];
     }
     for (int32_t count = 0; count <= kRackTiles; ++count)
         counts[count + 1] += counts[count];
     std::copy(std::begin(counts), std::end(counts), pruned.m_laidFrom);
     for (int32_t index = 0; index < sets; ++index)
-        pruned.m_laid[counts[laidCounts[index]]++] = laid[index];
+    {
+        const uint32_t ranks = laidRanks[index];
+        CTilesLaid& set = pruned.m_laid[counts[kSlotCounts[ranks]]++];
+        set.m_key = 0;
+        set.m_blanks = kSlotCounts[ranks & rankBlanks];
+        set.m_leave = m_evaluator->m_leaveValue[leaves[index]];
+        int32_t count = 0;
+        for (uint32_t left = ranks; left != 0; left &= left - 1)
+        {
+            const int32_t rank = std::countr_zero(left);
+            set.m_key += rankKeys[rank];
+            set.m_values[count++] = rankValues[rank];
+        }
+    }
     for (int32_t count = 0; count <= kRackTiles; ++count)
         std::sort(pruned.m_laid + pruned.m_laidFrom[count],
                   pruned.m_laid + pruned.m_laidFrom[count + 1],
@@ -237,11 +280,22 @@ void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool a
     BuildLineMasks(line, across, beside);
     std::memcpy(read->m_masks, m_lineMasks, sizeof read->m_masks);
     ReadLineSquares(&read->m_squares, line, across, beside);
-    m_gameState->GetLine(read->m_pattern, line, across);
+    // The board cache read the squares just now: its letters are the line's.
+    std::memcpy(read->m_pattern, m_board->Line(line, across).m_letters,
+                COrvexBoardCache::CLine::kSquares);
+    std::fill(std::begin(read->m_pattern) + COrvexBoardCache::CLine::kSquares,
+              std::end(read->m_pattern), 0);
+    read->m_tilesBefore[0] = 0;
+    for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
+        read->m_tilesBefore[position + 1] =
+            read->m_tilesBefore[position] + (read->m_pattern[position] != 0 ? 1 : 0);
     const CPrunedSearch& pruned = *m_pruned;
     const bool blank = m_rackCounts[Code(kBlankTile)] > 0;
     for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
     {
+        // The bounds weigh rack tiles on the empty squares only.
+        if (read->m_pattern[position] != 0)
+            continue;
         int32_t highest = 0;
         for (int32_t index = 0; index < pruned.m_letterCount; ++index)
         {
@@ -346,46 +400,47 @@ int32_t COrvexMoveGenerator::ScoreBound(const CWordEnd& word, const int32_t* val
 // The best total of a word from the start square through the anchor: over every last square it
 // may cover, the highest rack values laid on the squares that count most, the board's letters
 // and cross words as they stand, and the best leave of the tiles kept.
-float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start,
-                                          int32_t position) const
+float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position,
+                                          float* endBounds) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const CTileBound& keep = pruned.m_keepBlanks;
     const CTileBound& lay = pruned.m_layBlank;
     const bool blanks = lay.m_mostTiles > 0;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
-    float best = kNoMove;
     auto bound = [&](const CWordEnd& word, const CTileBound& tiles)
     {
         // A move of all seven tiles forms a word of them and of the board letters it passes.
         if (word.m_count == kRackTiles && pruned.m_bingoTable &&
             !MayMakeWord(tiles.m_rackKey + word.m_boardKey, tiles.m_rackBlanks))
-            return;
+            return kNoMove;
         // A blank laid at no value takes the least weight.
         const int32_t score = ScoreBound(word, tiles.m_tileValues,
                                          tiles.m_blankOnLeast ? word.m_count - 1 : word.m_count,
                                          tiles.m_mayLayBlanks);
-        best =
-            std::max(best, static_cast<float>(score) + tiles.m_bestLeave[rackTiles - word.m_count]);
+        return static_cast<float>(score) + tiles.m_bestLeave[rackTiles - word.m_count];
+    };
+    float best = kNoMove;
+    auto noteEnd = [&](const CWordEnd& word, float bound)
+    {
+        endBounds[start + word.m_count + word.m_boardTiles - 1] = bound;
+        best = std::max(best, bound);
+        return true;
     };
     if (!blanks)
     {
         ForEachWordEnd(read, start, position, keep.m_mostTiles, keep.m_letters, keep.m_letters,
-                       [&](const CWordEnd& word)
-                       {
-                           bound(word, keep);
-                           return true;
-                       });
+                       [&](const CWordEnd& word) { return noteEnd(word, bound(word, keep)); });
         return best;
     }
     // The moves laying a blank reach every word end of those keeping the blanks, and further.
     ForEachWordEnd(read, start, position, lay.m_mostTiles, lay.m_letters, keep.m_letters,
                    [&](const CWordEnd& word)
                    {
-                       bound(word, lay);
-                       if (word.m_count <= keep.m_mostTiles && word.m_narrowFits)
-                           bound(word, keep);
-                       return true;
+                       const float laying = bound(word, lay);
+                       return noteEnd(word, word.m_count <= keep.m_mostTiles && word.m_narrowFits
+                                                ? std::max(laying, bound(word, keep))
+                                                : laying);
                    });
     return best;
 }
@@ -466,8 +521,8 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
 // An anchor is walked in two parts, each with its bound: the words that start on it (or on the
 // run of tiles before it), and the words with a left part before it. Their places in the walk's
 // order follow the exhaustive walk, which finds the first before the second.
-void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex,
-                                          int32_t position, int32_t leftParts, uint32_t order)
+void COrvexMoveGenerator::AddAnchorBounds(CPrunedLine& read, int32_t lineIndex, int32_t position,
+                                          int32_t leftParts, uint32_t order)
 {
     CPrunedSearch& pruned = *m_pruned;
     const char* pattern = read.m_pattern;
@@ -479,7 +534,14 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
         leftParts = 0;
     }
     CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
-    from.m_bound = BoundWordsFrom(read, start, position);
+    auto boundFrom = [&](int32_t wordStart)
+    {
+        float* endBounds = read.m_endBounds[wordStart];
+        std::fill(endBounds, endBounds + std::size(read.m_endBounds[wordStart]),
+                  std::numeric_limits<float>::infinity());
+        return BoundWordsFrom(read, wordStart, position, endBounds);
+    };
+    from.m_bound = boundFrom(start);
     from.m_order = order;
     from.m_line = static_cast<uint8_t>(lineIndex);
     from.m_position = static_cast<uint8_t>(position);
@@ -494,7 +556,7 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     left.m_bound = kNoMove;
     for (int32_t length = 1; length <= leftParts; ++length)
     {
-        left.m_leftBounds[length - 1] = BoundWordsFrom(read, position - length, position);
+        left.m_leftBounds[length - 1] = boundFrom(position - length);
         left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
     }
 }
@@ -535,11 +597,19 @@ void COrvexMoveGenerator::GenerateBestMoves()
             ++lines;
         }
     }
-    CAnchorBound* anchors = pruned.m_anchors;
-    std::sort(anchors, anchors + pruned.m_anchorCount,
-              [](const CAnchorBound& a, const CAnchorBound& b) {
-                  return a.m_bound > b.m_bound || (a.m_bound == b.m_bound && a.m_order < b.m_order);
-              });
+    // Best bound first, ties in walk order, which is the order the anchors were added in: each
+    // anchor sorts by one number, its bound (flipped to order as unsigned) over its index.
+    const CAnchorBound* const added = pruned.m_anchors;
+    uint64_t ranking[sizeof pruned.m_anchors / sizeof pruned.m_anchors[0]];
+    for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
+    {
+        const auto bits = std::bit_cast<uint32_t>(added[index].m_bound + 0.0f);
+        const uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+        ranking[index] = static_cast<uint64_t>(~ascending) << 32 | static_cast<uint32_t>(index);
+    }
+    std::sort(ranking, ranking + pruned.m_anchorCount);
+    auto anchors = [&](int32_t rank) -> const CAnchorBound&
+    { return added[static_cast<uint32_t>(ranking[rank])]; };
     // The total a move must beat to enter the list; none while the list has room.
     auto worstListed = [this]
     {
@@ -549,6 +619,8 @@ void COrvexMoveGenerator::GenerateBestMoves()
         return static_cast<float>(worst.m_score) + worst.m_value;
     };
     m_pruning = true;
+    m_countsUnscored = m_gameRules->m_requiredWord[0] == 0 && !m_gameRules->m_bingosOnly &&
+                       m_rackCounts[Code(kBlankTile)] <= 2;
     // Where no move laying a blank can reach the list, the walk leaves the blanks on the rack: it
     // then finds the moves without them in the order it finds them with them.
     uint16_t& blankCount = m_workCounts[Code(kBlankTile)];
@@ -556,7 +628,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
     int32_t current = -1;
     for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
     {
-        const CAnchorBound& anchor = anchors[index];
+        const CAnchorBound& anchor = anchors(index);
         const float worst = worstListed();
         if (anchor.m_bound < worst)
             break;
@@ -566,6 +638,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
             current = anchor.m_line;
             std::memcpy(m_lineMasks, read.m_masks, sizeof m_lineMasks);
             m_lineSquares = read.m_squares;
+            m_walkedLine = &read;
             m_current.m_across = read.m_squares.m_across;
             m_current.m_line = read.m_squares.m_line;
         }
@@ -584,8 +657,8 @@ void COrvexMoveGenerator::GenerateBestMoves()
                     continue;
             }
             blankCount = layingBlank < worst ? 0 : blanks;
-            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnLineWord, this, anchor.m_start,
-                                    m_lineMasks, false, size);
+            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnPrunedWord, this,
+                                    anchor.m_start, m_lineMasks, false, size);
             blankCount = blanks;
             continue;
         }
@@ -612,11 +685,12 @@ void COrvexMoveGenerator::GenerateBestMoves()
         // Shorter left parts whose bound falls short are passed over too, and the lengths whose
         // moves laying a blank all fall short are walked without the blanks.
         const uint32_t skipped = ((1u << longest) - 2u) & ~reaching;
-        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
+        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnPrunedWord, this,
                                    anchor.m_position, longest, m_lineMasks, false, size, skipped,
                                    laysBlank ? reaching & ~blankReaching : 0);
         blankCount = blanks;
     }
     m_pruning = false;
+    m_walkedLine = nullptr;
     m_lineSquares.m_valid = false;
 }

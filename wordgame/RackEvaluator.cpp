@@ -407,6 +407,9 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
     const bool endgame = unseen.total <= kRackTiles;
     const int gameType = m_rules ? m_rules->m_gameType : 0;
     const RackSlots slots(m_rackString, m_rackLength);
+    // The leaves of one shape draw alike: their balance is worked out once.
+    float balances[kRackTiles + 1][kRackTiles + 1][kRackTiles + 1];
+    uint8_t balancesKnown[kRackTiles + 1][kRackTiles + 1] = {};
     for (int subset = kSubsets - 1; subset >= 0; --subset)
     {
         if (!IsCanonical(static_cast<uint32_t>(subset)))
@@ -446,7 +449,15 @@ void CRackEvaluator::EvaluateLeaves(const uint16_t* rackCounts, const uint16_t* 
             AddPatternValue(static_cast<uint32_t>(subset), patternValue, entry,
                             leave.length == 1 ? leave.letters[0] : 0);
         }
-        value += BalanceValue(leave.vowels, leave.consonants, leave.blanks, unseen, drawn);
+        // The drawing is the same for every leave of one length.
+        float& balance = balances[leave.vowels][leave.consonants][leave.blanks];
+        uint8_t& known = balancesKnown[leave.vowels][leave.consonants];
+        if (!(known & 1u << leave.blanks))
+        {
+            balance = BalanceValue(leave.vowels, leave.consonants, leave.blanks, unseen, drawn);
+            known |= static_cast<uint8_t>(1u << leave.blanks);
+        }
+        value += balance;
         value += static_cast<float>(kRackTiles - leave.length) * m_turnover;
         if (leave.q && !leave.u)
             value += m_ulessq[std::clamp(drawn, 0, 6)][unseenU];

@@ -158,6 +158,43 @@ TEST(LexiconCursor, WalkPrefixGivesTheLettersThatCompleteAWord)
             << c.before << "_" << c.after << " with " << c.rack;
 }
 
+TEST(LexiconCursor, FittingLettersAreTheHeldLettersThatCompleteAWord)
+{
+    const std::vector<std::string> words = {"at", "bat", "cab", "can", "cat", "cats", "tab"};
+    CTemporaryFolder folder;
+    GraphPointer graph = LoadWordGraph(folder, words, false);
+    CLexiconCursor cursor;
+    cursor.Attach(graph.get());
+    auto bits = [](const char* letters)
+    {
+        uint32_t mask = 0;
+        for (const char* c = letters; *c; ++c)
+            mask |= 1u << (*c - 'a');
+        return mask;
+    };
+    struct
+    {
+        const char* before;
+        const char* after;
+        uint32_t held;
+        const char* fits;
+    } const cases[] = {
+        {"ca", "", ~0u, "bnt"},      {"ca", "", bits("bt"), "bt"},
+        {"ca", "", bits("xyz"), ""}, {"ca", "s", ~0u, "t"},
+        {"", "at", ~0u, "bc"},       {"", "at", bits("c"), "c"},
+        {"x", "", ~0u, ""},          {"", "", ~0u, ""},
+        {"t", "b", bits("a"), "a"},  {"cat", "", bits("s"), "s"},
+        {"cats", "", ~0u, ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string parts = std::string(c.before) + '\0' + c.after + '\0';
+        EXPECT_EQ(cursor.FittingLetters(parts.c_str(), c.held), bits(c.fits))
+            << c.before << "_" << c.after;
+    }
+    EXPECT_EQ(CLexiconCursor().FittingLetters("ca\0\0", ~0u), 0u) << "no graph, no letters";
+}
+
 TEST(LexiconCursor, AnagramsReportEachWordOnce)
 {
     const std::vector<std::string> words = {"a", "at", "ta", "tat", "tatt", "tea", "ttt"};
