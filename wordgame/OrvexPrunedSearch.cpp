@@ -625,8 +625,6 @@ void COrvexMoveGenerator::GenerateBestMoves()
     // then finds the moves without them in the order it finds them with them.
     uint16_t& blankCount = m_workCounts[Code(kBlankTile)];
     const uint16_t blanks = blankCount;
-    // The left parts are found once for each, with the blanks and without them.
-    bool leftPartsFound[2] = {false, false};
     int32_t current = -1;
     for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
     {
@@ -665,15 +663,9 @@ void COrvexMoveGenerator::GenerateBestMoves()
             continue;
         }
         // Left parts only as long as their bound can still reach the list.
-        auto longestUseful = [worst](const CAnchorBound& walked)
-        {
-            int32_t longest = walked.m_leftParts;
-            while (longest > 1 && walked.m_leftBounds[longest - 1] < worst)
-                --longest;
-            return longest;
-        };
         uint32_t reaching = 0;
-        bool laysBlank = false;
+        // The lengths whose moves may lay a blank.
+        uint32_t blankReaching = 0;
         for (int32_t length = 1; length <= anchor.m_leftParts; ++length)
         {
             if (anchor.m_leftBounds[length - 1] < worst)
@@ -682,26 +674,20 @@ void COrvexMoveGenerator::GenerateBestMoves()
                              &keepingBlanks, &layingBlank);
             if (std::max(keepingBlanks, layingBlank) >= worst)
                 reaching |= 1u << length;
-            laysBlank = laysBlank || layingBlank >= worst;
+            if (layingBlank >= worst)
+                blankReaching |= 1u << length;
         }
         if (reaching == 0)
             continue;
+        const bool laysBlank = blankReaching != 0;
         const int32_t longest = std::bit_width(reaching) - 1;
         blankCount = laysBlank ? blanks : 0;
-        // The left parts are found once, as long as any anchor still to come may lay them.
-        if (!leftPartsFound[laysBlank ? 1 : 0])
-        {
-            int32_t deepest = longest;
-            for (int32_t later = index + 1; later < pruned.m_anchorCount; ++later)
-                if (anchors(later).m_leftParts > 0 && anchors(later).m_bound >= worst)
-                    deepest = std::max(deepest, longestUseful(anchors(later)));
-            m_cursor->PrepareLeftParts(m_workCounts, deepest);
-            leftPartsFound[laysBlank ? 1 : 0] = true;
-        }
-        // Shorter left parts whose bound falls short are passed over too.
+        // Shorter left parts whose bound falls short are passed over too, and the lengths whose
+        // moves laying a blank all fall short are walked without the blanks.
         const uint32_t skipped = ((1u << longest) - 2u) & ~reaching;
         m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnPrunedWord, this,
-                                   anchor.m_position, longest, m_lineMasks, false, size, skipped);
+                                   anchor.m_position, longest, m_lineMasks, false, size, skipped,
+                                   laysBlank ? reaching & ~blankReaching : 0);
         blankCount = blanks;
     }
     m_pruning = false;
