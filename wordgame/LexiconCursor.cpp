@@ -271,15 +271,16 @@ bool CLexiconCursor::BeginLine(uint16_t* counts, const char* pattern, LineCallba
 void CLexiconCursor::EnumeratePattern(uint16_t* counts, const char* pattern, LineCallback callback,
                                       void* argument, int32_t start, int32_t longestLeft,
                                       const uint32_t* masks, bool stacking, int32_t lineLength,
-                                      uint32_t skippedLengths)
+                                      uint32_t skippedLengths, uint32_t blankFreeLengths)
 {
     if (!BeginLine(counts, pattern, callback, argument, start, masks, stacking, lineLength))
         return;
     m_skippedLengths = skippedLengths;
+    m_blankFreeLengths = blankFreeLengths;
     const int32_t longest = std::min(longestLeft, start);
     // The known left parts serve an empty start square, the only kind without stacking.
     if (longest > kLongestLeftPart || pattern[start] != 0)
-        LayLeftPart(0, longest);
+        LayLeftPart(0, longest, false);
     else if (longest > 0)
         LayKnownLeftParts(longest);
 }
@@ -294,7 +295,7 @@ void CLexiconCursor::EnumerateFrom(uint16_t* counts, const char* pattern, LineCa
 
 // Each left part of up to longest letters that begins some word is laid before the start square
 // and continued from there.
-void CLexiconCursor::LayLeftPart(uint32_t node, int32_t longest)
+void CLexiconCursor::LayLeftPart(uint32_t node, int32_t longest, bool holdsBlank)
 {
     if (m_length >= longest)
         return;
@@ -306,47 +307,124 @@ void CLexiconCursor::LayLeftPart(uint32_t node, int32_t longest)
         const char letter = LetterOfBit(bit);
         const char tile = TakeTile(letter);
         const uint32_t i = NodeOf(list, listLetters, bit);
+        const bool blank = holdsBlank || tile == kBlankTile;
         m_word[m_length++] = letter;
         if (!(m_skippedLengths & (1u << m_length)) && ReachesStart(i))
-            MatchSquare(m_start, i);
-        LayLeftPart(i, longest);
+            ContinueLeftPart(i, blank);
+        LayLeftPart(i, longest, blank);
         --m_length;
         ReturnTile(tile);
     }
 }
 
-// The set of the same counts is kept; other counts take the place of the set used before.
+void CLexiconCursor::ContinueLeftPart(uint32_t node, bool holdsBlank)
+{
+    if (!(m_blankFreeLengths & (1u << m_length)))
+    {
+        MatchSquare(m_start, node);
+        return;
+    }
+    if (holdsBlank)
+        return;
+    uint16_t& blanks = m_counts[static_cast<unsigned char>(kBlankTile)];
+    const uint16_t held = blanks;
+    blanks = 0;
+    MatchSquare(m_start, node);
+    blanks = held;
+}
+
+// The set of the same counts is kept, and deepened when longer parts are asked for; other counts
+// take the place of the set used before.
 void CLexiconCursor::FindLeftPartsOnce(int32_t longest)
 {
     auto sameCounts = [this](const CLeftPartSet& set)
     { return std::memcmp(set.m_counts, m_counts, sizeof set.m_counts) == 0; };
     if (!sameCounts(*m_leftParts))
         m_leftParts = &m_leftPartSets[m_leftParts == &m_leftPartSets[0] ? 1 : 0];
-    if (longest <= m_leftParts->m_depth && sameCounts(*m_leftParts))
+    const bool known = sameCounts(*m_leftParts) && m_leftParts->m_depth > 0;
+    if (known && longest <= m_leftParts->m_depth)
         return;
-    std::memcpy(m_leftParts->m_counts, m_counts, sizeof m_leftParts->m_counts);
+    if (known)
+        DeepenLeftParts(longest);
+    else
+    {
+        std::memcpy(m_leftParts->m_counts, m_counts, sizeof m_leftParts->m_counts);
+        m_leftParts->m_parts.clear();
+        FindLeftParts(m_leftParts->m_parts, 0, longest, false);
+    }
     m_leftParts->m_depth = longest;
-    m_leftParts->m_parts.clear();
-    FindLeftParts(m_leftParts->m_parts, 0, longest);
 }
 
-void CLexiconCursor::PrepareLeftParts(uint16_t* counts, int32_t longest)
+// The parts are copied in order, and those as long as the set's depth are followed by the longer
+// parts they start. A part copied before its longer ones learns where they end once they are all
+// copied, and passes its followers to the part it extends.
+void CLexiconCursor::DeepenLeftParts(int32_t longest)
 {
-    if (!m_graph || !counts)
-        return;
-    m_counts = counts;
+    std::vector<CLeftPart>& parts = m_leftParts->m_parts;
+    m_shallowerParts.swap(parts);
+    parts.clear();
+    const int32_t depth = m_leftParts->m_depth;
+    const uint32_t rackLetters = m_rackLetters;
+    // The copied parts whose longer parts are still being copied: where each is, and where its
+    // longer parts ended before.
+    struct COpenPart
+    {
+        size_t m_index;
+        uint32_t m_end;
+    };
+    COpenPart open[kLongestLeftPart];
+    int32_t openCount = 0;
+    auto closeUntil = [&](uint32_t index)
+    {
+        while (openCount > 0 && open[openCount - 1].m_end <= index)
+        {
+            CLeftPart& closed = parts[open[--openCount].m_index];
+            closed.m_end = static_cast<uint32_t>(parts.size());
+            if (openCount > 0)
+                parts[open[openCount - 1].m_index].m_followersOnward |= closed.m_followersOnward;
+        }
+    };
+    const uint32_t partCount = static_cast<uint32_t>(m_shallowerParts.size());
+    for (uint32_t index = 0; index < partCount; ++index)
+    {
+        closeUntil(index);
+        const CLeftPart& part = m_shallowerParts[index];
+        const size_t copy = parts.size();
+        parts.push_back(part);
+        parts[copy].m_end = static_cast<uint32_t>(copy + 1);
+        if (part.m_length < depth)
+        {
+            if (part.m_end > index + 1)
+                open[openCount++] = {copy, part.m_end};
+            continue;
+        }
+        std::memcpy(m_word, part.m_letters, sizeof part.m_letters);
+        std::memcpy(m_leftTiles, part.m_tiles, sizeof part.m_tiles);
+        for (int32_t i = 0; i < part.m_length; ++i)
+            --m_counts[static_cast<unsigned char>(part.m_tiles[i])];
+        m_length = part.m_length;
+        m_rackLetters = part.m_rackLetters;
+        const uint32_t onward = FindLeftParts(parts, part.m_node, longest, part.m_holdsBlank);
+        for (int32_t i = 0; i < part.m_length; ++i)
+            ++m_counts[static_cast<unsigned char>(part.m_tiles[i])];
+        CLeftPart& deepened = parts[copy];
+        deepened.m_end = static_cast<uint32_t>(parts.size());
+        deepened.m_followersOnward |= onward;
+        if (openCount > 0)
+            parts[open[openCount - 1].m_index].m_followersOnward |= deepened.m_followersOnward;
+    }
+    closeUntil(partCount);
     m_length = 0;
-    m_tilesTaken = 0;
-    m_rackLetters = LettersHeld(counts);
-    FindLeftPartsOnce(std::min(longest, kLongestLeftPart));
+    m_rackLetters = rackLetters;
 }
 
 void CLexiconCursor::LayKnownLeftParts(int32_t longest)
 {
     FindLeftPartsOnce(longest);
     const uint32_t allowed = m_masks[m_start];
-    // Bit n: left parts of n tiles are continued.
-    const uint32_t continued = ((2u << longest) - 2u) & ~m_skippedLengths;
+    // Bit n of each: left parts of n tiles, holding no blank or one, are continued.
+    const uint32_t continuedLengths = ((2u << longest) - 2u) & ~m_skippedLengths;
+    const uint32_t continued[2] = {continuedLengths, continuedLengths & ~m_blankFreeLengths};
     // What the square after the start square asks of the step of the letter laid on it, as
     // LayFromRack lays it: past the line's end to end a word, on a tile to lead onto it (onto
     // any letter with stacking), when empty to end a word or lead to a layable letter it allows.
@@ -363,14 +441,16 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
     for (size_t index = 0; index < partCount;)
     {
         const CLeftPart& part = parts[index];
-        // No part from here to m_end fits, or none has a follower the start square allows.
-        if (part.m_length > longest || !(part.m_followersOnward & allowed))
+        // No part from here to m_end is continued (the parts extending one that holds a blank
+        // hold it too), or none has a follower the start square allows.
+        const uint32_t lengths = continued[part.m_holdsBlank ? 1 : 0];
+        if (!(lengths >> part.m_length) || !(part.m_followersOnward & allowed))
         {
             index = part.m_end;
             continue;
         }
         ++index;
-        if (!(continued & (1u << part.m_length)) ||
+        if (!(lengths & (1u << part.m_length)) ||
             !LeadsPastStart(part, part.m_followers & allowed,
                             needed | (neededLayable & part.m_layable)))
             continue;
@@ -380,8 +460,15 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
         m_tilesTaken = part.m_length;
         m_length = part.m_length;
         m_rackLetters = part.m_rackLetters;
+        // A blank-free length is walked without the blanks; the check above, made with them,
+        // only lets more parts through.
+        uint16_t& blanks = m_counts[static_cast<unsigned char>(kBlankTile)];
+        const uint16_t held = blanks;
+        if (m_blankFreeLengths >> part.m_length & 1u)
+            blanks = 0;
         // Some letter fits the start square, and nothing was laid on it yet.
         LayFromRack(m_start, part.m_node);
+        blanks = held;
         for (int32_t i = 0; i < part.m_length; ++i)
             ++m_counts[static_cast<unsigned char>(part.m_tiles[i])];
     }
@@ -393,7 +480,7 @@ void CLexiconCursor::LayKnownLeftParts(int32_t longest)
 // The left parts in the order LayLeftPart lays them, each before the longer ones it starts,
 // but for those without followers: on an empty start square they lead nowhere.
 uint32_t CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node,
-                                       int32_t longest)
+                                       int32_t longest, bool holdsBlank)
 {
     if (m_length >= longest)
         return 0;
@@ -411,6 +498,7 @@ uint32_t CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t n
         const char letter = LetterOfBit(bit);
         m_word[m_length] = letter;
         m_leftTiles[m_length] = TakeTile(letter);
+        const bool blank = holdsBlank || m_leftTiles[m_length] == kBlankTile;
         ++m_length;
         const uint32_t layable = LayableLetters();
         if (const uint32_t followers = nextLetters & layable)
@@ -418,14 +506,14 @@ uint32_t CLexiconCursor::FindLeftParts(std::vector<CLeftPart>& parts, uint32_t n
             const size_t index = parts.size();
             CLeftPart part{
                 child,   static_cast<uint32_t>(index + 1), followers, followers, m_rackLetters,
-                layable, static_cast<int8_t>(m_length),    {},        {}};
+                layable, static_cast<int8_t>(m_length),    blank,     {},        {}};
             std::memcpy(part.m_letters, m_word, sizeof part.m_letters);
             std::memcpy(part.m_tiles, m_leftTiles, sizeof part.m_tiles);
             parts.push_back(part);
             // The followers are the letters the longer parts go on with.
             if (m_length < longest)
             {
-                const uint32_t onward = FindLeftParts(parts, child, longest);
+                const uint32_t onward = FindLeftParts(parts, child, longest, blank);
                 CLeftPart& extended = parts[index];
                 extended.m_end = static_cast<uint32_t>(parts.size());
                 extended.m_followersOnward |= onward;

@@ -60,16 +60,14 @@ public:
     //
     // Words made of a left part of 1 to longestLeft rack tiles laid on the (unconstrained)
     // squares before start, continued from start. skippedLengths: bit n set when left parts of
-    // n tiles are not continued (their longer extensions still are).
+    // n tiles are not continued (their longer extensions still are). blankFreeLengths: bit n set
+    // when the words with left parts of n tiles are only those that lay no blank.
     void EnumeratePattern(uint16_t* counts, const char* pattern, LineCallback callback,
                           void* argument, int32_t start, int32_t longestLeft, const uint32_t* masks,
                           bool stacking, int32_t lineLength = kLexiconLineLength,
-                          uint32_t skippedLengths = 0);
+                          uint32_t skippedLengths = 0, uint32_t blankFreeLengths = 0);
     // Words that begin at start; when start holds a tile (and stacking is off) the run of tiles
     // from it is their fixed beginning.
-    // Finds the left parts of up to longest tiles of the counts ahead of the walks that lay them,
-    // so that walks asking for shorter and then longer left parts find them once.
-    void PrepareLeftParts(uint16_t* counts, int32_t longest);
     void EnumerateFrom(uint16_t* counts, const char* pattern, LineCallback callback, void* argument,
                        int32_t start, const uint32_t* masks, bool stacking,
                        int32_t lineLength = kLexiconLineLength);
@@ -97,6 +95,8 @@ private:
         // The letters the counts can still lay after it: all with a blank left.
         uint32_t m_layable;
         int8_t m_length;
+        // Whether a blank stands for one of its letters.
+        bool m_holdsBlank;
         char m_letters[kLongestLeftPart];
         char m_tiles[kLongestLeftPart];
     };
@@ -113,13 +113,19 @@ private:
 
     bool BeginLine(uint16_t* counts, const char* pattern, LineCallback callback, void* argument,
                    int32_t start, const uint32_t* masks, bool stacking, int32_t lineLength);
-    void LayLeftPart(uint32_t node, int32_t longest);
+    void LayLeftPart(uint32_t node, int32_t longest, bool holdsBlank);
+    // Continues the left part laid (ending in node) from the start square: on a blank-free
+    // length, without the blanks, and not at all when the part holds one.
+    void ContinueLeftPart(uint32_t node, bool holdsBlank);
     bool ReachesStart(uint32_t node) const;
     bool LeadsPastStart(const CLeftPart& part, uint32_t candidates, uint32_t needed) const;
     void FindLeftPartsOnce(int32_t longest);
+    // Adds the left parts of up to longest tiles to the set of the counts found so far.
+    void DeepenLeftParts(int32_t longest);
     void LayKnownLeftParts(int32_t longest);
     // Returns the followers of the parts it found.
-    uint32_t FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest);
+    uint32_t FindLeftParts(std::vector<CLeftPart>& parts, uint32_t node, int32_t longest,
+                           bool holdsBlank);
     void MatchSquare(int32_t position, uint32_t node);
     void LayFromRack(int32_t position, uint32_t node);
     void LayFromBoard(int32_t position, uint32_t node);
@@ -144,6 +150,7 @@ private:
     int32_t m_lineLength = 0;
     int32_t m_tilesTaken = 0;
     uint32_t m_skippedLengths = 0;
+    uint32_t m_blankFreeLengths = 0;
     // The letters the counts hold a tile of, kept up to date as tiles are taken and returned.
     uint32_t m_rackLetters = 0;
     // The left parts of the counts last asked for, and of the counts before: a search may ask
@@ -157,6 +164,8 @@ private:
     };
     CLeftPartSet m_leftPartSets[2];
     CLeftPartSet* m_leftParts = &m_leftPartSets[0];
+    // The set being deepened, as it was.
+    std::vector<CLeftPart> m_shallowerParts;
     char m_leftTiles[kLongestLeftPart] = {};
     int32_t m_tilesLeft = 0;
 };

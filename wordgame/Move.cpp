@@ -221,9 +221,10 @@ bool CMove::IsAdjustment() const
 
 bool CMove::IsSameMove(const CMove& other) const
 {
-    return std::strncmp(m_word, other.m_word, kMoveWordSize) == 0 && m_line == other.m_line &&
-           m_start == other.m_start && m_across == other.m_across && m_blank1 == other.m_blank1 &&
-           m_blank2 == other.m_blank2;
+    // The squares differ far more often than the words: they are compared first.
+    return m_line == other.m_line && m_start == other.m_start && m_across == other.m_across &&
+           m_blank1 == other.m_blank1 && m_blank2 == other.m_blank2 &&
+           std::strncmp(m_word, other.m_word, kMoveWordSize) == 0;
 }
 
 int32_t CMove::GetWordLength() const

@@ -122,14 +122,10 @@ void COrvexMoveGenerator::InsertInWalkOrder(const char* word, int32_t start)
 {
     const float total = static_cast<float>(m_current.m_score) + m_current.m_evaluation;
     const bool across = m_current.m_across != 0;
-    auto ranksAbove = [&](int32_t index)
-    {
-        const float listed = Total(m_candidates[index]);
-        return listed > total || (listed == total && m_candidateOrders[index] < m_walkOrder);
-    };
-    int32_t listed = m_candidateCount;
-    if (listed >= m_candidateCapacity && ranksAbove(listed - 1))
+    auto ranksAbove = [&](int32_t index) { return RanksAboveInWalkOrder(index, total); };
+    if (!MayEnterWalkOrder(total))
         return;
+    int32_t listed = m_candidateCount;
     int32_t place = 0;
     for (; place < listed && ranksAbove(place); ++place)
     {

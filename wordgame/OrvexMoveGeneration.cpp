@@ -299,13 +299,7 @@ void COrvexMoveGenerator::RecordMove(const char* word, int32_t start)
     if (m_current.m_tilesPlaced == kRackTiles)
         m_current.m_score += m_gameRules->m_bingoBonus;
     if (!RejectMove(word, start, m_current.m_across != 0) && m_acceptMove(&m_player, word, start))
-    {
-        if (m_pruning)
-            InsertInWalkOrder(word, start);
-        else
-            InsertCandidate(word, start);
-    }
-    ++m_walkOrder;
+        InsertCandidate(word, start);
     for (const char* c = word; *c; ++c)
         m_usedCounts[Code(*c)] = 0;
     m_usedCounts[Code(kBlankTile)] = 0;
@@ -347,37 +341,44 @@ void COrvexMoveGenerator::ScoreStandard(const char* word, int32_t start)
         ReadLineSquares(&read, line, across, m_board->Beside(line, across));
         squares = &read;
     }
+    CLaidBlanks blanks;
+    ScoreOnSquares(*squares, word, start, &blanks);
+    if (blanks.m_count > 0)
+        PlaceBlanks(*squares, word, start, blanks);
+}
+
+void COrvexMoveGenerator::ScoreOnSquares(const CLineSquares& squares, const char* word,
+                                         int32_t start, CLaidBlanks* blanks)
+{
     int32_t wordFactor = 1;
     int32_t crossTotal = 0;
     int32_t score = 0;
-    char blankLetters[2] = {};
-    int32_t blankCount = 0;
+    blanks->m_count = 0;
     for (int32_t index = 0; word[index]; ++index)
     {
         const char letter = word[index];
         const int32_t position = start + index;
-        const char onBoard = squares->m_letter[position];
+        const char onBoard = squares.m_letter[position];
         const int32_t value = m_gameRules->m_letterValue[Code(letter)];
         if (onBoard == letter)
         {
-            if (!squares->m_blank[position])
+            if (!squares.m_blank[position])
                 score += value;
             continue;
         }
         ++m_current.m_tilesPlaced;
-        if (TakeRackTile(letter) && blankCount < 2)
-            blankLetters[blankCount++] = letter;
-        const int32_t letterMultiplier = onBoard ? 1 : squares->m_letterMultiplier[position];
-        const int32_t wordMultiplier = onBoard ? 1 : squares->m_wordMultiplier[position];
+        if (TakeRackTile(letter) && blanks->m_count < 2)
+            blanks->m_letters[blanks->m_count++] = letter;
+        const int32_t letterMultiplier = onBoard ? 1 : squares.m_letterMultiplier[position];
+        const int32_t wordMultiplier = onBoard ? 1 : squares.m_wordMultiplier[position];
         wordFactor *= wordMultiplier;
         score += value * letterMultiplier;
-        if (squares->m_beside[position])
+        if (squares.m_beside[position])
             crossTotal +=
-                (squares->m_crossSum[position] + value * letterMultiplier) * wordMultiplier;
+                (squares.m_crossSum[position] + value * letterMultiplier) * wordMultiplier;
     }
     m_current.m_score = score * wordFactor + crossTotal;
-    if (blankCount > 0)
-        PlaceBlanks(*squares, word, start, blankLetters, blankCount, wordFactor);
+    blanks->m_wordFactor = wordFactor;
 }
 
 // The stacking game counts heights: the word's stacks, and each cross word's stacks through a
@@ -436,10 +437,12 @@ void COrvexMoveGenerator::ScoreStacking(const char* word, int32_t start)
 // Each blank goes to the new tile of its letter whose square weighs least: its letter multiplier
 // times the word's factor, plus the larger multiplier of a cross word it makes.
 void COrvexMoveGenerator::PlaceBlanks(const CLineSquares& squares, const char* word, int32_t start,
-                                      const char* blankLetters, int32_t blankCount,
-                                      int32_t wordFactor)
+                                      const CLaidBlanks& blanks)
 {
     int32_t chosen[2] = {-1, -1};
+    const char* blankLetters = blanks.m_letters;
+    const int32_t blankCount = blanks.m_count;
+    const int32_t wordFactor = blanks.m_wordFactor;
     for (int32_t blank = 0; blank < blankCount; ++blank)
     {
         int32_t best = kNoSquareYet;

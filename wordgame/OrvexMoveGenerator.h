@@ -5,6 +5,7 @@
 #include "wordgame/TileCounts.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,15 @@ private:
         int32_t m_wordMultiplier[16];
     };
 
+    // The blanks a scored word lays, before they go to the squares where they cost least, and
+    // the word's factor that weighs those squares.
+    struct CLaidBlanks
+    {
+        char m_letters[2];
+        int32_t m_count;
+        int32_t m_wordFactor;
+    };
+
     // Which squares hold a tile, read once per generation: bit p of each row (index 1) and
     // column (index 0).
     struct CBoardTiles
@@ -209,6 +219,11 @@ private:
         // allows; and of them without the blanks.
         int32_t m_highestValue[16];
         int32_t m_highestLetterValue[16];
+        // The board's tiles before each square.
+        int32_t m_tilesBefore[17];
+        // The bound of the words from each start square to each last square, as the anchors'
+        // bounds found it; infinite where they found none.
+        float m_endBounds[16][16];
     };
 
     // What bounds the moves of one kind: those that keep every blank, or those that lay one.
@@ -335,6 +350,7 @@ private:
 
     // --- The generator's steps ---
     static int32_t OnLineWord(const char* word, int32_t start, void* argument);
+    static int32_t OnPrunedWord(const char* word, int32_t start, void* argument);
     static int32_t OnFirstMoveWord(const char* word, void* argument);
     int32_t SeatOnTurn() const;
     // Brings the board cache up to the game, as scoring a move off the line being walked does
@@ -352,9 +368,12 @@ private:
     bool TakeRackTile(char letter);
     void ScoreMove(const char* word, int32_t start);
     void ScoreStandard(const char* word, int32_t start);
+    // The score with every blank laid at its letter's value: blanks only lower it.
+    void ScoreOnSquares(const CLineSquares& squares, const char* word, int32_t start,
+                        CLaidBlanks* blanks);
     void ScoreStacking(const char* word, int32_t start);
     void PlaceBlanks(const CLineSquares& squares, const char* word, int32_t start,
-                     const char* blankLetters, int32_t blankCount, int32_t wordFactor);
+                     const CLaidBlanks& blanks);
     bool CanPruneStaticSearch() const;
     void GenerateBestMoves();
     void ReadPrunedLine(CPrunedLine* read, int32_t line, bool across, uint32_t beside);
@@ -371,22 +390,50 @@ private:
                         uint32_t letters, uint32_t narrowLetters, TOnEnd&& onEnd) const;
     int32_t ScoreBound(const CWordEnd& word, const int32_t* values, int32_t valued,
                        bool blanks) const;
-    // Of both kinds of move at once; the word ends met are kept where asked.
-    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position,
+    // Of both kinds of move at once; also the bound of each last square of the words, and the
+    // word ends met where asked.
+    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position, float* endBounds,
                          CWordEnds* ends = nullptr) const;
+    // The line's bounds of the words from the start square, none found yet.
+    static float* ClearedEndBounds(CPrunedLine* read, int32_t start);
     // Over the word ends given, or over those the line shows.
     void BoundByTilesLaid(const CPrunedLine& read, int32_t start, int32_t position, float reach,
                           float* keepingBlanks, float* layingBlank,
                           const CWordEnds* ends = nullptr) const;
     // Rough bounds of the words with a left part of each length up to leftParts, from the ends
-    // of the words that start on the anchor.
-    void RoughLeftBounds(const CPrunedLine& read, int32_t position, int32_t leftParts,
+    // of the words that start on the anchor; the line's bounds of their last squares too.
+    void RoughLeftBounds(CPrunedLine* read, int32_t position, int32_t leftParts,
                          const CWordEnds& ends, float* bounds) const;
     // The exact bounds of the left parts whose rough bound reaches the total given; the others
     // are passed over either way.
     void BoundExactly(CAnchorBound* anchor, float reach);
-    void AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex, int32_t position,
-                         int32_t leftParts, uint32_t order);
+    void AddAnchorBounds(CPrunedLine& read, int32_t lineIndex, int32_t position, int32_t leftParts,
+                         uint32_t order);
+    // Records a move the pruned walk finds, valued by its leave; one that cannot enter the list
+    // is not finished.
+    void RecordPrunedMove(const char* word, int32_t start);
+    // Whether a move of the total, found now, would be listed: the list has room, or its worst
+    // move ranks below it.
+    bool MayEnterWalkOrder(float total) const
+    {
+        return m_candidateCount < m_candidateCapacity ||
+               !RanksAboveInWalkOrder(m_candidateCount - 1, total);
+    }
+    bool RanksAboveInWalkOrder(int32_t index, float total) const
+    {
+        const CMove& move = m_candidates[index];
+        const float listed = static_cast<float>(move.m_score) + move.m_value;
+        return listed > total ||
+               (listed == total && m_candidateOrders[static_cast<size_t>(index)] < m_walkOrder);
+    }
+    // The total a move must reach to enter the list; none while the list has room.
+    float WorstListedTotal() const
+    {
+        if (m_candidateCount < m_candidateCapacity)
+            return -std::numeric_limits<float>::infinity();
+        const CMove& worst = m_candidates[m_candidateCount - 1];
+        return static_cast<float>(worst.m_score) + worst.m_value;
+    }
     // Inserts the move being recorded where the exhaustive walk would have left it: by total,
     // then by its place in that walk.
     void InsertInWalkOrder(const char* word, int32_t start);
@@ -402,6 +449,9 @@ private:
     // of each listed move.
     bool m_pruning = false;
     uint32_t m_walkOrder = 0;
+    // The line being walked, and whether the rules refuse only moves of one tile.
+    const CPrunedLine* m_walkedLine = nullptr;
+    bool m_countsUnscored = false;
     std::vector<uint32_t> m_candidateOrders;
     std::unique_ptr<CPrunedSearch> m_pruned;
     // The board as the last generation read it, kept up to date move by move.

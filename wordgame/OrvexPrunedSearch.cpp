@@ -295,6 +295,10 @@ void COrvexMoveGenerator::ReadPrunedLine(CPrunedLine* read, int32_t line, bool a
                 COrvexBoardCache::CLine::kSquares);
     std::fill(std::begin(read->m_pattern) + COrvexBoardCache::CLine::kSquares,
               std::end(read->m_pattern), 0);
+    read->m_tilesBefore[0] = 0;
+    for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
+        read->m_tilesBefore[position + 1] =
+            read->m_tilesBefore[position] + (read->m_pattern[position] != 0 ? 1 : 0);
     const CPrunedSearch& pruned = *m_pruned;
     const bool blank = m_rackCounts[Code(kBlankTile)] > 0;
     for (int32_t position = 0; position < m_gameRules->m_boardSize; ++position)
@@ -406,54 +410,50 @@ int32_t COrvexMoveGenerator::ScoreBound(const CWordEnd& word, const int32_t* val
 // may cover, the highest rack values laid on the squares that count most, the board's letters
 // and cross words as they stand, and the best leave of the tiles kept.
 float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position,
-                                          CWordEnds* ends) const
+                                          float* endBounds, CWordEnds* ends) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const CTileBound& keep = pruned.m_keepBlanks;
     const CTileBound& lay = pruned.m_layBlank;
     const bool blanks = lay.m_mostTiles > 0;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
-    float best = kNoMove;
     if (ends)
         ends->m_count = 0;
-    auto keepEnd = [ends](const CWordEnd& word)
-    {
-        if (ends)
-            ends->m_ends[ends->m_count++] = word;
-    };
     auto bound = [&](const CWordEnd& word, const CTileBound& tiles)
     {
         // A move of all seven tiles forms a word of them and of the board letters it passes.
         if (word.m_count == kRackTiles && pruned.m_bingoTable &&
             !MayMakeWord(tiles.m_rackKey + word.m_boardKey, tiles.m_rackBlanks))
-            return;
+            return kNoMove;
         // A blank laid at no value takes the least weight.
         const int32_t score = ScoreBound(word, tiles.m_tileValues,
                                          tiles.m_blankOnLeast ? word.m_count - 1 : word.m_count,
                                          tiles.m_mayLayBlanks);
-        best =
-            std::max(best, static_cast<float>(score) + tiles.m_bestLeave[rackTiles - word.m_count]);
+        return static_cast<float>(score) + tiles.m_bestLeave[rackTiles - word.m_count];
+    };
+    float best = kNoMove;
+    auto noteEnd = [&](const CWordEnd& word, float bound)
+    {
+        endBounds[start + word.m_count + word.m_boardTiles - 1] = bound;
+        best = std::max(best, bound);
+        if (ends)
+            ends->m_ends[ends->m_count++] = word;
+        return true;
     };
     if (!blanks)
     {
         ForEachWordEnd(read, start, position, keep.m_mostTiles, keep.m_letters, keep.m_letters,
-                       [&](const CWordEnd& word)
-                       {
-                           keepEnd(word);
-                           bound(word, keep);
-                           return true;
-                       });
+                       [&](const CWordEnd& word) { return noteEnd(word, bound(word, keep)); });
         return best;
     }
     // The moves laying a blank reach every word end of those keeping the blanks, and further.
     ForEachWordEnd(read, start, position, lay.m_mostTiles, lay.m_letters, keep.m_letters,
                    [&](const CWordEnd& word)
                    {
-                       keepEnd(word);
-                       bound(word, lay);
-                       if (word.m_count <= keep.m_mostTiles && word.m_narrowFits)
-                           bound(word, keep);
-                       return true;
+                       const float laying = bound(word, lay);
+                       return noteEnd(word, word.m_count <= keep.m_mostTiles && word.m_narrowFits
+                                                ? std::max(laying, bound(word, keep))
+                                                : laying);
                    });
     return best;
 }
@@ -536,13 +536,21 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
         ++index;
 }
 
+float* COrvexMoveGenerator::ClearedEndBounds(CPrunedLine* read, int32_t start)
+{
+    float* const endBounds = read->m_endBounds[start];
+    std::fill(endBounds, endBounds + std::size(read->m_endBounds[start]),
+              std::numeric_limits<float>::infinity());
+    return endBounds;
+}
+
 // An anchor is walked in two parts, each with its bound: the words that start on it (or on the
 // run of tiles before it), and the words with a left part before it. Their places in the walk's
 // order follow the exhaustive walk, which finds the first before the second. The second is bounded
 // roughly until it is the best anchor left. Without blanks on the rack its rough bound stands: the
 // walk bounds each length by its tile sets first, tighter and at about the cost of an exact bound.
-void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineIndex,
-                                          int32_t position, int32_t leftParts, uint32_t order)
+void COrvexMoveGenerator::AddAnchorBounds(CPrunedLine& read, int32_t lineIndex, int32_t position,
+                                          int32_t leftParts, uint32_t order)
 {
     CPrunedSearch& pruned = *m_pruned;
     const char* pattern = read.m_pattern;
@@ -555,7 +563,8 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     }
     CWordEnds ends;
     CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
-    from.m_bound = BoundWordsFrom(read, start, position, leftParts > 0 ? &ends : nullptr);
+    from.m_bound = BoundWordsFrom(read, start, position, ClearedEndBounds(&read, start),
+                                  leftParts > 0 ? &ends : nullptr);
     from.m_order = order;
     from.m_line = static_cast<uint8_t>(lineIndex);
     from.m_position = static_cast<uint8_t>(position);
@@ -569,7 +578,7 @@ void COrvexMoveGenerator::AddAnchorBounds(const CPrunedLine& read, int32_t lineI
     left.m_order = order | 1u << (kMoveOrderBits - 1);
     left.m_leftParts = static_cast<uint8_t>(leftParts);
     left.m_settled = pruned.m_layBlank.m_mostTiles == 0;
-    RoughLeftBounds(read, position, leftParts, ends, left.m_leftBounds);
+    RoughLeftBounds(&read, position, leftParts, ends, left.m_leftBounds);
     left.m_bound = *std::max_element(left.m_leftBounds, left.m_leftBounds + leftParts);
 }
 
@@ -637,12 +646,12 @@ void COrvexMoveGenerator::GenerateBestMoves()
         return static_cast<float>(worst.m_score) + worst.m_value;
     };
     m_pruning = true;
+    m_countsUnscored = m_gameRules->m_requiredWord[0] == 0 && !m_gameRules->m_bingosOnly &&
+                       m_rackCounts[Code(kBlankTile)] <= 2;
     // Where no move laying a blank can reach the list, the walk leaves the blanks on the rack: it
     // then finds the moves without them in the order it finds them with them.
     uint16_t& blankCount = m_workCounts[Code(kBlankTile)];
     const uint16_t blanks = blankCount;
-    // The left parts are found once for each, with the blanks and without them.
-    bool leftPartsFound[2] = {false, false};
     int32_t current = -1;
     int32_t index = 0;
     while (index < anchorCount)
@@ -668,6 +677,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
             current = anchor.m_line;
             std::memcpy(m_lineMasks, read.m_masks, sizeof m_lineMasks);
             m_lineSquares = read.m_squares;
+            m_walkedLine = &read;
             m_current.m_across = read.m_squares.m_across;
             m_current.m_line = read.m_squares.m_line;
         }
@@ -686,21 +696,15 @@ void COrvexMoveGenerator::GenerateBestMoves()
                     continue;
             }
             blankCount = layingBlank < worst ? 0 : blanks;
-            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnLineWord, this, anchor.m_start,
-                                    m_lineMasks, false, size);
+            m_cursor->EnumerateFrom(m_workCounts, read.m_pattern, OnPrunedWord, this,
+                                    anchor.m_start, m_lineMasks, false, size);
             blankCount = blanks;
             continue;
         }
         // Left parts only as long as their bound can still reach the list.
-        auto longestUseful = [worst](const CAnchorBound& walked)
-        {
-            int32_t longest = walked.m_leftParts;
-            while (longest > 1 && walked.m_leftBounds[longest - 1] < worst)
-                --longest;
-            return longest;
-        };
         uint32_t reaching = 0;
-        bool laysBlank = false;
+        // The lengths whose moves may lay a blank.
+        uint32_t blankReaching = 0;
         for (int32_t length = 1; length <= anchor.m_leftParts; ++length)
         {
             if (anchor.m_leftBounds[length - 1] < worst)
@@ -712,28 +716,23 @@ void COrvexMoveGenerator::GenerateBestMoves()
                              kept ? &pruned.m_leftEnds[length - 1] : nullptr);
             if (std::max(keepingBlanks, layingBlank) >= worst)
                 reaching |= 1u << length;
-            laysBlank = laysBlank || layingBlank >= worst;
+            if (layingBlank >= worst)
+                blankReaching |= 1u << length;
         }
         if (reaching == 0)
             continue;
+        const bool laysBlank = blankReaching != 0;
         const int32_t longest = std::bit_width(reaching) - 1;
         blankCount = laysBlank ? blanks : 0;
-        // The left parts are found once, as long as any anchor still to come may lay them.
-        if (!leftPartsFound[laysBlank ? 1 : 0])
-        {
-            int32_t deepest = longest;
-            for (int32_t later = index; later < anchorCount; ++later)
-                if (anchors(later).m_leftParts > 0 && anchors(later).m_bound >= worst)
-                    deepest = std::max(deepest, longestUseful(anchors(later)));
-            m_cursor->PrepareLeftParts(m_workCounts, deepest);
-            leftPartsFound[laysBlank ? 1 : 0] = true;
-        }
-        // Shorter left parts whose bound falls short are passed over too.
+        // Shorter left parts whose bound falls short are passed over too, and the lengths whose
+        // moves laying a blank all fall short are walked without the blanks.
         const uint32_t skipped = ((1u << longest) - 2u) & ~reaching;
-        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnLineWord, this,
-                                   anchor.m_position, longest, m_lineMasks, false, size, skipped);
+        m_cursor->EnumeratePattern(m_workCounts, read.m_pattern, OnPrunedWord, this,
+                                   anchor.m_position, longest, m_lineMasks, false, size, skipped,
+                                   laysBlank ? reaching & ~blankReaching : 0);
         blankCount = blanks;
     }
     m_pruning = false;
+    m_walkedLine = nullptr;
     m_lineSquares.m_valid = false;
 }

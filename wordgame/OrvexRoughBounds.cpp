@@ -34,12 +34,11 @@ struct CLeftSpan
 // Each square's weight is at most the left part's word factor times the highest weight right of
 // the anchor, or the left part's highest; the tiles then add at most that weight times the
 // highest values, and never more than the best rack letter each square allows.
-void COrvexMoveGenerator::RoughLeftBounds(const CPrunedLine& read, int32_t position,
-                                          int32_t leftParts, const CWordEnds& ends,
-                                          float* bounds) const
+void COrvexMoveGenerator::RoughLeftBounds(CPrunedLine* read, int32_t position, int32_t leftParts,
+                                          const CWordEnds& ends, float* bounds) const
 {
     const CPrunedSearch& pruned = *m_pruned;
-    const CLineSquares& squares = read.m_squares;
+    const CLineSquares& squares = read->m_squares;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
     const CTileBound& any =
         pruned.m_layBlank.m_mostTiles > 0 ? pruned.m_layBlank : pruned.m_keepBlanks;
@@ -63,12 +62,14 @@ void COrvexMoveGenerator::RoughLeftBounds(const CPrunedLine& read, int32_t posit
         return static_cast<float>(score) + pruned.m_bestLeave[rackTiles - count];
     };
     std::fill(bounds, bounds + leftParts, kNoMove);
+    for (int32_t length = 1; length <= leftParts; ++length)
+        ClearedEndBounds(read, position - length);
     // The squares left of the anchor are empty.
     CLeftSpan left;
     for (int32_t length = 1; length <= leftParts; ++length)
     {
         const int32_t square = position - length;
-        if (left.m_count == any.m_mostTiles || (read.m_masks[square] & any.m_letters) == 0)
+        if (left.m_count == any.m_mostTiles || (read->m_masks[square] & any.m_letters) == 0)
             return;
         const int32_t letterMultiplier = squares.m_letterMultiplier[square];
         const int32_t wordMultiplier = squares.m_wordMultiplier[square];
@@ -76,23 +77,29 @@ void COrvexMoveGenerator::RoughLeftBounds(const CPrunedLine& read, int32_t posit
             squares.m_beside[square] ? letterMultiplier * wordMultiplier : 0;
         if (squares.m_beside[square])
             left.m_crossWords += squares.m_crossSum[square] * wordMultiplier;
-        left.m_byLetter += letterMultiplier * read.m_highestValue[square];
-        left.m_byCross += crossWeight * read.m_highestValue[square];
+        left.m_byLetter += letterMultiplier * read->m_highestValue[square];
+        left.m_byCross += crossWeight * read->m_highestValue[square];
         left.m_wordFactor *= wordMultiplier;
         left.m_letterMultiplier = std::max(left.m_letterMultiplier, letterMultiplier);
         left.m_crossWeight = std::max(left.m_crossWeight, crossWeight);
         ++left.m_count;
+        float* const endBounds = read->m_endBounds[square];
         for (int32_t index = 0;
              index < ends.m_count && left.m_count + ends.m_ends[index].m_count <= any.m_mostTiles;
              ++index)
-            bounds[length - 1] = std::max(bounds[length - 1], bound(left, ends.m_ends[index]));
+        {
+            const CWordEnd& right = ends.m_ends[index];
+            const float endBound = bound(left, right);
+            endBounds[position + right.m_count + right.m_boardTiles - 1] = endBound;
+            bounds[length - 1] = std::max(bounds[length - 1], endBound);
+        }
     }
 }
 
 void COrvexMoveGenerator::BoundExactly(CAnchorBound* anchor, float reach)
 {
     CPrunedSearch& pruned = *m_pruned;
-    const CPrunedLine& read = pruned.m_lines[anchor->m_line];
+    CPrunedLine& read = pruned.m_lines[anchor->m_line];
     anchor->m_settled = true;
     anchor->m_bound = kNoMove;
     pruned.m_leftEndsOrder = anchor->m_order;
@@ -104,7 +111,9 @@ void COrvexMoveGenerator::BoundExactly(CAnchorBound* anchor, float reach)
         {
             CWordEnds* ends =
                 pruned.m_endsServeTilesLaid ? &pruned.m_leftEnds[length - 1] : nullptr;
-            bound = BoundWordsFrom(read, anchor->m_position - length, anchor->m_position, ends);
+            const int32_t start = anchor->m_position - length;
+            bound = BoundWordsFrom(read, start, anchor->m_position, ClearedEndBounds(&read, start),
+                                   ends);
             pruned.m_leftEndsKept |= ends ? 1u << length : 0u;
         }
         anchor->m_bound = std::max(anchor->m_bound, bound);

@@ -189,21 +189,28 @@ protected:
         m_cursor.Attach(m_graph.get());
     }
 
-    std::vector<Placement> Enumerate(CLine& line)
+    std::vector<Placement> Enumerate(CLine& line, uint32_t blankFreeLengths = 0)
+    {
+        std::vector<Placement> found = EnumerateInWalkOrder(m_cursor, line, blankFreeLengths);
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    static std::vector<Placement> EnumerateInWalkOrder(CLexiconCursor& cursor, CLine& line,
+                                                       uint32_t blankFreeLengths = 0)
     {
         TileCounts before;
         std::memcpy(before, line.counts, sizeof before);
         std::vector<Placement> found;
         const int32_t length = static_cast<int32_t>(line.pattern.size());
         if (line.longestLeft > 0)
-            m_cursor.EnumeratePattern(line.counts, line.pattern.data(), CollectPlacement, &found,
-                                      line.start, line.longestLeft, line.masks.data(),
-                                      line.stacking, length);
+            cursor.EnumeratePattern(line.counts, line.pattern.data(), CollectPlacement, &found,
+                                    line.start, line.longestLeft, line.masks.data(), line.stacking,
+                                    length, 0, blankFreeLengths);
         else
-            m_cursor.EnumerateFrom(line.counts, line.pattern.data(), CollectPlacement, &found,
-                                   line.start, line.masks.data(), line.stacking, length);
+            cursor.EnumerateFrom(line.counts, line.pattern.data(), CollectPlacement, &found,
+                                 line.start, line.masks.data(), line.stacking, length);
         EXPECT_EQ(std::memcmp(before, line.counts, sizeof before), 0) << "counts restored";
-        std::sort(found.begin(), found.end());
         return found;
     }
 
@@ -237,6 +244,59 @@ TEST_F(LexiconOracle, EnumeratePatternFindsExactlyTheWordsThatFit)
         CLine line = RandomLine(random, true);
         const std::vector<Placement> expected = BruteForce(m_words, line);
         ASSERT_EQ(Enumerate(line), expected) << Describe(line);
+        total += expected.size();
+    }
+    EXPECT_GT(total, 1000u) << "the random lines find words";
+}
+
+TEST_F(LexiconOracle, EnumeratePatternLaysNoBlankAfterTheLeftPartsOfBlankFreeLengths)
+{
+    std::mt19937 random(19);
+    size_t withheld = 0;
+    for (int trial = 0; trial < 3000; ++trial)
+    {
+        CLine line = RandomLine(random, true);
+        const auto blankFreeLengths = static_cast<uint32_t>(random() % 256) & ~1u;
+        CLine withoutBlanks = line;
+        withoutBlanks.counts[static_cast<uint8_t>(kBlankTile)] = 0;
+        std::vector<Placement> expected;
+        for (const Placement& placement : BruteForce(m_words, line))
+        {
+            const bool blankFree = (blankFreeLengths >> (line.start - placement.second) & 1u) != 0;
+            if (!blankFree || Fits(withoutBlanks, placement.first, placement.second))
+                expected.push_back(placement);
+            else
+                ++withheld;
+        }
+        ASSERT_EQ(Enumerate(line, blankFreeLengths), expected)
+            << Describe(line) << " blank-free lengths " << blankFreeLengths;
+    }
+    EXPECT_GT(withheld, 100u) << "the random lines lay blanks on blank-free lengths";
+}
+
+// A cursor finds the left parts of a rack as deep as the walks ask and deepens them when a later
+// walk asks for longer ones: it lays them as a cursor finding them all at once does.
+TEST_F(LexiconOracle, LeftPartsDeepenedLaterComeInTheOrderOfThoseFoundAtOnce)
+{
+    std::mt19937 random(23);
+    size_t total = 0;
+    for (int trial = 0; trial < 1000; ++trial)
+    {
+        CLine line = RandomLine(random, true);
+        line.stacking = false;
+        if (line.pattern[line.start] != 0)
+            continue;
+        const int32_t longest = line.longestLeft;
+        CLexiconCursor deepening(m_cursor);
+        for (line.longestLeft = 1; line.longestLeft < longest; line.longestLeft += 1 + trial % 2)
+            EnumerateInWalkOrder(deepening, line);
+        line.longestLeft = longest;
+        CLexiconCursor atOnce(m_cursor);
+        const std::vector<Placement> expected = EnumerateInWalkOrder(atOnce, line);
+        ASSERT_EQ(EnumerateInWalkOrder(deepening, line), expected) << Describe(line);
+        std::vector<Placement> sorted = expected;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, BruteForce(m_words, line)) << Describe(line);
         total += expected.size();
     }
     EXPECT_GT(total, 1000u) << "the random lines find words";

@@ -197,3 +197,45 @@ TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkOnTheSearchPositions)
                                          game.GetRack(game.GetSeatOnTurn()), &considered);
     }
 }
+
+// Rounds that ask for one word or for bingos alone refuse moves the walk finds, as a record does a
+// move of more than two blanks; the pruned search refuses the same moves.
+TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkWhereTheRulesRefuseMoves)
+{
+    CSearchInstallation installation;
+    CGameRules* rules = installation.Rules();
+    std::ifstream in(LEXAVANT_SOURCE_DIR "/bench/positions.cgp");
+    ASSERT_TRUE(in);
+    CConsidered considered;
+    int32_t required = 0;
+    std::string line;
+    for (int32_t number = 1; std::getline(in, line); ++number)
+    {
+        if (line.empty() || line[0] == '#' || number % 8 != 0)
+            continue;
+        SCOPED_TRACE("bench/positions.cgp line " + std::to_string(number));
+        CGameState game;
+        std::string error;
+        ASSERT_TRUE(ReadCgpPosition(line, rules, &game, &error)) << error;
+        const char* rack = game.GetRack(game.GetSeatOnTurn());
+        // The word of the best placement, asked for alone: found on other squares too.
+        const CStaticList every = StaticList(game, rules, rack, 10, true);
+        const auto placement =
+            std::find_if(every.m_moves.begin(), every.m_moves.end(),
+                         [](const CMove& move) { return !move.IsPassOrExchange(); });
+        if (placement != every.m_moves.end())
+        {
+            std::strcpy(rules->m_requiredWord, placement->m_word);
+            ExpectPrunedListsEqualExhaustive(game, rules, rack, &considered);
+            rules->m_requiredWord[0] = 0;
+            ++required;
+        }
+        rules->m_bingosOnly = 1;
+        ExpectPrunedListsEqualExhaustive(game, rules, rack, &considered);
+        rules->m_bingosOnly = 0;
+        const std::string blanked = WithBlanks(rack, 3);
+        if (!blanked.empty())
+            ExpectPrunedListsEqualExhaustive(game, rules, blanked.c_str(), &considered);
+    }
+    EXPECT_GT(required, 20);
+}
