@@ -245,7 +245,8 @@ private:
     };
 
     // An anchor of the pruned search: the best total a move through it can reach, and its place
-    // in the exhaustive walk's order.
+    // in the exhaustive walk's order. A rough bound (never below the exact one) is settled, made
+    // exact, before the anchor is walked, unless it stands as it is.
     struct CAnchorBound
     {
         float m_bound;
@@ -256,6 +257,7 @@ private:
         // parts, up to that many squares before it, and the bound of each length.
         uint8_t m_start;
         uint8_t m_leftParts;
+        bool m_settled;
         float m_leftBounds[7];
     };
 
@@ -271,19 +273,28 @@ private:
 
     // What the score of the words from a start square to one last square is made of: the tiles
     // they lay and the board letters they pass (with their key), the word factor, the board
-    // letters' and cross words' part, the squares' weights highest first, and the best rack
-    // letters on them by letter multiplier and by cross word (without blanks, with them).
+    // letters' sum, the board letters' and cross words' part, the squares' weights highest first,
+    // and the best rack letters on them by letter multiplier and by cross word (without blanks,
+    // with them).
     struct CWordEnd
     {
         int32_t m_count;
         int32_t m_boardTiles;
         uint64_t m_boardKey;
         int32_t m_wordFactor;
+        int32_t m_boardSum;
         int32_t m_fixed;
         int32_t m_weights[7];
         int32_t m_byLetter[2];
         int32_t m_byCross[2];
         bool m_narrowFits;
+    };
+
+    // The word ends from one start square, by the number of tiles laid.
+    struct CWordEnds
+    {
+        CWordEnd m_ends[7];
+        int32_t m_count;
     };
 
     // A letter of the rack and what it scores.
@@ -304,6 +315,10 @@ private:
         CTileBound m_keepBlanks;
         CTileBound m_layBlank;
         int32_t m_blankValue;
+        // For the rough bounds: the sum of the n highest tile values, and the best leave of n
+        // tiles of either kind.
+        int32_t m_valueSums[8];
+        float m_bestLeave[8];
         // The rack's letters (blanks apart), highest value first.
         CRackLetter m_lettersByValue[8];
         int32_t m_letterCount;
@@ -313,6 +328,13 @@ private:
         // m_laidFrom[n] on.
         CTilesLaid m_laid[128];
         int32_t m_laidFrom[9];
+        // The word ends of each left part's length of the anchor bounded exactly last (by its
+        // place in the walk's order, bit n for length n), kept where the tile-set bounds walk
+        // the same ends.
+        CWordEnds m_leftEnds[7];
+        uint32_t m_leftEndsOrder;
+        uint32_t m_leftEndsKept;
+        bool m_endsServeTilesLaid;
         // The filters' answers of this search, by key: the letter sets of many word ends
         // repeat, and the filters are too large to stay in the cache.
         struct CWordAnswer
@@ -368,11 +390,23 @@ private:
                         uint32_t letters, uint32_t narrowLetters, TOnEnd&& onEnd) const;
     int32_t ScoreBound(const CWordEnd& word, const int32_t* values, int32_t valued,
                        bool blanks) const;
-    // Of both kinds of move at once; also the bound of each last square of the words.
-    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position,
-                         float* endBounds) const;
+    // Of both kinds of move at once; also the bound of each last square of the words, and the
+    // word ends met where asked.
+    float BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position, float* endBounds,
+                         CWordEnds* ends = nullptr) const;
+    // The line's bounds of the words from the start square, none found yet.
+    static float* ClearedEndBounds(CPrunedLine* read, int32_t start);
+    // Over the word ends given, or over those the line shows.
     void BoundByTilesLaid(const CPrunedLine& read, int32_t start, int32_t position, float reach,
-                          float* keepingBlanks, float* layingBlank) const;
+                          float* keepingBlanks, float* layingBlank,
+                          const CWordEnds* ends = nullptr) const;
+    // Rough bounds of the words with a left part of each length up to leftParts, from the ends
+    // of the words that start on the anchor; the line's bounds of their last squares too.
+    void RoughLeftBounds(CPrunedLine* read, int32_t position, int32_t leftParts,
+                         const CWordEnds& ends, float* bounds) const;
+    // The exact bounds of the left parts whose rough bound reaches the total given; the others
+    // are passed over either way.
+    void BoundExactly(CAnchorBound* anchor, float reach);
     void AddAnchorBounds(CPrunedLine& read, int32_t lineIndex, int32_t position, int32_t leftParts,
                          uint32_t order);
     // Records a move the pruned walk finds, valued by its leave; one that cannot enter the list

@@ -131,6 +131,7 @@ void COrvexMoveGenerator::PrepareBounds()
         highest = std::max(highest, m_gameRules->m_letterValue[code]);
     pruned.m_blankValue = blankGains ? highest : 0;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
+    pruned.m_leftEndsKept = 0;
     keep.m_mostTiles = 0;
     keep.m_letters = 0;
     lay.m_mostTiles = blankSlots ? rackTiles : 0;
@@ -149,6 +150,11 @@ void COrvexMoveGenerator::PrepareBounds()
     }
     SortTiles(keep.m_tileValues, keep.m_tileValues + keep.m_mostTiles, std::greater<>());
     SortTiles(lay.m_tileValues, lay.m_tileValues + rackTiles, std::greater<>());
+    pruned.m_valueSums[0] = 0;
+    for (int32_t count = 0; count < kRackTiles; ++count)
+        pruned.m_valueSums[count + 1] = pruned.m_valueSums[count] + lay.m_tileValues[count];
+    for (int32_t kept = 0; kept <= kRackTiles; ++kept)
+        pruned.m_bestLeave[kept] = std::max(keep.m_bestLeave[kept], lay.m_bestLeave[kept]);
     keep.m_rackKey = 0;
     for (int32_t slot = 0; slot < rackTiles; ++slot)
         keep.m_rackKey += m_rack[slot] == kBlankTile ? 0 : CBingoTable::LetterKey(m_rack[slot]);
@@ -159,6 +165,10 @@ void COrvexMoveGenerator::PrepareBounds()
     keep.m_blankOnLeast = false;
     lay.m_mayLayBlanks = true;
     lay.m_blankOnLeast = pruned.m_blankValue == 0;
+    // The first bounds walk the tile-set bounds' word ends where they take the same squares.
+    const CTileBound& swept = lay.m_mostTiles > 0 ? lay : keep;
+    pruned.m_endsServeTilesLaid =
+        swept.m_mostTiles == rackTiles && swept.m_letters == m_rackLetterMask;
     pruned.m_letterCount = 0;
     for (int32_t slot = 0; slot < m_rackLength; ++slot)
         if (m_rack[slot] != kBlankTile)
@@ -324,7 +334,6 @@ void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start,
     CWordEnd word = {};
     word.m_wordFactor = 1;
     word.m_narrowFits = true;
-    int32_t boardSum = 0;
     int32_t crossWords = 0;
     // Of the squares the rack covers so far: each square's letter multiplier and what its cross
     // word adds to its weight.
@@ -343,7 +352,7 @@ void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start,
         if (pattern[end] != 0)
         {
             if (!squares.m_blank[end])
-                boardSum += m_gameRules->m_letterValue[Code(pattern[end])];
+                word.m_boardSum += m_gameRules->m_letterValue[Code(pattern[end])];
             word.m_boardKey += CBingoTable::LetterKey(pattern[end]);
             ++word.m_boardTiles;
         }
@@ -376,7 +385,7 @@ void COrvexMoveGenerator::ForEachWordEnd(const CPrunedLine& read, int32_t start,
         }
         if (end < position || (end + 1 < size && pattern[end + 1] != 0))
             continue;
-        word.m_fixed = boardSum * word.m_wordFactor + crossWords;
+        word.m_fixed = word.m_boardSum * word.m_wordFactor + crossWords;
         if (!onEnd(word))
             return;
     }
@@ -401,13 +410,15 @@ int32_t COrvexMoveGenerator::ScoreBound(const CWordEnd& word, const int32_t* val
 // may cover, the highest rack values laid on the squares that count most, the board's letters
 // and cross words as they stand, and the best leave of the tiles kept.
 float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start, int32_t position,
-                                          float* endBounds) const
+                                          float* endBounds, CWordEnds* ends) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const CTileBound& keep = pruned.m_keepBlanks;
     const CTileBound& lay = pruned.m_layBlank;
     const bool blanks = lay.m_mostTiles > 0;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
+    if (ends)
+        ends->m_count = 0;
     auto bound = [&](const CWordEnd& word, const CTileBound& tiles)
     {
         // A move of all seven tiles forms a word of them and of the board letters it passes.
@@ -425,6 +436,8 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
     {
         endBounds[start + word.m_count + word.m_boardTiles - 1] = bound;
         best = std::max(best, bound);
+        if (ends)
+            ends->m_ends[ends->m_count++] = word;
         return true;
     };
     if (!blanks)
@@ -451,8 +464,8 @@ float COrvexMoveGenerator::BoundWordsFrom(const CPrunedLine& read, int32_t start
 // over, and the search ends once the moves keeping the blanks and those laying one (with blanks
 // on the rack) are both known to reach it.
 void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t start, int32_t position,
-                                           float reach, float* keepingBlanks,
-                                           float* layingBlank) const
+                                           float reach, float* keepingBlanks, float* layingBlank,
+                                           const CWordEnds* ends) const
 {
     const CPrunedSearch& pruned = *m_pruned;
     const int32_t rackTiles = std::min(m_rackLength, kRackTiles);
@@ -461,66 +474,81 @@ void COrvexMoveGenerator::BoundByTilesLaid(const CPrunedLine& read, int32_t star
     const bool blanks = lay.m_mostTiles > 0;
     *keepingBlanks = kNoMove;
     *layingBlank = kNoMove;
-    ForEachWordEnd(
-        read, start, position, rackTiles, m_rackLetterMask, m_rackLetterMask,
-        [&](const CWordEnd& word)
+    auto onEnd = [&](const CWordEnd& word)
+    {
+        const int32_t count = word.m_count;
+        const CTileBound& any = blanks ? lay : keep;
+        const float bestLeave =
+            std::max(keep.m_bestLeave[rackTiles - count], lay.m_bestLeave[rackTiles - count]);
+        const auto highest = static_cast<float>(ScoreBound(word, any.m_tileValues, count, blanks));
+        if (highest + bestLeave < reach)
+            return true;
+        // Without filters the first bounds of both kinds stand.
+        if (!pruned.m_bingoTable)
         {
-            const int32_t count = word.m_count;
-            const CTileBound& any = blanks ? lay : keep;
-            const float bestLeave =
-                std::max(keep.m_bestLeave[rackTiles - count], lay.m_bestLeave[rackTiles - count]);
-            const auto highest =
-                static_cast<float>(ScoreBound(word, any.m_tileValues, count, blanks));
-            if (highest + bestLeave < reach)
-                return true;
-            // Without filters the first bounds of both kinds stand.
-            if (!pruned.m_bingoTable)
-            {
-                if (count <= keep.m_mostTiles)
-                    *keepingBlanks = std::max(
-                        *keepingBlanks,
-                        static_cast<float>(ScoreBound(word, keep.m_tileValues, count, false)) +
-                            keep.m_bestLeave[rackTiles - count]);
-                if (blanks)
-                    *layingBlank = std::max(
-                        *layingBlank,
-                        static_cast<float>(ScoreBound(
-                            word, lay.m_tileValues, lay.m_blankOnLeast ? count - 1 : count, true)) +
-                            lay.m_bestLeave[rackTiles - count]);
-                return *keepingBlanks < reach || (blanks && *layingBlank < reach);
-            }
-            const int32_t first = pruned.m_laidFrom[count];
-            const int32_t last = pruned.m_laidFrom[count + 1];
-            // The long words' filters are far from the cache: their lookups start together. The
-            // shorter words' filters stay in it.
-            if (count + word.m_boardTiles >= CBingoTable::kShortestWord)
-                for (int32_t index = first;
-                     index < last && highest + pruned.m_laid[index].m_leave >= reach; ++index)
-                    pruned.m_bingoTable->Prefetch(pruned.m_laid[index].m_key + word.m_boardKey,
-                                                  pruned.m_laid[index].m_blanks);
-            for (int32_t index = first; index < last; ++index)
-            {
-                const CTilesLaid& laid = pruned.m_laid[index];
-                // The sets come best leave first: the rest fall short too.
-                if (highest + laid.m_leave < reach)
-                    break;
-                float& into = laid.m_blanks > 0 ? *layingBlank : *keepingBlanks;
-                if (into >= reach)
-                    continue;
-                if (!MaySpell(laid, word))
-                    continue;
-                const float total =
-                    static_cast<float>(ScoreBound(word, laid.m_values, count, laid.m_blanks > 0)) +
-                    laid.m_leave;
-                into = std::max(into, total);
-            }
+            if (count <= keep.m_mostTiles)
+                *keepingBlanks =
+                    std::max(*keepingBlanks,
+                             static_cast<float>(ScoreBound(word, keep.m_tileValues, count, false)) +
+                                 keep.m_bestLeave[rackTiles - count]);
+            if (blanks)
+                *layingBlank = std::max(
+                    *layingBlank,
+                    static_cast<float>(ScoreBound(word, lay.m_tileValues,
+                                                  lay.m_blankOnLeast ? count - 1 : count, true)) +
+                        lay.m_bestLeave[rackTiles - count]);
             return *keepingBlanks < reach || (blanks && *layingBlank < reach);
-        });
+        }
+        const int32_t first = pruned.m_laidFrom[count];
+        const int32_t last = pruned.m_laidFrom[count + 1];
+        // The long words' filters are far from the cache: their lookups start together. The
+        // shorter words' filters stay in it.
+        if (count + word.m_boardTiles >= CBingoTable::kShortestWord)
+            for (int32_t index = first;
+                 index < last && highest + pruned.m_laid[index].m_leave >= reach; ++index)
+                pruned.m_bingoTable->Prefetch(pruned.m_laid[index].m_key + word.m_boardKey,
+                                              pruned.m_laid[index].m_blanks);
+        for (int32_t index = first; index < last; ++index)
+        {
+            const CTilesLaid& laid = pruned.m_laid[index];
+            // The sets come best leave first: the rest fall short too.
+            if (highest + laid.m_leave < reach)
+                break;
+            float& into = laid.m_blanks > 0 ? *layingBlank : *keepingBlanks;
+            if (into >= reach)
+                continue;
+            if (!MaySpell(laid, word))
+                continue;
+            const float total =
+                static_cast<float>(ScoreBound(word, laid.m_values, count, laid.m_blanks > 0)) +
+                laid.m_leave;
+            into = std::max(into, total);
+        }
+        return *keepingBlanks < reach || (blanks && *layingBlank < reach);
+    };
+    if (!ends)
+    {
+        ForEachWordEnd(read, start, position, rackTiles, m_rackLetterMask, m_rackLetterMask, onEnd);
+        return;
+    }
+    int32_t index = 0;
+    while (index < ends->m_count && onEnd(ends->m_ends[index]))
+        ++index;
+}
+
+float* COrvexMoveGenerator::ClearedEndBounds(CPrunedLine* read, int32_t start)
+{
+    float* const endBounds = read->m_endBounds[start];
+    std::fill(endBounds, endBounds + std::size(read->m_endBounds[start]),
+              std::numeric_limits<float>::infinity());
+    return endBounds;
 }
 
 // An anchor is walked in two parts, each with its bound: the words that start on it (or on the
 // run of tiles before it), and the words with a left part before it. Their places in the walk's
-// order follow the exhaustive walk, which finds the first before the second.
+// order follow the exhaustive walk, which finds the first before the second. The second is bounded
+// roughly until it is the best anchor left. Without blanks on the rack its rough bound stands: the
+// walk bounds each length by its tile sets first, tighter and at about the cost of an exact bound.
 void COrvexMoveGenerator::AddAnchorBounds(CPrunedLine& read, int32_t lineIndex, int32_t position,
                                           int32_t leftParts, uint32_t order)
 {
@@ -533,32 +561,25 @@ void COrvexMoveGenerator::AddAnchorBounds(CPrunedLine& read, int32_t lineIndex, 
             --start;
         leftParts = 0;
     }
+    CWordEnds ends;
     CAnchorBound& from = pruned.m_anchors[pruned.m_anchorCount++];
-    auto boundFrom = [&](int32_t wordStart)
-    {
-        float* endBounds = read.m_endBounds[wordStart];
-        std::fill(endBounds, endBounds + std::size(read.m_endBounds[wordStart]),
-                  std::numeric_limits<float>::infinity());
-        return BoundWordsFrom(read, wordStart, position, endBounds);
-    };
-    from.m_bound = boundFrom(start);
+    from.m_bound = BoundWordsFrom(read, start, position, ClearedEndBounds(&read, start),
+                                  leftParts > 0 ? &ends : nullptr);
     from.m_order = order;
     from.m_line = static_cast<uint8_t>(lineIndex);
     from.m_position = static_cast<uint8_t>(position);
     from.m_start = static_cast<uint8_t>(start);
     from.m_leftParts = 0;
+    from.m_settled = true;
     if (leftParts == 0)
         return;
     CAnchorBound& left = pruned.m_anchors[pruned.m_anchorCount++];
     left = from;
     left.m_order = order | 1u << (kMoveOrderBits - 1);
     left.m_leftParts = static_cast<uint8_t>(leftParts);
-    left.m_bound = kNoMove;
-    for (int32_t length = 1; length <= leftParts; ++length)
-    {
-        left.m_leftBounds[length - 1] = boundFrom(position - length);
-        left.m_bound = std::max(left.m_bound, left.m_leftBounds[length - 1]);
-    }
+    left.m_settled = pruned.m_layBlank.m_mostTiles == 0;
+    RoughLeftBounds(&read, position, leftParts, ends, left.m_leftBounds);
+    left.m_bound = *std::max_element(left.m_leftBounds, left.m_leftBounds + leftParts);
 }
 
 void COrvexMoveGenerator::GenerateBestMoves()
@@ -598,17 +619,23 @@ void COrvexMoveGenerator::GenerateBestMoves()
         }
     }
     // Best bound first, ties in walk order, which is the order the anchors were added in: each
-    // anchor sorts by one number, its bound (flipped to order as unsigned) over its index.
-    const CAnchorBound* const added = pruned.m_anchors;
-    uint64_t ranking[sizeof pruned.m_anchors / sizeof pruned.m_anchors[0]];
-    for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
+    // anchor sorts by one number, its bound (flipped to order as unsigned) over its index. An
+    // anchor that comes first on a rough bound not yet settled is bounded exactly and takes its
+    // place again among those still to come. Any order of the anchors ends with the same list:
+    // the list ranks its moves by total, then by their place in the exhaustive walk.
+    CAnchorBound* const added = pruned.m_anchors;
+    const int32_t anchorCount = pruned.m_anchorCount;
+    auto rankOf = [added](int32_t index)
     {
         const auto bits = std::bit_cast<uint32_t>(added[index].m_bound + 0.0f);
         const uint32_t ascending = bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-        ranking[index] = static_cast<uint64_t>(~ascending) << 32 | static_cast<uint32_t>(index);
-    }
-    std::sort(ranking, ranking + pruned.m_anchorCount);
-    auto anchors = [&](int32_t rank) -> const CAnchorBound&
+        return static_cast<uint64_t>(~ascending) << 32 | static_cast<uint32_t>(index);
+    };
+    uint64_t ranking[sizeof pruned.m_anchors / sizeof pruned.m_anchors[0]];
+    for (int32_t index = 0; index < anchorCount; ++index)
+        ranking[index] = rankOf(index);
+    std::sort(ranking, ranking + anchorCount);
+    auto anchors = [&](int32_t rank) -> CAnchorBound&
     { return added[static_cast<uint32_t>(ranking[rank])]; };
     // The total a move must beat to enter the list; none while the list has room.
     auto worstListed = [this]
@@ -626,12 +653,24 @@ void COrvexMoveGenerator::GenerateBestMoves()
     uint16_t& blankCount = m_workCounts[Code(kBlankTile)];
     const uint16_t blanks = blankCount;
     int32_t current = -1;
-    for (int32_t index = 0; index < pruned.m_anchorCount; ++index)
+    int32_t index = 0;
+    while (index < anchorCount)
     {
-        const CAnchorBound& anchor = anchors(index);
         const float worst = worstListed();
-        if (anchor.m_bound < worst)
+        if (anchors(index).m_bound < worst)
             break;
+        if (!anchors(index).m_settled)
+        {
+            BoundExactly(&anchors(index), worst);
+            const uint64_t rank =
+                rankOf(static_cast<int32_t>(static_cast<uint32_t>(ranking[index])));
+            uint64_t* const place =
+                std::upper_bound(ranking + index + 1, ranking + anchorCount, rank);
+            std::rotate(ranking + index, ranking + index + 1, place);
+            *(place - 1) = rank;
+            continue;
+        }
+        const CAnchorBound& anchor = anchors(index++);
         const CPrunedLine& read = pruned.m_lines[anchor.m_line];
         if (current != anchor.m_line)
         {
@@ -670,8 +709,11 @@ void COrvexMoveGenerator::GenerateBestMoves()
         {
             if (anchor.m_leftBounds[length - 1] < worst)
                 continue;
+            const bool kept = pruned.m_leftEndsOrder == anchor.m_order &&
+                              (pruned.m_leftEndsKept & 1u << length) != 0;
             BoundByTilesLaid(read, anchor.m_position - length, anchor.m_position, worst,
-                             &keepingBlanks, &layingBlank);
+                             &keepingBlanks, &layingBlank,
+                             kept ? &pruned.m_leftEnds[length - 1] : nullptr);
             if (std::max(keepingBlanks, layingBlank) >= worst)
                 reaching |= 1u << length;
             if (layingBlank >= worst)

@@ -151,6 +151,36 @@ TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkForWholeRackPlays)
     }
 }
 
+// Left parts over the squares that count most: word factors, tripled and doubled letters before a
+// lone word (down the middle column, or along the middle row), with high tiles on the rack. The
+// left parts' first bounds are rough; they must still reach every move's total.
+TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkForLeftPartsOnPremiumSquares)
+{
+    CSearchInstallation installation;
+    const char* const house = "15/15/15/7H7/7O7/7U7/7S7/7E7/15/15/15/15/15/15/15";
+    const char* const wax = "15/15/15/15/15/7W7/7A7/7X7/15/15/15/15/15/15/15";
+    const char* const cat = "15/15/15/15/15/15/15/7CAT5/15/15/15/15/15/15/15";
+    const struct
+    {
+        const char* board;
+        const char* rack;
+    } positions[] = {
+        {house, "QUIZERS"}, {house, "ZEALOT?"}, {house, "??JKERS"}, {wax, "ZEBRAS?"},
+        {wax, "AEIORST"},   {cat, "AEINRS?"},   {cat, "JOKERSU"},   {cat, "QUAKERS"},
+    };
+    CConsidered considered;
+    for (const auto& position : positions)
+    {
+        const std::string line = std::string(position.board) + " " + position.rack + "/ 0/0 0";
+        SCOPED_TRACE(line);
+        CGameState game;
+        std::string error;
+        ASSERT_TRUE(ReadCgpPosition(line, installation.Rules(), &game, &error)) << error;
+        ExpectPrunedListsEqualExhaustive(game, installation.Rules(),
+                                         game.GetRack(game.GetSeatOnTurn()), &considered);
+    }
+}
+
 TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkOnTheSearchPositions)
 {
     CSearchInstallation installation;
