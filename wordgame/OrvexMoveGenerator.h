@@ -407,6 +407,9 @@ private:
     // The exact bounds of the left parts whose rough bound reaches the total given; the others
     // are passed over either way.
     void BoundExactly(CAnchorBound* anchor, float reach);
+    // Every anchor of the board with its first bound, in the exhaustive walk's order.
+    void AddEveryAnchorBound();
+    void WalkPrunedAnchor(const CAnchorBound& anchor, float worst);
     void AddAnchorBounds(CPrunedLine& read, int32_t lineIndex, int32_t position, int32_t leftParts,
                          uint32_t order);
     // Records a move the pruned walk finds, valued by its leave; one that cannot enter the list
