@@ -77,6 +77,17 @@ void ExpectPrunedListsEqualExhaustive(const CGameState& game, CGameRules* rules,
     }
 }
 
+// The same for the position of one line of the position notation, with the rack on turn.
+void ExpectPrunedListsEqualExhaustiveAt(const std::string& line, CGameRules* rules,
+                                        CConsidered* considered)
+{
+    SCOPED_TRACE(line);
+    CGameState game;
+    std::string error;
+    ASSERT_TRUE(ReadCgpPosition(line, rules, &game, &error)) << error;
+    ExpectPrunedListsEqualExhaustive(game, rules, game.GetRack(game.GetSeatOnTurn()), considered);
+}
+
 // The rack with its last tiles turned into that many blanks, or "" when it holds one already or
 // has too few tiles.
 std::string WithBlanks(const char* rack, size_t blanks)
@@ -142,12 +153,7 @@ TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkForWholeRackPlays)
     {
         const std::string line =
             empty + "/" + position.middleRow + "/" + empty + " " + position.rack + "/ 0/0 0";
-        SCOPED_TRACE(line);
-        CGameState game;
-        std::string error;
-        ASSERT_TRUE(ReadCgpPosition(line, installation.Rules(), &game, &error)) << error;
-        ExpectPrunedListsEqualExhaustive(game, installation.Rules(),
-                                         game.GetRack(game.GetSeatOnTurn()), &considered);
+        ExpectPrunedListsEqualExhaustiveAt(line, installation.Rules(), &considered);
     }
 }
 
@@ -172,12 +178,7 @@ TEST(PrunedStaticSearch, ListsEqualTheExhaustiveWalkForLeftPartsOnPremiumSquares
     for (const auto& position : positions)
     {
         const std::string line = std::string(position.board) + " " + position.rack + "/ 0/0 0";
-        SCOPED_TRACE(line);
-        CGameState game;
-        std::string error;
-        ASSERT_TRUE(ReadCgpPosition(line, installation.Rules(), &game, &error)) << error;
-        ExpectPrunedListsEqualExhaustive(game, installation.Rules(),
-                                         game.GetRack(game.GetSeatOnTurn()), &considered);
+        ExpectPrunedListsEqualExhaustiveAt(line, installation.Rules(), &considered);
     }
 }
 
