@@ -157,14 +157,6 @@ void COrvexMoveGenerator::GenerateBestMoves()
     std::sort(ranking, ranking + anchorCount);
     auto anchors = [&](int32_t rank) -> CAnchorBound&
     { return added[static_cast<uint32_t>(ranking[rank])]; };
-    // The total a move must beat to enter the list; none while the list has room.
-    auto worstListed = [this]
-    {
-        if (m_candidateCount < m_candidateCapacity)
-            return kNoMove;
-        const CMove& worst = m_candidates[m_candidateCount - 1];
-        return static_cast<float>(worst.m_score) + worst.m_value;
-    };
     m_pruning = true;
     m_countsUnscored = m_gameRules->m_requiredWord[0] == 0 && !m_gameRules->m_bingosOnly &&
                        m_rackCounts[Code(kBlankTile)] <= 2;
@@ -172,7 +164,7 @@ void COrvexMoveGenerator::GenerateBestMoves()
     int32_t index = 0;
     while (index < anchorCount)
     {
-        const float worst = worstListed();
+        const float worst = WorstListedTotal();
         if (anchors(index).m_bound < worst)
             break;
         if (!anchors(index).m_settled)
