@@ -115,13 +115,13 @@ bool CGameDatabase::Open(const char* path)
     }
     m_writable = true;
     for (const std::string& file : {m_dataPath, m_indexPath})
-    {
-        const std::string problem = PlatDescribeWriteProblem(file);
-        if (!problem.empty() && m_writable)
+        if (const std::string problem = PlatDescribeWriteProblem(file); !problem.empty())
+        {
             m_openReport = "The game records \"" + file + "\" cannot be written: " + problem +
                            ". They are read, but no finished game is added to them.";
-        m_writable = m_writable && problem.empty();
-    }
+            m_writable = false;
+            break;
+        }
     m_open = true;
     return true;
 }

@@ -128,13 +128,13 @@ void COrvexGameEventHandler::ShowRack(bool shown)
         surface->m_rack->SetHidden(!shown);
 }
 
-// The next player's tiles stay out of sight, and the board out of reach, until the player at
-// the keyboard has handed over; the popup's OK gives both back.
 bool COrvexGameEventHandler::HandsOver() const
 {
     return !HasRemoteSeat() && CountSeatsOfType(PT_HUMAN) >= 2;
 }
 
+// The next player's tiles stay out of sight, and the board out of reach, until the player at
+// the keyboard has handed over; the popup's OK gives both back.
 void COrvexGameEventHandler::ShowHandOverPopup()
 {
     ShowRack(false);

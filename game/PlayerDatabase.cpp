@@ -23,13 +23,13 @@ char LowerAscii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Equal over the first count characters, ASCII letter case ignored, as strnicmp compares.
 void Tell(const std::string& text)
 {
     CoreDebugPrint(text.c_str());
     PlatMessageBox(text.c_str(), "Player database", PLAT_MB_OK);
 }
 
+// Equal over the first count characters, ASCII letter case ignored, as strnicmp compares.
 bool EqualIgnoringCase(const char* a, const char* b, size_t count)
 {
     for (size_t index = 0; index < count; ++index)
