@@ -4,7 +4,8 @@
 #include "core/CoreApplicationServices.h"
 
 #include "plat/PlatDebugOutput.h"
-#include "plat/PlatMessageBox.h"
+
+#include "tests/support/RecordingMessageBoxes.h"
 
 #include <string>
 #include <vector>
@@ -18,27 +19,6 @@ public:
     void Write(const char* text) override { m_text += text; }
 
     std::string m_text;
-};
-
-// Records the message boxes shown while it lives.
-class CRecordedMessageBoxes : public IPlatMessageBoxPresenter
-{
-public:
-    struct SBox
-    {
-        std::string text;
-        std::string caption;
-    };
-
-    CRecordedMessageBoxes() { PlatSetMessageBoxPresenter(this); }
-    ~CRecordedMessageBoxes() override { PlatSetMessageBoxPresenter(nullptr); }
-    int32_t Show(const char* text, const char* caption, uint32_t) override
-    {
-        m_boxes.push_back({text, caption});
-        return PLAT_IDOK;
-    }
-
-    std::vector<SBox> m_boxes;
 };
 
 // The application object as the foundation sees it, installed while it lives.

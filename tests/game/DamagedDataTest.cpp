@@ -73,7 +73,7 @@ TEST(DamagedData, AnUnusableDatabaseIsKeptAsideAndAnEmptyOneStarts)
         WriteBytes(data.m_records, kRecords);
         WriteBytes(data.m_index, kIndex);
         WriteBytes(data.File("Voc0.dat"), kGameList);
-        CRecordingBoxes boxes;
+        CRecordedMessageBoxes boxes;
 
         CPlayerDatabase database;
         ASSERT_TRUE(database.Open(data.m_database.c_str())) << "never locked out";
@@ -97,7 +97,7 @@ TEST(DamagedData, AnUnusableDatabaseIsKeptAsideAndAnEmptyOneStarts)
         EXPECT_NE(report.find(data.m_database), std::string::npos) << report;
         EXPECT_NE(report.find(test.fault), std::string::npos) << report;
         EXPECT_NE(report.find(kept[0]), std::string::npos) << report;
-        EXPECT_EQ(boxes.m_texts, std::vector<std::string>{report}) << "told in a box";
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{report}) << "told in a box";
 
         EXPECT_EQ(database.AddPlayer("Ann"), 0);
         EXPECT_EQ(ReadBytes(data.File("Key0.dat")), std::vector<uint8_t>{}) << "a new list";
@@ -113,10 +113,10 @@ TEST(DamagedData, PlayersFilesLeftWithoutTheirDatabaseAreKeptAside)
     WriteBytes(data.File("Voc0.dat"), kGameList);
     WriteBytes(data.m_records, kRecords);
     WriteBytes(data.m_index, kIndex);
-    CRecordingBoxes boxes;
+    CRecordedMessageBoxes boxes;
     CPlayerDatabase database;
     ASSERT_TRUE(database.Open(data.m_database.c_str()));
-    EXPECT_EQ(boxes.m_texts, std::vector<std::string>{database.GetOpenReport()}) << "told in a box";
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{database.GetOpenReport()}) << "told in a box";
     const std::vector<std::string> kept = FoldersStartingWith(data.m_data, "Unowned");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadBytes(kept[0] + "/Key0.dat"), kGameList);
@@ -140,7 +140,7 @@ TEST(DamagedData, PlayersFilesLeftWithoutTheirDatabaseAreKeptAside)
 TEST(DamagedData, AFileDamagedAgainGetsAFolderOfItsOwn)
 {
     CDataFolder data;
-    CRecordingBoxes boxes;
+    CRecordedMessageBoxes boxes;
     for (const char* name : {"empty.dat", "five-bytes.dat"})
     {
         WriteBytes(data.m_database, Fixture(name));
@@ -185,7 +185,7 @@ TEST(DamagedData, BytesTheGameCannotWriteBackAreKeptInACopy)
         SCOPED_TRACE(test.name);
         CDataFolder data;
         WriteBytes(data.m_database, test.bytes);
-        CRecordingBoxes boxes;
+        CRecordedMessageBoxes boxes;
         CPlayerDatabase database;
         ASSERT_TRUE(database.Open(data.m_database.c_str()));
         char name[32];
@@ -198,7 +198,7 @@ TEST(DamagedData, BytesTheGameCannotWriteBackAreKeptInACopy)
         EXPECT_NE(report.find(data.m_database), std::string::npos) << report;
         EXPECT_NE(report.find(test.fault), std::string::npos) << report;
         EXPECT_NE(report.find(kept[0]), std::string::npos) << report;
-        EXPECT_EQ(boxes.m_texts, std::vector<std::string>{report});
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{report});
         ASSERT_TRUE(database.Save());
         EXPECT_EQ(ReadBytes(data.m_database),
                   CDatabaseBytes().Header(105, 1, 1).Record(0, test.storedName, true).Bytes());
@@ -207,11 +207,11 @@ TEST(DamagedData, BytesTheGameCannotWriteBackAreKeptInACopy)
     // A database the game writes back whole is neither copied nor reported.
     CDataFolder data;
     WriteBytes(data.m_database, CDatabaseBytes().Header(105, 1, 1).Record(0, "Ann", true).Bytes());
-    CRecordingBoxes boxes;
+    CRecordedMessageBoxes boxes;
     CPlayerDatabase database;
     ASSERT_TRUE(database.Open(data.m_database.c_str()));
     EXPECT_TRUE(FoldersStartingWith(data.m_data, "Original-").empty());
-    EXPECT_TRUE(boxes.m_texts.empty());
+    EXPECT_TRUE(boxes.m_boxes.empty());
 }
 
 // A new player's id may hold a game list or vocabulary that no player of this database owns:
@@ -222,7 +222,7 @@ TEST(DamagedData, ANewPlayerTakesOverNoFilesLeftUnderItsId)
     WriteBytes(data.m_database, CDatabaseBytes().Header(105, 1, 1).Record(0, "Ann", true).Bytes());
     WriteBytes(data.File("Key1.dat"), kGameList);
     WriteBytes(data.File("Voc1.dat"), kGameList);
-    CRecordingBoxes boxes;
+    CRecordedMessageBoxes boxes;
     CPlayerDatabase database;
     ASSERT_TRUE(database.Open(data.m_database.c_str()));
     EXPECT_EQ(database.AddPlayer("Bob"), 1);
@@ -232,8 +232,8 @@ TEST(DamagedData, ANewPlayerTakesOverNoFilesLeftUnderItsId)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ReadBytes(kept[0] + "/Key1.dat"), kGameList);
     EXPECT_EQ(ReadBytes(kept[0] + "/Voc1.dat"), kGameList);
-    ASSERT_EQ(boxes.m_texts.size(), 1u);
-    EXPECT_NE(boxes.m_texts[0].find(kept[0]), std::string::npos) << boxes.m_texts[0];
+    ASSERT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_NE(boxes.m_boxes[0].text.find(kept[0]), std::string::npos) << boxes.m_boxes[0].text;
 
     // An empty list left under the next id is nobody's games: nothing to keep.
     WriteBytes(data.File("Key2.dat"), {});
@@ -251,14 +251,14 @@ TEST(DamagedData, AReadOnlyDatabaseIsUsedAndLeftAsItIs)
     std::filesystem::permissions(data.m_database, std::filesystem::perms::owner_read |
                                                       std::filesystem::perms::group_read |
                                                       std::filesystem::perms::others_read);
-    CRecordingBoxes boxes;
+    CRecordedMessageBoxes boxes;
     CPlayerDatabase database;
     ASSERT_TRUE(database.Open(data.m_database.c_str()));
     EXPECT_EQ(database.GetActiveCount(), 1);
-    ASSERT_EQ(boxes.m_texts.size(), 1u);
-    EXPECT_NE(boxes.m_texts[0].find(data.m_database + "\" cannot be written: it is read-only"),
+    ASSERT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_NE(boxes.m_boxes[0].text.find(data.m_database + "\" cannot be written: it is read-only"),
               std::string::npos)
-        << boxes.m_texts[0];
+        << boxes.m_boxes[0].text;
     EXPECT_EQ(database.AddPlayer("Bob"), -1);
     EXPECT_FALSE(database.Save());
     EXPECT_EQ(ReadBytes(data.m_database), bytes);

@@ -69,14 +69,14 @@ TEST_F(NormalGameTest, AnAutomaticSaveThatCannotBeWrittenIsSaidOnceAndLeftAsItIs
     ASSERT_TRUE(PlatWriteFileAtomically(path, earlier.data(), earlier.size()));
     std::filesystem::permissions(path, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    CRecordingBoxes boxes;
+    CRecordedMessageBoxes boxes;
     CHandlerHarness game("AutoSaveReadOnly");
     game.Start({"H:Ann", "H:Bob"});
     WaitForMove(game, 0);
     game.m_handler->ReplyPass();
     WaitForMove(game, 1);
-    ASSERT_EQ(boxes.m_texts.size(), 1u) << "told at the first failed save, not at each turn";
-    EXPECT_EQ(boxes.m_texts[0],
+    ASSERT_EQ(boxes.m_boxes.size(), 1u) << "told at the first failed save, not at each turn";
+    EXPECT_EQ(boxes.m_boxes[0].text,
               "The automatic save \"" + path +
                   "\" cannot be written: it is read-only. This game goes on "
                   "without being saved automatically; the file is left as it is.");

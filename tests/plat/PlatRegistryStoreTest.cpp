@@ -57,7 +57,7 @@ TEST(PlatRegistryStore, DamagedLinesAreSkippedAndTheOriginalIsKept)
     const std::string damaged =
         "[Software\\Game]\n\"Good\"=dword:0000002a\n\"Bad\"=dword:zz\ngarbage\n";
     folder.Write("registry.reg", damaged);
-    CRecordingBoxes boxes;
+    CRecordedMessageBoxes boxes;
     CPlatRegistryStore store(folder.File("registry.reg"));
     CPlatRegistryStore::Value value;
     ASSERT_TRUE(store.QueryValue("Software\\Game", "Good", &value));
@@ -68,8 +68,9 @@ TEST(PlatRegistryStore, DamagedLinesAreSkippedAndTheOriginalIsKept)
     const std::vector<std::string> kept = folder.Names("registry.reg.damaged-");
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(folder.Read(kept[0]), damaged);
-    ASSERT_EQ(boxes.m_texts.size(), 1u);
-    EXPECT_NE(boxes.m_texts[0].find(folder.File(kept[0])), std::string::npos) << boxes.m_texts[0];
+    ASSERT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_NE(boxes.m_boxes[0].text.find(folder.File(kept[0])), std::string::npos)
+        << boxes.m_boxes[0].text;
 }
 
 // A settings file the game can neither read nor replace is left as it is; the game runs on its
@@ -102,17 +103,17 @@ TEST(PlatRegistryStore, AFileThatCannotBeUsedIsLeftAsItIsAndTheBoxSaysWhy)
             folder.Write("registry.reg", kept);
             std::filesystem::permissions(file, std::filesystem::perms::owner_read);
         }
-        CRecordingBoxes boxes;
+        CRecordedMessageBoxes boxes;
         CPlatRegistryStore store(file);
         const uint32_t number = 1;
         EXPECT_EQ(store.QueryValue("Software\\Game", "Good", nullptr), form == "read-only");
         EXPECT_FALSE(store.SetValue("Software\\Game", "New", PLAT_REG_DWORD, &number, 4));
         EXPECT_FALSE(store.SetValue("Software\\Game", "Next", PLAT_REG_DWORD, &number, 4));
-        ASSERT_EQ(boxes.m_texts.size(), 1u) << "told once";
+        ASSERT_EQ(boxes.m_boxes.size(), 1u) << "told once";
         char said[512];
         std::snprintf(said, sizeof said, test.said, file.c_str());
-        EXPECT_NE(boxes.m_texts[0].find(file), std::string::npos) << boxes.m_texts[0];
-        EXPECT_NE(boxes.m_texts[0].find(said), std::string::npos) << boxes.m_texts[0];
+        EXPECT_NE(boxes.m_boxes[0].text.find(file), std::string::npos) << boxes.m_boxes[0].text;
+        EXPECT_NE(boxes.m_boxes[0].text.find(said), std::string::npos) << boxes.m_boxes[0].text;
         if (form == "pipe")
             EXPECT_TRUE(std::filesystem::is_fifo(file));
         else if (form == "folder")

@@ -207,7 +207,7 @@ TEST(TutorPopupsTest, TheHintsLeaveTheSquaresTheyMarkInView)
 {
     // The round of this seed has a hint that marks a column of the board.
     constexpr uint32_t kMarkingSeed = 2;
-    CRecordingBoxes boxes;
+    CRecordedMessageBoxes boxes;
     CScreenHarness harness;
     ASSERT_TRUE(StartBestPlayRound(harness, kMarkingSeed));
     harness.Click(2, 10);
@@ -235,7 +235,7 @@ TEST(TutorPopupsTest, TheHintsLeaveTheSquaresTheyMarkInView)
         harness.Click(kHintMenu, 23);
     }
     EXPECT_GT(marked, 0) << "some hint marked squares";
-    EXPECT_TRUE(boxes.m_texts.empty()) << "every row of the list fits its lines";
+    EXPECT_TRUE(boxes.m_boxes.empty()) << "every row of the list fits its lines";
 }
 
 // A letter of which no tile is left unseen shows an empty count, not "0".

@@ -5,16 +5,32 @@
 #include <string>
 #include <vector>
 
-// Takes the message boxes shown while it lives and keeps their texts, each answered OK.
-class CRecordingBoxes : public IPlatMessageBoxPresenter
+// Records the message boxes shown while it lives, each answered OK.
+class CRecordedMessageBoxes : public IPlatMessageBoxPresenter
 {
 public:
-    CRecordingBoxes() { PlatSetMessageBoxPresenter(this); }
-    ~CRecordingBoxes() override { PlatSetMessageBoxPresenter(nullptr); }
-    int32_t Show(const char* text, const char*, uint32_t) override
+    struct SBox
     {
-        m_texts.push_back(text);
+        std::string text;
+        std::string caption;
+    };
+
+    CRecordedMessageBoxes() { PlatSetMessageBoxPresenter(this); }
+    ~CRecordedMessageBoxes() override { PlatSetMessageBoxPresenter(nullptr); }
+    int32_t Show(const char* text, const char* caption, uint32_t) override
+    {
+        m_boxes.push_back({text, caption});
         return PLAT_IDOK;
     }
-    std::vector<std::string> m_texts;
+
+    // The texts of the boxes, in the order shown.
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> texts;
+        for (const SBox& box : m_boxes)
+            texts.push_back(box.text);
+        return texts;
+    }
+
+    std::vector<SBox> m_boxes;
 };
