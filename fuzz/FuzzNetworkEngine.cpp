@@ -15,6 +15,7 @@
 #include "game/PlayerDatabase.h"
 #include "game/RecordingGameInterface.h"
 #include "tests/game/network/ScriptedSessionPort.h"
+#include "tests/game/network/SetupOfThree.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameSetup.h"
 #include "wordgame/NullGameServices.h"
@@ -141,21 +142,7 @@ private:
         m_engine->Process();
         if (host)
             return;
-        CGameSetup setup;
-        const char* names[] = {"Hana", "Ari", "Bo"};
-        const uint32_t nodes[] = {kHana, kAri, kBo};
-        for (int32_t seat = 0; seat < 3; ++seat)
-        {
-            setup.m_seats[seat].m_kind = seat == 0 ? PT_HUMAN : PT_REMOTE;
-            std::strcpy(setup.m_seats[seat].m_name, names[seat]);
-            setup.m_seats[seat].m_node = nodes[seat];
-        }
-        setup.m_playerCount = 3;
-        uint8_t bytes[kGameSetupWireSize];
-        EncodeGameSetup(setup, bytes);
-        const std::vector<uint8_t> message = BuildGameMessage(kLexavantNetworkSetupStateMessage, 0,
-                                                              0, kHana, 0, bytes, sizeof bytes);
-        m_coreNet.Arrive(kHana, message);
+        m_coreNet.Arrive(kHana, SetupOfThreeMessage(kHana, kAri, kBo));
         m_engine->Process();
     }
 

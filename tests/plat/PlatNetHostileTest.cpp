@@ -83,6 +83,17 @@ protected:
         return current.instance;
     }
 
+    // Hosts a session of maxPlayers places and joins playerless to it without making a player.
+    void HostWithAPlayerlessMember(CNetMember& host, uint32_t maxPlayers, CNetMember& playerless,
+                                   SPlatNetGuid& instance) const
+    {
+        SPlatNetSessionDesc desc;
+        desc.maxPlayers = maxPlayers;
+        ASSERT_EQ(HostSession(host, desc), PLATNET_OK);
+        instance = Instance(host);
+        ASSERT_EQ(playerless.Join(application, instance, u"", u"idle", false), PLATNET_OK);
+    }
+
     // The session still takes joiners: two in turn.
     void ExpectTwoJoinersAdmitted(CNetMember& host) const
     {
@@ -265,12 +276,9 @@ TEST_F(PlatNetHostile, ATrickleOfUnfinishedJoinsKeepsNobodyOut)
 TEST_F(PlatNetHostile, AMemberWithoutAPlayerFillsNoPlace)
 {
     CNetMember host(settings);
-    SPlatNetSessionDesc desc;
-    desc.maxPlayers = 2;
-    ASSERT_EQ(HostSession(host, desc), PLATNET_OK);
-    const SPlatNetGuid instance = Instance(host);
     CNetMember playerless(settings);
-    ASSERT_EQ(playerless.Join(application, instance, u"", u"idle", false), PLATNET_OK);
+    SPlatNetGuid instance;
+    ASSERT_NO_FATAL_FAILURE(HostWithAPlayerlessMember(host, 2, playerless, instance));
     // The place of a joiner whose player is on its way is kept a moment.
     CNetMember guest(settings);
     EXPECT_TRUE(NetWaitUntil([&] { return guest.Join(application, instance) == PLATNET_OK; },
@@ -285,12 +293,9 @@ TEST_F(PlatNetHostile, AnOlderMemberWithoutAPlayerHoldsNoPlace)
 {
     settings.keepAliveMs = 60000; // every join below lies within the newest member's grace
     CNetMember host(settings);
-    SPlatNetSessionDesc desc;
-    desc.maxPlayers = 3;
-    ASSERT_EQ(HostSession(host, desc), PLATNET_OK);
-    const SPlatNetGuid instance = Instance(host);
     CNetMember playerless(settings);
-    ASSERT_EQ(playerless.Join(application, instance, u"", u"idle", false), PLATNET_OK);
+    SPlatNetGuid instance;
+    ASSERT_NO_FATAL_FAILURE(HostWithAPlayerlessMember(host, 3, playerless, instance));
     CNetMember guest(settings);
     ASSERT_EQ(guest.Join(application, instance), PLATNET_OK);
     CNetMember third(settings);

@@ -1,19 +1,17 @@
-// The child of the stop-signal tests: starts the window system's events headless, with the
-// stop signals installed unless its argument is "without", prints "ready" and then never
-// reads a message, as a program busy or waiting elsewhere.
+// The child of the stop-signal tests: installs the stop signals, starts the window system's
+// events headless, prints "ready" and then never reads a message, as a program busy or waiting
+// elsewhere.
 
 #include "plat/PlatStopSignals.h"
 #include "plat/PlatVideo.h"
 
 #include <chrono>
 #include <cstdio>
-#include <string>
 #include <thread>
 
-int main(int argc, char** argv)
+int main()
 {
-    if (argc < 2 || std::string(argv[1]) != "without")
-        PlatInstallStopSignals();
+    PlatInstallStopSignals();
     PlatUseHeadless();
     if (!PlatAcquireVideo())
         return 2;

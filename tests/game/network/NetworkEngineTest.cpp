@@ -5,6 +5,7 @@
 #include "plat/PlatUserHome.h"
 #include "tests/game/GameTexts.h"
 #include "tests/game/network/NetworkTestMachine.h"
+#include "tests/game/network/SetupOfThree.h"
 #include "wordgame/GameController.h"
 #include "wordgame/GameSetup.h"
 #include "wordgame/GameState.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <thread>
 
 namespace
@@ -62,20 +62,8 @@ struct CClientInSession
         coreNet.AddNode(kBo, "Bo", false, false);
         coreNet.Connect(kAri);
         machine.m_engine->Process();
-        CGameSetup setup;
-        const char* names[] = {"Hana", "Ari", "Bo"};
-        const uint32_t nodes[] = {kHost, kAri, kBo};
-        for (int32_t seat = 0; seat < 3; ++seat)
-        {
-            setup.m_seats[seat].m_kind = seat == 0 ? PT_HUMAN : PT_REMOTE;
-            std::strcpy(setup.m_seats[seat].m_name, names[seat]);
-            setup.m_seats[seat].m_node = nodes[seat];
-        }
-        setup.m_playerCount = 3;
-        uint8_t bytes[kGameSetupWireSize];
-        EncodeGameSetup(setup, bytes);
-        Arrive(kHost, kLexavantNetworkSetupStateMessage, 0,
-               std::vector<uint8_t>(bytes, bytes + sizeof bytes));
+        coreNet.Arrive(kHost, SetupOfThreeMessage(kHost, kAri, kBo));
+        machine.m_engine->Process();
         coreNet.m_sent.clear();
         Interface().ClearLog();
     }
