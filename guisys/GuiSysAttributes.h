@@ -27,4 +27,5 @@ int16_t SetMenuItemState(int16_t menuId, int16_t itemId, int16_t enabled, int16_
 // Menu -99 with code -99: every menu again. Otherwise the menu's background, and code -98 all
 // its items, 1 its type-20 items, 2 those of them with a second graphic.
 int16_t RefreshMenu(int16_t menuId, int16_t code);
+constexpr int16_t GUISYS_REFRESH_EVERY_MENU = -99;
 constexpr int16_t GUISYS_REFRESH_EVERY_ITEM = -98;

@@ -55,7 +55,6 @@ constexpr uint8_t kPopupTextStyle = 2;
 constexpr const char* kInvalidEntry = "Invalid Entry";
 constexpr const char* kDeleteQuestion = "Are you sure you want to delete this dictionary?";
 constexpr int16_t kKindCode = 10;
-constexpr int16_t kEveryMenu = -99;
 // The menus of the lists and entries, which a question keeps from the pointer.
 constexpr int16_t kListMenus[] = {kDictionaryList, kFieldMenu, kWordList, kWordEntry, kNameEntry};
 constexpr std::string_view kExtension = ".txt";
@@ -73,7 +72,7 @@ std::string NotWrittenText(const std::string& path)
 // menus above it (the panel of the buttons lies under the lists and the question).
 void RedrawScreen()
 {
-    RefreshMenu(kEveryMenu, kEveryMenu);
+    RefreshMenu(GUISYS_REFRESH_EVERY_MENU, GUISYS_REFRESH_EVERY_MENU);
 }
 
 uint32_t IsAsciiLetterKey(uint8_t character)

@@ -31,8 +31,7 @@ void AddToRack(char tile)
 // seat to move is already the next one), or this machine's player in a network game.
 int32_t LocalPlayerRecord()
 {
-    CLexavant2_Application* application = ScreenApplication();
-    COrvexGameEventHandler* game = application ? application->GetGameHandler() : nullptr;
+    COrvexGameEventHandler* game = ScreenGameHandler();
     return game ? game->GetCurrentUser() : -1;
 }
 

@@ -249,7 +249,7 @@ void CInterfacePreferencesState::RefreshCheckBoxes()
 {
     for (EGameOption option : kRefreshOrder)
         SetBox(kOptionItems[option].box, m_options[option] != 0);
-    RefreshMenu(-99, -99);
+    RefreshMenu(GUISYS_REFRESH_EVERY_MENU, GUISYS_REFRESH_EVERY_MENU);
 }
 
 void CInterfacePreferencesState::Process(CCoreStateMachine* machine)

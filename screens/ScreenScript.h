@@ -94,9 +94,20 @@ private:
     bool PlayCommand(CCoreApplication& application, const std::function<void()>& frame,
                      const SCommand& command, const std::string& pictureFolder,
                      std::string* what) const;
+    // The waits and the checks of the screens and the game: "until" and "expect".
+    static bool PlayUntil(CCoreApplication& application, const std::function<void()>& frame,
+                          const std::vector<std::string>& words, std::string* what);
+    static bool PlayExpect(CCoreApplication& application, const std::vector<std::string>& words,
+                           std::string* what);
     // The lines after first up to its end, as a repeat plays them.
     bool PlayRepeat(CCoreApplication& application, const std::function<void()>& frame, size_t first,
                     size_t end, const std::string& pictureFolder, std::string* what) const;
+
+    static bool Number(const std::string& word, int32_t* value);
+    // The count numbers from words[first] on; false when one is missing or not a number.
+    static bool Numbers(const std::vector<std::string>& words, size_t first, int32_t* values,
+                        size_t count);
+    static bool IsShown(int32_t menu, int32_t item);
 
     std::vector<SCommand> m_commands;
 };
